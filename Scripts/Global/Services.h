@@ -1,0 +1,20 @@
+#pragma once
+// The running game's global services, created once each by the application
+// object in its start-up order and reachable by their names through
+// `services()`. Tests fill in only what they need.
+
+#include <string_view>
+
+#include "engine/record.h"
+
+class StaticTables;
+
+struct Services {
+    StaticTables* tables = nullptr;
+};
+
+Services& services();
+
+// The static table registered under `name` ("ROLE_SKILL_DATA"); an empty
+// dictionary (and a logged error) when there is no registry or no such table.
+const dl::Record& table(std::string_view name);

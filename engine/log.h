@@ -1,0 +1,49 @@
+#pragma once
+// Logging: warnings and errors go to stderr and to the log file in the
+// per-user data folder; plain prints go to stdout and the file. Messages are
+// written as "[Origin] text" by their callers.
+
+#include <cstdint>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace dl {
+
+enum class LogLevel { Print, Warning, Error };
+
+namespace log {
+
+void print(std::string_view text);
+void warn(std::string_view text);
+void error(std::string_view text);
+
+// Opens (appends to) the log file; an empty path closes it.
+bool open_file(const std::string& path);
+
+// Number of errors logged since start (or since reset_counts).
+int64_t error_count();
+int64_t warning_count();
+void reset_counts();
+
+// Every message also goes to the sink while it is set (tests capture logs).
+using Sink = std::function<void(LogLevel, std::string_view)>;
+void set_sink(Sink sink);
+
+// Silences stderr/stdout output (the sink and the file still receive it).
+void set_quiet(bool quiet);
+
+// Logs `text` only the first time `key` is seen (missing assets, keys...).
+bool once(std::string_view key);
+
+} // namespace log
+
+// Joins its arguments with operator<< ("str("a", 1, 2.5)").
+template <class... A> std::string str(const A&... a) {
+    std::ostringstream os;
+    (os << ... << a);
+    return os.str();
+}
+
+} // namespace dl

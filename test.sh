@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, checks formatting, builds a Debug tree with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")"
+source tools/deps.sh
+dewlane_install_deps
+
+echo "[test] checking formatting"
+unformatted=()
+while IFS= read -r -d '' f; do
+    if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
+        unformatted+=("$f")
+    fi
+done < <(git ls-files -z -- '*.cpp' '*.h' '*.hpp' 2>/dev/null)
+if [ ${#unformatted[@]} -ne 0 ]; then
+    echo "[test] not formatted (run clang-format -i):" >&2
+    printf '  %s\n' "${unformatted[@]}" >&2
+    exit 1
+fi
+
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DDEWLANE_SANITIZE=ON >/dev/null
+cmake --build build/test -j"$(nproc)"
+
+export SDL_VIDEODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd build/test
+ctest --output-on-failure -j"$(nproc)"
