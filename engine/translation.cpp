@@ -103,13 +103,14 @@ bool parse_csv(std::string_view text, std::vector<CsvRow>& rows, std::string* er
                     ++i;
                     break;
                 }
-                if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+                if (c == '\r' || c == '\n') {
+                    // Every line break in a text becomes LF, so a field
+                    // never holds CR and reads the same when written back.
+                    i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
                     field += '\n';
-                    i += 2;
                     ++line;
                     continue;
                 }
-                if (c == '\n') ++line;
                 field += c;
                 ++i;
             }

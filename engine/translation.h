@@ -5,8 +5,8 @@
 // translator can edit them in a spreadsheet. Each file is UTF-8 (a leading
 // byte order mark is skipped) with the header row exactly `key,zh,en`.
 // Fields follow RFC 4180: a quoted field may hold commas, line breaks and
-// doubled quotes (""). Rows end with LF or CRLF; a CRLF inside a quoted field
-// becomes LF. Blank rows are skipped. A later row with a key seen before
+// doubled quotes (""). Rows end with LF, CRLF or CR; any of these inside a
+// quoted field becomes LF. Blank rows are skipped. A later row with a key seen before
 // replaces the earlier text, with a warning naming both files.
 //
 // A missing key, or an empty cell, gives the key itself (logged once).
