@@ -30,7 +30,7 @@ struct Row {
         check.fail(id, prefix + std::string(field), text);
     }
 
-    // The nested record `rec` of this row, its fields named under `name`.
+    // A record nested in this row, its fields named under `name`.
     Row nested(const Record& inner, std::string_view name) const {
         return Row{check, id, inner, dl::str(prefix, name, ".")};
     }
