@@ -1,0 +1,44 @@
+#pragma once
+// Queries on skills: the kind of a skill from its id, the skill table in
+// force, the skills of one unit and the target descriptors of skills and
+// battle props. Stateless; each caller keeps its own instance.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/record.h"
+
+class RoleSkillMth {
+public:
+    // "attack" (number after the first hyphen below 10), "skill" (11 to 19)
+    // or "move" (41 to 49); the empty text for every other number, which
+    // stands for "no kind". An id without a number after a hyphen logs an
+    // error and has no kind.
+    std::string get_skill_type(std::string_view skillId) const;
+
+    // The skill table in force: the fight's working copy while one exists
+    // during a battle, else ROLE_SKILL_DATA itself.
+    const dl::Record& get_role_skill() const;
+
+    // [{skId, skInfo}] for every skill of the table in force whose owner (the
+    // id text before the first hyphen) is `roleProfessionId`, in table order.
+    // Logs an error and gives an empty list when the unit has no skill.
+    dl::Record get_role_skill_list(std::string_view roleProfessionId) const;
+
+    // One target record {direction, isEnemy, isSelf, isRoad, idx} per
+    // descriptor, in order ("self" has no direction). A descriptor that does
+    // not follow the grammar is logged and skipped.
+    dl::Record handle_role_skill_list(const dl::Record& listData) const;
+
+    // The target record of one descriptor, or nothing when the text does not
+    // follow the grammar.
+    static std::optional<dl::Record> parse_target_descriptor(std::string_view text);
+
+private:
+    // The fight's working copy of the skill table (made at each fight's start
+    // by the battle-run service and dropped after the fight), or null when
+    // none is in force. There is no battle-run service yet, so every reader
+    // gets the static table.
+    const dl::Record* battle_role_skill_cache() const { return nullptr; }
+};
