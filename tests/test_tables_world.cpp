@@ -326,3 +326,13 @@ TEST(WorldTables, ReferencesIntoOtherTablesWaitForThoseTables) {
         EXPECT_FALSE(check_errors(tables, c.table).empty()) << c.table << " / " << c.other;
     }
 }
+
+// The whole start-up list: with the other tables present, every reference
+// between the two groups is followed on the real data.
+TEST(WorldTables, WholeStartUpListLoads) {
+    StaticTables tables;
+    std::string error;
+    EXPECT_TRUE(tables.load(all_table_specs(), DEWLANE_RESOURCE_DIR, &error)) << error;
+    for (const char* name : kWorldTables)
+        EXPECT_TRUE(tables.has(name)) << name;
+}
