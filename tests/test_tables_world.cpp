@@ -250,10 +250,10 @@ TEST(WorldTables, BrokenTableStopsTheLoad) {
     auto dir = std::filesystem::path(DEWLANE_BINARY_DIR) / "world-tables-broken";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "Data");
-    for (const auto& spec : table_specs_rooms_events_world())
+    for (const auto& entry : table_specs_rooms_events_world())
         std::filesystem::copy_file(std::filesystem::path(DEWLANE_RESOURCE_DIR) /
-                                       (spec.asset + ".json"),
-                                   dir / (spec.asset + ".json"));
+                                       (entry.asset + ".json"),
+                                   dir / (entry.asset + ".json"));
     Record tasks = get("TASK_DATA");
     tasks["1001"]["maps"][0][0]["dialogue"][1] = "20199";
     {

@@ -85,15 +85,15 @@ StaticTables with_fixtures() {
 
 std::vector<std::string> check_errors(const StaticTables& tables, std::string_view name,
                                       std::vector<std::string>* warnings) {
-    for (const auto& spec : table_specs_rooms_events_world()) {
-        if (spec.registryName != name) continue;
-        TableCheck check(spec.asset);
+    for (const auto& entry : table_specs_rooms_events_world()) {
+        if (entry.registryName != name) continue;
+        TableCheck check(entry.asset);
         std::vector<std::string> warned;
         dl::log::set_quiet(true);
         dl::log::set_sink([&](dl::LogLevel level, std::string_view text) {
             if (level == dl::LogLevel::Warning) warned.emplace_back(text);
         });
-        if (spec.check) spec.check(tables.get(name), tables, check);
+        if (entry.check) entry.check(tables.get(name), tables, check);
         dl::log::set_sink(nullptr);
         dl::log::set_quiet(false);
         if (warnings) *warnings = warned;

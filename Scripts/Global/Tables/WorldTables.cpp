@@ -21,10 +21,10 @@ namespace {
 constexpr std::string_view kBuffs = "BATTLE_INFO_BUFF_DATA";
 constexpr std::string_view kRoomsNormal = "ROOM_ENEMY_NORMAL_DATA";
 constexpr std::string_view kRoomsBoss = "ROOM_ENEMY_BOSS_DATA";
-constexpr std::string_view kRoomsSpec = "ROOM_ENEMY_SPEC_DATA";
+constexpr std::string_view kRoomsSpecial = "ROOM_ENEMY_SPEC_DATA";
 constexpr std::string_view kTasks = "TASK_DATA";
 constexpr std::string_view kEvents = "ROOM_EVENT_DATA";
-constexpr std::string_view kEventsSpec = "ROOM_EVENT_SPEC_DATA";
+constexpr std::string_view kEventsSpecial = "ROOM_EVENT_SPEC_DATA";
 constexpr std::string_view kRoads = "BATTLE_INFO_ROAD_DATA";
 constexpr std::string_view kWeathers = "BATTLE_INFO_WEATHER_DATA";
 constexpr std::string_view kRoadLayouts = "ROOM_ROAD_NORMAL_DATA";
@@ -416,7 +416,7 @@ bool has_command(const Record& rec, std::string_view cmd) {
                        [&](const Record& c) { return dl::rec_str(c, "cmd", "") == cmd; });
 }
 
-enum class RoomTable { Normal, Boss, Spec };
+enum class RoomTable { Normal, Boss, Special };
 
 void check_room_table(const Record& table, const StaticTables& tables, TableCheck& check,
                       RoomTable kind) {
@@ -511,17 +511,17 @@ void check_map_room(const At& at, const Record& room, const StaticTables& tables
 
     std::string_view table;
     if (type == "Mas") table = kRoomsNormal;
-    if (type == "TsMas") table = kRoomsSpec;
+    if (type == "TsMas") table = kRoomsSpecial;
     if (type == "Boss") table = kRoomsBoss;
     if (type == "Sj") table = kEvents;
     if (!table.empty()) {
-        const Record* spec = need_text(at, room, "specId");
-        if (spec && tables.has(table) && !row_of(tables, table, spec->get<std::string>()))
+        const Record* rowId = need_text(at, room, "specId");
+        if (rowId && tables.has(table) && !row_of(tables, table, rowId->get<std::string>()))
             (at / "specId")
-                .fail(dl::str("\"", spec->get<std::string>(), "\" has no row in ", table));
+                .fail(dl::str("\"", rowId->get<std::string>(), "\" has no row in ", table));
     } else if (type != "NewScene" || room.contains("specId")) {
-        const Record* spec = need_text(at, room, "specId");
-        if (spec && spec->get<std::string>() != "-1")
+        const Record* rowId = need_text(at, room, "specId");
+        if (rowId && rowId->get<std::string>() != "-1")
             (at / "specId").fail("a room without a table row has \"-1\"");
     }
 
@@ -686,15 +686,15 @@ void check_event_param(const At& at, const std::string& cmd, const Record& p, co
         check_hp_param(at, p);
     } else if (cmd == "toFight") {
         if (!p.is_object()) return at.fail("must be a room record {specId, type}");
-        const Record* spec = need_text(at, p, "specId");
+        const Record* rowId = need_text(at, p, "specId");
         const Record* type = need_text(at, p, "type");
-        if (!spec || !type) return;
+        if (!rowId || !type) return;
         std::string_view table;
         if (type->get<std::string>() == "Mas") table = kRoomsNormal;
-        if (type->get<std::string>() == "TsMas") table = kRoomsSpec;
+        if (type->get<std::string>() == "TsMas") table = kRoomsSpecial;
         if (table.empty()) return (at / "type").fail("a fight room is \"Mas\" or \"TsMas\"");
-        if (tables.has(table) && !row_of(tables, table, spec->get<std::string>()))
-            (at / "specId").fail(dl::str("room ", spec->dump(), " has no row in ", table));
+        if (tables.has(table) && !row_of(tables, table, rowId->get<std::string>()))
+            (at / "specId").fail(dl::str("room ", rowId->dump(), " has no row in ", table));
     } else if (cmd == "addMapItem") {
         if (!p.is_object()) return at.fail("must be {type}");
         need_one_of(at, p, "type", Names{"Sw", "Sd"});
@@ -813,8 +813,9 @@ void check_events(const Record& table, const StaticTables& tables, TableCheck& c
             if (page.contains("emptyEvtId")) {
                 if (const Record* e = need_text(pa, page, "emptyEvtId"))
                     check_page_ref(pa / "emptyEvtId", *pages, e->get<std::string>(), false);
-                const Record& first = opr && !opr->empty() ? (*opr)[0] : dl::rec_get(page, "");
-                const Record& cmds = dl::rec_get(first, "cmd");
+                // The page is swapped for its empty page only when it offers a card.
+                const Record& cmds =
+                    opr && !opr->empty() ? dl::rec_get((*opr)[0], "cmd") : dl::rec_get(page, "opr");
                 if (!cmds.is_array() || cmds.empty() || cmds[0] != "toRoleCard")
                     (pa / "emptyEvtId").fail("only a page whose first button offers a card has it");
             }
@@ -828,7 +829,7 @@ void check_events(const Record& table, const StaticTables& tables, TableCheck& c
                                " events; a run map draws ", count));
 }
 
-void check_events_spec(const Record& table, const StaticTables&, TableCheck& check) {
+void check_special_events(const Record& table, const StaticTables&, TableCheck& check) {
     table_is_dict(table, check);
 }
 
@@ -1132,13 +1133,13 @@ std::vector<TableSpec> table_specs_rooms_events_world() {
          [](const Record& t, const StaticTables& s, TableCheck& c) {
              check_room_table(t, s, c, RoomTable::Boss);
          }},
-        {std::string(kRoomsSpec), "Data/room_enemy_spec",
+        {std::string(kRoomsSpecial), "Data/room_enemy_spec",
          [](const Record& t, const StaticTables& s, TableCheck& c) {
-             check_room_table(t, s, c, RoomTable::Spec);
+             check_room_table(t, s, c, RoomTable::Special);
          }},
         {std::string(kTasks), "Data/task", check_tasks},
         {std::string(kEvents), "Data/room_event", check_events},
-        {std::string(kEventsSpec), "Data/room_event_spec", check_events_spec},
+        {std::string(kEventsSpecial), "Data/room_event_spec", check_special_events},
         {std::string(kRoads), "Data/battle_info_road", check_roads},
         {std::string(kWeathers), "Data/battle_info_weather", check_weathers},
         {std::string(kRoadLayouts), "Data/room_road_normal", check_road_layouts},
