@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "Scripts/Global/App.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
 #include "engine/random.h"
@@ -64,5 +65,12 @@ int main(int argc, char** argv) {
     lo.headless = opt.headless;
     lo.max_frames = opt.frames;
     dl::MainLoop loop(tree, nullptr, lo);
+
+    App app;
+    std::string why;
+    if (!app.start(tree, &loop, nullptr, &why)) {
+        dl::log::error(dl::str("[Main] the game cannot start: ", why));
+        return 1;
+    }
     return loop.run();
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "fuzz/fuzz_targets.h"
-#include "tests/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/links.h"
-#include "tests/log_capture.h"
-#include "tests/temp_folder.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 TEST(Links, OnlyWellFormedWebAddressesAreAccepted) {
     struct Case {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/paths.h"
-#include "tests/log_capture.h"
-#include "tests/temp_folder.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 
 #include "engine/paths.h"
 #include "engine/secure_file.h"
-#include "tests/log_capture.h"
-#include "tests/temp_folder.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using dl::ReadStatus;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Scripts/Method/BattleSacredCardMth.h"
-#include "tests/role_tables_fixture.h"
+#include "tests/support/role_tables_fixture.h"
 
 using dl::Record;
 
@@ -319,7 +319,7 @@ TEST(BattleSacredCardMth, WorkingCopyIsADeepCopyReadByCardLookups) {
         if (*c.desc) {
             ASSERT_NE(card, nullptr) << c.id;
             EXPECT_EQ(card->at("desc"), c.desc) << c.id;
-            EXPECT_TRUE(log.lines.empty()) << c.id;
+            EXPECT_TRUE(log.quiet_so_far()) << c.id;
         } else {
             EXPECT_EQ(card, nullptr) << c.id;
             EXPECT_TRUE(log.has(dl::str("SACRED_CARD_DATA 未找到卡牌: ")) && log.has(c.id)) << c.id;

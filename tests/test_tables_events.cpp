@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "world_tables_fixture.h"
+#include "tests/support/world_tables_fixture.h"
 
 using world_test::get;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Scripts/Global/TableRows.h"
-#include "tests/role_tables_fixture.h"
+#include "tests/support/role_tables_fixture.h"
 
 using dl::Record;
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "world_tables_fixture.h"
+#include "tests/support/world_tables_fixture.h"
 
 using world_test::get;
 

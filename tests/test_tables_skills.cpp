@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Scripts/Method/RoleSkillMth.h"
-#include "tests/role_tables_fixture.h"
+#include "tests/support/role_tables_fixture.h"
 
 using dl::Record;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/role_tables_fixture.h"
+#include "tests/support/role_tables_fixture.h"
 
 using dl::Record;
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <functional>
 
-#include "world_tables_fixture.h"
+#include "tests/support/world_tables_fixture.h"
 
 using world_test::check_errors;
 using world_test::get;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <map>
 
-#include "world_tables_fixture.h"
+#include "tests/support/world_tables_fixture.h"
 
 using world_test::get;
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/translation.h"
-#include "tests/log_capture.h"
-#include "tests/temp_folder.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using Rows = std::vector<std::vector<std::string>>;

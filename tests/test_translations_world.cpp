@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "world_tables_fixture.h"
+#include "tests/support/world_tables_fixture.h"
 
 namespace {
 

@@ -8,9 +8,19 @@
 #include "engine/record.h"
 
 class StaticTables;
+class DataManager;
+class Utils;
+namespace dl {
+class MainLoop;
+class SceneTree;
+} // namespace dl
 
 struct Services {
     StaticTables* tables = nullptr;
+    DataManager* data = nullptr;
+    Utils* utils = nullptr;
+    dl::MainLoop* loop = nullptr;
+    dl::SceneTree* tree = nullptr;
 };
 
 Services& services();

@@ -8,39 +8,11 @@
 
 #include "engine/log.h"
 #include "engine/scene_tree.h"
+#include "tests/support/log_capture.h"
 
 namespace testing_support {
 
-// Captures log messages while alive; the console stays quiet.
-class LogCapture {
-public:
-    LogCapture() {
-        dl::log::set_quiet(true);
-        dl::log::set_sink([this](dl::LogLevel level, std::string_view text) {
-            entries.push_back({level, std::string(text)});
-        });
-    }
-    ~LogCapture() {
-        dl::log::set_sink(nullptr);
-        dl::log::set_quiet(false);
-    }
-    bool has(dl::LogLevel level, std::string_view part) const {
-        for (const auto& e : entries)
-            if (e.level == level && e.text.find(part) != std::string::npos) return true;
-        return false;
-    }
-    int count(dl::LogLevel level) const {
-        int n = 0;
-        for (const auto& e : entries)
-            n += e.level == level;
-        return n;
-    }
-    struct Entry {
-        dl::LogLevel level;
-        std::string text;
-    };
-    std::vector<Entry> entries;
-};
+using LogCapture = ::LogCapture;
 
 // A tree with a fixed 1/60 s frame.
 struct Headless {

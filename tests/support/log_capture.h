@@ -29,6 +29,16 @@ public:
     };
     std::vector<Line> lines;
 
+    bool has(dl::LogLevel level, std::string_view part) const { return count(level, part) > 0; }
+    // Whether a warning or an error contains `part`.
+    bool has(std::string_view part) const {
+        return has(dl::LogLevel::Warning, part) || has(dl::LogLevel::Error, part);
+    }
+    // Whether anything but plain prints was logged.
+    bool quiet_so_far() const {
+        return count(dl::LogLevel::Warning) == 0 && count(dl::LogLevel::Error) == 0;
+    }
+
     // Number of lines of `level` that contain `part`.
     int count(dl::LogLevel level, std::string_view part = "") const {
         int n = 0;

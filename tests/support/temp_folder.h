@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/paths.h"
+
 class TempFolder {
 public:
     TempFolder() {
@@ -28,4 +30,11 @@ public:
 
 private:
     std::string path_;
+};
+
+// A fresh folder that is the game's user data folder while it lives.
+class UserDataFolder : public TempFolder {
+public:
+    UserDataFolder() { dl::set_user_data_dir(path()); }
+    ~UserDataFolder() { dl::set_user_data_dir(""); }
 };

@@ -11,6 +11,7 @@
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/Tables/RoleTables.h"
 #include "engine/log.h"
+#include "tests/support/log_capture.h"
 
 inline StaticTables& role_tables() {
     static StaticTables tables = [] {
@@ -28,29 +29,3 @@ inline StaticTables& role_tables() {
 inline const dl::Record& role_table(std::string_view name) {
     return role_tables().get(name);
 }
-
-// Collects the errors and warnings logged while it lives (and keeps them off
-// the console).
-class LogCapture {
-public:
-    LogCapture() {
-        dl::log::set_quiet(true);
-        dl::log::set_sink([this](dl::LogLevel level, std::string_view text) {
-            if (level != dl::LogLevel::Print) lines.emplace_back(text);
-        });
-    }
-    ~LogCapture() {
-        dl::log::set_sink(nullptr);
-        dl::log::set_quiet(false);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool has(std::string_view part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-    std::vector<std::string> lines;
-};

@@ -1,4 +1,4 @@
-#include "world_tables_fixture.h"
+#include "tests/support/world_tables_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,37 @@
+#pragma once
+// The application object: owns the global services, creates them once each
+// in their start-up order, and makes them reachable through `services()`.
+
+#include <memory>
+#include <string>
+
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/MobileManager.h"
+#include "Scripts/Global/Utils.h"
+
+namespace dl {
+class MainLoop;
+class SceneTree;
+} // namespace dl
+
+class GameWindow;
+
+class App {
+public:
+    App();
+    ~App();
+
+    // Starts every service in order. False, with the reason, when the game
+    // cannot start (a broken table).
+    bool start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std::string* error);
+
+    DataManager& data() { return data_; }
+    Utils& utils() { return utils_; }
+    MobileManager& mobile() { return mobile_; }
+
+private:
+    // In start-up order.
+    Utils utils_;
+    DataManager data_;
+    MobileManager mobile_;
+};

@@ -1,0 +1,413 @@
+#include "Scripts/Global/DataManager.h"
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/Utils.h"
+#include "engine/log.h"
+#include "engine/main_loop.h"
+#include "engine/paths.h"
+#include "engine/secure_file.h"
+#include "engine/translation.h"
+
+#ifndef DEWLANE_ARCHIVE_PASSWORD
+#define DEWLANE_ARCHIVE_PASSWORD "kelpo@trimsy"
+#endif
+
+using dl::str;
+using dl::log::error;
+using dl::log::print;
+using dl::log::warn;
+
+const char* archive_password() {
+    return DEWLANE_ARCHIVE_PASSWORD;
+}
+
+namespace {
+
+constexpr const char* ORIGIN = "[Global DataManager] ";
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return buf;
+}
+
+// A name beside the archive that no earlier copy uses.
+std::string unused_aside_name(const std::string& kind) {
+    std::string base = str(DataManager::ARCHIVE_PATH, ".", kind, "-", timestamp());
+    std::string name = base;
+    for (int i = 2; dl::exists(name); ++i)
+        name = str(base, "-", i);
+    return name;
+}
+
+// Each part of a version as a whole number: its leading digits, 0 without.
+int64_t version_part(const std::string& part) {
+    int64_t v = 0;
+    size_t i = 0;
+    while (i < part.size() && part[i] >= '0' && part[i] <= '9' && v < 1'000'000'000) {
+        v = v * 10 + (part[i] - '0');
+        ++i;
+    }
+    return v;
+}
+
+std::vector<std::string> split_version(const std::string& v) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t dot = v.find('.', start);
+        parts.push_back(
+            v.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+DataManager::DataManager()
+    : archivedGameDataList(base_root()), game_data(base_game_data()),
+      handbook_data(base_handbook_data()), password_(archive_password()) {}
+
+Record DataManager::base_root() {
+    Record root = Record::object();
+    root["version"] = CURRENT_VERSION;
+    root["notice"] = "1970.01.01";
+    root["battlegamespeed"] = 1.0;
+    root["sound"] = 8;
+    root["showMod"] = 3;
+    root["resolution"] = "800x450";
+    root["trans"] = "zh";
+    root["latestCurrentGameIdx"] = 0;
+    root["game"] = Record::array();
+    root["handbook"] = Record::array();
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        root["game"].push_back(base_game_data());
+        root["handbook"].push_back(Record::object());
+    }
+    return root;
+}
+
+Record DataManager::base_handbook_data() {
+    return Record{
+        {"tutorial", Record::object()}, {"enemy", Record::object()}, {"sacred", Record::object()}};
+}
+
+// ---------------- tables and start-up ----------------
+
+bool DataManager::load_tables(const std::filesystem::path& resourceRoot, std::string* err) {
+    std::vector<TableSpec> specs = all_table_specs();
+    specs.insert(specs.begin(), TableSpec{"INIT_INFO_DATA", "Data/init", nullptr});
+    if (!tables_.load(specs, resourceRoot, err)) return false;
+    // The card table's working copy: its descriptions are rewritten for the
+    // language, the asset itself stays reachable untouched.
+    if (tables_.has("SACRED_CARD")) tables_.set("SACRED_CARD_DATA", tables_.get("SACRED_CARD"));
+    return true;
+}
+
+void DataManager::start() {
+    Services& s = services();
+    if (s.loop) s.loop->set_target_fps(60);
+    // Close and back requests reach the game as notifications; the engine
+    // never quits on them by itself, so there is nothing to turn off here.
+    to_load_data(true);
+    dl::set_locale(dl::rec_str(archivedGameDataList, "trans", "zh"));
+    TRANS_STATIC_DATA_METHODS.init_trans_data(tables_);
+    if (s.utils) {
+        s.utils->set_game_show_mod(dl::rec_int(archivedGameDataList, "showMod", 3));
+        s.utils->set_game_resolution(dl::rec_str(archivedGameDataList, "resolution", "800x450"));
+    }
+}
+
+// ---------------- slots ----------------
+
+bool DataManager::valid_slot(int cIdx, const char* what) const {
+    if (cIdx >= 0 && cIdx < SLOT_COUNT) return true;
+    error(str(ORIGIN, what, ": slot index ", cIdx, " is outside 0..", SLOT_COUNT - 1));
+    return false;
+}
+
+Record DataManager::slot_game_record(int cIdx) const {
+    const Record& list = dl::rec_get(archivedGameDataList, "game");
+    if (list.is_array() && cIdx >= 0 && static_cast<size_t>(cIdx) < list.size() &&
+        list[cIdx].is_object())
+        return list[cIdx];
+    return base_game_data();
+}
+
+bool DataManager::set_currentGameDataIdx(int idx) {
+    if (!valid_slot(idx, "currentGameDataIdx")) return false;
+    currentGameDataIdx_ = idx;
+    archivedGameDataList["latestCurrentGameIdx"] = idx;
+    game_data = slot_game_record(idx);
+    const Record& hb = dl::rec_get(archivedGameDataList, "handbook");
+    if (hb.is_array() && static_cast<size_t>(idx) < hb.size() && hb[idx].is_object())
+        handbook_data = hb[idx];
+    else
+        handbook_data = Record::object();
+    return true;
+}
+
+// ---------------- saving ----------------
+
+bool DataManager::move_bad_file_aside(const char* kind) {
+    if (!dl::exists(ARCHIVE_PATH)) return true;
+    std::string aside = unused_aside_name(kind);
+    if (!dl::rename_aside(ARCHIVE_PATH, aside)) {
+        error(str(ORIGIN, "cannot move the archive aside to ", aside,
+                  "; it is not replaced, so nothing is saved"));
+        return false;
+    }
+    error(str(ORIGIN, "the archive could not be used; it was kept as ", aside));
+    return true;
+}
+
+bool DataManager::write_root(const Record& root, std::string* err) {
+    if (!dl::make_dirs(ARCHIVE_FOLDER)) {
+        if (err) *err = "cannot create the folder \"game\"";
+        return false;
+    }
+    if (bad_file_on_disk_) {
+        if (!move_bad_file_aside("unreadable")) {
+            if (err) *err = "the unreadable archive could not be kept aside";
+            return false;
+        }
+        bad_file_on_disk_ = false;
+    } else if (dl::exists(ARCHIVE_PATH)) {
+        // Keep the archive being replaced: a hard link is instant; the write
+        // below then replaces the main name with a new file.
+        bool kept = false;
+        auto main = dl::user_path(ARCHIVE_PATH, "DataManager");
+        auto prev = dl::user_path(ARCHIVE_PREV_PATH, "DataManager");
+        if (main && prev) {
+            std::error_code ec;
+            std::string tmp = *prev + ".tmp";
+            std::filesystem::remove(tmp, ec);
+            std::filesystem::create_hard_link(*main, tmp, ec);
+            if (!ec) {
+                std::filesystem::rename(tmp, *prev, ec);
+                kept = !ec;
+                if (ec) std::filesystem::remove(tmp, ec);
+            }
+        }
+        if (!kept) kept = dl::copy_file(ARCHIVE_PATH, ARCHIVE_PREV_PATH);
+        if (!kept) warn(str(ORIGIN, "could not keep the previous archive as ", ARCHIVE_PREV_PATH));
+    }
+    return dl::write_record(ARCHIVE_PATH, root, password_, err);
+}
+
+bool DataManager::to_save_data(const std::string& dataType, const Record& data, int cIdx) {
+    Record root;
+    if (dataType == "root") {
+        if (!data.is_object()) {
+            error(str(ORIGIN, "to_save_data: the root to save is not a dictionary"));
+            return false;
+        }
+        root = data;
+    } else if (dataType == "game" || dataType == "handbook") {
+        if (!valid_slot(cIdx, "to_save_data")) return false;
+        root = archivedGameDataList;
+        Record& list = root[dataType];
+        if (!list.is_array()) list = Record::array();
+        // A short list grows with empty slots; other entries stay as stored.
+        while (list.size() < static_cast<size_t>(SLOT_COUNT))
+            list.push_back(dataType == "game" ? base_game_data() : Record::object());
+        list[cIdx] = data;
+    } else {
+        error(str(ORIGIN, "to_save_data: unknown kind of data \"", dataType, "\""));
+        return false;
+    }
+    std::string why;
+    if (!write_root(root, &why)) {
+        error(str(ORIGIN, "存档保存失败 (", dataType, "): ", why));
+        return false;
+    }
+    archivedGameDataList = std::move(root);
+    print("[Global DataManager] saved!");
+    return true;
+}
+
+bool DataManager::to_save_root_data(const Record& root_data) {
+    return to_save_data("root", root_data, 0);
+}
+
+bool DataManager::to_save_game_data() {
+    return to_save_data("game", game_data, currentGameDataIdx_);
+}
+
+bool DataManager::to_save_handbook_data() {
+    return to_save_data("handbook", handbook_data, currentGameDataIdx_);
+}
+
+bool DataManager::reset_archived_data(int cIdx) {
+    if (!valid_slot(cIdx, "reset_archived_data")) return false;
+    if (!to_save_data("game", base_game_data(), cIdx)) return false;
+    return to_save_data("handbook", base_handbook_data(), cIdx);
+}
+
+Record DataManager::build_new_handbook(int tutorialNow) const {
+    Record hb = base_handbook_data();
+    const Record& tutorials = tables_.get("TUTORIAL_INFO_DATA");
+    if (tutorials.is_object())
+        for (const auto& [key, row] : tutorials.items())
+            hb["tutorial"][key] = Record{{"now", tutorialNow}, {"max", 1}};
+    const Record& units = tables_.get("ROLE_FIGHT_DIST_DATA");
+    if (units.is_object())
+        for (const auto& [id, row] : units.items()) {
+            int64_t max = dl::rec_int(row, "handbookMax", 0);
+            if (max > 0) hb["enemy"][id] = Record{{"now", 0}, {"max", max}};
+        }
+    const Record& cards = tables_.has("SACRED_CARD_DATA") ? tables_.get("SACRED_CARD_DATA")
+                                                          : tables_.get("SACRED_CARD");
+    if (cards.is_object())
+        for (const auto& [type, section] : cards.items()) {
+            if (type == "once" || type == "speconce" || !section.is_object()) continue;
+            for (const auto& [id, row] : section.items())
+                hb["sacred"][id] = Record{{"now", 0}, {"max", 1}};
+        }
+    return hb;
+}
+
+bool DataManager::to_init_data(int cIdx) {
+    if (!valid_slot(cIdx, "to_init_data")) return false;
+    const Record& init = tables_.get("INIT_INFO_DATA");
+    if (!init.is_object() || init.empty()) {
+        error(str(ORIGIN, "to_init_data: the initial game record is missing"));
+        return false;
+    }
+    if (!to_save_data("game", init, cIdx)) return false;
+    if (!to_save_data("handbook", build_new_handbook(0), cIdx)) return false;
+    if (!to_load_data(false)) return false;
+    return set_currentGameDataIdx(cIdx);
+}
+
+// ---------------- loading ----------------
+
+bool DataManager::check_va_small_than_vb(const std::string& va, const std::string& vb) {
+    auto a = split_version(va), b = split_version(vb);
+    size_t n = std::max(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        int64_t pa = i < a.size() ? version_part(a[i]) : 0;
+        int64_t pb = i < b.size() ? version_part(b[i]) : 0;
+        if (pa != pb) return pa < pb;
+    }
+    return false;
+}
+
+bool DataManager::usable(const Record& value) {
+    if (!value.is_object() || value.empty()) return false;
+    auto it = value.find("version");
+    return it != value.end() && it->is_string();
+}
+
+void DataManager::normalize_settings(Record& root) {
+    const Record defaults = base_root();
+    auto fix = [&](const char* key, auto good) {
+        auto it = root.find(key);
+        if (it == root.end() || !good(*it)) {
+            if (it != root.end())
+                warn(str(ORIGIN, "setting \"", key,
+                         "\" had a value of the wrong kind; default used"));
+            root[key] = defaults[key];
+        }
+    };
+    auto is_text = [](const Record& r) { return r.is_string(); };
+    auto is_whole = [](const Record& r) { return r.is_number_integer(); };
+    auto is_list = [](const Record& r) { return r.is_array(); };
+    fix("notice", is_text);
+    fix("sound", is_whole);
+    fix("showMod", is_whole);
+    fix("resolution", is_text);
+    fix("trans", is_text);
+    fix("latestCurrentGameIdx", is_whole);
+    fix("game", is_list);
+    fix("handbook", is_list);
+    // The speed is a real; a whole number is read as one.
+    auto sp = root.find("battlegamespeed");
+    if (sp != root.end() && sp->is_number_integer()) {
+        *sp = static_cast<double>(sp->get<int64_t>());
+    } else {
+        fix("battlegamespeed", [](const Record& r) { return r.is_number_float(); });
+    }
+}
+
+std::optional<Record> DataManager::use_loaded(const Record& value, bool at_startup) {
+    Record loaded = value;
+    normalize_settings(loaded);
+    std::string version = loaded["version"].get<std::string>();
+    if (check_va_small_than_vb(version,
+                               dl::rec_str(archivedGameDataList, "version", CURRENT_VERSION))) {
+        (void)at_startup;
+        return _update_all_archived_data(loaded);
+    }
+    archivedGameDataList = std::move(loaded);
+    return archivedGameDataList;
+}
+
+bool DataManager::try_previous_archive() {
+    if (!dl::exists(ARCHIVE_PREV_PATH)) return false;
+    dl::ReadResult prev = dl::read_record(ARCHIVE_PREV_PATH, password_);
+    if (prev.status != dl::ReadStatus::Ok || !usable(prev.record)) return false;
+    warn(str(ORIGIN, "the archive could not be used; the previous one, ", ARCHIVE_PREV_PATH,
+             ", is used instead"));
+    use_loaded(prev.record, true);
+    return true;
+}
+
+std::optional<Record> DataManager::to_load_data(bool at_startup) {
+    if (!dl::exists(ARCHIVE_PATH)) return std::nullopt;
+    dl::ReadResult r = dl::read_record(ARCHIVE_PATH, password_);
+    if (r.status == dl::ReadStatus::NoFile) return std::nullopt;
+    if (r.status == dl::ReadStatus::Unreadable) {
+        print("[Global DataManager] 存档加载失败");
+        error(str(ORIGIN, "the archive cannot be read: ", r.reason));
+        bad_file_on_disk_ = true;
+        if (at_startup && try_previous_archive()) return archivedGameDataList;
+        return std::nullopt;
+    }
+    if (!usable(r.record)) {
+        error(
+            str(ORIGIN, "the archive holds no usable record (no text version); defaults are used"));
+        bad_file_on_disk_ = true;
+        if (at_startup && try_previous_archive()) return archivedGameDataList;
+        return archivedGameDataList;
+    }
+    return use_loaded(r.record, at_startup);
+}
+
+Record DataManager::_update_all_archived_data(const Record& gameData) {
+    Record copy = gameData;
+    std::string version = dl::rec_str(copy, "version", "");
+    if (!check_va_small_than_vb(version, CURRENT_VERSION)) return copy;
+    // The upgrade empties every slot: keep the old file first.
+    std::string aside = unused_aside_name("outdated");
+    if (!dl::copy_file(ARCHIVE_PATH, aside)) {
+        error(str(ORIGIN, "archive version ", version, " is outdated, but it cannot be copied to ",
+                  aside, "; it is left as it is and defaults are used"));
+        bad_file_on_disk_ = true;
+        return archivedGameDataList;
+    }
+    warn(str(ORIGIN, "archive version ", version, " is older than ", CURRENT_VERSION,
+             ": every slot is emptied and the settings reset; the old file is kept as ", aside));
+    Record before = archivedGameDataList;
+    bool ok = true;
+    for (int i = 0; i < SLOT_COUNT && ok; ++i)
+        ok = reset_archived_data(i);
+    Record result = archivedGameDataList;
+    if (ok) ok = to_save_root_data(result);
+    if (!ok) {
+        // Put the old file back where it was; the copy stays as well.
+        error(str(ORIGIN, "the upgrade of the archive failed; the old file is put back"));
+        dl::copy_file(aside, ARCHIVE_PATH);
+        archivedGameDataList = before;
+        bad_file_on_disk_ = true;
+        return archivedGameDataList;
+    }
+    return result;
+}
