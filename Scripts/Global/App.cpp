@@ -27,6 +27,7 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     s.tables = &data_.tables();
     s.data = &data_;
     data_.start();
+    s.flow = &flow_;
 
     mobile_.start();
     return true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/MobileManager.h"
 #include "Scripts/Global/Utils.h"
 
@@ -27,11 +28,13 @@ public:
 
     DataManager& data() { return data_; }
     Utils& utils() { return utils_; }
+    FlowManager& flow() { return flow_; }
     MobileManager& mobile() { return mobile_; }
 
 private:
     // In start-up order.
     Utils utils_;
     DataManager data_;
+    FlowManager flow_;
     MobileManager mobile_;
 };

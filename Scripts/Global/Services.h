@@ -9,6 +9,8 @@
 
 class StaticTables;
 class DataManager;
+class FlowManager;
+class HomeLiveCounts;
 class Utils;
 namespace dl {
 class MainLoop;
@@ -18,7 +20,10 @@ class SceneTree;
 struct Services {
     StaticTables* tables = nullptr;
     DataManager* data = nullptr;
+    FlowManager* flow = nullptr;
     Utils* utils = nullptr;
+    // The camp's top bar while the camp is shown, else null.
+    HomeLiveCounts* home_counts = nullptr;
     dl::MainLoop* loop = nullptr;
     dl::SceneTree* tree = nullptr;
 };

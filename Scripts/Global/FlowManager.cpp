@@ -1,0 +1,24 @@
+#include "Scripts/Global/FlowManager.h"
+
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/HomeLiveCounts.h"
+#include "Scripts/Global/Services.h"
+#include "engine/log.h"
+
+DataManager& FlowManager::data() const {
+    return *services().data;
+}
+
+bool FlowManager::_update_home_base_store_props() {
+    HomeLiveCounts* counts = services().home_counts;
+    if (!counts) {
+        dl::log::error("[FlowManager] _update_home_base_store_props: the camp's top bar is not "
+                       "shown; the store is left as it is");
+        return false;
+    }
+    dl::Record& store = data().game_data["baseStoreProps"];
+    if (!store.is_object()) store = dl::Record::object();
+    for (auto& [key, value] : store.items())
+        value = counts->get_prop_num(key);
+    return true;
+}
