@@ -12,13 +12,6 @@ using dl::Record;
 
 namespace {
 
-std::vector<std::string> keys_of(const Record& r) {
-    std::vector<std::string> out;
-    for (const auto& [k, v] : r.items())
-        out.push_back(k);
-    return out;
-}
-
 std::vector<std::string> descriptors(const char* prefix, int from, int to) {
     std::vector<std::string> out;
     for (int i = from; i <= to; ++i)

@@ -19,20 +19,6 @@ const Record& cards() {
     return role_table("SACRED_CARD");
 }
 
-std::vector<std::string> keys_of(const Record& r) {
-    std::vector<std::string> out;
-    for (const auto& [k, v] : r.items())
-        out.push_back(k);
-    return out;
-}
-
-std::vector<std::string> ids(int from, int to) {
-    std::vector<std::string> out;
-    for (int i = from; i <= to; ++i)
-        out.push_back(std::to_string(i));
-    return out;
-}
-
 std::vector<std::string> list(std::initializer_list<int> n) {
     std::vector<std::string> out;
     for (int i : n)

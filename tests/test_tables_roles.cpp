@@ -18,20 +18,6 @@ const Record& units() {
     return role_table("ROLE_FIGHT_DIST_DATA");
 }
 
-std::vector<std::string> keys_of(const Record& table) {
-    std::vector<std::string> out;
-    for (const auto& [k, v] : table.items())
-        out.push_back(k);
-    return out;
-}
-
-std::vector<std::string> ids(int from, int to) {
-    std::vector<std::string> out;
-    for (int i = from; i <= to; ++i)
-        out.push_back(std::to_string(i));
-    return out;
-}
-
 template <class... L> std::vector<std::string> join(const L&... lists) {
     std::vector<std::string> out;
     (out.insert(out.end(), lists.begin(), lists.end()), ...);

@@ -26,13 +26,6 @@ int number_of(const std::string& id) {
     return std::stoi(id.substr(id.find('-') + 1));
 }
 
-std::vector<std::string> keys_of(const Record& r) {
-    std::vector<std::string> out;
-    for (const auto& [k, v] : r.items())
-        out.push_back(k);
-    return out;
-}
-
 bool is_player(const std::string& owner) {
     return std::stoi(owner) < 1000;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/csv_rows.h"
+
 #include <fstream>
 #include <map>
 #include <set>
@@ -25,50 +27,6 @@ std::string read_file(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-// Splits a CSV text into records of fields: fields with commas, quotes or
-// line breaks are quoted and their quotes doubled. Gives false on a quoting
-// fault (a stray quote inside an unquoted field or an unclosed quote).
-bool parse_csv(const std::string& text, std::vector<std::vector<std::string>>& records) {
-    std::vector<std::string> record;
-    std::string field;
-    bool quoted = false, wasQuoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            if (!field.empty() || wasQuoted) return false;
-            quoted = wasQuoted = true;
-        } else if (c == ',' || c == '\n') {
-            record.push_back(field);
-            field.clear();
-            wasQuoted = false;
-            if (c == '\n') {
-                records.push_back(record);
-                record.clear();
-            }
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            continue;
-        } else {
-            if (wasQuoted) return false;
-            field += c;
-        }
-    }
-    if (quoted) return false;
-    if (!field.empty() || !record.empty()) {
-        record.push_back(field);
-        records.push_back(record);
-    }
-    return true;
 }
 
 struct Text {
@@ -211,27 +169,6 @@ TEST(TableTexts, CardDescriptionsCarryTheirSkillAndLiveValueTags) {
                     EXPECT_GT(text->find("[/srb]"), text->rfind("[/battlenum]"));
                 }
             }
-        }
-    }
-}
-
-TEST(TableTexts, AQuotedFieldMayHoldCommasQuotesAndLineBreaks) {
-    struct Case {
-        const char* csv;
-        std::vector<std::vector<std::string>> records; // empty: refused
-    } cases[] = {
-        {"key,zh,en\na,b,c\n", {{"key", "zh", "en"}, {"a", "b", "c"}}},
-        {"k,\"x, y\",\"say \"\"hi\"\"\"\n", {{"k", "x, y", "say \"hi\""}}},
-        {"k,\"two\nlines\",e\r\n", {{"k", "two\nlines", "e"}}},
-        {"k,a\"b,c\n", {}},
-        {"k,\"open,c\n", {}},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::vector<std::string>> records;
-        bool ok = parse_csv(c.csv, records);
-        EXPECT_EQ(ok, !c.records.empty()) << c.csv;
-        if (ok) {
-            EXPECT_EQ(records, c.records) << c.csv;
         }
     }
 }

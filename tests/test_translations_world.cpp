@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/csv_rows.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,51 +18,6 @@ namespace {
 
 const char* const kFiles[] = {"data_buffs", "data_events", "data_dialogues", "data_tutorials",
                               "data_world"};
-
-// Reads CSV text (RFC 4180: quoted fields, doubled quotes, CRLF or LF).
-// Returns false on an unterminated quote.
-bool parse_csv(const std::string& text, std::vector<std::vector<std::string>>& rows) {
-    std::vector<std::string> row;
-    std::string field;
-    bool quoted = false, any = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-            continue;
-        }
-        if (c == '"') {
-            quoted = true;
-            any = true;
-        } else if (c == ',') {
-            row.push_back(field);
-            field.clear();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            row.push_back(field);
-            rows.push_back(row);
-            row.clear();
-            field.clear();
-            any = false;
-        } else {
-            field += c;
-            any = true;
-        }
-    }
-    if (quoted) return false;
-    if (any || !field.empty() || !row.empty()) {
-        row.push_back(field);
-        rows.push_back(row);
-    }
-    return true;
-}
 
 bool valid_utf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
@@ -122,24 +79,6 @@ std::set<std::string> named_keys() {
 }
 
 } // namespace
-
-TEST(WorldTranslations, ParserReadsQuotedFields) {
-    struct Case {
-        const char* text;
-        std::vector<std::vector<std::string>> rows;
-    } cases[] = {
-        {"a,b,c\n", {{"a", "b", "c"}}},
-        {"a,\"b,1\",\"say \"\"hi\"\"\"\r\nx,y,z", {{"a", "b,1", "say \"hi\""}, {"x", "y", "z"}}},
-        {"k,\"two\nlines\", lead\n", {{"k", "two\nlines", " lead"}}},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::vector<std::string>> rows;
-        EXPECT_TRUE(parse_csv(c.text, rows)) << c.text;
-        EXPECT_EQ(rows, c.rows) << c.text;
-    }
-    std::vector<std::vector<std::string>> rows;
-    EXPECT_FALSE(parse_csv("a,\"open\n", rows));
-}
 
 TEST(WorldTranslations, EveryNamedKeyHasBothLanguages) {
     auto texts = read_texts();

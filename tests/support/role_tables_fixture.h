@@ -29,3 +29,19 @@ inline StaticTables& role_tables() {
 inline const dl::Record& role_table(std::string_view name) {
     return role_tables().get(name);
 }
+
+// The keys of a dictionary, in order.
+inline std::vector<std::string> keys_of(const dl::Record& r) {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : r.items())
+        out.push_back(k);
+    return out;
+}
+
+// The ids from..to as text.
+inline std::vector<std::string> ids(int from, int to) {
+    std::vector<std::string> out;
+    for (int i = from; i <= to; ++i)
+        out.push_back(std::to_string(i));
+    return out;
+}
