@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/Global/Utils.h"
+#include "engine/translation.h"
 #include "tests/support/flow_fixture.h"
 
 using dl::Record;
@@ -243,6 +244,32 @@ TEST_F(FlowSettingsSaves, StoredSettingsThatCannotBeUsedGiveTheDefaultWhenApplie
     EXPECT_EQ(dm.setting_trans(), "en");
     EXPECT_EQ(dm.setting_battle_game_speed(), 2.0);
     EXPECT_TRUE(logs.quiet_so_far());
+}
+
+TEST_F(FlowSettingsSaves, StartUpAppliesStoredSettingsThatCannotBeUsedAsTheDefaults) {
+    flow_test::FakeWindow window;
+    Utils utils;
+    utils.set_platform_name("Linux");
+    utils.set_window(&window);
+    services().utils = &utils;
+    Record root = dm.archivedGameDataList;
+    root["trans"] = "de";
+    root["showMod"] = 0;
+    root["resolution"] = "huge";
+    {
+        LogCapture quiet;
+        ASSERT_TRUE(dm.to_save_root_data(root));
+    }
+    dl::set_locale("en");
+    window.fullscreen = true;
+    LogCapture logs;
+    dm.start();
+    EXPECT_EQ(dl::locale(), "zh");
+    EXPECT_FALSE(window.fullscreen);
+    EXPECT_EQ(window.sz, dl::Vec2(800, 450));
+    for (const char* key : {"setting \"trans\"", "setting \"showMod\"", "setting \"resolution\""})
+        EXPECT_TRUE(logs.has(dl::LogLevel::Warning, key)) << key;
+    EXPECT_FALSE(logs.has(dl::LogLevel::Error, "unknown locale"));
 }
 
 TEST_F(FlowSettingsSaves, HandbookStoryAndTaskBoard) {
