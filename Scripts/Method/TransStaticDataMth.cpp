@@ -139,6 +139,10 @@ void resolve_live_values(std::string& text, std::string_view cId, const SacredTe
 
 } // namespace
 
+const Record& TransStaticDataMth::SACRED_BASE_DATA(const StaticTables& tables) {
+    return tables.get("SACRED_CARD");
+}
+
 std::string TransStaticDataMth::trans_sacred_desc(std::string_view cId, std::string_view cType,
                                                   const SacredTextUnit* roleNode) const {
     if (!services().tables) {
@@ -153,7 +157,7 @@ std::string TransStaticDataMth::trans_sacred_desc(const StaticTables& tables, st
                                                   const SacredTextUnit* roleNode) const {
     std::string type =
         cType.empty() ? BattleSacredCardMth().get_sacred_card_type(cId) : std::string(cType);
-    const Record& section = dl::rec_get(tables.get("SACRED_CARD"), type);
+    const Record& section = dl::rec_get(SACRED_BASE_DATA(tables), type);
     const Record& row = dl::rec_get(section, cId);
     if (!row.is_object() || !dl::rec_get(row, "desc").is_string()) {
         dl::log::error(dl::str(ORIGIN, "trans_sacred_desc: no card ", type, " ", cId,

@@ -11,8 +11,8 @@
 // `trans_sacred_desc` builds the text of one card, with the live values of
 // one unit when a unit is given (the tip of a card slot in a battle).
 //
-// The untouched card table (the asset, registered as "SACRED_CARD") is the
-// pristine source: descriptions are always rebuilt from its keys.
+// The pristine card table SACRED_BASE_DATA is the untouched asset (registered
+// as "SACRED_CARD"): descriptions are always rebuilt from its keys.
 
 #include <cstdint>
 #include <string>
@@ -63,6 +63,9 @@ public:
     // The same on the tables given (the registry of `services()` above).
     std::string trans_sacred_desc(const StaticTables& tables, std::string_view cId,
                                   std::string_view cType, const SacredTextUnit* roleNode) const;
+
+    // The pristine card table, whose descriptions stay translation keys.
+    static const dl::Record& SACRED_BASE_DATA(const StaticTables& tables);
 
 private:
     void rewrite_working_table(StaticTables& tables) const;
