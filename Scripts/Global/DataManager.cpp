@@ -75,6 +75,10 @@ DataManager::DataManager()
     : archivedGameDataList(base_root()), game_data(base_game_data()),
       handbook_data(base_handbook_data()), password_(archive_password()) {}
 
+DataManager::~DataManager() {
+    if (localeListener_) dl::remove_locale_listener(localeListener_);
+}
+
 Record DataManager::base_root() {
     Record root = Record::object();
     root["version"] = CURRENT_VERSION;
@@ -117,12 +121,68 @@ void DataManager::start() {
     // Close and back requests reach the game as notifications; the engine
     // never quits on them by itself, so there is nothing to turn off here.
     to_load_data(true);
-    dl::set_locale(dl::rec_str(archivedGameDataList, "trans", "zh"));
-    TRANS_STATIC_DATA_METHODS.init_trans_data(tables_);
+    TRANS_STATIC_DATA_METHODS.init_trans_data(tables_, setting_trans());
+    if (!localeListener_)
+        localeListener_ = dl::add_locale_listener(
+            [this](const std::string&) { TRANS_STATIC_DATA_METHODS.on_locale_changed(tables_); });
     if (s.utils) {
-        s.utils->set_game_show_mod(dl::rec_int(archivedGameDataList, "showMod", 3));
-        s.utils->set_game_resolution(dl::rec_str(archivedGameDataList, "resolution", "800x450"));
+        s.utils->set_game_show_mod(setting_show_mod());
+        s.utils->set_game_resolution(setting_resolution());
     }
+}
+
+// ---------------- settings as applied ----------------
+
+bool DataManager::valid_sound(const Record& v) {
+    return v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= MAX_SOUND_LEVEL;
+}
+
+bool DataManager::valid_show_mod(const Record& v) {
+    return v.is_number_integer() && v.get<int64_t>() >= 1 && v.get<int64_t>() <= 3;
+}
+
+bool DataManager::valid_resolution(const Record& v) {
+    int w = 0, h = 0;
+    return v.is_string() && Utils::parse_resolution(v.get<std::string>(), w, h);
+}
+
+bool DataManager::valid_trans(const Record& v) {
+    return v.is_string() && (v == "zh" || v == "en");
+}
+
+bool DataManager::valid_battle_game_speed(const Record& v) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    return d == 1.0 || d == 2.0;
+}
+
+Record DataManager::setting(const char* key, bool (*valid)(const Record&)) const {
+    const Record& v = dl::rec_get(archivedGameDataList, key);
+    if (valid(v)) return v;
+    Record fallback = base_root()[key];
+    warn(str(ORIGIN, "setting \"", key, "\" holds ", dl::rec_dump(v),
+             ", which is not possible; the default ", dl::rec_dump(fallback), " is used"));
+    return fallback;
+}
+
+int64_t DataManager::setting_sound() const {
+    return setting("sound", valid_sound).get<int64_t>();
+}
+
+int64_t DataManager::setting_show_mod() const {
+    return setting("showMod", valid_show_mod).get<int64_t>();
+}
+
+std::string DataManager::setting_resolution() const {
+    return setting("resolution", valid_resolution).get<std::string>();
+}
+
+std::string DataManager::setting_trans() const {
+    return setting("trans", valid_trans).get<std::string>();
+}
+
+double DataManager::setting_battle_game_speed() const {
+    return setting("battlegamespeed", valid_battle_game_speed).get<double>();
 }
 
 // ---------------- slots ----------------

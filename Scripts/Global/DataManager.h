@@ -31,13 +31,17 @@ public:
     bool isDemo = true;
 
     DataManager();
+    ~DataManager();
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
 
     // Loads and checks every static table and makes the working copy of the
     // card table. False, with a message naming the file and row, when a
     // table is broken: start-up stops then.
     bool load_tables(const std::filesystem::path& resourceRoot, std::string* error);
-    // The start-up order after the tables: frame rate, load, language,
-    // window mode, resolution.
+    // The start-up order after the tables: frame rate, load, language (and
+    // the card texts for it), window mode, resolution. From then on every
+    // change of language rewrites the card texts.
     void start();
 
     StaticTables& tables() { return tables_; }
@@ -77,8 +81,26 @@ public:
     // missing or not a dictionary.
     Record slot_game_record(int cIdx) const;
 
-    // The card-text library used at start-up.
+    // The card-text library used at start-up and at changes of language.
     TransStaticDataMth TRANS_STATIC_DATA_METHODS;
+
+    // ---- the settings of the archive root, as applied ----
+    // Each gives the stored setting when it has the right type and a possible
+    // value, else the default with a warning.
+    static constexpr int64_t MAX_SOUND_LEVEL = 100;
+    int64_t setting_sound() const;
+    int64_t setting_show_mod() const;
+    std::string setting_resolution() const;
+    std::string setting_trans() const;
+    double setting_battle_game_speed() const;
+    // Whether a value is a possible setting: sound a whole number
+    // 0..MAX_SOUND_LEVEL, window mode 1..3, resolution "<width>x<height>",
+    // language "zh" or "en", battle speed 1.0 or 2.0.
+    static bool valid_sound(const Record& v);
+    static bool valid_show_mod(const Record& v);
+    static bool valid_resolution(const Record& v);
+    static bool valid_trans(const Record& v);
+    static bool valid_battle_game_speed(const Record& v);
 
 private:
     bool valid_slot(int cIdx, const char* what) const;
@@ -89,7 +111,10 @@ private:
     static bool usable(const Record& value);
     static void normalize_settings(Record& root);
 
+    Record setting(const char* key, bool (*valid)(const Record&)) const;
+
     StaticTables tables_;
+    int localeListener_ = 0;
     int currentGameDataIdx_ = 0;
     std::string password_;
     bool bad_file_on_disk_ = false; // the main file must be moved aside before a save

@@ -8,6 +8,8 @@
 // The operations are grouped by what they change; each group is defined in
 // its own source file.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/record.h"
@@ -17,8 +19,67 @@ class DataManager;
 class FlowManager {
 public:
     // ---- settings, handbook, story and roles (FlowManagerSettings.cpp) ----
+    //
+    // Each gives true when it took effect (the record changed and, where the
+    // operation saves, the save succeeded). A refused call changes nothing
+    // and saves nothing; a failed save puts the record back as it was. The
+    // operations after a payment at the camp (recruiting, level-up, revival)
+    // are refused while the camp's top bar is not shown, and on a refusal the
+    // camp gives the cost back.
+
+    // One more view of a tutorial; saved at once only at the camp.
+    bool save_tutorial_handbook_data(const std::string& tutorialKey);
+    // The story under way; false when the same key is already stored.
+    bool save_current_story_key(const std::string& storyKey);
+    bool clear_current_story_key(const std::string& storyKey);
+    bool save_add_battle_task(const std::string& taskId);
+    // Global settings in the archive root; impossible values are refused.
+    bool save_battle_game_speed(double speed);
+    bool save_main_menu_audio_sounds(int64_t val);
+    bool save_main_menu_show_mod(int64_t val);
+    bool save_main_menu_resolution(const std::string& val);
+    bool save_main_menu_translation(const std::string& val);
+    // True when the newest notice was not seen yet (it is now recorded).
+    bool save_main_menu_game_notice();
+    // The workshop's card list brought up to date with the card table.
+    bool save_main_menu_sync_4006_sacred_card_info();
+    bool save_home_role_skill_taked(int64_t rolePid, const std::string& roleSkillId, bool isTake);
+    // The new role's pid, or nothing when refused.
+    std::optional<int64_t> save_home_invite_role_success_data(const std::string& roleProfessionId);
+    bool save_home_uplevel_role(int64_t rolePid, const std::string& roleLevel);
+    bool save_home_unlock_role_skill(const std::string& skillId);
+    bool save_home_reset_reduce_rest_time();
+    bool save_home_revive_role(int64_t rolePid);
+    bool reset_home_success_task_id();
+    bool clear_anim_effect_list();
 
     // ---- the camp (FlowManagerCamp.cpp) ----
+    //
+    // Each gives true when it took effect, as above. The three building
+    // operations warn about an unexpected starting state and apply the new
+    // state all the same. The operations after a payment (repair, making a
+    // card, a trade offer, buying and selling) are refused while the camp's
+    // top bar is not shown. Shop and bag slots and trade offers are indexed
+    // from 0, card slots from 1 to 4.
+
+    bool save_home_bottom_menu_unlock(const std::string& btmId);
+    bool save_home_bottom_menu_can_repair(const std::string& btmId);
+    bool save_home_repair_bottom_success_data(const std::string& btmId);
+    bool save_home_add_ground_prop(const std::string& groundPropId);
+    bool save_home_destroy_ground_prop(const std::string& groundPropId);
+    bool save_home_unlock_4004_scene(const std::string& carriageId);
+    bool save_home_add_4004_task_boss(const std::string& taskId, const dl::Record& bossList);
+    bool save_home_clear_4004_all_task_boss();
+    bool save_home_push_can_invite_role(const std::string& professionId);
+    bool save_home_4006_make_sacred_card(const std::string& sacredCardId);
+    bool save_home_4006_update_new_state(const std::string& sacredCardId);
+    bool save_home_4006_equip_eq(int64_t rolePid, int64_t roleEqIdx,
+                                 const std::string& sacredCardId);
+    bool save_home_4006_unequip_eq(int64_t rolePid, const std::string& sacredCardId);
+    bool save_home_update_4007_shop_props_list(const dl::Record& propDataList);
+    bool save_home_charge_4007_shop_props(int64_t cardIdx);
+    bool save_home_buy_battle_prop(int64_t fromIdx, int64_t toIdx);
+    bool save_home_sell_battle_prop(int64_t fromIdx, int64_t toIdx);
 
     // ---- a battle run (FlowManagerRun.cpp) ----
 

@@ -3,6 +3,7 @@
 // object in its start-up order and reachable by their names through
 // `services()`. Tests fill in only what they need.
 
+#include <functional>
 #include <string_view>
 
 #include "engine/record.h"
@@ -24,6 +25,12 @@ struct Services {
     Utils* utils = nullptr;
     // The camp's top bar while the camp is shown, else null.
     HomeLiveCounts* home_counts = nullptr;
+    // The running battle run's working record (battle_data of the battle-run
+    // service) while one exists, else null.
+    const dl::Record* battle_run_record = nullptr;
+    // Brings the audio service's sound level to the archive's `sound`
+    // (reset_audio_sound_level); empty while there is no audio service.
+    std::function<void()> reset_audio_sound_level;
     dl::MainLoop* loop = nullptr;
     dl::SceneTree* tree = nullptr;
 };

@@ -1,0 +1,402 @@
+// Saved changes of the camp: its buildings, ground props, carriage routes,
+// hostel, workshop card states, trade offers and the shop and bag of battle
+// props.
+
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/FlowManager.h"
+#include "Scripts/Global/FlowRecordEdit.h"
+#include "engine/log.h"
+
+using dl::Record;
+using dl::str;
+using dl::log::warn;
+using namespace flow_edit;
+
+namespace {
+
+constexpr int64_t CARD_SLOT_COUNT = 4;
+
+// The state of a camp building in bottomMenu, or null with a warning when the
+// id names no building there.
+Record* building_state(Record& game, const std::string& btmId, const char* op) {
+    Record* menu = map_at(game, "bottomMenu", op);
+    if (!menu) return nullptr;
+    auto it = menu->find(btmId);
+    if (it == menu->end()) {
+        warn(str("[FlowManager] ", op, ": no building \"", btmId, "\" in bottomMenu"));
+        return nullptr;
+    }
+    return &*it;
+}
+
+bool state_is(const Record& state, int64_t value) {
+    return state.is_number() && dl::rec_int(state, value + 1) == value;
+}
+
+// The workshop entry of a card, or null when the card has none.
+Record* workshop_entry(Record& game, const std::string& cardId) {
+    auto map = game.find("4006");
+    if (map == game.end() || !map->is_object()) return nullptr;
+    auto it = map->find(cardId);
+    return it != map->end() && it->is_object() ? &*it : nullptr;
+}
+
+const Record& workshop_state(Record* entry) {
+    static const Record none;
+    return entry ? dl::rec_get(*entry, "workshopState") : none;
+}
+
+// A shop or bag slot: {type, battlePropId}.
+bool slot_is_normal(const Record* slot) {
+    return slot && slot->is_object() && dl::rec_str(*slot, "type", "") == "normal";
+}
+bool slot_holds_prop(const Record* slot) {
+    return slot_is_normal(slot) && dl::rec_str(*slot, "battlePropId", "-1") != "-1";
+}
+bool slot_is_free(const Record* slot) {
+    return slot_is_normal(slot) && dl::rec_str(*slot, "battlePropId", "-1") == "-1";
+}
+
+std::string eq_key(int64_t idx) {
+    return str("eq", idx);
+}
+
+} // namespace
+
+// ---------------- buildings of the bottom menu ----------------
+// These three warn about an unexpected starting state and apply the new
+// state all the same.
+
+bool FlowManager::save_home_bottom_menu_unlock(const std::string& btmId) {
+    DataManager& dm = data();
+    if (!game_entered(dm, "save_home_bottom_menu_unlock")) return false;
+    Record before = dm.game_data;
+    Record* state = building_state(dm.game_data, btmId, "save_home_bottom_menu_unlock");
+    if (!state) return false;
+    if (!state_is(*state, -1))
+        warn(str("FlowManager] changed_home_bottom_menu_data 调用状态不为lock 而是 ",
+                 shown(*state)));
+    *state = 1;
+    return commit_game(dm, std::move(before));
+}
+
+bool FlowManager::save_home_bottom_menu_can_repair(const std::string& btmId) {
+    DataManager& dm = data();
+    if (!game_entered(dm, "save_home_bottom_menu_can_repair")) return false;
+    Record before = dm.game_data;
+    Record* state = building_state(dm.game_data, btmId, "save_home_bottom_menu_can_repair");
+    if (!state) return false;
+    if (!state_is(*state, -1))
+        warn(str("[FlowManager] save_home_bottom_menu_can_repair 调用状态不为lock 而是 ",
+                 shown(*state)));
+    *state = 0;
+    return commit_game(dm, std::move(before));
+}
+
+bool FlowManager::save_home_repair_bottom_success_data(const std::string& btmId) {
+    DataManager& dm = data();
+    constexpr const char* OP = "save_home_repair_bottom_success_data";
+    if (!game_entered(dm, OP)) return false;
+    Record before = dm.game_data;
+    Record* state = building_state(dm.game_data, btmId, OP);
+    if (!state) return false;
+    if (!state_is(*state, 0))
+        warn(str("[FlowManager] save_home_repair_bottom_success_data 调用状态不为repair 而是 ",
+                 shown(*state)));
+    // The building item took the repair costs from the top bar.
+    if (!_update_home_base_store_props()) return false;
+    *building_state(dm.game_data, btmId, OP) = 1;
+    return commit_game(dm, std::move(before));
+}
+
+// ---------------- ground props ----------------
+
+bool FlowManager::save_home_add_ground_prop(const std::string& groundPropId) {
+    DataManager& dm = data();
+    if (!game_entered(dm, "save_home_add_ground_prop")) return false;
+    Record before = dm.game_data;
+    Record* ground = list_at(dm.game_data, "ground", "save_home_add_ground_prop");
+    if (!ground) return false;
+    for (const Record& id : *ground)
+        if (id == groundPropId) {
+            warn(str("[FlowManager] save_home_add_ground_prop 当前GroundId已存在, 无法添加ID: ",
+                     groundPropId));
+            return false;
+        }
+    ground->push_back(groundPropId);
+    return commit_game(dm, std::move(before));
+}
+
+bool FlowManager::save_home_destroy_ground_prop(const std::string& groundPropId) {
+    DataManager& dm = data();
+    if (!game_entered(dm, "save_home_destroy_ground_prop")) return false;
+    Record before = dm.game_data;
+    Record* ground = list_at(dm.game_data, "ground", "save_home_destroy_ground_prop");
+    if (!ground) return false;
+    for (auto it = ground->begin(); it != ground->end(); ++it)
+        if (*it == groundPropId) {
+            ground->erase(it);
+            return commit_game(dm, std::move(before));
+        }
+    warn(str("[FlowManager] save_home_destroy_ground_prop 未找到: ", groundPropId));
+    return false;
+}
+
+// ---------------- carriage routes ----------------
+
+bool FlowManager::save_home_unlock_4004_scene(const std::string& carriageId) {
+    DataManager& dm = data();
+    if (!game_entered(dm, "save_home_unlock_4004_scene")) return false;
+    Record before = dm.game_data;
+    Record* routes = list_at(dm.game_data, "4004", "save_home_unlock_4004_scene");
+    if (!routes) return false;
+    for (const Record& route : *routes)
+        if (dl::rec_str(route, "id", "") == carriageId) {
+            warn(str("[FlowManager] save_home_unlock_4004_scene 当前场景已存在: ", carriageId));
+            return false;
+        }
+    routes->push_back(
+        Record{{"id", carriageId}, {"state", "normal"}, {"bossData", Record::array()}});
+    return commit_game(dm, std::move(before));
+}
+
+bool FlowManager::save_home_add_4004_task_boss(const std::string& taskId, const Record& bossList) {
+    DataManager& dm = data();
+    if (!game_entered(dm, "save_home_add_4004_task_boss")) return false;
+    if (!bossList.is_array()) {
+        warn(str("[FlowManager] save_home_add_4004_task_boss: the bosses of route ", taskId,
+                 " are not a list"));
+        return false;
+    }
+    Record before = dm.game_data;
+    Record* routes = list_at(dm.game_data, "4004", "save_home_add_4004_task_boss");
+    if (!routes) return false;
+    for (Record& route : *routes)
+        if (route.is_object() && dl::rec_str(route, "id", "") == taskId) {
+            route["bossData"] = bossList;
+            return commit_game(dm, std::move(before));
+        }
+    warn(str("[FlowManager] save_home_add_4004_task_boss 未找到task: ", taskId));
+    return false;
+}
+
+bool FlowManager::save_home_clear_4004_all_task_boss() {
+    DataManager& dm = data();
+    if (!game_entered(dm, "save_home_clear_4004_all_task_boss")) return false;
+    Record before = dm.game_data;
+    Record* routes = list_at(dm.game_data, "4004", "save_home_clear_4004_all_task_boss");
+    if (!routes) return false;
+    for (Record& route : *routes)
+        if (route.is_object()) route["bossData"] = Record::array();
+    return commit_game(dm, std::move(before));
+}
+
+// ---------------- hostel ----------------
+
+bool FlowManager::save_home_push_can_invite_role(const std::string& professionId) {
+    DataManager& dm = data();
+    constexpr const char* OP = "save_home_push_can_invite_role";
+    if (!game_entered(dm, OP)) return false;
+    Record before = dm.game_data;
+    Record* roles = list_at(dm.game_data, "roleList", OP);
+    Record* hostel = list_at(dm.game_data, "4005", OP);
+    if (!roles || !hostel) return false;
+    for (const Record& role : *roles)
+        if (dl::rec_str(role, "professionId", "") == professionId) {
+            warn(str("[FlowManager] save_home_push_can_invite_role 当前professionId已被招募: ",
+                     professionId));
+            return false;
+        }
+    for (const Record& waiting : *hostel)
+        if (waiting == professionId) {
+            warn(str("[FlowManager] save_home_push_can_invite_role 当前professionId已在酒馆: ",
+                     professionId));
+            return false;
+        }
+    hostel->push_back(professionId);
+    return commit_game(dm, std::move(before));
+}
+
+// ---------------- workshop ----------------
+
+bool FlowManager::save_home_4006_make_sacred_card(const std::string& sacredCardId) {
+    DataManager& dm = data();
+    if (!game_entered(dm, "save_home_4006_make_sacred_card")) return false;
+    Record* entry = workshop_entry(dm.game_data, sacredCardId);
+    const Record& state = workshop_state(entry);
+    if (!state_is(state, 1)) {
+        warn(str("[FlowManager] save_home_4006_make_sacred_card 当前卡片状态有误: ", sacredCardId,
+                 "-", shown(state)));
+        return false;
+    }
+    Record before = dm.game_data;
+    // The card detail dialog took the making cost from the top bar.
+    if (!_update_home_base_store_props()) return false;
+    (*workshop_entry(dm.game_data, sacredCardId))["workshopState"] = 2;
+    return commit_game(dm, std::move(before));
+}
+
+bool FlowManager::save_home_4006_update_new_state(const std::string& sacredCardId) {
+    DataManager& dm = data();
+    if (!game_entered(dm, "save_home_4006_update_new_state")) return false;
+    Record before = dm.game_data;
+    Record* entry = workshop_entry(dm.game_data, sacredCardId);
+    if (!state_is(workshop_state(entry), 0)) {
+        warn(str("[FlowManager] save_home_4006_update_new_state 当前卡片状态有误: ", sacredCardId));
+        return false;
+    }
+    (*entry)["workshopState"] = 1;
+    return commit_game(dm, std::move(before));
+}
+
+bool FlowManager::save_home_4006_equip_eq(int64_t rolePid, int64_t roleEqIdx,
+                                          const std::string& sacredCardId) {
+    DataManager& dm = data();
+    if (!game_entered(dm, "save_home_4006_equip_eq")) return false;
+    if (roleEqIdx < 1 || roleEqIdx > CARD_SLOT_COUNT) {
+        warn(str("[FlowManager] save_home_4006_equip_eq: card slot ", roleEqIdx, " is outside 1..",
+                 CARD_SLOT_COUNT));
+        return false;
+    }
+    Record before = dm.game_data;
+    Record* entry = workshop_entry(dm.game_data, sacredCardId);
+    if (!state_is(workshop_state(entry), 2)) {
+        warn(str("[FlowManager] save_home_4006_equip_eq 卡片状态有误: ", sacredCardId));
+        return false;
+    }
+    Record* role = find_role(dm.game_data, rolePid);
+    if (!role) {
+        warn(str("[FlowManager] save_home_4006_unequip_eq pid有误: ", rolePid));
+        return false;
+    }
+    Record* slot = nullptr;
+    auto eq = role->find("roleSacredEquipment");
+    if (eq != role->end() && eq->is_object()) {
+        auto it = eq->find(eq_key(roleEqIdx));
+        if (it != eq->end() && it->is_object() && dl::rec_str(*it, "sacredId", "") == "-1")
+            slot = &*it;
+    }
+    if (!slot) {
+        warn(str("[FlowManager] save_home_4006_unequip_eq role装备有误: ", rolePid));
+        return false;
+    }
+    (*entry)["workshopState"] = 3;
+    *slot = Record{{"sacredId", sacredCardId}, {"sacredType", dl::rec_get(*entry, "type")}};
+    return commit_game(dm, std::move(before));
+}
+
+bool FlowManager::save_home_4006_unequip_eq(int64_t rolePid, const std::string& sacredCardId) {
+    DataManager& dm = data();
+    if (!game_entered(dm, "save_home_4006_unequip_eq")) return false;
+    Record before = dm.game_data;
+    Record* entry = workshop_entry(dm.game_data, sacredCardId);
+    if (!state_is(workshop_state(entry), 3)) {
+        warn(str("[FlowManager] save_home_4006_unequip_eq 卡片状态有误: ", sacredCardId));
+        return false;
+    }
+    Record* role = find_role(dm.game_data, rolePid);
+    if (!role) {
+        warn(str("[FlowManager] save_home_4006_unequip_eq pid有误: ", rolePid));
+        return false;
+    }
+    Record* slot = nullptr;
+    auto eq = role->find("roleSacredEquipment");
+    if (eq != role->end() && eq->is_object())
+        for (int64_t i = 1; i <= CARD_SLOT_COUNT && !slot; ++i) {
+            auto it = eq->find(eq_key(i));
+            if (it != eq->end() && it->is_object() &&
+                dl::rec_str(*it, "sacredId", "") == sacredCardId)
+                slot = &*it;
+        }
+    if (!slot) {
+        warn(str("[FlowManager] save_home_4006_unequip_eq role装备有误: ", rolePid));
+        return false;
+    }
+    (*entry)["workshopState"] = 2;
+    *slot = Record{{"sacredId", "-1"}, {"sacredType", ""}};
+    return commit_game(dm, std::move(before));
+}
+
+// ---------------- trade offers ----------------
+
+bool FlowManager::save_home_update_4007_shop_props_list(const Record& propDataList) {
+    DataManager& dm = data();
+    if (!game_entered(dm, "save_home_update_4007_shop_props_list")) return false;
+    if (!propDataList.is_array() || propDataList.size() != 5) {
+        warn("[FlowManager] save_home_update_4007_shop_props_list list长度有误");
+        return false;
+    }
+    Record before = dm.game_data;
+    dm.game_data["4007"] = propDataList;
+    return commit_game(dm, std::move(before));
+}
+
+bool FlowManager::save_home_charge_4007_shop_props(int64_t cardIdx) {
+    DataManager& dm = data();
+    constexpr const char* OP = "save_home_charge_4007_shop_props";
+    if (!game_entered(dm, OP)) return false;
+    Record* offers = list_at(dm.game_data, "4007", OP);
+    if (!offers) return false;
+    if (!entry_at(*offers, cardIdx)) {
+        warn(str("[FlowManager] ", OP, ": offer ", cardIdx, " is outside 0..",
+                 static_cast<int64_t>(offers->size()) - 1));
+        return false;
+    }
+    Record before = dm.game_data;
+    if (!_update_home_base_store_props()) return false;
+    *entry_at(dm.game_data["4007"], cardIdx) =
+        Record{{"propId", "-1"}, {"propNum", 0}, {"needPropId", "-1"}};
+    return commit_game(dm, std::move(before));
+}
+
+// ---------------- shop and bag of battle props ----------------
+// The preparation shop took the price from the top bar for a purchase and
+// gave it back for a sale before these are called.
+
+bool FlowManager::save_home_buy_battle_prop(int64_t fromIdx, int64_t toIdx) {
+    DataManager& dm = data();
+    constexpr const char* OP = "save_home_buy_battle_prop";
+    if (!game_entered(dm, OP)) return false;
+    Record* shop = list_at(dm.game_data, "4007shop", OP);
+    Record* bag = list_at(dm.game_data, "battleBagData", OP);
+    if (!shop || !bag) return false;
+    if (!slot_holds_prop(entry_at(*shop, fromIdx))) {
+        warn("[FlowManager] save_home_buy_battle_prop: fromIdx 参数错误");
+        return false;
+    }
+    if (!slot_is_free(entry_at(*bag, toIdx))) {
+        warn("[FlowManager] save_home_buy_battle_prop: idx 背包数据有误");
+        return false;
+    }
+    Record before = dm.game_data;
+    if (!_update_home_base_store_props()) return false;
+    Record& from = *entry_at(dm.game_data["4007shop"], fromIdx);
+    Record& to = *entry_at(dm.game_data["battleBagData"], toIdx);
+    to["battlePropId"] = from["battlePropId"];
+    from["battlePropId"] = "-1";
+    return commit_game(dm, std::move(before));
+}
+
+bool FlowManager::save_home_sell_battle_prop(int64_t fromIdx, int64_t toIdx) {
+    DataManager& dm = data();
+    constexpr const char* OP = "save_home_sell_battle_prop";
+    if (!game_entered(dm, OP)) return false;
+    Record* shop = list_at(dm.game_data, "4007shop", OP);
+    Record* bag = list_at(dm.game_data, "battleBagData", OP);
+    if (!shop || !bag) return false;
+    if (!slot_holds_prop(entry_at(*bag, fromIdx))) {
+        warn("[FlowManager] save_home_sell_battle_prop: fromIdx 有误");
+        return false;
+    }
+    if (!slot_is_free(entry_at(*shop, toIdx))) {
+        warn("[FlowManager] save_home_buy_battle_prop: idx 战斗商店数据有误");
+        return false;
+    }
+    Record before = dm.game_data;
+    if (!_update_home_base_store_props()) return false;
+    Record& from = *entry_at(dm.game_data["battleBagData"], fromIdx);
+    Record& to = *entry_at(dm.game_data["4007shop"], toIdx);
+    to["battlePropId"] = from["battlePropId"];
+    from["battlePropId"] = "-1";
+    return commit_game(dm, std::move(before));
+}
