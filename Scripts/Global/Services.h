@@ -10,6 +10,8 @@
 class StaticTables;
 class DataManager;
 class FlowManager;
+class BattleManager;
+class BattleUnitHolder;
 class HomeLiveCounts;
 class Utils;
 namespace dl {
@@ -21,9 +23,12 @@ struct Services {
     StaticTables* tables = nullptr;
     DataManager* data = nullptr;
     FlowManager* flow = nullptr;
+    BattleManager* battle = nullptr;
     Utils* utils = nullptr;
     // The camp's top bar while the camp is shown, else null.
     HomeLiveCounts* home_counts = nullptr;
+    // The battle's unit holder while a battle scene is shown, else null.
+    BattleUnitHolder* battle_units = nullptr;
     dl::MainLoop* loop = nullptr;
     dl::SceneTree* tree = nullptr;
 };
