@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "Scripts/Global/BattleManager.h"
@@ -278,11 +279,16 @@ Record BattleSacredCardMth::get_random_sacred_card_info(std::string_view source,
         for (const auto& [id, row] : section.items())
             ids.push_back(id);
     }
+    std::unordered_map<std::string_view, const Record*> rows;
+    if (section.is_object())
+        for (const auto& [id, row] : section.items())
+            rows.emplace(id, &row);
     std::vector<std::pair<std::string, const Record*>> candidates;
     std::set<std::string> seen;
     for (const auto& id : ids) {
         if (!seen.insert(id).second) continue;
-        if (const Record* row = section_row(section, id)) candidates.emplace_back(id, row);
+        auto it = rows.find(id);
+        if (it != rows.end()) candidates.emplace_back(id, it->second);
     }
     if (candidates.empty()) dl::log::error("[BattleSacredCardMth] cardType有误, 请重新传入");
 
@@ -325,13 +331,14 @@ Record BattleSacredCardMth::get_random_sacred_card_info(std::string_view source,
         std::erase_if(candidates, [&](const auto& c) { return out.count(c.first) > 0; });
     }
 
-    // 3., 4.
-    std::vector<Record> offers;
-    for (const auto& [id, row] : candidates)
-        offers.push_back(make_card_offer(id, type, *row));
-    if (static_cast<int64_t>(offers.size()) < cardNum) {
+    // 3., 4. Each candidate stands for its offer; offers are made only for
+    // the cards handed out.
+    if (static_cast<int64_t>(candidates.size()) < cardNum) {
         dl::log::error("[BattleSacredCardMth] card 数量不足");
-        return Record(offers);
+        Record all = Record::array();
+        for (const auto& [id, row] : candidates)
+            all.push_back(make_card_offer(id, type, *row));
+        return all;
     }
 
     // 5. The weights.
@@ -364,10 +371,10 @@ Record BattleSacredCardMth::get_random_sacred_card_info(std::string_view source,
     }
 
     // 6., 7. Draw by rarity; an empty rarity falls to worse ones only.
-    std::array<std::vector<Record>, 4> groups;
-    for (auto& offer : offers) {
-        int idx = rarity_index(dl::rec_str(offer, "rarity", ""));
-        groups[static_cast<size_t>(idx < 0 ? 3 : idx)].push_back(std::move(offer));
+    std::array<std::vector<std::pair<std::string, const Record*>>, 4> groups;
+    for (auto& c : candidates) {
+        int idx = rarity_index(dl::rec_str(*c.second, "rarity", ""));
+        groups[static_cast<size_t>(idx < 0 ? 3 : idx)].push_back(std::move(c));
     }
     Record result = Record::array();
     for (int64_t n = 0; n < cardNum; ++n) {
@@ -389,7 +396,8 @@ Record BattleSacredCardMth::get_random_sacred_card_info(std::string_view source,
             break;
         }
         int64_t at = dl::rng().range_int(0, static_cast<int64_t>(group.size()) - 1);
-        result.push_back(std::move(group[static_cast<size_t>(at)]));
+        const auto& [id, row] = group[static_cast<size_t>(at)];
+        result.push_back(make_card_offer(id, type, *row));
         group.erase(group.begin() + at);
     }
     return result;
