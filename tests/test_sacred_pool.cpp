@@ -419,13 +419,21 @@ TEST_F(CardPool, WhoHoldsACard) {
         bool unitHolds;
         bool runHolds;
     } cases[] = {
-        {"2205", true, true}, {"2301", false, true}, {"2206", false, false}, {"-1", true, true}};
+        {"2205", true, true}, {"2301", false, true}, {"2206", false, false}, {"-1", false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(m.has_sacred_card_from_role(unit, c.id), c.unitHolds) << c.id;
         EXPECT_EQ(m.check_roles_has_sacred(c.id), c.runHolds) << c.id;
     }
-    Record classes = m.to_classify_sacred_by_rarity(Record::array({"2201", "2202"}));
-    EXPECT_EQ(classes.size(), 4u);
-    for (const char* r : {"legendary", "epic", "rare", "common"})
-        EXPECT_TRUE(classes[r].is_array()) << r;
+
+    // Classes by rarity keep the input order; every rarity is present.
+    std::vector<std::string> common = ids_of("normal", "common");
+    std::string legendary = ids_of("normal", "legendary")[1];
+    LogCapture log;
+    Record classes =
+        m.to_classify_sacred_by_rarity(Record::array({common[2], legendary, "9999", common[0]}));
+    EXPECT_EQ(classes, (Record{{"legendary", Record::array({legendary})},
+                               {"epic", Record::array()},
+                               {"rare", Record::array()},
+                               {"common", Record::array({common[2], common[0]})}}));
+    EXPECT_TRUE(log.has(dl::LogLevel::Error, "9999"));
 }

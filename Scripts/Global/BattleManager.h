@@ -39,7 +39,9 @@ public:
     // resets the party's run state, numbers the rooms across the whole run,
     // moves the camp's bag into the run, draws the card pool, saves the run
     // and initialises `battle_data` from the saved record. A map without a
-    // scene is refused: false, and nothing is built, saved or changed.
+    // scene is refused: false, and nothing is built, saved or changed. A
+    // failed write of the archive is logged by the data service; the run
+    // then goes on from the records in memory.
     bool set_battle_game_data_frist_in_scene(const std::string& taskSource, int64_t taskIdx,
                                              const dl::Record& roleList, const dl::Record& mapData,
                                              const dl::Record& bossData);

@@ -120,6 +120,7 @@ Record BattleSacredCardMth::to_classify_sacred_by_rarity(const Record& cardList)
 
 bool BattleSacredCardMth::slots_hold_card(const Record& roleSacredEquipment,
                                           std::string_view cardId) {
+    if (cardId == "-1") return false; // the mark of an empty slot is no card
     for (const char* key : kSlotKeys)
         if (dl::rec_str(dl::rec_get(roleSacredEquipment, key), "sacredId", "-1") == cardId)
             return true;
