@@ -248,6 +248,11 @@ TEST_F(CardPool, OffersFollowTheRarityWeights) {
         {"business", 2, nullptr, {15, 25, 35, 25}},
         {"sacred", 0, Record::object(), {35, 65, 0, 0}}, // an empty rule is no rule
         {"business", 1, rareOnly, {0, 0, 100, 0}},
+        // A room rule without any weight falls back to the scene's weights.
+        {"sacred",
+         1,
+         Record{{"legendary", 0}, {"epic", 0}, {"rare", 0}, {"common", 0}},
+         {50, 50, 0, 0}},
     };
     for (const auto& c : cases) {
         battle.battle_data["currentBattleSceneIdx"] = c.sceneIdx;
