@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Scripts/Global/BattleManager.h"
+
 #include <string>
 
 #include "Scripts/Global/DataManager.h"
@@ -68,18 +70,20 @@ struct FakeUnit : SacredTextUnit {
 struct CardLiveTexts : ::testing::Test {
     StaticTables tables = card_tables();
     TransStaticDataMth mth;
-    Record runRecord = Record{{"battleSacredPerpetualData", Record::object()}};
+    BattleManager battle;
+    Record& runRecord = battle.battle_data;
     void SetUp() override {
         dl::translations().clear();
         ASSERT_TRUE(dl::translations().add_csv(kTexts, "card texts"));
         services().tables = &tables;
-        services().battle_run_record = &runRecord;
+        runRecord["battleSacredPerpetualData"] = Record::object();
+        services().battle = &battle;
     }
     void TearDown() override {
         dl::set_locale("zh");
         dl::translations().clear();
         services().tables = nullptr;
-        services().battle_run_record = nullptr;
+        services().battle = nullptr;
     }
 };
 

@@ -28,6 +28,7 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     s.data = &data_;
     data_.start();
     s.flow = &flow_;
+    s.battle = &battle_;
 
     mobile_.start();
     return true;

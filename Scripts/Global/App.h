@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/MobileManager.h"
@@ -29,6 +30,7 @@ public:
     DataManager& data() { return data_; }
     Utils& utils() { return utils_; }
     FlowManager& flow() { return flow_; }
+    BattleManager& battle() { return battle_; }
     MobileManager& mobile() { return mobile_; }
 
 private:
@@ -36,5 +38,6 @@ private:
     Utils utils_;
     DataManager data_;
     FlowManager flow_;
+    BattleManager battle_;
     MobileManager mobile_;
 };

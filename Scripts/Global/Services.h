@@ -11,6 +11,8 @@
 class StaticTables;
 class DataManager;
 class FlowManager;
+class BattleManager;
+class BattleUnitHolder;
 class HomeLiveCounts;
 class Utils;
 namespace dl {
@@ -22,15 +24,15 @@ struct Services {
     StaticTables* tables = nullptr;
     DataManager* data = nullptr;
     FlowManager* flow = nullptr;
+    BattleManager* battle = nullptr;
     Utils* utils = nullptr;
     // The camp's top bar while the camp is shown, else null.
     HomeLiveCounts* home_counts = nullptr;
-    // The running battle run's working record (battle_data of the battle-run
-    // service) while one exists, else null.
-    const dl::Record* battle_run_record = nullptr;
     // Brings the audio service's sound level to the archive's `sound`
     // (reset_audio_sound_level); empty while there is no audio service.
     std::function<void()> reset_audio_sound_level;
+    // The battle's unit holder while a battle scene is shown, else null.
+    BattleUnitHolder* battle_units = nullptr;
     dl::MainLoop* loop = nullptr;
     dl::SceneTree* tree = nullptr;
 };

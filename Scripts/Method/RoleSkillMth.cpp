@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "Scripts/Global/BattleManager.h"
+#include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TableRows.h"
 #include "engine/log.h"
@@ -49,6 +51,13 @@ std::string RoleSkillMth::get_skill_type(std::string_view skillId) const {
     if (*n > 10 && *n < 20) return "skill";
     if (*n > 40 && *n < 50) return "move";
     return "";
+}
+
+const Record* RoleSkillMth::battle_role_skill_cache() const {
+    const Services& s = services();
+    if (!s.battle || !s.data || !s.battle->battle_role_skill_cache) return nullptr;
+    if (dl::rec_str(s.data->game_data, "scene", "") != "battle") return nullptr;
+    return &*s.battle->battle_role_skill_cache;
 }
 
 const Record& RoleSkillMth::get_role_skill() const {

@@ -38,7 +38,6 @@ public:
 private:
     // The fight's working copy of the skill table (made at each fight's start
     // by the battle-run service and dropped after the fight), or null when
-    // none is in force. There is no battle-run service yet, so every reader
-    // gets the static table.
-    const dl::Record* battle_role_skill_cache() const { return nullptr; }
+    // none is in force or the slot is not in a battle.
+    const dl::Record* battle_role_skill_cache() const;
 };

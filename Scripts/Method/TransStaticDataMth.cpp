@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
@@ -100,7 +101,7 @@ void resolve_live_values(std::string& text, std::string_view cId, const SacredTe
         const Record* values = nullptr;
         if (store == "privitePerpetualProps" && !unit.time_line_playing()) {
             // Between fights the card engine's run-long values are in the run record.
-            const Record* run = services().battle_run_record;
+            const Record* run = services().battle ? &services().battle->battle_data : nullptr;
             if (run) {
                 const Record& byPid = dl::rec_get(*run, "battleSacredPerpetualData");
                 const Record& entry = dl::rec_get(byPid, std::to_string(unit.get_pid()));

@@ -1,0 +1,141 @@
+#include "Scripts/Global/BattleManager.h"
+
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/FlowManager.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Method/BattleSacredCardMth.h"
+#include "engine/log.h"
+
+using dl::Record;
+
+Record BattleManager::base_battle_data() {
+    Record r = Record::object();
+    r["taskSource"] = "4003";
+    r["taskIdx"] = -1;
+    r["currentBattleSceneIdx"] = 0;
+    r["statisticData"] = Record{{"battleNum", 0}};
+    r["dew"] = 0;
+    r["roleList"] = Record::array();
+    r["mapData"] = Record::array();
+    r["mapInitSacredData"] = Record::object();
+    r["bossData"] = Record::array();
+    r["bagData"] = Record::array();
+    r["sacredPool"] = Record::array();
+    r["battleSacredPerpetualData"] = Record::object();
+    r["rewardsData"] = Record{{"coin", 0}, {"5001", 0}, {"5002", 0}, {"5003", 0}};
+    return r;
+}
+
+BattleManager::BattleManager()
+    : battle_data_base(base_battle_data()), battle_data(battle_data_base) {}
+
+bool BattleManager::set_battle_game_data_frist_in_scene(const std::string& taskSource,
+                                                        int64_t taskIdx, const Record& roleList,
+                                                        const Record& mapData,
+                                                        const Record& bossData) {
+    // The party starts whole: alive, full hp, every card slot unbroken.
+    Record roles = roleList.is_array() ? roleList : Record::array();
+    for (Record& role : roles) {
+        if (!role.is_object()) continue;
+        role["isDied"] = false;
+        role["wasDied"] = false;
+        role["currentRoleData"] = Record{{"currentHp", -1}};
+        Record& slots = role["roleSacredEquipment"];
+        if (slots.is_object())
+            for (auto& [key, slot] : slots.items())
+                if (slot.is_object()) slot["isBroken"] = false;
+    }
+
+    Record map = mapData;
+    if (!map.is_array() || map.empty()) {
+        dl::log::error("[MapDialog] 地图信息有误");
+        return false;
+    }
+    DataManager* data = services().data;
+    FlowManager* flow = services().flow;
+    if (!data || !flow) {
+        dl::log::error("[BattleManager] set_battle_game_data_frist_in_scene: no data or flow "
+                       "service; the run is not built");
+        return false;
+    }
+
+    // One count across the whole run, scene after scene, room after room.
+    int64_t mapId = 1;
+    for (Record& scene : map) {
+        if (!scene.is_array()) continue;
+        for (Record& room : scene) {
+            if (!room.is_object()) continue;
+            room["mapId"] = mapId++;
+            room["closed"] = false;
+        }
+    }
+
+    Record bag = dl::rec_get(data->game_data, "battleBagData");
+    if (!bag.is_array()) bag = Record::array();
+
+    Record pool = BattleSacredCardMth().generate_battle_sacred_card_pool(roles, map);
+
+    flow->save_battle_frist_start_data(
+        taskSource, taskIdx, 0, roles, map, bossData.is_array() ? bossData : Record::array(),
+        battle_data_base["rewardsData"], bag, pool, battle_data_base["statisticData"]);
+    init_battle_data();
+    return true;
+}
+
+void BattleManager::init_battle_data() {
+    reset_battle_data();
+    destroy_role_skill_cache();
+    DataManager* data = services().data;
+    const Record* saved = data ? &dl::rec_get(data->game_data, "battleData") : nullptr;
+    if (!saved || !saved->is_object()) {
+        dl::log::error("[BattleManager] init_battle_data: the game record holds no run; the "
+                       "empty run is used");
+        return;
+    }
+    battle_data = *saved;
+
+    // The current scene's first room is entered again.
+    Record& scenes = battle_data["mapData"];
+    int64_t idx = dl::rec_int(battle_data, "currentBattleSceneIdx", 0);
+    if (!scenes.is_array() || idx < 0 || idx >= static_cast<int64_t>(scenes.size())) {
+        dl::log::error(dl::str("[BattleManager] init_battle_data 场景索引有误: ", idx));
+        return;
+    }
+    Record& scene = scenes[static_cast<size_t>(idx)];
+    if (scene.is_array() && !scene.empty() && scene[0].is_object() &&
+        dl::rec_bool(scene[0], "closed", false))
+        scene[0]["closed"] = false;
+}
+
+void BattleManager::set_battle_end_data(bool isSuccess) {
+    if (FlowManager* flow = services().flow)
+        flow->save_battle_end_data(isSuccess);
+    else
+        dl::log::error("[BattleManager] set_battle_end_data: no flow service; the run's end is "
+                       "not saved");
+    reset_battle_data();
+}
+
+void BattleManager::set_battle_map_init_sacred_data(int64_t mapId, const Record& mapCacheData,
+                                                    bool hasSaveData) {
+    Record& cache = battle_data["mapInitSacredData"];
+    if (!cache.is_object()) cache = Record::object();
+    cache[std::to_string(mapId)] = mapCacheData;
+    if (!hasSaveData) return;
+    if (FlowManager* flow = services().flow)
+        flow->save_battle_update_map_sacred_data(mapId, mapCacheData);
+}
+
+void BattleManager::reset_role_skill_cache() {
+    battle_role_skill_cache = table("ROLE_SKILL_DATA");
+}
+
+void BattleManager::destroy_role_skill_cache() {
+    battle_role_skill_cache.reset();
+}
+
+void BattleManager::reset_battle_data() {
+    battle_data = battle_data_base;
+    remove_sacred_cache_list = Record::array();
+    battleUsedSkillSpeed = 1.0;
+}
