@@ -75,7 +75,8 @@ std::vector<std::string> split_path(std::string_view path) {
 }
 
 bool all_digits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool contains(const std::string& hay, const char* needle) {
@@ -91,12 +92,24 @@ uint32_t hsv(double h, double s, double v, int alpha = 255) {
     double f = h * 6 - i;
     double p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
     switch (i % 6) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    default: r = v, g = p, b = q; break;
+    case 0:
+        r = v, g = t, b = p;
+        break;
+    case 1:
+        r = q, g = v, b = p;
+        break;
+    case 2:
+        r = p, g = v, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = v;
+        break;
+    case 4:
+        r = t, g = p, b = v;
+        break;
+    default:
+        r = v, g = p, b = q;
+        break;
     }
     return Image::argb(Color(r, g, b, alpha / 255.0));
 }
@@ -222,7 +235,7 @@ void draw_unit(Image& img, const PlaceholderSpec& s, uint64_t h) {
                         : static_cast<int>(head_cx + head_r * 0.6) - 1;
     img.fill_rect(eye_x, static_cast<int>(head_cy) - 1, 2, 2, 0xFF101010u);
     uint32_t ink = is_light(body) ? 0xFF101010u : 0xFFFFFFFFu;
-    draw_label(img, s.label, w / 2, body_y + body_h / 2, body_w - 2, 2, ink);
+    draw_label(img, s.label, w / 2, body_y + body_h / 2, w - 2, 2, ink);
 }
 
 void draw_head(Image& img, const PlaceholderSpec& s, uint64_t h) {
@@ -345,15 +358,14 @@ Image make_placeholder(std::string_view path) {
         break;
     case ImageKind::Background:
         draw_background(img, h);
-        draw_label(img, s.label, 2 + static_cast<int>(std::min<size_t>(s.label.size(), 16)) * 2,
-                   4, 64, 1, 0xC0FFFFFFu);
+        draw_label(img, s.label, 2 + static_cast<int>(std::min<size_t>(s.label.size(), 16)) * 2, 4,
+                   64, 1, 0xC0FFFFFFu);
         break;
     case ImageKind::Panel:
         img.fill_rect(0, 0, s.width, s.height, shade(base, 0.3) & 0xF0FFFFFFu);
         frame(img, 0, 0, s.width, s.height, shade(base, 1.2));
         frame(img, 1, 1, s.width - 2, s.height - 2, dark);
-        draw_label(img, s.label, s.width / 2, s.height / 2, s.width - 8, 1,
-                   shade(base, 1.2));
+        draw_label(img, s.label, s.width / 2, s.height / 2, s.width - 8, 1, shade(base, 1.2));
         break;
     case ImageKind::Button:
         img.fill_rect(1, 0, s.width - 2, s.height, dark);

@@ -54,8 +54,19 @@ std::string find_file(std::string_view path, const std::vector<std::string>& ext
 // The image at a path (file or placeholder). Never null.
 TextureRef image(std::string_view path);
 
-enum class ImageKind { Head, Unit, Boss, LaneProp, Icon, Card, Prop, Background, Panel, Button,
-                       Picture };
+enum class ImageKind {
+    Head,
+    Unit,
+    Boss,
+    LaneProp,
+    Icon,
+    Card,
+    Prop,
+    Background,
+    Panel,
+    Button,
+    Picture
+};
 struct PlaceholderSpec {
     ImageKind kind = ImageKind::Picture;
     int width = 24;
@@ -76,8 +87,7 @@ enum class SoundKind { Effect, Music };
 std::string sound_path(std::string_view name, SoundKind kind);
 // Mono 16-bit samples of a placeholder: a short tone for an effect, a
 // quiet few-second loop for music; the same for the same path.
-std::vector<int16_t> make_placeholder_pcm(std::string_view path, SoundKind kind,
-                                          int sample_rate);
+std::vector<int16_t> make_placeholder_pcm(std::string_view path, SoundKind kind, int sample_rate);
 // A WAV file in memory holding mono 16-bit samples.
 std::vector<uint8_t> make_wav(const std::vector<int16_t>& samples, int sample_rate);
 

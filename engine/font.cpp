@@ -111,20 +111,20 @@ bool Font::open_if_needed() {
     tried_ = true;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log::warn(str("[Font] the font library did not start: ", TTF_GetError(),
-                       "; text is measured with fixed widths and drawn as boxes"));
+                      "; text is measured with fixed widths and drawn as boxes"));
         return ok_ = false;
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path_, ec)) {
         log::warn(str("[Font] font file not found: ", path_,
-                       " (install the package fonts-unifont); text is measured with fixed "
-                       "widths and drawn as boxes"));
+                      " (install the package fonts-unifont); text is measured with fixed "
+                      "widths and drawn as boxes"));
         return ok_ = false;
     }
     ok_ = open_size(16) != nullptr;
     if (!ok_)
         log::warn(str("[Font] cannot open ", path_, ": ", TTF_GetError(),
-                       "; text is measured with fixed widths and drawn as boxes"));
+                      "; text is measured with fixed widths and drawn as boxes"));
     return ok_;
 }
 

@@ -164,8 +164,8 @@ struct SdlRenderer::Impl {
         straight =
             SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!canvas || !straight) {
-            log::error(str("[Renderer] cannot create the canvas ", w, "x", h, ": ",
-                           SDL_GetError()));
+            log::error(
+                str("[Renderer] cannot create the canvas ", w, "x", h, ": ", SDL_GetError()));
             if (canvas) SDL_DestroyTexture(canvas);
             if (straight) SDL_DestroyTexture(straight);
             canvas = straight = nullptr;
@@ -196,8 +196,8 @@ struct SdlRenderer::Impl {
         auto it = uploads.find(t.uid());
         if (it != uploads.end()) return it->second.tex;
         if (t.image().empty()) return nullptr;
-        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             t.width(), t.height());
         if (!tex) {
             if (log::once(str("upload:", t.name())))
                 log::error(str("[Renderer] cannot upload \"", t.name(), "\": ", SDL_GetError()));
@@ -389,8 +389,7 @@ struct SdlRenderer::Impl {
             } else {
                 SDL_RenderSetClipRect(r, nullptr);
             }
-            SDL_SetTextureColorMod(t.tex, t.quad[0].color.r, t.quad[0].color.g,
-                                   t.quad[0].color.b);
+            SDL_SetTextureColorMod(t.tex, t.quad[0].color.r, t.quad[0].color.g, t.quad[0].color.b);
             SDL_SetTextureAlphaMod(t.tex, t.quad[0].color.a);
             if (t.axis_aligned) {
                 SDL_RenderCopyExF(r, t.tex, nullptr, &t.dst, 0, nullptr, t.flip);
@@ -448,7 +447,8 @@ struct SdlRenderer::Impl {
                 item.item->_draw(state);
             } catch (const std::exception& e) {
                 if (log::once(str("draw:", item.item->class_name(), e.what())))
-                    log::error(str("[Renderer] drawing ", item.item->path(), " failed: ", e.what()));
+                    log::error(
+                        str("[Renderer] drawing ", item.item->path(), " failed: ", e.what()));
             }
         }
         clips.clear();
@@ -633,7 +633,8 @@ Image SdlRenderer::capture_output(const SceneTree& tree) {
 // ---------------- drawing ----------------
 
 void SdlRenderer::fill_rect(const Transform2D& xf, const Rect2& rect, const Color& color) {
-    if (color.a <= 0 || !has_area(Rect2(rect.position, {std::abs(rect.size.x), std::abs(rect.size.y)})))
+    if (color.a <= 0 ||
+        !has_area(Rect2(rect.position, {std::abs(rect.size.x), std::abs(rect.size.y)})))
         return;
     Impl& d = *d_;
     if (!d.canvas) return;
@@ -650,7 +651,9 @@ void SdlRenderer::fill_rect(const Transform2D& xf, const Rect2& rect, const Colo
         return;
     }
     Vertex v[4];
-    Vec2 corners[4] = {rect.position, {rect.end().x, rect.position.y}, rect.end(),
+    Vec2 corners[4] = {rect.position,
+                       {rect.end().x, rect.position.y},
+                       rect.end(),
                        {rect.position.x, rect.end().y}};
     for (int i = 0; i < 4; ++i)
         v[i] = Vertex{corners[i], {0, 0}, color};
@@ -696,7 +699,8 @@ void SdlRenderer::draw_texture(const Transform2D& xf, const Texture& texture, co
         SDL_SetTextureBlendMode(t, sdl_blend(blend));
         SDL_SetTextureColorMod(t, modulate.r8(), modulate.g8(), modulate.b8());
         SDL_SetTextureAlphaMod(t, modulate.a8());
-        SDL_Rect s{snap(src.position.x), snap(src.position.y), snap(src.end().x) - snap(src.position.x),
+        SDL_Rect s{snap(src.position.x), snap(src.position.y),
+                   snap(src.end().x) - snap(src.position.x),
                    snap(src.end().y) - snap(src.position.y)};
         SDL_Rect o{x0, y0, x1 - x0, y1 - y0};
         int flip = (flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0);
@@ -807,9 +811,8 @@ void SdlRenderer::draw_text(const Transform2D& xf, Vec2 position, std::string_vi
                             origin + ex * (w / std::max(sx, 1e-9)) + ey * (h / std::max(sy, 1e-9)),
                             origin + ey * (h / std::max(sy, 1e-9))};
             for (int i = 0; i < 4; ++i)
-                q[i] = SDL_Vertex{{float(full[i].x), float(full[i].y)},
-                                  sdl_color(color),
-                                  {uv[i][0], uv[i][1]}};
+                q[i] = SDL_Vertex{
+                    {float(full[i].x), float(full[i].y)}, sdl_color(color), {uv[i][0], uv[i][1]}};
             SDL_SetTextureColorMod(e->tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(e->tex, 255);
             static const int idx[6] = {0, 1, 2, 0, 2, 3};

@@ -66,8 +66,8 @@ void Sprite::_draw(const DrawState& state) {
     if (src.size.x <= 0 || src.size.y <= 0) return;
     Rect2 dest = get_rect();
     const double tw = texture_->width(), th = texture_->height();
-    bool inside = src.position.x >= 0 && src.position.y >= 0 && src.end().x <= tw &&
-                  src.end().y <= th;
+    bool inside =
+        src.position.x >= 0 && src.position.y >= 0 && src.end().x <= tw && src.end().y <= th;
     if (!repeat_ || inside) {
         state.renderer->draw_texture(state.transform, *texture_, dest, src, state.modulate, flip_h_,
                                      flip_v_);

@@ -49,8 +49,8 @@ Image load_image_file(const std::string& path) {
     Image img(conv->w, conv->h);
     SDL_LockSurface(conv);
     for (int y = 0; y < conv->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) +
-                                                            static_cast<size_t>(y) * conv->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch);
         std::copy(row, row + conv->w, img.pixels.begin() + static_cast<ptrdiff_t>(y) * conv->w);
     }
     SDL_UnlockSurface(conv);
@@ -64,9 +64,9 @@ bool save_png(const Image& image, const std::string& path) {
         log::error(str("[Image] nothing to write to \"", path, "\""));
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
-        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()),
+                                                        image.width, image.height, 32,
+                                                        image.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         log::error(str("[Image] cannot prepare \"", path, "\": ", SDL_GetError()));
         return false;
