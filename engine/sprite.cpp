@@ -254,7 +254,7 @@ void AnimatedSprite::engine_tick(double delta) {
     // Steps over as many frames as the time covers (a slow frame of the
     // game does not slow the animation).
     int guard = 0;
-    while (elapsed_ >= per_frame && playing_ && guard++ < 1000) {
+    while (elapsed_ + 1e-9 >= per_frame && playing_ && guard++ < 1000) {
         elapsed_ -= per_frame;
         bool at_end = backwards_ ? frame_ <= 0 : frame_ >= n - 1;
         if (at_end) {
