@@ -478,10 +478,16 @@ std::vector<uint8_t> make_wav(const std::vector<int16_t>& samples, int rate) {
         w.push_back(static_cast<uint8_t>(v));
         w.push_back(static_cast<uint8_t>(v >> 8));
     };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            w.push_back(static_cast<uint8_t>(t[i]));
+    };
     uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-    w.insert(w.end(), {'R', 'I', 'F', 'F'});
+    w.reserve(44 + data);
+    tag("RIFF");
     u32(36 + data);
-    w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    tag("WAVE");
+    tag("fmt ");
     u32(16);
     u16(1); // PCM
     u16(1); // mono
@@ -489,7 +495,7 @@ std::vector<uint8_t> make_wav(const std::vector<int16_t>& samples, int rate) {
     u32(static_cast<uint32_t>(rate) * 2);
     u16(2);
     u16(16);
-    w.insert(w.end(), {'d', 'a', 't', 'a'});
+    tag("data");
     u32(data);
     for (int16_t s : samples)
         u16(static_cast<uint16_t>(s));

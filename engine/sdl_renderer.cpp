@@ -138,6 +138,10 @@ struct SdlRenderer::Impl {
     std::vector<Rect2> clips;
     size_t clip_base = 0; // the item's own clip cannot be popped
     bool clip_applied = false;
+    // What the renderer has in force, so that unchanged clips are not set
+    // again (a change ends a batch of draws on GPU renderers).
+    bool sdl_clip_on = false;
+    SDL_Rect sdl_clip{0, 0, 0, 0};
     uint64_t frame_no = 0;
     Stats stats;
     std::vector<uint32_t> scratch;
@@ -270,12 +274,34 @@ struct SdlRenderer::Impl {
         SDL_SetRenderTarget(r, canvas);
         on_canvas = true;
         clip_applied = false;
+        forget_clip();
     }
 
     void target_output() {
         SDL_SetRenderTarget(r, output);
         on_canvas = output == canvas;
         clip_applied = false;
+        forget_clip();
+    }
+
+    // After a target switch (or a clip set directly) the clip in force is
+    // not known: clear it.
+    void forget_clip() {
+        SDL_RenderSetClipRect(r, nullptr);
+        sdl_clip_on = false;
+    }
+
+    void set_sdl_clip(const SDL_Rect* rc) {
+        if (!rc) {
+            if (!sdl_clip_on) return;
+            sdl_clip_on = false;
+            SDL_RenderSetClipRect(r, nullptr);
+            return;
+        }
+        if (sdl_clip_on && SDL_RectEquals(rc, &sdl_clip)) return;
+        sdl_clip_on = true;
+        sdl_clip = *rc;
+        SDL_RenderSetClipRect(r, rc);
     }
 
     void apply_clip() {
@@ -284,9 +310,9 @@ struct SdlRenderer::Impl {
         if (const Rect2* c = current_clip()) {
             SDL_Rect rc = to_sdl_outer(*c);
             if (rc.w <= 0 || rc.h <= 0) rc = SDL_Rect{0, 0, 0, 0};
-            SDL_RenderSetClipRect(r, &rc);
+            set_sdl_clip(&rc);
         } else {
-            SDL_RenderSetClipRect(r, nullptr);
+            set_sdl_clip(nullptr);
         }
     }
 
@@ -330,7 +356,7 @@ struct SdlRenderer::Impl {
         if (output != canvas) {
             if (layer == 0) {
                 target_output();
-                SDL_RenderSetClipRect(r, nullptr);
+                set_sdl_clip(nullptr);
                 SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
                 SDL_RenderClear(r);
@@ -351,7 +377,7 @@ struct SdlRenderer::Impl {
         dirty = SDL_Rect{0, 0, 0, 0};
         if (output != canvas) {
             target_canvas();
-            SDL_RenderSetClipRect(r, nullptr);
+            set_sdl_clip(nullptr);
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
             SDL_RenderClear(r);
@@ -376,7 +402,7 @@ struct SdlRenderer::Impl {
         }
         SDL_UpdateTexture(straight, &d, scratch.data(), d.w * 4);
         target_output();
-        SDL_RenderSetClipRect(r, nullptr);
+        set_sdl_clip(nullptr);
         SDL_Rect o = canvas_to_output(d);
         SDL_RenderCopy(r, straight, &d, &o);
     }
@@ -385,9 +411,9 @@ struct SdlRenderer::Impl {
         for (const PendingText& t : pending) {
             if (t.clipped) {
                 if (t.clip.w <= 0 || t.clip.h <= 0) continue;
-                SDL_RenderSetClipRect(r, &t.clip);
+                set_sdl_clip(&t.clip);
             } else {
-                SDL_RenderSetClipRect(r, nullptr);
+                set_sdl_clip(nullptr);
             }
             SDL_SetTextureColorMod(t.tex, t.quad[0].color.r, t.quad[0].color.g, t.quad[0].color.b);
             SDL_SetTextureAlphaMod(t.tex, t.quad[0].color.a);
@@ -400,7 +426,7 @@ struct SdlRenderer::Impl {
                 SDL_RenderGeometry(r, t.tex, t.quad, 4, idx, 6);
             }
         }
-        SDL_RenderSetClipRect(r, nullptr);
+        set_sdl_clip(nullptr);
         clip_applied = false;
     }
 
@@ -427,7 +453,7 @@ struct SdlRenderer::Impl {
         clips.clear();
         on_canvas = false;
         target_canvas();
-        SDL_RenderSetClipRect(r, nullptr);
+        set_sdl_clip(nullptr);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), 255);
         SDL_RenderClear(r);
