@@ -102,11 +102,25 @@ struct SdlRenderer::Impl {
     SDL_Texture* capture = nullptr;
     int capture_w = 0, capture_h = 0;
 
+    // Small pictures share atlas pages, so that draws from different
+    // pictures batch on GPU renderers; a picture drawn mirrored gets a
+    // mirrored copy, so every draw is a plain copy.
+    static constexpr int PAGE_SIZE = 1024;
+    static constexpr int MAX_PACKED = 256;
+    struct Page {
+        SDL_Texture* tex = nullptr;
+        int shelf_y = 0, shelf_h = 0, cursor_x = 0;
+        int live = 0;
+    };
+    std::vector<Page> pages;
     struct Upload {
         SDL_Texture* tex;
+        SDL_Rect rect; // where the picture is in `tex`
+        int page;      // -1: a texture of its own
+        bool mirrored_h, mirrored_v;
         std::weak_ptr<const Texture> owner;
     };
-    std::unordered_map<uint64_t, Upload> uploads;
+    std::unordered_map<uint64_t, Upload> uploads; // key: uid * 4 + mirror bits
 
     struct TextEntry {
         SDL_Texture* tex = nullptr;
@@ -148,7 +162,9 @@ struct SdlRenderer::Impl {
 
     ~Impl() {
         for (auto& [id, u] : uploads)
-            SDL_DestroyTexture(u.tex);
+            if (u.page < 0) SDL_DestroyTexture(u.tex);
+        for (auto& p : pages)
+            if (p.tex) SDL_DestroyTexture(p.tex);
         for (auto& [k, t] : texts)
             SDL_DestroyTexture(t.tex);
         if (canvas) SDL_DestroyTexture(canvas);
@@ -196,22 +212,81 @@ struct SdlRenderer::Impl {
         return capture != nullptr;
     }
 
-    SDL_Texture* upload(const Texture& t) {
-        auto it = uploads.find(t.uid());
-        if (it != uploads.end()) return it->second.tex;
-        if (t.image().empty()) return nullptr;
-        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             t.width(), t.height());
-        if (!tex) {
-            if (log::once(str("upload:", t.name())))
-                log::error(str("[Renderer] cannot upload \"", t.name(), "\": ", SDL_GetError()));
-            return nullptr;
+    // A place of w x h on an atlas page; -1 when none can be had.
+    int pack(int w, int h, SDL_Rect& out) {
+        const int pad = 1;
+        for (size_t i = 0;; ++i) {
+            if (i == pages.size()) {
+                if (pages.size() >= 16) return -1;
+                Page p;
+                p.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          PAGE_SIZE, PAGE_SIZE);
+                if (!p.tex) return -1;
+                std::vector<uint32_t> clear(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE, 0);
+                SDL_UpdateTexture(p.tex, nullptr, clear.data(), PAGE_SIZE * 4);
+                SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeNearest);
+                SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+                pages.push_back(p);
+            }
+            Page& p = pages[i];
+            if (!p.tex) continue;
+            if (p.cursor_x + w > PAGE_SIZE) {
+                // A new shelf below the current one.
+                p.shelf_y += p.shelf_h + pad;
+                p.shelf_h = 0;
+                p.cursor_x = 0;
+            }
+            if (p.shelf_y + h > PAGE_SIZE) continue;
+            out = SDL_Rect{p.cursor_x, p.shelf_y, w, h};
+            p.cursor_x += w + pad;
+            p.shelf_h = std::max(p.shelf_h, h);
+            ++p.live;
+            return static_cast<int>(i);
         }
-        SDL_UpdateTexture(tex, nullptr, t.image().pixels.data(), t.width() * 4);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        uploads.emplace(t.uid(), Upload{tex, t.weak_from_this()});
-        return tex;
+    }
+
+    const Upload* upload(const Texture& t, bool mirror_h = false, bool mirror_v = false) {
+        const bool small = t.width() <= MAX_PACKED && t.height() <= MAX_PACKED;
+        if (!small) mirror_h = mirror_v = false; // large pictures are mirrored when drawn
+        uint64_t key = t.uid() * 4 + (mirror_h ? 1 : 0) + (mirror_v ? 2 : 0);
+        auto it = uploads.find(key);
+        if (it != uploads.end()) return &it->second;
+        if (t.image().empty()) return nullptr;
+        const Image* pixels = &t.image();
+        Image mirrored;
+        if (mirror_h || mirror_v) {
+            mirrored = Image(t.width(), t.height());
+            for (int y = 0; y < t.height(); ++y)
+                for (int x = 0; x < t.width(); ++x)
+                    mirrored.set(mirror_h ? t.width() - 1 - x : x,
+                                 mirror_v ? t.height() - 1 - y : y, t.image().at(x, y));
+            pixels = &mirrored;
+        }
+        Upload u{nullptr,           SDL_Rect{0, 0, t.width(), t.height()}, -1, mirror_h, mirror_v,
+                 t.weak_from_this()};
+        if (small) {
+            int page = pack(t.width(), t.height(), u.rect);
+            if (page >= 0) {
+                u.page = page;
+                u.tex = pages[static_cast<size_t>(page)].tex;
+                SDL_UpdateTexture(u.tex, &u.rect, pixels->pixels.data(), t.width() * 4);
+            }
+        }
+        if (!u.tex) {
+            u.rect = SDL_Rect{0, 0, t.width(), t.height()};
+            u.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      t.width(), t.height());
+            if (!u.tex) {
+                if (log::once(str("upload:", t.name())))
+                    log::error(
+                        str("[Renderer] cannot upload \"", t.name(), "\": ", SDL_GetError()));
+                return nullptr;
+            }
+            SDL_UpdateTexture(u.tex, nullptr, pixels->pixels.data(), t.width() * 4);
+            SDL_SetTextureScaleMode(u.tex, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(u.tex, SDL_BLENDMODE_BLEND);
+        }
+        return &uploads.emplace(key, u).first->second;
     }
 
     void sweep() {
@@ -219,12 +294,18 @@ struct SdlRenderer::Impl {
         // drawn for a few seconds.
         for (auto it = uploads.begin(); it != uploads.end();) {
             if (it->second.owner.expired()) {
-                SDL_DestroyTexture(it->second.tex);
+                if (it->second.page < 0)
+                    SDL_DestroyTexture(it->second.tex);
+                else
+                    --pages[static_cast<size_t>(it->second.page)].live;
                 it = uploads.erase(it);
             } else {
                 ++it;
             }
         }
+        // A page with nothing left on it starts again empty.
+        for (Page& p : pages)
+            if (p.live == 0 && p.shelf_y + p.cursor_x > 0) p.shelf_y = p.shelf_h = p.cursor_x = 0;
         const uint64_t keep = 180;
         for (auto it = texts.begin(); it != texts.end();) {
             if (it->second.last_used + keep < frame_no) {
@@ -236,10 +317,16 @@ struct SdlRenderer::Impl {
         }
     }
 
-    // A glyph run rasterised at a pixel size (cached).
-    TextEntry* text_texture(std::string_view text, int px) {
+    // A glyph run rasterised at a pixel size in a colour (cached). The
+    // colour is baked in: copies without colour modulation are several
+    // times faster on the software renderer.
+    TextEntry* text_texture(std::string_view text, int px, const Color& colour) {
+        SDL_Color ink{colour.r8(), colour.g8(), colour.b8(), 255};
         std::string key = std::to_string(px);
         key += '\x1f';
+        key += static_cast<char>(ink.r);
+        key += static_cast<char>(ink.g);
+        key += static_cast<char>(ink.b);
         key.append(text);
         auto it = texts.find(key);
         if (it != texts.end()) {
@@ -249,7 +336,7 @@ struct SdlRenderer::Impl {
         auto* f = static_cast<TTF_Font*>(Font::main().native(px));
         if (!f) return nullptr;
         std::string line(text);
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), ink);
         if (!s) return nullptr;
         SDL_Texture* tex = SDL_CreateTextureFromSurface(r, s);
         TextEntry e;
@@ -415,10 +502,13 @@ struct SdlRenderer::Impl {
             } else {
                 set_sdl_clip(nullptr);
             }
-            SDL_SetTextureColorMod(t.tex, t.quad[0].color.r, t.quad[0].color.g, t.quad[0].color.b);
+            SDL_SetTextureColorMod(t.tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(t.tex, t.quad[0].color.a);
             if (t.axis_aligned) {
-                SDL_RenderCopyExF(r, t.tex, nullptr, &t.dst, 0, nullptr, t.flip);
+                if (t.flip == SDL_FLIP_NONE)
+                    SDL_RenderCopyF(r, t.tex, nullptr, &t.dst);
+                else
+                    SDL_RenderCopyExF(r, t.tex, nullptr, &t.dst, 0, nullptr, t.flip);
             } else {
                 SDL_SetTextureColorMod(t.tex, 255, 255, 255);
                 SDL_SetTextureAlphaMod(t.tex, 255);
@@ -584,6 +674,7 @@ void SdlRenderer::set_output_size(int width, int height) {
         std::swap(fresh.r, d_->r);
         std::swap(fresh.surface, d_->surface);
         std::swap(fresh.uploads, d_->uploads);
+        std::swap(fresh.pages, d_->pages);
         std::swap(fresh.texts, d_->texts);
         std::swap(fresh.canvas, d_->canvas);
         std::swap(fresh.straight, d_->straight);
@@ -707,8 +798,6 @@ void SdlRenderer::draw_texture(const Transform2D& xf, const Texture& texture, co
                      in.size.y * sy);
         src = in;
     }
-    SDL_Texture* t = d.upload(texture);
-    if (!t) return;
     if (xf.is_axis_aligned()) {
         Vec2 p0 = xf.xform(dest.position), p1 = xf.xform(dest.end());
         if (p1.x < p0.x) {
@@ -722,14 +811,21 @@ void SdlRenderer::draw_texture(const Transform2D& xf, const Texture& texture, co
         int x0 = snap(p0.x), x1 = snap(p1.x), y0 = snap(p0.y), y1 = snap(p1.y);
         if (x1 <= x0 || y1 <= y0) return;
         if (!d.begin_picture(Rect2(x0, y0, x1 - x0, y1 - y0))) return;
+        const Impl::Upload* up = d.upload(texture, flip_h, flip_v);
+        if (!up) return;
+        SDL_Texture* t = up->tex;
         SDL_SetTextureBlendMode(t, sdl_blend(blend));
         SDL_SetTextureColorMod(t, modulate.r8(), modulate.g8(), modulate.b8());
         SDL_SetTextureAlphaMod(t, modulate.a8());
-        SDL_Rect s{snap(src.position.x), snap(src.position.y),
-                   snap(src.end().x) - snap(src.position.x),
-                   snap(src.end().y) - snap(src.position.y)};
+        int sx0 = snap(src.position.x), sy0 = snap(src.position.y);
+        int sw = snap(src.end().x) - sx0, sh = snap(src.end().y) - sy0;
+        // In a mirrored copy the part sits mirrored too.
+        if (up->mirrored_h) sx0 = texture.width() - sx0 - sw;
+        if (up->mirrored_v) sy0 = texture.height() - sy0 - sh;
+        SDL_Rect s{up->rect.x + sx0, up->rect.y + sy0, sw, sh};
         SDL_Rect o{x0, y0, x1 - x0, y1 - y0};
-        int flip = (flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0);
+        int flip = (flip_h && !up->mirrored_h ? SDL_FLIP_HORIZONTAL : 0) |
+                   (flip_v && !up->mirrored_v ? SDL_FLIP_VERTICAL : 0);
         if (flip)
             SDL_RenderCopyEx(d.r, t, &s, &o, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         else
@@ -760,15 +856,25 @@ void SdlRenderer::draw_mesh(const Transform2D& xf, const Texture* texture, const
                 log::error("[Renderer] a mesh index points past its vertices; mesh skipped");
             return;
         }
-    SDL_Texture* t = texture ? d.upload(*texture) : nullptr;
-    if (texture && !t) return;
+    const Impl::Upload* up = texture ? d.upload(*texture) : nullptr;
+    if (texture && !up) return;
+    SDL_Texture* t = up ? up->tex : nullptr;
+    // Texture coordinates of the picture -> of its atlas page.
+    double u0 = 0, v0 = 0, us = 1, vs = 1;
+    if (up && up->page >= 0) {
+        u0 = double(up->rect.x) / Impl::PAGE_SIZE;
+        v0 = double(up->rect.y) / Impl::PAGE_SIZE;
+        us = double(up->rect.w) / Impl::PAGE_SIZE;
+        vs = double(up->rect.h) / Impl::PAGE_SIZE;
+    }
     std::vector<SDL_Vertex> sv(vertex_count);
     std::vector<Vec2> pts(vertex_count);
     for (size_t i = 0; i < vertex_count; ++i) {
         pts[i] = xf.xform(vertices[i].position);
         sv[i].position = SDL_FPoint{float(pts[i].x), float(pts[i].y)};
         sv[i].color = sdl_color(vertices[i].color * modulate);
-        sv[i].tex_coord = SDL_FPoint{float(vertices[i].uv.x), float(vertices[i].uv.y)};
+        sv[i].tex_coord =
+            SDL_FPoint{float(u0 + vertices[i].uv.x * us), float(v0 + vertices[i].uv.y * vs)};
     }
     if (!d.begin_picture(bounds_of(pts.data(), pts.size()))) return;
     if (t) {
@@ -811,20 +917,22 @@ void SdlRenderer::draw_text(const Transform2D& xf, Vec2 position, std::string_vi
 
     const double scale = d.text_in_canvas ? 1.0 : d.fit.scale;
     const int px = std::max(1, static_cast<int>(std::lround(font_size * scale)));
-    Impl::TextEntry* e = d.text_texture(text, px);
+    Impl::TextEntry* e = d.text_texture(text, px, color);
     if (!e) return;
     // The run is drawn at its rasterised size, scaled by the node's own
-    // scale: sx, sy are the node's scale relative to canvas pixels.
+    // scale: sx, sy are the node's scale relative to canvas pixels. At
+    // scale 1 it is copied pixel for pixel.
     Vec2 ex = xf.basis_xform({1, 0}), ey = xf.basis_xform({0, 1});
     double sx = ex.length(), sy = ey.length();
-    double w = e->w * sx * (scale * font_size / px);
-    double h = e->h * sy * (scale * font_size / px);
+    const bool unscaled = std::abs(sx - 1) < 1e-6 && std::abs(sy - 1) < 1e-6;
+    double w = unscaled ? e->w : e->w * sx * (scale * font_size / px);
+    double h = unscaled ? e->h : e->h * sy * (scale * font_size / px);
     Vec2 origin = xf.xform(position);
 
     if (d.text_in_canvas) {
         // Straight into the canvas, in draw order.
         if (!d.begin_picture(bounds)) return;
-        SDL_SetTextureColorMod(e->tex, color.r8(), color.g8(), color.b8());
+        SDL_SetTextureColorMod(e->tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(e->tex, color.a8());
         if (xf.is_axis_aligned() && xf.a > 0 && xf.d > 0) {
             SDL_Rect o{snap(origin.x), snap(origin.y), snap(origin.x + w) - snap(origin.x),
@@ -836,9 +944,9 @@ void SdlRenderer::draw_text(const Transform2D& xf, Vec2 position, std::string_vi
             Vec2 full[4] = {origin, origin + ex * (w / std::max(sx, 1e-9)),
                             origin + ex * (w / std::max(sx, 1e-9)) + ey * (h / std::max(sy, 1e-9)),
                             origin + ey * (h / std::max(sy, 1e-9))};
+            SDL_Color vc{255, 255, 255, color.a8()};
             for (int i = 0; i < 4; ++i)
-                q[i] = SDL_Vertex{
-                    {float(full[i].x), float(full[i].y)}, sdl_color(color), {uv[i][0], uv[i][1]}};
+                q[i] = SDL_Vertex{{float(full[i].x), float(full[i].y)}, vc, {uv[i][0], uv[i][1]}};
             SDL_SetTextureColorMod(e->tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(e->tex, 255);
             static const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -852,7 +960,7 @@ void SdlRenderer::draw_text(const Transform2D& xf, Vec2 position, std::string_vi
     const Vec2 vp = d.fit.viewport.position;
     auto to_out = [&](Vec2 c) { return vp + c * scale; };
     p.axis_aligned = xf.is_axis_aligned();
-    SDL_Color col = sdl_color(color);
+    SDL_Color col{255, 255, 255, color.a8()};
     for (auto& q : p.quad)
         q.color = col;
     if (p.axis_aligned) {
