@@ -212,7 +212,7 @@ uint32_t unit_colour(int id, uint64_t h) {
     return hsv(hue, 0.65, 0.85);
 }
 
-void draw_unit(Image& img, const PlaceholderSpec& s, uint64_t h) {
+void draw_unit(Image& img, const PlaceholderInfo& s, uint64_t h) {
     uint32_t body = unit_colour(s.unit_id, h);
     uint32_t dark = shade(body, 0.45);
     int w = img.width, hgt = img.height;
@@ -238,7 +238,7 @@ void draw_unit(Image& img, const PlaceholderSpec& s, uint64_t h) {
     draw_label(img, s.label, w / 2, body_y + body_h / 2, w - 2, 2, ink);
 }
 
-void draw_head(Image& img, const PlaceholderSpec& s, uint64_t h) {
+void draw_head(Image& img, const PlaceholderInfo& s, uint64_t h) {
     uint32_t face = unit_colour(s.unit_id, h);
     uint32_t dark = shade(face, 0.45);
     double c = img.width / 2.0;
@@ -266,11 +266,11 @@ void draw_background(Image& img, uint64_t h) {
 
 } // namespace
 
-PlaceholderSpec placeholder_spec(std::string_view path_in) {
+PlaceholderInfo placeholder_info(std::string_view path_in) {
     std::string path = strip_extension(path_in);
     std::string low = lower(path);
     std::vector<std::string> parts = split_path(path);
-    PlaceholderSpec s;
+    PlaceholderInfo s;
     s.label = parts.empty() ? std::string("?") : parts.back();
     auto set = [&](ImageKind k, int w, int h) {
         s.kind = k;
@@ -326,7 +326,7 @@ PlaceholderSpec placeholder_spec(std::string_view path_in) {
 }
 
 Image make_placeholder(std::string_view path) {
-    PlaceholderSpec s = placeholder_spec(path);
+    PlaceholderInfo s = placeholder_info(path);
     uint64_t h = stable_hash(strip_extension(path));
     Image img(s.width, s.height, 0);
     uint32_t base = hsv((h >> 8) % 360 / 360.0, 0.55, 0.75);

@@ -67,7 +67,7 @@ enum class ImageKind {
     Button,
     Picture
 };
-struct PlaceholderSpec {
+struct PlaceholderInfo {
     ImageKind kind = ImageKind::Picture;
     int width = 24;
     int height = 24;
@@ -75,7 +75,7 @@ struct PlaceholderSpec {
     int unit_id = -1; // for heads and units
     bool enemy = false;
 };
-PlaceholderSpec placeholder_spec(std::string_view path);
+PlaceholderInfo placeholder_info(std::string_view path);
 // The placeholder picture for a path (the same for the same path).
 Image make_placeholder(std::string_view path);
 // A stable 64-bit hash of a text (FNV-1a), for colours and tones.

@@ -103,7 +103,7 @@ TEST(Assets, PlaceholderSizeAndKindFollowThePath) {
         {"Assets/Images/Effect/spark", assets::ImageKind::Picture, 24, 24, "spark"},
     };
     for (const auto& c : cases) {
-        auto s = assets::placeholder_spec(c.path);
+        auto s = assets::placeholder_info(c.path);
         EXPECT_EQ(s.kind, c.kind) << c.path;
         EXPECT_EQ(s.label, c.label) << c.path;
         Image img = assets::make_placeholder(c.path);
