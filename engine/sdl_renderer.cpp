@@ -472,12 +472,39 @@ struct SdlRenderer::Impl {
         }
     }
 
+    // Renderers that blend premultiplied colours (GPU ones) put a later
+    // layer on as it is; the others get it turned into straight alpha.
+    SDL_BlendMode premultiplied = SDL_BLENDMODE_INVALID;
+    bool premultiplied_checked = false;
+
+    bool premultiplied_blend() {
+        if (!premultiplied_checked) {
+            premultiplied_checked = true;
+            SDL_BlendMode m = SDL_ComposeCustomBlendMode(
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+            if (canvas && SDL_SetTextureBlendMode(canvas, m) == 0) premultiplied = m;
+            if (canvas) SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+        }
+        return premultiplied != SDL_BLENDMODE_INVALID;
+    }
+
     void put_straight_layer() {
         SDL_Rect d = dirty;
         SDL_Rect all{0, 0, canvas_w, canvas_h};
         SDL_IntersectRect(&d, &all, &d);
         if (d.w <= 0 || d.h <= 0) return;
+        if (premultiplied_blend()) {
+            target_output();
+            set_sdl_clip(nullptr);
+            SDL_SetTextureBlendMode(canvas, premultiplied);
+            SDL_Rect o = canvas_to_output(d);
+            SDL_RenderCopy(r, canvas, &d, &o);
+            SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+            return;
+        }
         target_canvas();
+        ++stats.readbacks;
         scratch.resize(static_cast<size_t>(d.w) * d.h);
         if (SDL_RenderReadPixels(r, &d, SDL_PIXELFORMAT_ARGB8888, scratch.data(), d.w * 4) != 0)
             return;
@@ -526,6 +553,7 @@ struct SdlRenderer::Impl {
         ++stats.frames;
         stats.text_rasterised = 0;
         stats.layers = 0;
+        stats.readbacks = 0;
         if (frame_no % 60 == 0) sweep();
         Vec2 cs = tree.canvas_size();
         int cw = std::max(1, static_cast<int>(std::lround(cs.x)));

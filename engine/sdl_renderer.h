@@ -70,6 +70,7 @@ public:
         int frames = 0;
         int text_rasterised = 0; // glyph runs rasterised in the last frame
         int layers = 0;          // canvas layers put on the output in the last frame
+        int readbacks = 0;       // layers read back to the CPU for blending (no GPU blend)
         size_t text_cache = 0;   // glyph runs kept
         size_t uploads = 0;      // textures uploaded and kept
     };

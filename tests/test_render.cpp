@@ -296,3 +296,70 @@ TEST(Render, ClipAndModulate) {
     Image img = d.canvas();
     EXPECT_EQ(box_of(img, RED), Rect2(10, 10, 5, 5));
 }
+
+TEST(Render, MirroredFramesOfASheetShowTheirOwnTexels) {
+    // Two frames of 3x1: frame 0 = red, red, blue; frame 1 = green, white, white.
+    Image sheet(6, 1, 0);
+    sheet.set(0, 0, RED);
+    sheet.set(1, 0, RED);
+    sheet.set(2, 0, BLUE);
+    sheet.set(3, 0, 0xFF00FF00u);
+    sheet.set(4, 0, 0xFFFFFFFFu);
+    sheet.set(5, 0, 0xFFFFFFFFu);
+    auto tex = make_texture(sheet, "two");
+    const struct {
+        int frame;
+        bool flip;
+        uint32_t px[3];
+    } cases[] = {
+        {0, false, {0xFF0000u, 0xFF0000u, 0x0000FFu}},
+        {0, true, {0x0000FFu, 0xFF0000u, 0xFF0000u}},
+        {1, false, {0x00FF00u, 0xFFFFFFu, 0xFFFFFFu}},
+        {1, true, {0xFFFFFFu, 0xFFFFFFu, 0x00FF00u}},
+    };
+    Drawn d;
+    auto* s = d.root()->make_child<Sprite>();
+    s->set_texture(tex);
+    s->set_hframes(2);
+    s->set_centered(false);
+    for (const auto& c : cases) {
+        s->set_frame(c.frame);
+        s->set_flip_h(c.flip);
+        Image img = d.canvas();
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(rgb(img, x, 0), c.px[x]) << "frame " << c.frame << " flip " << c.flip;
+        EXPECT_EQ(rgb(img, 3, 0), 0u);
+    }
+}
+
+TEST(Render, TurnedSpritesAndMeshesCoverTheirShape) {
+    Drawn d;
+    auto* s = d.root()->make_child<Sprite>();
+    s->set_texture(solid_texture(4, 6, RED));
+    s->set_centered(false);
+    s->set_position({20, 20});
+    s->set_rotation_degrees(90); // x -> down, y -> left
+    Image img = d.canvas();
+    Rect2 b = box_of(img, RED);
+    EXPECT_NEAR(b.position.x, 14, 1);
+    EXPECT_NEAR(b.position.y, 20, 1);
+    EXPECT_NEAR(b.size.x, 6, 1);
+    EXPECT_NEAR(b.size.y, 4, 1);
+
+    // A triangle of one colour: its inside is lit, the other half of its
+    // square is not.
+    struct Tri : Node2D {
+        void _draw(const DrawState& st) override {
+            Vertex v[3] = {{{0, 0}, {0, 0}, Color(0, 0, 1, 1)},
+                           {{20, 0}, {0, 0}, Color(0, 0, 1, 1)},
+                           {{0, 20}, {0, 0}, Color(0, 0, 1, 1)}};
+            int idx[3] = {0, 1, 2};
+            st.renderer->draw_mesh(st.transform, nullptr, v, 3, idx, 3, st.modulate);
+        }
+    };
+    auto* t = d.root()->make_child<Tri>();
+    t->set_position({100, 100});
+    img = d.canvas();
+    EXPECT_EQ(rgb(img, 103, 103), 0x0000FFu);
+    EXPECT_EQ(rgb(img, 117, 117), 0u);
+}
