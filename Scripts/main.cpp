@@ -1,76 +1,94 @@
-// The dewlane executable: parses the options, creates the engine and the
-// game's services in their order, and runs the frame loop.
+// The dewlane executable: parses the options, starts audio, the platform and
+// the game's services in their order, and runs the frame loop.
 
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 
 #include "Scripts/Global/App.h"
+#include "Scripts/Global/DesktopWindow.h"
+#include "engine/audio.h"
+#include "engine/automation.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
+#include "engine/paths.h"
+#include "engine/platform_sdl.h"
 #include "engine/random.h"
 #include "engine/scene_tree.h"
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    int64_t frames = -1;
-    bool has_seed = false;
-    uint64_t seed = 0;
-};
-
-bool parse_number(const char* text, int64_t& out) {
-    char* end = nullptr;
-    long long v = std::strtoll(text, &end, 10);
-    if (!end || *end != '\0' || end == text) return false;
-    out = v;
-    return true;
-}
-
-void usage() {
-    dl::log::print("usage: dewlane [--headless] [--frames N] [--seed N]");
+// Warnings and errors also go to a log file in the user data folder.
+void open_log_file() {
+    std::error_code ec;
+    std::filesystem::path dir = dl::user_data_dir();
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !dl::log::open_file((dir / "dewlane.log").string()))
+        dl::log::warn(dl::str("[Main] cannot write the log file in ", dir.string()));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    Options opt;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        int64_t n = 0;
-        if (a == "--headless") {
-            opt.headless = true;
-        } else if (a == "--frames" && i + 1 < argc && parse_number(argv[i + 1], n) && n >= 0) {
-            opt.frames = n;
-            ++i;
-        } else if (a == "--seed" && i + 1 < argc && parse_number(argv[i + 1], n)) {
-            opt.has_seed = true;
-            opt.seed = static_cast<uint64_t>(n);
-            ++i;
-        } else if (a == "--help" || a == "-h") {
-            usage();
-            return 0;
-        } else {
-            dl::log::error(dl::str("[Main] unknown or incomplete option: ", a));
-            usage();
-            return 2;
-        }
+    dl::ProgramOptions opt;
+    std::string error;
+    if (!dl::parse_options(argc, argv, opt, error)) {
+        dl::log::error(dl::str("[Main] ", error));
+        dl::log::print(dl::options_usage());
+        return dl::EXIT_BAD_OPTIONS;
     }
+    if (opt.help) {
+        dl::log::print(dl::options_usage());
+        return 0;
+    }
+    if (!opt.data_dir.empty()) dl::set_user_data_dir(opt.data_dir);
+    open_log_file();
     if (opt.has_seed) dl::rng().set_fixed_seed(opt.seed);
     dl::rng().randomize();
 
-    dl::SceneTree tree;
-    dl::LoopOptions lo;
-    lo.headless = opt.headless;
-    lo.max_frames = opt.frames;
-    dl::MainLoop loop(tree, nullptr, lo);
+    dl::audio::start(dl::audio::Options{opt.headless});
+    int code = 0;
+    {
+        dl::PlatformOptions po;
+        po.headless = opt.headless;
+        std::unique_ptr<dl::SdlPlatform> platform = dl::SdlPlatform::create(po);
+        if (!platform) {
+            dl::audio::shutdown();
+            return 1;
+        }
+        dl::SceneTree tree;
+        platform->attach(tree);
 
-    App app;
-    std::string why;
-    if (!app.start(tree, &loop, nullptr, &why)) {
-        dl::log::error(dl::str("[Main] the game cannot start: ", why));
-        return 1;
+        dl::LoopOptions lo;
+        lo.headless = opt.headless;
+        lo.max_frames = opt.frames;
+        dl::MainLoop loop(tree, platform.get(), lo);
+
+        DesktopWindow window;
+        App app;
+        if (!app.start(tree, &loop, opt.headless ? nullptr : &window, &error)) {
+            dl::log::error(dl::str("[Main] the game cannot start: ", error));
+            dl::audio::shutdown();
+            return 1;
+        }
+
+        std::unique_ptr<dl::Automation> automation;
+        if (!opt.script.empty()) {
+            dl::Automation::Hooks hooks;
+            hooks.screenshot = [&](const std::string& path, bool canvas) {
+                return platform->screenshot(tree, path, canvas);
+            };
+            automation = dl::Automation::load(opt.script, hooks, error);
+            if (!automation) {
+                dl::log::error(dl::str("[Automation] ", error));
+                dl::audio::shutdown();
+                return dl::EXIT_STEP_FAILED;
+            }
+            loop.add_pre_frame_hook([&](dl::SceneTree& t) { automation->before_frame(t); });
+        }
+        code = loop.run();
     }
-    return loop.run();
+    dl::audio::shutdown();
+    return code;
 }

@@ -6,6 +6,7 @@
 #include "engine/call_queue.h"
 #include "engine/log.h"
 #include "engine/timer.h"
+#include "engine/translation.h"
 
 namespace dl {
 
@@ -39,9 +40,13 @@ SceneTree::SceneTree() {
     root_ = std::make_unique<Node>("root");
     root_->propagate_enter(this);
     root_->propagate_ready();
+    // Texts shown by key follow a change of language.
+    locale_listener_ = add_locale_listener(
+        [this](const std::string&) { notify_all(NOTIFICATION_TRANSLATION_CHANGED); });
 }
 
 SceneTree::~SceneTree() {
+    remove_locale_listener(locale_listener_);
     root_->propagate_exit();
     call_queue::clear();
     root_.reset();

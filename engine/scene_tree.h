@@ -191,6 +191,7 @@ private:
 
     bool quit_requested_ = false;
     int exit_code_ = 0;
+    int locale_listener_ = 0;
 };
 
 } // namespace dl

@@ -1,0 +1,126 @@
+// Frame time of drawing 2,000 sprites and 200 labels into an 800x450 output:
+//  - BM_RenderSoftwareHeadless: the software renderer into memory (headless);
+//  - BM_RenderWindow: a real window with the platform's default renderer
+//    (run under a display, e.g. `xvfb-run -a build/release/dewlane_bench`;
+//    skipped without one).
+// Sprites are unit and icon pictures spread over the canvas and moving a
+// little every frame; labels sit in an interface layer above them, and 20
+// of them change their text every frame (counters).
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/controls.h"
+#include "engine/log.h"
+#include "engine/platform_sdl.h"
+#include "engine/scene_tree.h"
+#include "engine/sprite.h"
+
+namespace {
+
+struct Scene {
+    dl::SceneTree tree;
+    std::vector<dl::Sprite*> sprites;
+    std::vector<dl::Label*> counters;
+    int frame = 0;
+
+    Scene(dl::Vec2 canvas, int sprite_count, int label_count) {
+        dl::log::set_quiet(true);
+        tree.set_canvas_size(canvas);
+        std::vector<dl::TextureRef> pictures;
+        for (int i = 0; i < 12; ++i) {
+            pictures.push_back(
+                dl::assets::image(dl::str("Assets/Images/Role/", 101 + i, "/", 101 + i)));
+            pictures.push_back(dl::assets::image(dl::str("Assets/Images/GUI/Skill/101-", 11 + i)));
+        }
+        auto* world = tree.root()->make_child<dl::Node2D>("World");
+        for (int i = 0; i < sprite_count; ++i) {
+            auto* s = world->make_child<dl::Sprite>(dl::str("S", i));
+            s->set_texture(pictures[static_cast<size_t>(i) % pictures.size()]);
+            s->set_position({double((i * 37) % 280 + 4), double((i * 53) % 150 + 6)});
+            s->set_flip_h(i % 2 == 0);
+            sprites.push_back(s);
+        }
+        auto* gui = tree.root()->make_child<dl::CanvasLayer>("GUI", 1);
+        for (int i = 0; i < label_count; ++i) {
+            auto* l =
+                gui->make_child<dl::Label>(dl::str("L", i), i % 2 ? "HP 120/120" : "战斗开始");
+            l->set_auto_translate(false);
+            l->set_font_size(i % 3 == 0 ? 16 : 8);
+            l->set_position({double((i * 29) % 250), double((i * 13) % 150)});
+            if (i < 20) counters.push_back(l);
+        }
+        dl::log::set_quiet(false);
+    }
+
+    void animate() {
+        ++frame;
+        for (size_t i = 0; i < sprites.size(); i += 7) {
+            dl::Vec2 p = sprites[i]->position();
+            sprites[i]->set_position({p.x + ((frame / 30) % 2 ? 1 : -1), p.y});
+        }
+        for (size_t i = 0; i < counters.size(); ++i)
+            counters[i]->set_text(std::to_string((frame * 7 + int(i)) % 1000));
+    }
+};
+
+void BM_RenderSoftwareHeadless(benchmark::State& state) {
+    auto renderer = dl::SdlRenderer::offscreen(800, 450);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    Scene scene(renderer->fit().canvas, int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        scene.animate();
+        renderer->render(scene.tree);
+    }
+    state.counters["layers"] = renderer->stats().layers;
+    state.SetLabel(renderer->backend());
+}
+// Arguments: sprites, labels.
+BENCHMARK(BM_RenderSoftwareHeadless)
+    ->Args({2000, 200})
+    ->Args({2000, 0})
+    ->Args({0, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void BM_RenderWindow(benchmark::State& state) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (!SDL_getenv("DISPLAY") || (driver && std::string(driver) == "dummy")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    dl::log::set_quiet(true);
+    dl::PlatformOptions po;
+    po.width = 800;
+    po.height = 450;
+    auto platform = dl::SdlPlatform::create(po);
+    dl::log::set_quiet(false);
+    if (!platform) {
+        state.SkipWithError("no window");
+        return;
+    }
+    Scene scene(platform->renderer().fit().canvas, int(state.range(0)), int(state.range(1)));
+    platform->attach(scene.tree);
+    for (auto _ : state) {
+        scene.animate();
+        platform->pump_events(scene.tree);
+        platform->render(scene.tree);
+    }
+    state.SetLabel(platform->renderer().backend());
+}
+BENCHMARK(BM_RenderWindow)
+    ->Args({2000, 200})
+    ->Args({2000, 0})
+    ->Args({0, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+} // namespace
