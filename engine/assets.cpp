@@ -9,23 +9,15 @@
 #include <unordered_map>
 
 #include "engine/log.h"
+#include "engine/paths.h"
 
 namespace dl::assets {
 
 namespace fs = std::filesystem;
 
-std::string resource_dir() {
-    if (const char* env = std::getenv("DEWLANE_RESOURCE_DIR"); env && *env) return env;
-#ifdef DEWLANE_RESOURCE_DIR
-    return DEWLANE_RESOURCE_DIR;
-#else
-    return ".";
-#endif
-}
-
 std::string find_file(std::string_view path, const std::vector<std::string>& extensions) {
     if (path.empty()) return {};
-    fs::path base = fs::path(resource_dir()) / fs::path(std::string(path));
+    fs::path base = fs::path(dl::resource_dir()) / fs::path(std::string(path));
     std::error_code ec;
     if (base.has_extension() && fs::is_regular_file(base, ec)) return base.string();
     for (const auto& ext : extensions) {

@@ -43,10 +43,6 @@
 
 namespace dl::assets {
 
-// The folder holding Assets/ and Data/: $DEWLANE_RESOURCE_DIR, or the
-// folder the build was configured with.
-std::string resource_dir();
-
 // The file for an asset path with one of the extensions (".png" ...), or
 // empty. A path that already has an extension is looked up as it is.
 std::string find_file(std::string_view path, const std::vector<std::string>& extensions);
