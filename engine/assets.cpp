@@ -398,7 +398,7 @@ TextureRef image(std::string_view path) {
     }
     if (!tex) {
         if (file.empty())
-            log::warn(str("[Assets] no image file for \"", path, "\"; using a placeholder"));
+            log::print(str("[Assets] no image file for \"", path, "\"; using a placeholder"));
         auto t = std::make_shared<Texture>(make_placeholder(path), key);
         t->set_placeholder(true);
         tex = t;

@@ -170,7 +170,7 @@ struct AudioEngine {
         bool loaded = !file.empty() && load_file(*s, file);
         if (!loaded) {
             if (file.empty())
-                log::warn(str("[Assets] no sound file for \"", path, "\"; using a placeholder"));
+                log::print(str("[Assets] no sound file for \"", path, "\"; using a placeholder"));
             load_placeholder(*s, path);
         }
         cache.emplace(key, s);

@@ -288,7 +288,7 @@ void Tween::engine_tick(double delta) {
             continue;
         }
         s.elapsed += delta;
-        if (s.elapsed < s.delay) continue;
+        if (s.elapsed < s.delay - 1e-7) continue;
         if (!s.started) {
             s.started = true;
             if (s.kind == Kind::Property && s.from_current) {
@@ -300,7 +300,10 @@ void Tween::engine_tick(double delta) {
         Step& cur = steps_[i];
         if (cur.kind == Kind::Property) {
             double t = cur.duration > 0 ? (cur.elapsed - cur.delay) / cur.duration : 1.0;
-            apply(cur, std::min(1.0, t));
+            // Frame times add up with rounding errors: 12 frames of 1/60 s
+            // end a step of 0.2 s.
+            if (t > 1.0 - 1e-7) t = 1.0;
+            apply(cur, t);
             if (t < 1.0 || cur.finished) {
                 if (cur.finished) completed.emplace_back(cur.target, cur.key);
                 continue;

@@ -140,10 +140,12 @@ TEST(Assets, RealFileWinsAndAMissingFileIsLoggedOnce) {
     EXPECT_EQ(t->image(), real);
     EXPECT_EQ(logs.count(LogLevel::Warning), 0);
 
+    // A missing file is the expected case while the game ships placeholders:
+    // said once, as a plain line of the log.
     for (int i = 0; i < 3; ++i)
         assets::image("Assets/Images/Role/104/head");
-    EXPECT_EQ(logs.count(LogLevel::Warning), 1);
-    EXPECT_TRUE(logs.has(LogLevel::Warning, "Assets/Images/Role/104/head"));
+    EXPECT_EQ(logs.count(LogLevel::Print, "Assets/Images/Role/104/head"), 1);
+    EXPECT_EQ(logs.count(LogLevel::Warning), 0);
 }
 
 TEST(Assets, SoundNamesAndPlaceholderTones) {

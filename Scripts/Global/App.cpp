@@ -1,8 +1,14 @@
 #include "Scripts/Global/App.h"
 
+#include "Scenes/LoadScene/LoadScene.h"
+#include "Scenes/Screens.h"
+#include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/scene_registry.h"
+#include "engine/scene_tree.h"
 #include "engine/translation.h"
 
 App::App() = default;
@@ -30,6 +36,20 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     s.flow = &flow_;
     s.battle = &battle_;
 
+    // The services that live in the tree stand under its root, before the
+    // screen; the overlay draws above every screen.
+    load_ = tree.root()->make_child<LoadManager>();
+    s.load = load_;
+    load_scene_ = tree.root()->make_child<LoadScene>();
+    s.load_scene = load_scene_;
+    audio_ = tree.root()->make_child<AudioManager>();
+    s.audio = audio_;
+    audio_->start();
+    s.reset_audio_sound_level = [a = audio_] { a->reset_audio_sound_level(); };
+
     mobile_.start();
+
+    register_game_screens(dl::scene_registry());
+    load_->goto_scene(LoadManager::MAIN_MENU);
     return true;
 }

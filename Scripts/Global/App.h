@@ -16,15 +16,18 @@ class MainLoop;
 class SceneTree;
 } // namespace dl
 
+class AudioManager;
 class GameWindow;
+class LoadManager;
+class LoadScene;
 
 class App {
 public:
     App();
     ~App();
 
-    // Starts every service in order. False, with the reason, when the game
-    // cannot start (a broken table).
+    // Starts every service in order and switches to the first screen.
+    // False, with the reason, when the game cannot start (a broken table).
     bool start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std::string* error);
 
     DataManager& data() { return data_; }
@@ -32,6 +35,10 @@ public:
     FlowManager& flow() { return flow_; }
     BattleManager& battle() { return battle_; }
     MobileManager& mobile() { return mobile_; }
+    // The services that live in the tree (under its root, beside the screen).
+    LoadManager* load() const { return load_; }
+    LoadScene* load_scene() const { return load_scene_; }
+    AudioManager* audio() const { return audio_; }
 
 private:
     // In start-up order.
@@ -39,5 +46,8 @@ private:
     DataManager data_;
     FlowManager flow_;
     BattleManager battle_;
+    LoadManager* load_ = nullptr;
+    LoadScene* load_scene_ = nullptr;
+    AudioManager* audio_ = nullptr;
     MobileManager mobile_;
 };

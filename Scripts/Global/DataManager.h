@@ -87,7 +87,9 @@ public:
     // ---- the settings of the archive root, as applied ----
     // Each gives the stored setting when it has the right type and a possible
     // value, else the default with a warning.
-    static constexpr int64_t MAX_SOUND_LEVEL = 100;
+    // The loudest level: 8 plays every sound at its own volume, and the
+    // mixer keeps 6 dB of headroom above that.
+    static constexpr int64_t MAX_SOUND_LEVEL = 14;
     int64_t setting_sound() const;
     int64_t setting_show_mod() const;
     std::string setting_resolution() const;

@@ -11,7 +11,10 @@
 class StaticTables;
 class DataManager;
 class FlowManager;
+class AudioManager;
 class BattleManager;
+class LoadManager;
+class LoadScene;
 class BattleUnitHolder;
 class HomeLiveCounts;
 class Utils;
@@ -25,6 +28,9 @@ struct Services {
     DataManager* data = nullptr;
     FlowManager* flow = nullptr;
     BattleManager* battle = nullptr;
+    LoadManager* load = nullptr;
+    LoadScene* load_scene = nullptr;
+    AudioManager* audio = nullptr;
     Utils* utils = nullptr;
     // The camp's top bar while the camp is shown, else null.
     HomeLiveCounts* home_counts = nullptr;

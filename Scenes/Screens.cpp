@@ -1,0 +1,16 @@
+#include "Scenes/Screens.h"
+
+#include "Scenes/PlaceholderScreen.h"
+#include "engine/scene_registry.h"
+
+void register_game_screens(dl::SceneRegistry& registry) {
+    // The main menu and the camp stand as plain screens until they are built.
+    registry.register_path("Scenes/MainMenu/MainMenu",
+                           PlaceholderScreen::factory("MainMenu", "Placeholder_MainMenu_Title",
+                                                      "Scenes/Home/Home",
+                                                      "Placeholder_MainMenu_Next"));
+    registry.register_path("Scenes/Home/Home",
+                           PlaceholderScreen::factory("Home", "Placeholder_Home_Title",
+                                                      "Scenes/MainMenu/MainMenu",
+                                                      "Placeholder_Home_Next"));
+}

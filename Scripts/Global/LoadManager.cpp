@@ -1,0 +1,179 @@
+#include "Scripts/Global/LoadManager.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "Components/DialogConatiner.h"
+#include "Scenes/LoadScene/LoadScene.h"
+#include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/Services.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/scene_tree.h"
+
+LoadManager::LoadManager() : dl::Node("LoadManager"), registry_(&dl::scene_registry()) {
+    set_pause_mode(dl::PauseMode::Process);
+    set_process_input(true);
+    on_close_request_unanswered = [this] {
+        if (tree()) tree()->quit(0);
+    };
+}
+
+// ---------------- switching ----------------
+
+void LoadManager::goto_scene(const std::string& path, const std::string& animType, dl::Vec2 posi) {
+    if (switching_) {
+        dl::log::warn(dl::str("[LoadManager] goto_scene ", path,
+                              ": a switch is under way; this one is ignored"));
+        return;
+    }
+    switching_ = true;
+    loadPath_ = path;
+    dialogOpenedCacheList.clear();
+    if (services().audio) services().audio->play_main_bgm("");
+    if (LoadScene* overlay = services().load_scene)
+        overlay->show_load(animType, posi);
+    else
+        handle_show_load_end(); // no overlay (tests of the loading alone)
+}
+
+bool LoadManager::start_loader(const std::string& path) {
+    loader_ = registry_->loader(path);
+    return loader_ != nullptr;
+}
+
+void LoadManager::handle_show_load_end() {
+    if (!start_loader(loadPath_)) {
+        show_error();
+        fall_back_to_main_menu();
+        if (!loader_) return;
+    }
+    set_process(true);
+    if (dl::Node* old = current_scene_.get()) old->queue_free();
+    current_scene_.reset();
+    wait_frames_ = 1;
+}
+
+void LoadManager::fall_back_to_main_menu() {
+    loader_.reset();
+    if (loadPath_ == MAIN_MENU) {
+        // Nothing to go back to: the cover stays and a close request quits.
+        main_menu_failed_ = true;
+        dl::log::error("[LoadManager] the main menu cannot be loaded; a close request quits");
+        return;
+    }
+    dl::log::error(
+        dl::str("[LoadManager] ", loadPath_, " could not be loaded; back to the main menu"));
+    loadPath_ = MAIN_MENU;
+    if (!start_loader(loadPath_)) {
+        show_error();
+        main_menu_failed_ = true;
+        dl::log::error("[LoadManager] the main menu cannot be loaded; a close request quits");
+    }
+}
+
+void LoadManager::update_progress() {
+    if (!loader_) return;
+    double prog = static_cast<double>(loader_->stage()) / std::max(1, loader_->stage_count());
+    if (LoadScene* overlay = services().load_scene) overlay->set_load_progress(prog);
+}
+
+void LoadManager::set_new_scene(std::unique_ptr<dl::Node> scene) {
+    dl::Node* raw = scene.get();
+    current_scene_ = raw;
+    if (LoadScene* overlay = services().load_scene) {
+        overlay->hide_load(std::move(scene));
+    } else if (tree()) {
+        tree()->root()->add_child(std::move(scene));
+        tree()->set_current_scene(raw);
+        handle_hide_load_end();
+    }
+}
+
+void LoadManager::show_error() {
+    dl::log::print("load show error");
+}
+
+void LoadManager::handle_hide_load_end() {
+    switching_ = false;
+}
+
+void LoadManager::_process(double) {
+    if (!loader_) {
+        set_process(false);
+        return;
+    }
+    if (wait_frames_ > 0) {
+        --wait_frames_;
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    auto elapsed_ms = [&] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    while (loader_ && elapsed_ms() < time_max) {
+        switch (loader_->poll()) {
+        case dl::StepLoader::Status::Done: {
+            auto scene = loader_->take_result();
+            loader_.reset();
+            set_new_scene(std::move(scene));
+            break;
+        }
+        case dl::StepLoader::Status::Step:
+            update_progress();
+            break;
+        case dl::StepLoader::Status::Error:
+            dl::log::error(dl::str("[LoadManager] ", loadPath_, ": ", loader_->error()));
+            show_error();
+            fall_back_to_main_menu();
+            break;
+        }
+    }
+    longest_ms_ = std::max(longest_ms_, elapsed_ms());
+}
+
+// ---------------- the dialog stack ----------------
+
+void LoadManager::push_dialog(DialogConatiner* dialog) {
+    if (!dialog) return;
+    for (const auto& d : dialogOpenedCacheList)
+        if (d.get() == dialog) return; // at most once
+    dialogOpenedCacheList.emplace_back(dialog);
+}
+
+void LoadManager::remove_dialog(DialogConatiner* dialog) {
+    std::erase_if(dialogOpenedCacheList, [dialog](const dl::Ref<DialogConatiner>& d) {
+        return d.get() == dialog || d.gone();
+    });
+}
+
+bool LoadManager::has_open_dialog() {
+    std::erase_if(dialogOpenedCacheList,
+                  [](const dl::Ref<DialogConatiner>& d) { return d.gone(); });
+    return !dialogOpenedCacheList.empty();
+}
+
+void LoadManager::_check_to_close_dialog() {
+    // A dialog freed while open (its screen went away) is dropped, and the
+    // next one below is closed instead.
+    while (!dialogOpenedCacheList.empty() && dialogOpenedCacheList.back().gone())
+        dialogOpenedCacheList.pop_back();
+    if (dialogOpenedCacheList.empty()) return;
+    dialogOpenedCacheList.back()->close_dialog();
+}
+
+void LoadManager::_input(const dl::InputEvent&) {
+    if (tree() && tree()->input().is_action_pressed("ui_cancel")) _check_to_close_dialog();
+}
+
+void LoadManager::_notification(int what) {
+    if (what == dl::NOTIFICATION_WM_CLOSE_REQUEST) {
+        bool had_dialog = has_open_dialog();
+        _check_to_close_dialog();
+        if ((!had_dialog || main_menu_failed_) && on_close_request_unanswered)
+            on_close_request_unanswered();
+    } else if (what == dl::NOTIFICATION_WM_GO_BACK_REQUEST) {
+        _check_to_close_dialog();
+    }
+}

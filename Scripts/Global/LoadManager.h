@@ -1,0 +1,83 @@
+#pragma once
+// The global service that switches screens behind the loading overlay and
+// keeps the stack of open dialogs.
+//
+// A switch (`goto_scene`) stops the music, empties the dialog stack and has
+// the overlay cover the screen; when the cover is complete the old screen
+// is freed, one frame passes, and the new one is built a stage at a time
+// with at most `time_max` milliseconds of work per frame; then the overlay
+// uncovers it. A second switch asked for before the uncover has ended is
+// ignored with a warning. A screen that fails to load gives way to the main
+// menu behind the cover that is already up.
+//
+// The cancel action (checked on every input event while it is held), the
+// back request and the close request close the top open dialog.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/node.h"
+#include "engine/scene_registry.h"
+
+class DialogConatiner;
+
+class LoadManager : public dl::Node {
+public:
+    static constexpr const char* MAIN_MENU = "Scenes/MainMenu/MainMenu";
+
+    LoadManager();
+    const char* class_name() const override { return "LoadManager"; }
+
+    int time_max = 100;
+
+    // ---- switching ----
+    void goto_scene(const std::string& path, const std::string& animType = "line",
+                    dl::Vec2 posi = {});
+    void handle_show_load_end();
+    void update_progress();
+    void set_new_scene(std::unique_ptr<dl::Node> scene);
+    void show_error();
+    // Called by the overlay when the uncover has ended.
+    void handle_hide_load_end();
+
+    bool is_switching() const { return switching_; }
+    dl::Node* current_scene() const { return current_scene_.get(); }
+    const std::string& loadPath() const { return loadPath_; }
+    // Where screens come from (the program's registry by default).
+    void set_registry(const dl::SceneRegistry* registry) { registry_ = registry; }
+    // The longest frame of loading work so far, in milliseconds.
+    double longest_load_frame_ms() const { return longest_ms_; }
+
+    // ---- the dialog stack ----
+    std::vector<dl::Ref<DialogConatiner>> dialogOpenedCacheList;
+    // Called by dialogs at the end of their opening and closing.
+    void push_dialog(DialogConatiner* dialog);
+    void remove_dialog(DialogConatiner* dialog);
+    bool has_open_dialog();
+    // Closes the dialog on top of the stack, dropping entries whose dialog
+    // is gone.
+    void _check_to_close_dialog();
+
+    // What a close request does when no dialog was open: quits the program
+    // until the screens that answer it themselves replace it.
+    std::function<void()> on_close_request_unanswered;
+
+    void _process(double delta) override;
+    void _input(const dl::InputEvent& event) override;
+    void _notification(int what) override;
+
+private:
+    bool start_loader(const std::string& path);
+    void fall_back_to_main_menu();
+
+    const dl::SceneRegistry* registry_;
+    std::unique_ptr<dl::StepLoader> loader_;
+    int wait_frames_ = 0;
+    dl::Ref<dl::Node> current_scene_;
+    std::string loadPath_;
+    bool switching_ = false;
+    bool main_menu_failed_ = false;
+    double longest_ms_ = 0;
+};
