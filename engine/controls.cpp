@@ -163,9 +163,16 @@ Vec2 NinePatchRect::content_min_size() const {
 
 void NinePatchRect::_draw(const DrawState& state) {
     if (!texture_ || !state.renderer) return;
-    Rect2 src = region_.size.x > 0 ? region_ : Rect2({0, 0}, texture_->size());
-    Vec2 sz = size();
-    double l = margins_[0], t = margins_[1], r = margins_[2], b = margins_[3];
+    draw_nine_patch(*state.renderer, state.transform, *texture_, region_, margins_,
+                    local_rect(*this), state.modulate, draw_center_);
+}
+
+void draw_nine_patch(Renderer& renderer, const Transform2D& xf, const Texture& texture,
+                     const Rect2& region, const int margins[4], const Rect2& dest,
+                     const Color& modulate, bool draw_center) {
+    Rect2 src = region.size.x > 0 ? region : Rect2({0, 0}, texture.size());
+    Vec2 sz = dest.size;
+    double l = margins[0], t = margins[1], r = margins[2], b = margins[3];
     // Margins never exceed the picture or the control.
     l = std::min(l, src.size.x);
     r = std::min(r, src.size.x - l);
@@ -175,15 +182,16 @@ void NinePatchRect::_draw(const DrawState& state) {
     double dt = std::min(t, sz.y / 2), db = std::min(b, sz.y / 2);
     const double sx[4] = {src.position.x, src.position.x + l, src.end().x - r, src.end().x};
     const double sy[4] = {src.position.y, src.position.y + t, src.end().y - b, src.end().y};
-    const double dx[4] = {0, dl, sz.x - dr, sz.x};
-    const double dy[4] = {0, dt, sz.y - db, sz.y};
+    const Vec2 o = dest.position;
+    const double dx[4] = {o.x, o.x + dl, o.x + sz.x - dr, o.x + sz.x};
+    const double dy[4] = {o.y, o.y + dt, o.y + sz.y - db, o.y + sz.y};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
-            if (row == 1 && col == 1 && !draw_center_) continue;
+            if (row == 1 && col == 1 && !draw_center) continue;
             Rect2 s(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]);
             Rect2 d(dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]);
             if (s.size.x <= 0 || s.size.y <= 0 || d.size.x <= 0 || d.size.y <= 0) continue;
-            state.renderer->draw_texture(state.transform, *texture_, d, s, state.modulate);
+            renderer.draw_texture(xf, texture, d, s, modulate);
         }
 }
 

@@ -11,6 +11,8 @@
 
 namespace dl {
 
+class Renderer;
+
 class ColorRect : public Control {
 public:
     explicit ColorRect(std::string name = "ColorRect", Color color = Color())
@@ -85,6 +87,12 @@ private:
     Rect2 region_;
     bool draw_center_ = true;
 };
+
+// Draws `region` of a texture (empty: all of it) cut in nine by `margins`
+// (left, top, right, bottom, in texture pixels) into `dest`.
+void draw_nine_patch(Renderer& renderer, const Transform2D& xf, const Texture& texture,
+                     const Rect2& region, const int margins[4], const Rect2& dest,
+                     const Color& modulate, bool draw_center = true);
 
 // One line or several lines of text in the game's font.
 //
