@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Components/BaseButton.h"
 #include "Components/DialogConatiner.h"
 #include "tests/support/global_services.h"
 
@@ -206,4 +207,41 @@ TEST_F(Dialogs, AnInputLayerSwallowsPressesWhileAnimating) {
     s.frames(15);
     EXPECT_EQ(d->tweenType(), "open");
     EXPECT_FALSE(d->DisableMask()->visible());
+}
+
+TEST_F(Dialogs, CloseButtonClosesTheDialogThreeLevelsUp) {
+    auto* d = make("A");
+    auto* close = d->Content()->make_child<CloseButton>();
+    close->set_position({80, 0});
+    close->set_size({20, 20});
+    d->open_dialog("center");
+    s.frames(15);
+    Vec2 at = close->canvas_rect().center();
+    press(at);
+    EXPECT_EQ(d->tweenType(), "close");
+    EXPECT_EQ(s.audio->repeat_player_count(), 1u) << "the click sound";
+}
+
+TEST_F(Dialogs, BaseButtonSwellsItsEffectObjectAndSettlesBack) {
+    auto* prop = s.root()->make_child<dl::Node2D>("GroundProp");
+    prop->set_scale({2, 2});
+    auto* b = s.root()->make_child<BaseButton>("Btn");
+    b->set_size({30, 20});
+    b->set_self_effect_node(prop);
+    EXPECT_EQ(b->cureentScale, Vec2(2, 2));
+    s.tree->push_input(dl::InputEvent::touch(dl::InputType::TouchPress, {10, 10}, 0));
+    s.frames(15);
+    EXPECT_TRUE(b->hasSelectedButton());
+    EXPECT_TRUE(prop->scale().is_equal_approx({1.1, 1.1}));
+    s.tree->push_input(dl::InputEvent::touch(dl::InputType::TouchRelease, {10, 10}, 0));
+    s.frames(1);
+    EXPECT_EQ(s.audio->repeat_player_count(), 1u) << "the click sound";
+    s.frames(14);
+    EXPECT_FALSE(b->hasSelectedButton());
+    EXPECT_TRUE(prop->scale().is_equal_approx({2, 2}));
+    // A button that scales itself turns around its centre.
+    auto* own = s.root()->make_child<BaseButton>("Own");
+    own->set_size({40, 10});
+    s.frames(1);
+    EXPECT_TRUE(own->pivot_offset().is_equal_approx({20, 5}));
 }
