@@ -153,7 +153,10 @@ public:
 
     size_t arity() const override { return sizeof...(A); }
 
+    // A receiver may free the signal's owner (and so this signal) while it is
+    // called: emission then stops without touching the signal again.
     void emit(const A&... args) {
+        const ObjectId owner_id = owner_ ? owner_->id() : 0;
         ++emitting_;
         const size_t count = conns_.size();
         for (size_t i = 0; i < count && i < conns_.size(); ++i) {
@@ -174,6 +177,7 @@ public:
             } else {
                 Fn fn = conns_[i].fn; // the call may disconnect or free this signal's entry
                 fn(args...);
+                if (owner_id != 0 && !is_instance_valid(owner_id)) return;
             }
         }
         if (--emitting_ == 0) compact();
