@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/Tables/RoleTables.h"
+#include "engine/log.h"
 
 static void BM_LoadAndCheckRoleTables(benchmark::State& state) {
     auto specs = table_specs_roles_skills_cards_camp();
@@ -41,3 +43,16 @@ static void BM_CheckRoleTables(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckRoleTables)->Unit(benchmark::kMicrosecond);
+
+// Every table the game loads at start-up, as the data service does it.
+static void BM_LoadAndCheckAllTables(benchmark::State& state) {
+    dl::log::set_quiet(true);
+    for (auto _ : state) {
+        DataManager dm;
+        std::string error;
+        bool ok = dm.load_tables(DEWLANE_RESOURCE_DIR, &error);
+        benchmark::DoNotOptimize(ok);
+        if (!ok) state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_LoadAndCheckAllTables)->Unit(benchmark::kMillisecond);
