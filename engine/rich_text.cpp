@@ -383,7 +383,9 @@ RichLayout layout_rich_text(const RichDocument& doc, int font_size, double wrap_
         const bool wide = it.kind == RichItem::Kind::Image || is_wide_char(it.cp);
         if (wide && i > begin) brk = i; // a line may start before it
         const double a = out.advance[i];
-        if (wraps && !space && i > begin && w + a > wrap_width + 1e-6) {
+        // After moving the word at the last break, the word may still not fit
+        // (longer than a line): then it is cut before this character too.
+        while (wraps && !space && i > begin && w + a > wrap_width + 1e-6) {
             size_t cut = brk > begin ? brk : i; // no place to break: the word is cut
             close_line(begin, cut);
             begin = cut;

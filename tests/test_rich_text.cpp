@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "engine/font.h"
 #include "engine/rich_text.h"
@@ -180,6 +181,8 @@ TEST(RichText, WrapsLatinByWordsAndChineseByCharacters) {
         {"end\n", 100, {"end", ""}},
         {"[color=red]aa [/color]bb cc", 40, {"aa bb", "cc"}},
         {"ab[img=16]Assets/Images/Props/5001[/img]cd", 32, {"ab#", "cd"}},
+        // The word moved after a picture is itself too long for the line.
+        {"[img=6]Assets/Images/Props/5001[/img]abc", 15, {"#", "a", "b", "c"}},
         {"[center]centred text[/center]", 64, {"centred", "text"}},
     };
     for (const auto& c : cases) {
@@ -364,4 +367,68 @@ TEST(RichText, TextByTranslationKeyFollowsTheLanguage) {
     set_locale("zh");
     EXPECT_EQ(s.label->plain_text(), "Tip_Card");
     translations().clear();
+}
+
+TEST(RichText, RandomTextsKeepLayoutAndCountsConsistent) {
+    // Pieces of tags, whole and broken, glued at random: whatever comes, the
+    // layout holds every item once, in order, within the width where it can.
+    const char* pieces[] = {"[color=#ff0000]",
+                            "[/color]",
+                            "[center]",
+                            "[/center]",
+                            "[img=6]Assets/Images/Props/5001[/img]",
+                            "[img=",
+                            "[/img]",
+                            "[shake level=2]",
+                            "[/shake]",
+                            "[url=x]",
+                            "[url]",
+                            "[/url]",
+                            "[valign px=1.5]",
+                            "[/valign]",
+                            "[srb c=99b17c]",
+                            "[/srb]",
+                            "[",
+                            "]",
+                            "=",
+                            " ",
+                            "  ",
+                            "a",
+                            "word",
+                            "字",
+                            "，",
+                            "\n",
+                            "\xff",
+                            "\xe5"};
+    LogCapture logs;
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 1500; ++round) {
+        std::string text;
+        int n = 1 + static_cast<int>(rng() % 24);
+        for (int i = 0; i < n; ++i)
+            text += pieces[rng() % std::size(pieces)];
+        RichDocument doc = parse_rich_text(text);
+        double width = static_cast<double>(rng() % 80);
+        RichLayout l = layout_rich_text(doc, 16, width);
+        SCOPED_TRACE(text + " at " + std::to_string(width));
+        int counted = 0;
+        for (const auto& it : doc.items)
+            counted += it.kind != RichItem::Kind::Break;
+        ASSERT_EQ(counted, doc.char_count);
+        size_t next = 0;
+        for (const auto& line : l.lines) {
+            ASSERT_EQ(line.begin, next);
+            ASSERT_GE(line.end, line.begin);
+            next = line.end;
+            if (width <= 0 || line.width <= width + 1e-9) continue;
+            // Wider than the width only when one item alone is too wide.
+            int solid = 0;
+            for (size_t i = line.begin; i < line.end; ++i)
+                solid += doc.items[i].kind != RichItem::Kind::Break &&
+                         !(doc.items[i].kind == RichItem::Kind::Glyph && doc.items[i].cp == ' ');
+            ASSERT_EQ(solid, 1);
+        }
+        ASSERT_EQ(next, doc.items.size());
+        EXPECT_EQ(measure_rich_text(text, 16, width), l.size);
+    }
 }
