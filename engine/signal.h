@@ -154,6 +154,7 @@ public:
     size_t arity() const override { return sizeof...(A); }
 
     void emit(const A&... args) {
+        const ObjectId owner_id = owner_ ? owner_->id() : 0;
         ++emitting_;
         const size_t count = conns_.size();
         for (size_t i = 0; i < count && i < conns_.size(); ++i) {
@@ -174,6 +175,9 @@ public:
             } else {
                 Fn fn = conns_[i].fn; // the call may disconnect or free this signal's entry
                 fn(args...);
+                // The call may also have freed the owner, and this signal with it:
+                // then nothing of the signal is touched any more.
+                if (owner_id != 0 && !is_instance_valid(owner_id)) return;
             }
         }
         if (--emitting_ == 0) compact();
