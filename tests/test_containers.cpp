@@ -206,6 +206,32 @@ TEST(ScrollContainer, ADragThatStartsOnAButtonScrollsAndCancelsThePress) {
     }
 }
 
+TEST(ScrollContainer, AHorizontalListScrollsSideways) {
+    Headless h;
+    auto* scroll = h.root()->make_child<ScrollContainer>();
+    scroll->set_scroll_enabled(true, false);
+    scroll->set_size({40, 20});
+    auto* row = scroll->make_child<HBoxContainer>();
+    for (int i = 0; i < 4; ++i)
+        row->make_child<Button>("B")->set_min_size({30, 20});
+    EXPECT_EQ(scroll->max_scroll(), Vec2(80, 0));
+    const struct {
+        Vec2 to;
+        Vec2 scroll;
+    } cases[] = {{{8, 40}, {0, 0}}, {{-20, 10}, {30, 0}}, {{-200, 10}, {80, 0}}};
+    for (const auto& c : cases) {
+        scroll->set_scroll({});
+        for (auto [type, at] :
+             std::vector<std::pair<InputType, Vec2>>{{InputType::TouchPress, {10, 10}},
+                                                     {InputType::TouchDrag, c.to},
+                                                     {InputType::TouchRelease, c.to}}) {
+            h.tree->push_input(InputEvent::touch(type, at));
+            h.frames(1);
+        }
+        EXPECT_EQ(scroll->scroll(), c.scroll) << c.to.x << "," << c.to.y;
+    }
+}
+
 TEST(ScrollContainer, WheelScrollsAndStopsAtItsEnds) {
     ScrollRig r;
     auto wheel = [&](double steps) {
