@@ -370,43 +370,43 @@ TEST(RichText, TextByTranslationKeyFollowsTheLanguage) {
 }
 
 TEST(RichText, RandomTextsKeepLayoutAndCountsConsistent) {
-    // Pieces of tags, whole and broken, glued at random: whatever comes, the
+    // Fragments of tags, whole and broken, glued at random: whatever comes, the
     // layout holds every item once, in order, within the width where it can.
-    const char* pieces[] = {"[color=#ff0000]",
-                            "[/color]",
-                            "[center]",
-                            "[/center]",
-                            "[img=6]Assets/Images/Props/5001[/img]",
-                            "[img=",
-                            "[/img]",
-                            "[shake level=2]",
-                            "[/shake]",
-                            "[url=x]",
-                            "[url]",
-                            "[/url]",
-                            "[valign px=1.5]",
-                            "[/valign]",
-                            "[srb c=99b17c]",
-                            "[/srb]",
-                            "[",
-                            "]",
-                            "=",
-                            " ",
-                            "  ",
-                            "a",
-                            "word",
-                            "字",
-                            "，",
-                            "\n",
-                            "\xff",
-                            "\xe5"};
+    const char* fragments[] = {"[color=#ff0000]",
+                               "[/color]",
+                               "[center]",
+                               "[/center]",
+                               "[img=6]Assets/Images/Props/5001[/img]",
+                               "[img=",
+                               "[/img]",
+                               "[shake level=2]",
+                               "[/shake]",
+                               "[url=x]",
+                               "[url]",
+                               "[/url]",
+                               "[valign px=1.5]",
+                               "[/valign]",
+                               "[srb c=99b17c]",
+                               "[/srb]",
+                               "[",
+                               "]",
+                               "=",
+                               " ",
+                               "  ",
+                               "a",
+                               "word",
+                               "字",
+                               "，",
+                               "\n",
+                               "\xff",
+                               "\xe5"};
     LogCapture logs;
     std::mt19937 rng(20240611);
     for (int round = 0; round < 1500; ++round) {
         std::string text;
         int n = 1 + static_cast<int>(rng() % 24);
         for (int i = 0; i < n; ++i)
-            text += pieces[rng() % std::size(pieces)];
+            text += fragments[rng() % std::size(fragments)];
         RichDocument doc = parse_rich_text(text);
         double width = static_cast<double>(rng() % 80);
         RichLayout l = layout_rich_text(doc, 16, width);
