@@ -41,7 +41,7 @@ public:
     // ---- state ----
     bool disabled() const { return disabled_; }
     // Disabling a held button ends its press: button_up is sent, no click.
-    void set_disabled(bool d);
+    virtual void set_disabled(bool d);
     bool toggle_mode() const { return toggle_mode_; }
     void set_toggle_mode(bool t);
     // On or off in toggle mode (always off otherwise).

@@ -415,13 +415,13 @@ bool Label::set_property(std::string_view name, const Value& value) {
 void Range::set_min_value(double v) {
     min_ = v;
     if (max_ < min_) max_ = min_;
-    set_value(value_);
+    Range::set_value(value_);
 }
 
 void Range::set_max_value(double v) {
     max_ = v;
     if (min_ > max_) min_ = max_;
-    set_value(value_);
+    Range::set_value(value_);
 }
 
 void Range::set_value(double v) {

@@ -187,7 +187,7 @@ public:
     void set_max_value(double v);
     double value() const { return value_; }
     // Clamped to min..max.
-    void set_value(double v);
+    virtual void set_value(double v);
     // (value - min) / (max - min), 0 when the range is empty.
     double ratio() const;
     void set_ratio(double r) { set_value(min_ + r * (max_ - min_)); }

@@ -67,6 +67,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
         raw->propagate_enter(tree_);
         raw->propagate_ready();
     }
+    _children_changed();
     return raw;
 }
 
@@ -86,6 +87,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     out->parent_ = nullptr;
     out->_parent_changed();
     if (tree_) tree_->structure_changed();
+    _children_changed();
     return out;
 }
 
@@ -111,6 +113,7 @@ void Node::move_child(Node* child, int to_index) {
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + to_index, std::move(moved));
     if (tree_) tree_->structure_changed();
+    _children_changed();
 }
 
 void Node::raise() {

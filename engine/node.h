@@ -130,6 +130,8 @@ protected:
     // and right after the node entered the tree, before _enter_tree.
     virtual void _parent_changed() {}
     virtual void _entered_tree_internal() {}
+    // After a child was added, removed or moved (containers lay out again).
+    virtual void _children_changed() {}
 
 private:
     friend class SceneTree;

@@ -94,7 +94,19 @@ std::string find_resource_dir(const char* env, const std::string& exe_path,
     return compiled_in;
 }
 
+namespace {
+std::string& resource_override() {
+    static std::string dir;
+    return dir;
+}
+} // namespace
+
+void set_resource_dir(const std::string& dir) {
+    resource_override() = dir;
+}
+
 std::string resource_dir() {
+    if (!resource_override().empty()) return resource_override();
     static const std::string dir = [] {
 #ifdef DEWLANE_RESOURCE_DIR
         const std::string compiled_in = DEWLANE_RESOURCE_DIR;

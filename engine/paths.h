@@ -26,6 +26,9 @@ std::string default_user_data_dir(const char* xdg_data_home, const char* home);
 // `DEWLANE_RESOURCE_DIR` when set, else the folder of the executable or the
 // nearest of its parents that holds `Data/`, else the folder compiled in.
 std::string resource_dir();
+// Puts the resource folder elsewhere (tests); an empty text goes back to
+// the one found as above.
+void set_resource_dir(const std::string& dir);
 
 // The rule of `resource_dir` on given inputs: `env` is the variable's value
 // (null when unset), `exe_path` the executable's path (may be empty).

@@ -330,6 +330,19 @@ CanvasItem* SceneTree::touch_capture(int index) const {
     return static_cast<CanvasItem*>(object_from_id(it->second));
 }
 
+void SceneTree::cancel_touch(int index) {
+    auto it = capture_.find(index);
+    if (it == capture_.end()) return;
+    ObjectId id = it->second;
+    capture_.erase(it);
+    auto* item = static_cast<CanvasItem*>(object_from_id(id));
+    if (!item || !item->is_inside_tree()) return;
+    InputEvent cancel =
+        InputEvent::touch(InputType::TouchCancel, input_.touch_position(index), index);
+    cancel.local = item->global_transform_with_canvas().inverse().xform(cancel.position);
+    guarded("pointer input", [&] { item->_pick_input(cancel); });
+}
+
 CanvasItem* SceneTree::pick(Vec2 point, std::vector<CanvasItem*>* chain) const {
     const auto& order = collect_draw_order();
     CanvasItem* top = nullptr;

@@ -109,6 +109,12 @@ public:
     void set_input_as_handled() { input_handled_ = true; }
     // The pick target holding a press of this touch index.
     CanvasItem* touch_capture(int index) const;
+    // Takes a press away from the target holding it: the target receives a
+    // TouchCancel and no more events of the touch (a scroll container that
+    // turns the press into a scroll does this).
+    void cancel_touch(int index);
+    // The topmost visible pick target under a canvas point, or null.
+    CanvasItem* pick_at(Vec2 canvas_point) const { return pick(canvas_point, nullptr); }
 
     // Window and device notifications, to every node and to the signals.
     void notify_close_request();

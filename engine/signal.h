@@ -153,8 +153,6 @@ public:
 
     size_t arity() const override { return sizeof...(A); }
 
-    // A receiver may free the signal's owner (and so this signal) while it is
-    // called: emission then stops without touching the signal again.
     void emit(const A&... args) {
         const ObjectId owner_id = owner_ ? owner_->id() : 0;
         ++emitting_;
@@ -177,6 +175,8 @@ public:
             } else {
                 Fn fn = conns_[i].fn; // the call may disconnect or free this signal's entry
                 fn(args...);
+                // The call may also have freed the owner, and this signal with it:
+                // then nothing of the signal is touched any more.
                 if (owner_id != 0 && !is_instance_valid(owner_id)) return;
             }
         }

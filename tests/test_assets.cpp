@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/assets.h"
+#include "engine/paths.h"
 #include "tests/support/headless.h"
 
 using namespace dl;
@@ -18,25 +19,16 @@ namespace {
 // Points the resource folder at a fresh temporary folder while alive.
 struct ResourceDir {
     std::filesystem::path dir;
-    std::string old;
-    bool had_old = false;
     ResourceDir() {
         dir = std::filesystem::temp_directory_path() /
               ("dewlane_assets_" + std::to_string(::getpid()) + "_" +
                std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(dir);
-        if (const char* o = std::getenv("DEWLANE_RESOURCE_DIR")) {
-            had_old = true;
-            old = o;
-        }
-        ::setenv("DEWLANE_RESOURCE_DIR", dir.c_str(), 1);
+        dl::set_resource_dir(dir.string());
         assets::clear_cache();
     }
     ~ResourceDir() {
-        if (had_old)
-            ::setenv("DEWLANE_RESOURCE_DIR", old.c_str(), 1);
-        else
-            ::unsetenv("DEWLANE_RESOURCE_DIR");
+        dl::set_resource_dir("");
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
         assets::clear_cache();

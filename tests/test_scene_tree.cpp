@@ -215,6 +215,26 @@ TEST(Signals, DisconnectDuringEmitIsSafe) {
     EXPECT_EQ(second, 1);
 }
 
+TEST(Signals, AHandlerMayFreeTheSignalsOwner) {
+    // A press handler that frees the button it belongs to: the emission
+    // stops there and touches nothing of the freed object.
+    Headless h;
+    struct Owner : Node {
+        Signal<std::string> fired{this, "fired"};
+        Owner() : Node("Owner") {}
+    };
+    auto* owner = h.root()->make_child<Owner>();
+    std::vector<std::string> got;
+    owner->fired.connect(nullptr, "_free", [&](const std::string& s) {
+        got.push_back("free " + s);
+        h.root()->remove_child(owner);
+    });
+    owner->fired.connect(nullptr, "_after", [&](const std::string& s) { got.push_back(s); });
+    owner->fired.emit("now");
+    EXPECT_EQ(got, std::vector<std::string>{"free now"});
+    EXPECT_FALSE(h.root()->has_node("Owner"));
+}
+
 TEST(FrameLoop, PhysicsStepsFollowTimeOverUnevenFrames) {
     Headless h;
     struct Phys : Node {
