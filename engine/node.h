@@ -130,6 +130,9 @@ protected:
     // and right after the node entered the tree, before _enter_tree.
     virtual void _parent_changed() {}
     virtual void _entered_tree_internal() {}
+    // Right before the node leaves the tree (before tree_exiting and
+    // _exit_tree), while it is still whole and inside the tree.
+    virtual void _exiting_tree_internal() {}
 
 private:
     friend class SceneTree;
