@@ -95,14 +95,16 @@ std::string find_resource_dir(const char* env, const std::string& exe_path,
 }
 
 std::string resource_dir() {
+    // The variable is read at every call, so that tests and tools can point
+    // it elsewhere; the search from the executable is done once.
+    if (const char* env = std::getenv("DEWLANE_RESOURCE_DIR"); env && env[0] != '\0') return env;
     static const std::string dir = [] {
 #ifdef DEWLANE_RESOURCE_DIR
         const std::string compiled_in = DEWLANE_RESOURCE_DIR;
 #else
         const std::string compiled_in = ".";
 #endif
-        return find_resource_dir(std::getenv("DEWLANE_RESOURCE_DIR"), executable_path(),
-                                 compiled_in);
+        return find_resource_dir(nullptr, executable_path(), compiled_in);
     }();
     return dir;
 }
