@@ -18,9 +18,10 @@
 // A sees an object B when A is monitoring, B is monitorable (bodies always
 // are) and A's mask shares a bit with B's layer.
 //
-// An object that leaves the tree (freed or removed) is reported at once as
-// exited to every area that had it as overlapping, while it is still whole;
-// it receives no exit signals of its own for what it overlapped.
+// An object that leaves the tree (freed, removed, or with the whole tree
+// when it is torn down) is reported at once as exited to every area that
+// had it as overlapping, while it is still whole; it receives no exit
+// signals of its own for what it overlapped.
 //
 // Shapes are taken in layer coordinates, axis-aligned: a rectangle under a
 // turned node is replaced by its bounding box. Touching edges do not count

@@ -158,7 +158,7 @@ struct MadeHash {
 };
 class MadePictures {
 public:
-    static constexpr size_t CAPACITY = 2048;
+    static constexpr size_t CAPACITY = 1024;
     TextureRef find(const MadeKey& key) {
         auto it = map_.find(key);
         if (it == map_.end() || it->second.source.expired()) return nullptr;
@@ -361,7 +361,11 @@ void Effect::draw_warped(EffectFrame& f, const Transform2D& xf, const Texture& t
                 fill(a, b, d);
                 fill(a, d, c);
             }
-        made = make_texture(std::move(out), texture.name() + " (" + kind_ + ")");
+        // Warps follow parameters that change by the frame.
+        auto warped =
+            std::make_shared<Texture>(std::move(out), texture.name() + " (" + kind_ + ")");
+        warped->set_transient(true);
+        made = warped;
         made_pictures().put(key, made, texture.weak_from_this());
     }
     Rect2 place(dest.position + Vec2{ox * texel.x, oy * texel.y}, {ow * texel.x, oh * texel.y});
@@ -369,7 +373,7 @@ void Effect::draw_warped(EffectFrame& f, const Transform2D& xf, const Texture& t
 }
 
 TextureRef Effect::passed(const Texture& texture, const Rect2& src, int pad, uint64_t variant,
-                          const Pass& pass) {
+                          const Pass& pass, bool transient) {
     const Image& img = texture.image();
     int x0, y0, x1, y1;
     if (!whole_part(img, src, x0, y0, x1, y1)) return nullptr;
@@ -382,7 +386,8 @@ TextureRef Effect::passed(const Texture& texture, const Rect2& src, int pad, uin
             part.pixels[static_cast<size_t>(y - y0) * part.width + (x - x0)] = img.at(x, y);
     Image out(part.width + 2 * pad, part.height + 2 * pad, 0);
     pass(part, out);
-    TextureRef made = make_texture(std::move(out), texture.name() + " (" + kind_ + ")");
+    auto made = std::make_shared<Texture>(std::move(out), texture.name() + " (" + kind_ + ")");
+    made->set_transient(transient);
     made_pictures().put(key, made, texture.weak_from_this());
     return made;
 }
@@ -563,27 +568,30 @@ public:
             Color burn = color("burn_color");
             uint32_t burn_px = Image::argb(burn) & 0xFFFFFFu;
             uint64_t variant = quantised(dv, 256) * 2 + (grey ? 1 : 0);
-            changed = passed(t, src, 0, variant, [=](const Image& in, Image& out) {
-                // Pixels burn in the order of a smooth noise, by rank, so
-                // that the share burnt follows the value: 0.5 leaves half.
-                const size_t n = in.pixels.size();
-                std::vector<std::pair<double, size_t>> order(n);
-                for (int y = 0; y < in.height; ++y)
-                    for (int x = 0; x < in.width; ++x) {
-                        size_t i = static_cast<size_t>(y) * in.width + x;
-                        order[i] = {burn_noise(x, y), i};
+            changed = passed(
+                t, src, 0, variant,
+                [=](const Image& in, Image& out) {
+                    // Pixels burn in the order of a smooth noise, by rank, so
+                    // that the share burnt follows the value: 0.5 leaves half.
+                    const size_t n = in.pixels.size();
+                    std::vector<std::pair<double, size_t>> order(n);
+                    for (int y = 0; y < in.height; ++y)
+                        for (int x = 0; x < in.width; ++x) {
+                            size_t i = static_cast<size_t>(y) * in.width + x;
+                            order[i] = {burn_noise(x, y), i};
+                        }
+                    std::sort(order.begin(), order.end());
+                    for (size_t r = 0; r < n; ++r) {
+                        const size_t i = order[r].second;
+                        const double rank = (r + 0.5) / n;
+                        if (rank >= dv) continue; // burnt: stays transparent
+                        uint32_t p = in.pixels[i];
+                        if (grey) p = greyed(p, 1.0);
+                        if (rank > dv - EDGE) p = (p & 0xFF000000u) | burn_px;
+                        out.pixels[i] = p;
                     }
-                std::sort(order.begin(), order.end());
-                for (size_t r = 0; r < n; ++r) {
-                    const size_t i = order[r].second;
-                    const double rank = (r + 0.5) / n;
-                    if (rank >= dv) continue; // burnt: stays transparent
-                    uint32_t p = in.pixels[i];
-                    if (grey) p = greyed(p, 1.0);
-                    if (rank > dv - EDGE) p = (p & 0xFF000000u) | burn_px;
-                    out.pixels[i] = p;
-                }
-            });
+                },
+                /*transient=*/dv < 1.0 + EDGE);
             if (changed) {
                 pic = changed.get();
                 part = Rect2({0, 0}, changed->size());

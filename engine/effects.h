@@ -128,10 +128,11 @@ protected:
     // each side, kept until the picture goes (or it is long unused). The
     // pass gets the part (straight 0xAARRGGBB) and writes `out`, which is
     // already sized and transparent; `variant` names what the pass depends
-    // on besides the picture.
+    // on besides the picture. A pass whose variant changes from frame to
+    // frame (a burn under way) makes transient pictures.
     using Pass = std::function<void(const Image& part, Image& out)>;
     TextureRef passed(const Texture& texture, const Rect2& src, int pad, uint64_t variant,
-                      const Pass& pass);
+                      const Pass& pass, bool transient = false);
     // The rectangle warps follow.
     static Rect2 area_of(const EffectFrame& f, const Rect2& dest) {
         return f.bounds.size.x > 0 && f.bounds.size.y > 0 ? f.bounds : dest;

@@ -251,7 +251,7 @@ struct SdlRenderer::Impl {
     }
 
     const Upload* upload(const Texture& t, bool mirror_h = false, bool mirror_v = false) {
-        const bool small = t.width() <= MAX_PACKED && t.height() <= MAX_PACKED;
+        const bool small = t.width() <= MAX_PACKED && t.height() <= MAX_PACKED && !t.is_transient();
         if (!small) mirror_h = mirror_v = false; // large pictures are mirrored when drawn
         uint64_t key = t.uid() * 4 + (mirror_h ? 1 : 0) + (mirror_v ? 2 : 0);
         auto it = uploads.find(key);

@@ -48,24 +48,24 @@ struct Mover : Node {
 } // namespace
 
 TEST(Collision, AreaDraggedAcrossARowOfCellsEntersAndLeavesInOrder) {
+    struct Seen {
+        double x;
+        std::string what;
+    };
+    std::vector<Seen> seen;
+    std::vector<int> cell_events(4, 0);
     Headless h;
     // Four touching 16 px cells; an 8 px area moves 2 px per physics step.
     std::vector<CollisionArea*> cells;
     for (int k = 0; k < 4; ++k)
         cells.push_back(rect_area(h.root(), "cell" + std::to_string(k), {8.0 + 16 * k, 8}, {8, 8}));
     auto* drag = rect_area(h.root(), "drag", {-10, 8}, {4, 4});
-    struct Seen {
-        double x;
-        std::string what;
-    };
-    std::vector<Seen> seen;
     drag->area_entered.connect(nullptr, [&](CollisionArea* a) {
         seen.push_back({drag->position().x, "+" + a->name()});
     });
     drag->area_exited.connect(nullptr, [&](CollisionArea* a) {
         seen.push_back({drag->position().x, "-" + a->name()});
     });
-    std::vector<int> cell_events(4, 0);
     for (int k = 0; k < 4; ++k) {
         cells[k]->area_entered.connect(nullptr, [&, k](CollisionArea* a) {
             EXPECT_EQ(a, drag);
@@ -91,6 +91,7 @@ TEST(Collision, AreaDraggedAcrossARowOfCellsEntersAndLeavesInOrder) {
 }
 
 TEST(Collision, ExitsComeBeforeEntriesThenByCreationOrder) {
+    std::vector<std::string> log;
     Headless h;
     // Created in this order; the probe jumps from over a and b to over c and d.
     auto* a = rect_area(h.root(), "a", {0, 0}, {4, 4});
@@ -98,7 +99,6 @@ TEST(Collision, ExitsComeBeforeEntriesThenByCreationOrder) {
     auto* b = rect_area(h.root(), "b", {2, 0}, {4, 4});
     auto* c = rect_area(h.root(), "c", {102, 0}, {4, 4});
     auto* probe = rect_area(h.root(), "probe", {1, 0}, {2, 2});
-    std::vector<std::string> log;
     record(probe, log);
     h.frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"+a", "+b"}));
@@ -165,6 +165,7 @@ TEST(Collision, LayersMasksAndMonitoringDecideWhoSeesWhom) {
         {0, 0xFFFFFFFFu, true, true, false},
     };
     for (const auto& c : cases) {
+        int entered = 0;
         Headless h;
         auto* a = rect_area(h.root(), "a", {0, 0}, {4, 4});
         auto* b = rect_area(h.root(), "b", {1, 0}, {4, 4});
@@ -172,7 +173,6 @@ TEST(Collision, LayersMasksAndMonitoringDecideWhoSeesWhom) {
         a->set_monitoring(c.a_monitoring);
         b->set_collision_layer(c.b_layer);
         b->set_monitorable(c.b_monitorable);
-        int entered = 0;
         a->area_entered.connect(nullptr, [&](CollisionArea*) { ++entered; });
         h.frames(2);
         EXPECT_EQ(entered, c.a_sees_b ? 1 : 0) << c.a_mask << " / " << c.b_layer;
@@ -182,10 +182,10 @@ TEST(Collision, LayersMasksAndMonitoringDecideWhoSeesWhom) {
 
 TEST(Collision, TurningMonitoringOffOrDisablingTheShapeReportsTheExits) {
     for (int way = 0; way < 3; ++way) {
+        std::vector<std::string> log;
         Headless h;
         auto* a = rect_area(h.root(), "a", {0, 0}, {4, 4});
         rect_area(h.root(), "b", {1, 0}, {4, 4});
-        std::vector<std::string> log;
         record(a, log);
         h.frames(1);
         if (way == 0) a->set_monitoring(false);
@@ -197,18 +197,18 @@ TEST(Collision, TurningMonitoringOffOrDisablingTheShapeReportsTheExits) {
 }
 
 TEST(Collision, AnAreaThatIsFreedIsReportedGoneToEveryAreaItOverlapped) {
+    std::vector<std::string> c1_log, c2_log, far_log, icon_log;
+    // A receiver can still read the area that leaves.
+    std::string seen_name;
     Headless h;
     auto* icon = rect_area(h.root(), "icon", {0, 0}, {10, 10});
     auto* c1 = rect_area(h.root(), "c1", {-4, 0}, {4, 4});
     auto* c2 = rect_area(h.root(), "c2", {4, 0}, {4, 4});
     auto* far = rect_area(h.root(), "far", {100, 0}, {4, 4});
-    std::vector<std::string> c1_log, c2_log, far_log, icon_log;
     record(c1, c1_log);
     record(c2, c2_log);
     record(far, far_log);
     record(icon, icon_log);
-    // A receiver can still read the area that leaves.
-    std::string seen_name;
     c1->area_exited.connect(nullptr, [&](CollisionArea* a) { seen_name = a->name(); });
     h.frames(1);
     icon_log.clear();
@@ -219,18 +219,18 @@ TEST(Collision, AnAreaThatIsFreedIsReportedGoneToEveryAreaItOverlapped) {
     EXPECT_TRUE(far_log.empty());
     EXPECT_TRUE(icon_log.empty()) << "the freed area is not called back";
     EXPECT_EQ(seen_name, "icon");
-    EXPECT_FALSE(c1->overlaps(icon));
+    EXPECT_TRUE(c1->overlapping_areas().empty());
     h.frames(3);
     EXPECT_EQ(c1_log.size(), 2u) << "reported once";
     EXPECT_TRUE(c1->overlapping_areas().empty());
 }
 
 TEST(Collision, AnAreaTakenOutOfTheTreeLeavesAndComesBackWhenAddedAgain) {
+    std::vector<std::string> log;
     Headless h;
     auto* cell = rect_area(h.root(), "cell", {0, 0}, {8, 8});
     auto* holder = h.root()->make_child<Node2D>("holder");
     rect_area(holder, "icon", {2, 0}, {2, 2});
-    std::vector<std::string> log;
     record(cell, log);
     h.frames(1);
     auto kept = h.root()->remove_child(holder); // the icon leaves with its parent
@@ -242,14 +242,15 @@ TEST(Collision, AnAreaTakenOutOfTheTreeLeavesAndComesBackWhenAddedAgain) {
 }
 
 TEST(Collision, HandlersThatRemoveAreasDuringTheSignalsAreSafe) {
+    std::vector<std::string> log;
+    std::vector<std::string> c_log, a_log;
     Headless h;
     // The probe enters a and b in one step; a's entry removes b from the
-    // tree, so b's entry is never reported; another handler frees the probe
-    // itself when it enters c.
+    // tree, so b's entry is never reported. Later c's handler removes the
+    // probe itself.
     auto* probe = rect_area(h.root(), "probe", {0, 0}, {20, 4});
     auto* a = rect_area(h.root(), "a", {-10, 0}, {2, 2});
     rect_area(h.root(), "b", {0, 0}, {2, 2});
-    std::vector<std::string> log;
     record(probe, log);
     std::unique_ptr<Node> b_kept;
     probe->area_entered.connect(nullptr, [&](CollisionArea* x) {
@@ -262,7 +263,6 @@ TEST(Collision, HandlersThatRemoveAreasDuringTheSignalsAreSafe) {
     // c's entry removes the probe from the tree, which destroys it at once:
     // c is told it left, and so is a.
     auto* c = rect_area(h.root(), "c", {10, 0}, {2, 2});
-    std::vector<std::string> c_log, a_log;
     record(c, c_log);
     record(a, a_log);
     c->area_entered.connect(nullptr, [&](CollisionArea* x) {
@@ -276,12 +276,12 @@ TEST(Collision, HandlersThatRemoveAreasDuringTheSignalsAreSafe) {
 }
 
 TEST(Collision, AreasSeeBodiesEnterAndLeave) {
+    std::vector<std::string> log;
     Headless h;
     auto* grass = rect_area(h.root(), "grass", {50, 0}, {10, 10});
     auto* unit = h.root()->make_child<MovingBody>("unit");
     unit->make_child<CollisionShape>()->set_rect_extents({2, 2});
     unit->set_position({30, 0});
-    std::vector<std::string> log;
     record(grass, log);
     unit->set_velocity({60, 0}); // 1 px per step
     struct Walk : Node {
