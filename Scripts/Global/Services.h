@@ -18,6 +18,7 @@ class LoadScene;
 class BattleUnitHolder;
 class HomeLiveCounts;
 class Utils;
+class ToastQueue;
 namespace dl {
 class MainLoop;
 class SceneTree;
@@ -41,6 +42,8 @@ struct Services {
     BattleUnitHolder* battle_units = nullptr;
     dl::MainLoop* loop = nullptr;
     dl::SceneTree* tree = nullptr;
+    // The queue of toasts (add_toast_info), once the toast service runs.
+    ToastQueue* toasts = nullptr;
 };
 
 Services& services();

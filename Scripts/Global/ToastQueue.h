@@ -1,0 +1,13 @@
+#pragma once
+// What widgets ask of the toast service: a short notice by translation key,
+// queued and shown one after the other. The toast service registers itself
+// in `services().toasts`.
+
+#include <string>
+
+class ToastQueue {
+public:
+    virtual ~ToastQueue() = default;
+    // Appends a translation key to the queue of toasts.
+    virtual void add_toast_info(const std::string& key) = 0;
+};
