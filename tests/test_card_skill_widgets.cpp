@@ -109,9 +109,12 @@ TEST_F(CardWidgets, TheTipShowsStoredOrLiveTextsAndTheMarksOfBoundCards) {
         h.seconds(0.3);
         EXPECT_EQ(tip->role_head()->visible(), c.head);
         EXPECT_EQ(tip->skill_mark()->visible(), c.skill);
-        if (c.head) EXPECT_EQ(tip->role_head()->texture()->name(), "Assets/Images/Role/101/head");
-        if (c.skill)
+        if (c.head) {
+            EXPECT_EQ(tip->role_head()->texture()->name(), "Assets/Images/Role/101/head");
+        }
+        if (c.skill) {
             EXPECT_EQ(tip->skill_mark()->texture()->name(), "Assets/Images/GUI/Skill/101-01");
+        }
         EXPECT_EQ(tip->isPrivateCard, c.head);
         EXPECT_EQ(tip->card()->back_border()->animation(), c.border);
         EXPECT_TRUE(tip->card()->light_border()->visible()) << "the tip's card has its border on";
