@@ -19,16 +19,17 @@ RoleHeadItem::RoleHeadItem(RoleSelectList* list, std::string name)
     set_size({SIZE, SIZE});
     set_pivot_offset(size() * 0.5);
     set_mouse_filter(dl::MouseFilter::Ignore);
+    // The border frames the head from behind; the mask dims it.
+    border_ = make_child<dl::TextureRect>("Border");
+    border_->set_expand(true);
+    border_->set_size(size());
+    border_->set_mouse_filter(dl::MouseFilter::Ignore);
     icon_ = make_child<RoleHeadIcon>("RoleHeadIcon");
     icon_->set_position({2, 2});
     mask_ = make_child<dl::ColorRect>("Mask", dl::Color(0, 0, 0, 0.45));
     mask_->set_position({2, 2});
     mask_->set_size({SIZE - 4, SIZE - 4});
     mask_->set_mouse_filter(dl::MouseFilter::Ignore);
-    border_ = make_child<dl::TextureRect>("Border");
-    border_->set_expand(true);
-    border_->set_size(size());
-    border_->set_mouse_filter(dl::MouseFilter::Ignore);
     fightLabel_ = make_child<dl::Label>("FightIdx");
     fightLabel_->set_font_size(kFont);
     fightLabel_->set_auto_translate(false);

@@ -9,8 +9,8 @@
 
 namespace {
 constexpr int kFont = 8;
-constexpr double kWidth = 96;
-constexpr double kHeight = 64;
+constexpr double kWidth = 124;
+constexpr double kHeight = 76;
 constexpr double kPos = 6; // a lane slot cell
 } // namespace
 
@@ -56,13 +56,12 @@ SkillDescItem::SkillDescItem(std::string name) : dl::Control(std::move(name)) {
     cost_ = skillFace_->make_child<dl::RichTextLabel>("CostLine");
     cost_->set_font_size(kFont);
     cost_->set_position({24, 13});
-    cost_->set_size({kWidth - 26, 9});
-    cost_->set_autowrap(false);
+    cost_->set_size({kWidth - 26, 18});
     cost_->set_mouse_filter(dl::MouseFilter::Ignore);
     desc_ = skillFace_->make_child<dl::RichTextLabel>("Desc");
     desc_->set_font_size(kFont);
-    desc_->set_position({4, 24});
-    desc_->set_size({kWidth - 8, kHeight - 34});
+    desc_->set_position({4, 32});
+    desc_->set_size({kWidth - 8, kHeight - 44});
     desc_->set_mouse_filter(dl::MouseFilter::Ignore);
     auto* lane = skillFace_->make_child<dl::Control>("PosList");
     lane->set_position({(kWidth - (10 * (kPos + 1) + 3)) / 2, kHeight - kPos - 3});
