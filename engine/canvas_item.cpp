@@ -1,5 +1,6 @@
 #include "engine/canvas_item.h"
 
+#include "engine/effects.h"
 #include "engine/log.h"
 #include "engine/scene_tree.h"
 
@@ -33,6 +34,46 @@ bool as_bool(const Value& v, bool& out) {
 } // namespace
 
 // ---------------- CanvasItem ----------------
+
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {
+    kind_flags_ |= KIND_CANVAS_ITEM;
+}
+
+CanvasItem::~CanvasItem() = default;
+
+bool CanvasItem::set_effect(std::string_view kind) {
+    if (kind.empty()) {
+        effect_.reset();
+        return true;
+    }
+    std::unique_ptr<Effect> made = make_effect(kind);
+    if (!made) return false;
+    effect_ = std::move(made);
+    return true;
+}
+
+void CanvasItem::set_effect(std::unique_ptr<Effect> effect) {
+    effect_ = std::move(effect);
+}
+
+bool CanvasItem::set_effect_param(std::string_view name, const Value& value) {
+    if (!effect_) {
+        std::string msg = str("[Effect] ", this->name(), " has no effect to set \"", name, "\" on");
+        if (log::once(msg)) log::warn(msg);
+        return false;
+    }
+    return effect_->set_param(name, value);
+}
+
+Value CanvasItem::effect_param(std::string_view name) const {
+    if (!effect_) {
+        std::string msg =
+            str("[Effect] ", this->name(), " has no effect to read \"", name, "\" from");
+        if (log::once(msg)) log::warn(msg);
+        return {};
+    }
+    return effect_->param(name);
+}
 
 void CanvasItem::set_visible(bool v) {
     if (visible_ == v) return;
@@ -127,6 +168,10 @@ bool CanvasItem::get_property(std::string_view name, Value& out) const {
         out = self_modulate_.a;
     } else if (name == "z_index") {
         out = static_cast<int64_t>(z_index_);
+    } else if (name == "effect") {
+        out = effect_ ? effect_->kind() : std::string();
+    } else if (name.starts_with("effect:")) {
+        return effect_ && effect_->try_get_param(name.substr(7), out);
     } else {
         return Node::get_property(name, out);
     }
@@ -149,6 +194,11 @@ bool CanvasItem::set_property(std::string_view name, const Value& value) {
         self_modulate_.a = d;
     } else if (name == "z_index" && as_real(value, d)) {
         z_index_ = static_cast<int>(d);
+    } else if (auto* s = std::get_if<std::string>(&value); name == "effect" && s) {
+        return set_effect(*s);
+    } else if (name.starts_with("effect:")) {
+        // A bad name or value is logged by the caller (Object::set, tweens).
+        return effect_ && effect_->try_set_param(name.substr(7), value);
     } else {
         return Node::set_property(name, value);
     }

@@ -11,6 +11,7 @@
 // A drawable node's transform is inherited from drawable ancestors up to
 // the nearest canvas layer (or a plain node, which starts a new top level).
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,7 @@ namespace dl {
 class Renderer;
 class CanvasLayer;
 class Control;
+class Effect;
 
 struct DrawState {
     Renderer* renderer = nullptr;
@@ -34,9 +36,8 @@ enum class MouseFilter { Stop, Pass, Ignore };
 
 class CanvasItem : public Node {
 public:
-    explicit CanvasItem(std::string name = "CanvasItem") : Node(std::move(name)) {
-        kind_flags_ |= KIND_CANVAS_ITEM;
-    }
+    explicit CanvasItem(std::string name = "CanvasItem");
+    ~CanvasItem() override;
     const char* class_name() const override { return "CanvasItem"; }
 
     bool visible() const { return visible_; }
@@ -79,6 +80,21 @@ public:
 
     // Drawing: called once per frame for visible nodes in draw order.
     virtual void _draw(const DrawState& /*state*/) {}
+
+    // One effect drawn with the node (effects.h); its parameters are also
+    // the properties "effect:<name>", and "effect" is its name.
+    Effect* effect() const { return effect_.get(); }
+    // A new effect by name ("" removes it); an unknown name is logged once
+    // and leaves the node as it was.
+    bool set_effect(std::string_view kind);
+    void set_effect(std::unique_ptr<Effect> effect);
+    // A parameter of the effect; without an effect, or with an unknown
+    // name, logged once and false.
+    bool set_effect_param(std::string_view name, const Value& value);
+    Value effect_param(std::string_view name) const;
+    // The rectangle the node draws in (local coordinates), which shaped
+    // effects follow; empty for nodes without one.
+    virtual Rect2 effect_bounds() const { return {}; }
     // Whether a drawable child of this node is clipped to it (canvas pixels).
     virtual std::optional<Rect2> clip_rect_for_children() const { return std::nullopt; }
 
@@ -103,6 +119,7 @@ private:
     Color self_modulate_;
     int z_index_ = 0;
     bool z_relative_ = true;
+    std::unique_ptr<Effect> effect_;
 };
 
 class Node2D : public CanvasItem {
@@ -195,6 +212,7 @@ public:
     }
     std::optional<Rect2> clip_rect_for_children() const override;
 
+    Rect2 effect_bounds() const override { return {{0, 0}, size_}; }
     bool is_pick_target() const override { return mouse_filter_ != MouseFilter::Ignore; }
     bool pick_contains(Vec2 local) const override { return Rect2({0, 0}, size_).has_point(local); }
     MouseFilter pick_filter() const override { return mouse_filter_; }

@@ -262,6 +262,7 @@ void Node::propagate_exit() {
     for (size_t i = children_.size(); i-- > 0;)
         if (i < children_.size()) children_[i]->propagate_exit();
     if (!tree_) return;
+    _exiting_tree_internal();
     tree_exiting.emit();
     _exit_tree();
     tree_->node_exiting(this);

@@ -132,6 +132,9 @@ protected:
     virtual void _entered_tree_internal() {}
     // After a child was added, removed or moved (containers lay out again).
     virtual void _children_changed() {}
+    // Right before the node leaves the tree (before tree_exiting and
+    // _exit_tree), while it is still whole and inside the tree.
+    virtual void _exiting_tree_internal() {}
 
 private:
     friend class SceneTree;

@@ -113,8 +113,7 @@ std::string resource_dir() {
 #else
         const std::string compiled_in = ".";
 #endif
-        return find_resource_dir(std::getenv("DEWLANE_RESOURCE_DIR"), executable_path(),
-                                 compiled_in);
+        return find_resource_dir(nullptr, executable_path(), compiled_in);
     }();
     return dir;
 }

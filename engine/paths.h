@@ -22,9 +22,10 @@ std::string user_data_dir();
 // two variables (null when unset), so the rule can be tested on its own.
 std::string default_user_data_dir(const char* xdg_data_home, const char* home);
 
-// The resource folder, found once and then kept: the environment variable
-// `DEWLANE_RESOURCE_DIR` when set, else the folder of the executable or the
-// nearest of its parents that holds `Data/`, else the folder compiled in.
+// The resource folder: the environment variable `DEWLANE_RESOURCE_DIR` when
+// set (read at each call), else the folder of the executable or the nearest
+// of its parents that holds `Data/` (found once and kept), else the folder
+// compiled in.
 std::string resource_dir();
 // Puts the resource folder elsewhere (tests); an empty text goes back to
 // the one found as above.

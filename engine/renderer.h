@@ -58,6 +58,15 @@ public:
     // Clipping in canvas pixels; a pushed rectangle is cut by the one in force.
     virtual void push_clip(const Rect2& canvas_rect) = 0;
     virtual void pop_clip() = 0;
+
+    // Copies a part of the canvas drawn so far (canvas pixels), so that it
+    // can be drawn again (reflections). Only pictures are copied: texts put
+    // on the output apart from the canvas are not in it. False when the
+    // renderer cannot; the default cannot.
+    virtual bool grab_canvas(const Rect2& /*canvas_rect*/) { return false; }
+    // Draws a part of the last copy into a rectangle, both in canvas pixels.
+    virtual void draw_grab(const Rect2& /*src*/, const Rect2& /*dest*/, const Color& /*modulate*/) {
+    }
 };
 
 } // namespace dl

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/effects.h"
 #include "engine/font.h"
 #include "engine/log.h"
 #include "engine/scene_tree.h"
@@ -101,6 +102,9 @@ struct SdlRenderer::Impl {
     SDL_Texture* straight = nullptr;
     SDL_Texture* capture = nullptr;
     int capture_w = 0, capture_h = 0;
+    // A copy of a part of the canvas, drawn again by effects.
+    SDL_Texture* grab = nullptr;
+    int grab_w = 0, grab_h = 0;
 
     // Small pictures share atlas pages, so that draws from different
     // pictures batch on GPU renderers; a picture drawn mirrored gets a
@@ -170,6 +174,7 @@ struct SdlRenderer::Impl {
         if (canvas) SDL_DestroyTexture(canvas);
         if (straight) SDL_DestroyTexture(straight);
         if (capture) SDL_DestroyTexture(capture);
+        if (grab) SDL_DestroyTexture(grab);
         if (r) SDL_DestroyRenderer(r);
         if (surface) SDL_FreeSurface(surface);
     }
@@ -246,7 +251,7 @@ struct SdlRenderer::Impl {
     }
 
     const Upload* upload(const Texture& t, bool mirror_h = false, bool mirror_v = false) {
-        const bool small = t.width() <= MAX_PACKED && t.height() <= MAX_PACKED;
+        const bool small = t.width() <= MAX_PACKED && t.height() <= MAX_PACKED && !t.is_transient();
         if (!small) mirror_h = mirror_v = false; // large pictures are mirrored when drawn
         uint64_t key = t.uid() * 4 + (mirror_h ? 1 : 0) + (mirror_v ? 2 : 0);
         auto it = uploads.find(key);
@@ -588,7 +593,7 @@ struct SdlRenderer::Impl {
             clip_base = clips.size();
             clip_applied = false;
             try {
-                item.item->_draw(state);
+                draw_canvas_item(*item.item, state);
             } catch (const std::exception& e) {
                 if (log::once(str("draw:", item.item->class_name(), e.what())))
                     log::error(
@@ -707,7 +712,9 @@ void SdlRenderer::set_output_size(int width, int height) {
         std::swap(fresh.canvas, d_->canvas);
         std::swap(fresh.straight, d_->straight);
         std::swap(fresh.capture, d_->capture);
+        std::swap(fresh.grab, d_->grab);
         d_->canvas_w = d_->canvas_h = d_->capture_w = d_->capture_h = 0;
+        d_->grab_w = d_->grab_h = 0;
         // `fresh` now holds the old renderer and frees it with its textures.
     }
     d_->out_w = width;
@@ -1025,6 +1032,54 @@ void SdlRenderer::draw_text(const Transform2D& xf, Vec2 position, std::string_vi
     d.pending.push_back(p);
     d.pending_bounds.push_back(bounds);
     d.pending_union = d.pending.size() == 1 ? bounds : d.pending_union.merge(bounds);
+}
+
+bool SdlRenderer::grab_canvas(const Rect2& canvas_rect) {
+    Impl& d = *d_;
+    if (!d.canvas) return false;
+    SDL_Rect rc = to_sdl_outer(canvas_rect.intersection(Rect2(0, 0, d.canvas_w, d.canvas_h)));
+    if (rc.w <= 0 || rc.h <= 0) return false;
+    if (!d.grab || d.grab_w != d.canvas_w || d.grab_h != d.canvas_h) {
+        if (d.grab) SDL_DestroyTexture(d.grab);
+        d.grab = SDL_CreateTexture(d.r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   d.canvas_w, d.canvas_h);
+        d.grab_w = d.grab ? d.canvas_w : 0;
+        d.grab_h = d.grab ? d.canvas_h : 0;
+        if (!d.grab) {
+            if (log::once("grab"))
+                log::error(str("[Renderer] cannot copy the canvas: ", SDL_GetError()));
+            return false;
+        }
+        SDL_SetTextureScaleMode(d.grab, SDL_ScaleModeNearest);
+    }
+    SDL_SetRenderTarget(d.r, d.grab);
+    d.on_canvas = false;
+    d.forget_clip();
+    SDL_SetTextureBlendMode(d.canvas, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(d.r, d.canvas, &rc, &rc);
+    d.target_canvas();
+    d.clip_applied = false;
+    return true;
+}
+
+void SdlRenderer::draw_grab(const Rect2& src, const Rect2& dest, const Color& modulate) {
+    Impl& d = *d_;
+    if (!d.grab || modulate.a <= 0) return;
+    int x0 = snap(dest.position.x), y0 = snap(dest.position.y);
+    int x1 = snap(dest.end().x), y1 = snap(dest.end().y);
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Rect s{snap(src.position.x), snap(src.position.y), snap(src.end().x) - snap(src.position.x),
+               snap(src.end().y) - snap(src.position.y)};
+    SDL_Rect all{0, 0, d.grab_w, d.grab_h};
+    SDL_Rect s_in;
+    if (!SDL_IntersectRect(&s, &all, &s_in)) return;
+    // The part of the destination that matches the source left inside.
+    SDL_Rect o{x0 + (s_in.x - s.x), y0 + (s_in.y - s.y), s_in.w, s_in.h};
+    if (!d.begin_picture(Rect2(o.x, o.y, o.w, o.h))) return;
+    SDL_SetTextureBlendMode(d.grab, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(d.grab, modulate.r8(), modulate.g8(), modulate.b8());
+    SDL_SetTextureAlphaMod(d.grab, modulate.a8());
+    SDL_RenderCopy(d.r, d.grab, &s_in, &o);
 }
 
 void SdlRenderer::push_clip(const Rect2& canvas_rect) {

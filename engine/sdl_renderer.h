@@ -90,6 +90,8 @@ public:
                    const Color& color) override;
     void push_clip(const Rect2& canvas_rect) override;
     void pop_clip() override;
+    bool grab_canvas(const Rect2& canvas_rect) override;
+    void draw_grab(const Rect2& src, const Rect2& dest, const Color& modulate) override;
 
     struct Impl;
 

@@ -57,6 +57,7 @@ public:
     Rect2 get_rect() const;
     // The source rectangle in texture pixels (the current frame).
     Rect2 source_rect() const;
+    Rect2 effect_bounds() const override { return get_rect(); }
 
     void _draw(const DrawState& state) override;
     bool get_property(std::string_view name, Value& out) const override;
@@ -137,6 +138,7 @@ public:
     void set_flip_v(bool f) { flip_v_ = f; }
 
     Rect2 get_rect() const;
+    Rect2 effect_bounds() const override { return get_rect(); }
 
     // Emitted when the last frame has been shown for its time: at the end
     // of a one-shot animation (which then stops), and at every wrap of a

@@ -67,12 +67,19 @@ public:
     // True for an image made up because the asset file was missing.
     bool is_placeholder() const { return placeholder_; }
     void set_placeholder(bool p) { placeholder_ = p; }
+    // True for a picture made for a short while (a frame of an effect that
+    // changes): renderers give it an upload of its own rather than a place
+    // on a shared atlas page, so pages do not fill with pictures that come
+    // and go.
+    bool is_transient() const { return transient_; }
+    void set_transient(bool t) { transient_ = t; }
 
 private:
     Image image_;
     std::string name_;
     uint64_t uid_;
     bool placeholder_ = false;
+    bool transient_ = false;
 };
 
 using TextureRef = std::shared_ptr<const Texture>;
