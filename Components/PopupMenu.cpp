@@ -26,6 +26,8 @@ PopupBtn::PopupBtn(std::string name) : PanelFrame(std::move(name)) {
 void PopupBtn::set_isActive(bool active) {
     isActive_ = active;
     set_texture_path(active ? ACTIVE_TEXTURE : NORMAL_TEXTURE);
+    // Made-up button pictures are bright; dimmed, the text stays readable.
+    set_self_modulate(texture()->is_placeholder() ? dl::Color(0.45, 0.45, 0.45) : dl::Color());
     // The text keeps its colour when hovered or pressed.
     dl::ButtonLook look;
     look.fill = dl::Color(0, 0, 0, 0);
