@@ -554,3 +554,32 @@ TEST_F(Player, LeavingTheTreeStopsTheTypingSound) {
     std::unique_ptr<dl::Node> gone = s.root()->remove_child(border);
     EXPECT_FALSE(typing_sound());
 }
+
+TEST_F(Player, RecruitingLinesShowTheirMaterialsInline) {
+    struct Case {
+        const char* id;
+        int presses; // taps until the line with the cost is shown
+        std::vector<std::string> images;
+    } cases[] = {
+        {"20001", 4, {"Assets/Images/Props/coin"}},
+        {"20002", 3, {"Assets/Images/Props/5001", "Assets/Images/Props/5002"}},
+        {"20003", 3, {"Assets/Images/Props/5003"}},
+    };
+    for (const char* loc : {"zh", "en"}) {
+        dl::set_locale(loc);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(loc) + " " + c.id);
+            border->init_content(c.id);
+            for (int i = 0; i < c.presses; ++i)
+                next();
+            const dl::RichDocument& doc = border->content_label()->document();
+            std::vector<std::string> shown;
+            for (const auto& img : doc.images)
+                shown.push_back(img.path);
+            EXPECT_EQ(shown, c.images);
+            EXPECT_EQ(doc.plain.find("[prop]"), std::string::npos);
+            border->clear_content();
+        }
+    }
+    dl::set_locale("zh");
+}
