@@ -170,6 +170,9 @@ void DialogueBorder::trigger_next_content_cmd() {
         _play_next_content();
         return;
     }
+    // While the border closes and opens for a new speaker, the new line is
+    // not shown yet: a press then would skip it unseen (or run its command).
+    if (!lineRendered_) return;
     const std::string cmd = dl::rec_str(nowDialogueCache, "cmd", "");
     if (cmd == "next") {
         _play_next_content();
@@ -237,6 +240,7 @@ void DialogueBorder::_play_next_content() {
     }
     Record next = dialogueList[0];
     dialogueList.erase(dialogueList.begin());
+    lineRendered_ = false;
     if (nowDialogueCache.is_null()) {
         nowDialogueCache = next;
         anim_->play("openBorder");
@@ -280,6 +284,7 @@ void DialogueBorder::_render_style() {
 
 void DialogueBorder::_render_label_content() {
     if (nowDialogueCache.is_null()) return;
+    lineRendered_ = true;
     set_isPlayingDialogue(true);
     content_->set_text(_parser_comment_text(dl::tr(dl::rec_str(nowDialogueCache, "comment", ""))));
     content_->set_percent_visible(0);

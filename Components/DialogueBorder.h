@@ -110,6 +110,9 @@ private:
 
     bool isPlayingDialogue_ = false;
     bool isOpenedPopupMenu_ = false;
+    // The text of the line on show has begun (it waits for the border's
+    // clips after a change of speaker or side).
+    bool lineRendered_ = false;
     PanelFrame* dialogue_;
     dl::Sprite* head_;
     dl::Label* name_;

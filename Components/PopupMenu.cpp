@@ -86,6 +86,7 @@ void PopupMenu::set_popupList(const dl::Record& list) {
 
 void PopupMenu::open_popup_menu(const dl::Record& list) {
     set_popupList(list);
+    closing_ = false;
     show();
     tween_->remove_all();
     tween_->ui(this, "scale", dl::Vec2{1, 1}, TWEEN_TIME);
@@ -93,6 +94,7 @@ void PopupMenu::open_popup_menu(const dl::Record& list) {
 }
 
 void PopupMenu::close_popup_menu() {
+    closing_ = true;
     tween_->remove_all();
     tween_->ui(this, "scale", dl::Vec2{0, 0}, TWEEN_TIME);
     tween_->interpolate_callback(
@@ -101,6 +103,9 @@ void PopupMenu::close_popup_menu() {
 }
 
 void PopupMenu::on_item_pressed(int idx) {
+    // A choice was made: a second press while the menu shrinks would
+    // confirm again.
+    if (closing_) return;
     if (AudioManager* a = services().audio) a->play_once_repeat_effect("ButtonPressed");
     PopupBtn* pressed = item(static_cast<size_t>(idx));
     if (!pressed) return;

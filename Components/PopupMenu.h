@@ -64,7 +64,8 @@ public:
 
     // Fills the menu with the texts and grows it open.
     void open_popup_menu(const dl::Record& list);
-    // Shrinks it and hides it at the end.
+    // Shrinks it and hides it at the end; presses on its items while it
+    // shrinks do nothing.
     void close_popup_menu();
 
     size_t item_count() const;
@@ -78,6 +79,7 @@ private:
     void on_item_pressed(int idx);
 
     dl::Record popupList_ = dl::Record::array();
+    bool closing_ = false;
     dl::VBoxContainer* list_;
     dl::Tween* tween_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Components/DialogueBorder.h"
 #include "Components/PanelFrame.h"
 #include "Components/PopupMenu.h"
@@ -582,4 +584,46 @@ TEST_F(Player, RecruitingLinesShowTheirMaterialsInline) {
         }
     }
     dl::set_locale("zh");
+}
+
+TEST_F(Player, PressesWhileTheBorderTurnsOrTheMenuShrinksAreNotCounted) {
+    // A press while the border closes for the next speaker would skip the
+    // new line unseen.
+    border->init_content("20101"); // 8991, 8991, then 501 on the other side
+    next();
+    next();
+    ASSERT_EQ(lines.size(), 2u);
+    border->trigger_next_content_cmd(); // the line of 501: the border closes first
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_TRUE(border->animation_player()->is_playing());
+    border->trigger_next_content_cmd();
+    s.frames(2);
+    border->trigger_next_content_cmd();
+    EXPECT_EQ(story.stops, 0) << "the last line's command did not run before its text";
+    EXPECT_TRUE(ends.empty());
+    settle();
+    EXPECT_EQ(border->content_label()->percent_visible(), 1) << "its text was typed out";
+    next();
+    EXPECT_EQ(story.stops, 1);
+    EXPECT_EQ(ends, std::vector<std::string>{"end"});
+
+    // A second press on the shrinking menu confirms nothing more.
+    ends.clear();
+    lines.clear();
+    home.n = {{"coin", 250}};
+    border->init_content("20001");
+    for (int i = 0; i < 5; ++i)
+        next();
+    ASSERT_TRUE(border->isOpenedPopupMenu());
+    PopupBtn* first = border->popup_menu()->item(0);
+    const dl::Vec2 at = first->button()->canvas_rect().center();
+    LogCapture logs;
+    tap(at);
+    tap(at);
+    settle();
+    EXPECT_EQ(home.get("coin"), 150) << "paid once";
+    EXPECT_EQ(lines.back(), "20001_Comment_4_Choose_1_Success_Comment_1");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "20001_Comment_4_Choose_1_Success_Comment_1"),
+              1);
+    EXPECT_TRUE(logs.quiet_so_far()) << (logs.lines.empty() ? "" : logs.lines.back().text);
 }
