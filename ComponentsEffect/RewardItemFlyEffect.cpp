@@ -9,6 +9,7 @@
 #include "engine/animation.h"
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "engine/particles.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
 
@@ -49,6 +50,20 @@ std::string RewardItemFlyEffect::image_path(const std::string& type) {
 }
 
 RewardItemFlyEffect::RewardItemFlyEffect(std::string name) : dl::Node2D(std::move(name)) {
+    // The trail stays where it was sent out, behind the item, and fades.
+    trail_emitter_ = make_child<dl::ParticleEmitter>("Trail");
+    trail_emitter_->set_emitting(false);
+    trail_emitter_->set_local_coords(false);
+    trail_emitter_->set_amount(20);
+    trail_emitter_->set_lifetime(0.35);
+    trail_emitter_->set_emission_shape(dl::ParticleEmitter::Shape::Box);
+    trail_emitter_->set_box_extents({2, 2});
+    trail_emitter_->set_spread(180);
+    trail_emitter_->set_initial_velocity(0, 6);
+    trail_emitter_->set_gravity({0, 0});
+    trail_emitter_->set_scale_range(1, 2);
+    trail_emitter_->set_scale_curve({{0, 1}, {1, 0.4}});
+    trail_emitter_->set_color_ramp(dl::ColorRamp::fade_out(dl::Color()));
     image_ = make_child<dl::Sprite>("Image");
     card_ = make_child<dl::Sprite>("Card");
     card_->hide();
@@ -74,7 +89,11 @@ void RewardItemFlyEffect::play_effect(const std::string& type, dl::Node* counter
     set_position(start);
     startedPosi = start;
     targetPosi = target;
-    if (!trail_color(type, trail_)) {
+    if (trail_color(type, trail_)) {
+        trail_emitter_->set_color(trail_);
+        trail_emitter_->set_emitting(true);
+    } else {
+        trail_emitter_->set_emitting(false);
         std::string msg = dl::str("[RewardItemFlyEffect] no trail colour for \"", type, "\"");
         if (dl::log::once(msg)) dl::log::warn(msg);
     }

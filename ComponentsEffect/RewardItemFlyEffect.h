@@ -1,7 +1,7 @@
 #pragma once
 // One reward item flying in an arc to its counter: launched from the start
 // point with a random push, pulled by a constant acceleration chosen so that
-// it reaches the target, spinning, with a trail in the reward's colour. On
+// it reaches the target, spinning, with a trail of particles in the reward's colour. On
 // arrival the counter plays its clip "toBig" with a sound, and the item
 // frees itself.
 
@@ -11,8 +11,9 @@
 #include "engine/record.h"
 
 namespace dl {
+class ParticleEmitter;
 class Sprite;
-}
+} // namespace dl
 
 class RewardItemFlyEffect : public dl::Node2D {
 public:
@@ -45,6 +46,7 @@ public:
     double flight_time() const { return flight_time_; }
     dl::Node* rewardNode() const { return rewardNode_.get(); }
     dl::Color trail() const { return trail_; }
+    dl::ParticleEmitter* trail_emitter() const { return trail_emitter_; }
 
     void step(double dt);
     void _process(double dt) override { step(dt); }
@@ -54,6 +56,7 @@ private:
     void arrive();
 
     dl::Ref<dl::Node> rewardNode_;
+    dl::ParticleEmitter* trail_emitter_;
     dl::Sprite* image_;
     dl::Sprite* card_;
     dl::Color trail_{1, 1, 1, 1};

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
 
         DesktopWindow window;
         App app;
+        app.set_gallery(opt.gallery);
         if (!app.start(tree, &loop, opt.headless ? nullptr : &window, &error)) {
             dl::log::error(dl::str("[Main] the game cannot start: ", error));
             dl::audio::shutdown();

@@ -114,6 +114,7 @@ void AnimationPlayer::start_clip(const std::string& name, double speed, bool fro
     position_ = from_end ? clip->length() : 0.0;
     playing_ = true;
     fresh_ = true;
+    ++starts_;
     animation_started.emit(name);
 }
 
@@ -239,17 +240,19 @@ void AnimationPlayer::engine_tick(double delta) {
             double wrapped = std::fmod(to, len);
             if (wrapped < 0) wrapped += len;
             // Calls up to the end, then from the start.
+            const uint64_t starts = starts_;
             if (speed >= 0) {
                 fire_calls(*clip, from, len, fresh_);
-                if (!is_instance_valid(self)) return;
+                if (!is_instance_valid(self) || starts_ != starts) return;
                 fresh_ = true;
                 fire_calls(*clip, 0, wrapped, true);
             } else {
                 fire_calls(*clip, from, 0, fresh_);
-                if (!is_instance_valid(self)) return;
+                if (!is_instance_valid(self) || starts_ != starts) return;
                 fire_calls(*clip, len, wrapped, true);
             }
-            if (!is_instance_valid(self)) return;
+            // A call that started a clip leaves it to run from its start.
+            if (!is_instance_valid(self) || starts_ != starts) return;
             fresh_ = false;
             position_ = wrapped;
             apply_values(*clip, position_);
@@ -266,8 +269,12 @@ void AnimationPlayer::engine_tick(double delta) {
     }
     position_ = to;
     apply_values(*clip, position_);
+    const uint64_t starts = starts_;
     fire_calls(*clip, from, to, fresh_);
     if (!is_instance_valid(self)) return;
+    // A call that started a clip (another one, or this one again) leaves it
+    // to run from its start, with the keys at its start still to fire.
+    if (starts_ != starts) return;
     fresh_ = false;
     if (!ended || current_ != clip->name() || !playing_) return;
     std::string finished = current_;

@@ -136,7 +136,8 @@ private:
     double speed_ = 1.0;
     double play_speed_ = 1.0;
     bool playing_ = false;
-    bool fresh_ = false; // keys at the start position still to fire
+    bool fresh_ = false;  // keys at the start position still to fire
+    uint64_t starts_ = 0; // clips started so far
     Ref<Node> root_;
 };
 

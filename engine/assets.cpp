@@ -296,6 +296,8 @@ PlaceholderInfo placeholder_info(std::string_view path_in) {
             set(ImageKind::LaneProp, 20, 20);
         else
             set(ImageKind::Unit, 24, 32);
+    } else if (contains(low, "/particles/") || low.rfind("particles/", 0) == 0) {
+        set(ImageKind::Particle, 6, 6);
     } else if (contains(low, "/skill/")) {
         set(ImageKind::Icon, 16, 16);
     } else if (contains(low, "battle/sacredprops/")) {
@@ -365,6 +367,10 @@ Image make_placeholder(std::string_view path) {
         img.fill_rect(1, 1, s.width - 2, s.height - 2, base);
         img.fill_rect(1, 1, s.width - 2, (s.height - 2) / 2, shade(base, 1.15));
         draw_label(img, s.label, s.width / 2, s.height / 2, s.width - 4, 1, ink);
+        break;
+    case ImageKind::Particle:
+        fill_circle(img, s.width / 2.0, s.height / 2.0, s.width / 2.0, dark);
+        fill_circle(img, s.width / 2.0, s.height / 2.0, s.width / 2.0 - 1, base);
         break;
     case ImageKind::Icon:
     case ImageKind::Picture:

@@ -20,6 +20,7 @@
 //   | ".../Role/<id>..." or ".../Enemy/<id>" | unit       | 24x32   |
 //   |   the same with a boss id (8901-8999)  | boss       | 40x48   |
 //   |   the same with an id above 9000       | lane prop  | 20x20   |
+//   | "/Particles/"                          | particle   | 6x6     |
 //   | "/Skill/"                              | icon       | 16x16   |
 //   | "Battle/SacredProps/"                  | card       | 24x32   |
 //   | "SacredProps/", "/Props/", "/bag/"     | prop       | 16x16   |
@@ -31,7 +32,8 @@
 //
 // Colours come from the path (units: from their id, so every profession
 // and enemy has its own); each image carries a short label in a small
-// pixel font: the id or the last part of the path.
+// pixel font: the id or the last part of the path. Particles are too small
+// for a label: a round blob in their colour.
 
 #include <cstdint>
 #include <memory>
@@ -61,6 +63,7 @@ enum class ImageKind {
     Background,
     Panel,
     Button,
+    Particle,
     Picture
 };
 struct PlaceholderInfo {

@@ -115,7 +115,7 @@ void describe(const Node& n, int depth, std::ostringstream& os) {
 
 std::string options_usage() {
     return "usage: dewlane [--headless] [--frames N] [--seed N] [--script FILE|-] "
-           "[--data-dir DIR] [--help]";
+           "[--data-dir DIR] [--gallery] [--help]";
 }
 
 bool parse_options(int argc, const char* const* argv, ProgramOptions& out, std::string& error) {
@@ -133,6 +133,8 @@ bool parse_options(int argc, const char* const* argv, ProgramOptions& out, std::
         int64_t n = 0;
         if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--gallery") {
+            out.gallery = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {

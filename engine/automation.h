@@ -49,6 +49,7 @@ struct ProgramOptions {
     uint64_t seed = 0;
     std::string script;   // a file, or "-" for standard input
     std::string data_dir; // the per-user data folder ("" = the platform's usual one)
+    bool gallery = false; // start on the developer's gallery of widgets and effects
     bool help = false;
 };
 

@@ -6,32 +6,7 @@
 
 namespace dl {
 
-namespace {
-bool as_real(const Value& v, double& out) {
-    return value_as_real(v, out);
-}
-bool as_vec(const Value& v, Vec2& out) {
-    if (auto* p = std::get_if<Vec2>(&v)) {
-        out = *p;
-        return true;
-    }
-    return false;
-}
-bool as_color(const Value& v, Color& out) {
-    if (auto* p = std::get_if<Color>(&v)) {
-        out = *p;
-        return true;
-    }
-    return false;
-}
-bool as_bool(const Value& v, bool& out) {
-    if (auto* p = std::get_if<bool>(&v)) {
-        out = *p;
-        return true;
-    }
-    return false;
-}
-} // namespace
+namespace {} // namespace
 
 // ---------------- CanvasItem ----------------
 
@@ -182,17 +157,17 @@ bool CanvasItem::set_property(std::string_view name, const Value& value) {
     double d;
     Color c;
     bool b;
-    if (name == "visible" && as_bool(value, b)) {
+    if (name == "visible" && value_get(value, b)) {
         set_visible(b);
-    } else if (name == "modulate" && as_color(value, c)) {
+    } else if (name == "modulate" && value_get(value, c)) {
         modulate_ = c;
-    } else if (name == "modulate:a" && as_real(value, d)) {
+    } else if (name == "modulate:a" && value_get(value, d)) {
         modulate_.a = d;
-    } else if (name == "self_modulate" && as_color(value, c)) {
+    } else if (name == "self_modulate" && value_get(value, c)) {
         self_modulate_ = c;
-    } else if (name == "self_modulate:a" && as_real(value, d)) {
+    } else if (name == "self_modulate:a" && value_get(value, d)) {
         self_modulate_.a = d;
-    } else if (name == "z_index" && as_real(value, d)) {
+    } else if (name == "z_index" && value_get(value, d)) {
         z_index_ = static_cast<int>(d);
     } else if (auto* s = std::get_if<std::string>(&value); name == "effect" && s) {
         return set_effect(*s);
@@ -249,21 +224,21 @@ bool Node2D::get_property(std::string_view name, Value& out) const {
 bool Node2D::set_property(std::string_view name, const Value& value) {
     double d;
     Vec2 v;
-    if (name == "position" && as_vec(value, v)) {
+    if (name == "position" && value_get(value, v)) {
         position_ = v;
-    } else if (name == "position:x" && as_real(value, d)) {
+    } else if (name == "position:x" && value_get(value, d)) {
         position_.x = d;
-    } else if (name == "position:y" && as_real(value, d)) {
+    } else if (name == "position:y" && value_get(value, d)) {
         position_.y = d;
-    } else if (name == "global_position" && as_vec(value, v)) {
+    } else if (name == "global_position" && value_get(value, v)) {
         set_global_position(v);
-    } else if (name == "rotation" && as_real(value, d)) {
+    } else if (name == "rotation" && value_get(value, d)) {
         rotation_ = d;
-    } else if (name == "rotation_degrees" && as_real(value, d)) {
+    } else if (name == "rotation_degrees" && value_get(value, d)) {
         set_rotation_degrees(d);
-    } else if (name == "scale" && as_vec(value, v)) {
+    } else if (name == "scale" && value_get(value, v)) {
         scale_ = v;
-    } else if (name == "pivot" && as_vec(value, v)) {
+    } else if (name == "pivot" && value_get(value, v)) {
         pivot_ = v;
     } else {
         return CanvasItem::set_property(name, value);
@@ -440,25 +415,26 @@ bool Control::get_property(std::string_view name, Value& out) const {
 bool Control::set_property(std::string_view name, const Value& value) {
     double d;
     Vec2 v;
-    if ((name == "position" || name == "rect_position") && as_vec(value, v)) {
+    if ((name == "position" || name == "rect_position") && value_get(value, v)) {
         set_position(v);
-    } else if (name == "position:x" && as_real(value, d)) {
+    } else if (name == "position:x" && value_get(value, d)) {
         set_position({d, position_.y});
-    } else if (name == "position:y" && as_real(value, d)) {
+    } else if (name == "position:y" && value_get(value, d)) {
         set_position({position_.x, d});
-    } else if ((name == "size" || name == "rect_size") && as_vec(value, v)) {
+    } else if ((name == "size" || name == "rect_size") && value_get(value, v)) {
         set_size(v);
-    } else if ((name == "scale" || name == "rect_scale") && as_vec(value, v)) {
+    } else if ((name == "scale" || name == "rect_scale") && value_get(value, v)) {
         scale_ = v;
-    } else if (name == "rotation" && as_real(value, d)) {
+    } else if (name == "rotation" && value_get(value, d)) {
         rotation_ = d;
-    } else if ((name == "rotation_degrees" || name == "rect_rotation") && as_real(value, d)) {
+    } else if ((name == "rotation_degrees" || name == "rect_rotation") && value_get(value, d)) {
         rotation_ = deg_to_rad(d);
-    } else if ((name == "pivot_offset" || name == "rect_pivot_offset") && as_vec(value, v)) {
+    } else if ((name == "pivot_offset" || name == "rect_pivot_offset") && value_get(value, v)) {
         pivot_ = v;
-    } else if ((name == "global_position" || name == "rect_global_position") && as_vec(value, v)) {
+    } else if ((name == "global_position" || name == "rect_global_position") &&
+               value_get(value, v)) {
         set_global_position(v);
-    } else if ((name == "min_size" || name == "rect_min_size") && as_vec(value, v)) {
+    } else if ((name == "min_size" || name == "rect_min_size") && value_get(value, v)) {
         set_min_size(v);
     } else {
         return CanvasItem::set_property(name, value);
@@ -484,11 +460,11 @@ bool CanvasLayer::get_property(std::string_view name, Value& out) const {
 bool CanvasLayer::set_property(std::string_view name, const Value& value) {
     Vec2 v;
     bool b;
-    if (name == "offset" && as_vec(value, v)) {
+    if (name == "offset" && value_get(value, v)) {
         offset_ = v;
-    } else if (name == "scale" && as_vec(value, v)) {
+    } else if (name == "scale" && value_get(value, v)) {
         scale_ = v;
-    } else if (name == "visible" && as_bool(value, b)) {
+    } else if (name == "visible" && value_get(value, b)) {
         visible_ = b;
     } else {
         return Node::set_property(name, value);
@@ -539,13 +515,13 @@ bool Camera2D::get_property(std::string_view name, Value& out) const {
 bool Camera2D::set_property(std::string_view name, const Value& value) {
     double d;
     Vec2 v;
-    if (name == "offset" && as_vec(value, v)) {
+    if (name == "offset" && value_get(value, v)) {
         offset_ = v;
-    } else if (name == "offset:x" && as_real(value, d)) {
+    } else if (name == "offset:x" && value_get(value, d)) {
         offset_.x = d;
-    } else if (name == "offset:y" && as_real(value, d)) {
+    } else if (name == "offset:y" && value_get(value, d)) {
         offset_.y = d;
-    } else if (name == "zoom" && as_vec(value, v)) {
+    } else if (name == "zoom" && value_get(value, v)) {
         zoom_ = v;
     } else {
         return Node2D::set_property(name, value);

@@ -11,20 +11,6 @@
 namespace dl {
 
 namespace {
-bool get_bool(const Value& v, bool& out) {
-    if (auto* b = std::get_if<bool>(&v)) {
-        out = *b;
-        return true;
-    }
-    return false;
-}
-bool get_color(const Value& v, Color& out) {
-    if (auto* c = std::get_if<Color>(&v)) {
-        out = *c;
-        return true;
-    }
-    return false;
-}
 Rect2 local_rect(const Control& c) {
     return Rect2({0, 0}, c.size());
 }
@@ -51,7 +37,7 @@ bool ColorRect::get_property(std::string_view name, Value& out) const {
 bool ColorRect::set_property(std::string_view name, const Value& value) {
     Color c;
     double d;
-    if (name == "color" && get_color(value, c)) {
+    if (name == "color" && value_get(value, c)) {
         color_ = c;
     } else if (name == "color:a" && value_as_real(value, d)) {
         color_.a = d;
@@ -133,9 +119,9 @@ bool TextureRect::get_property(std::string_view name, Value& out) const {
 
 bool TextureRect::set_property(std::string_view name, const Value& value) {
     bool b;
-    if (name == "flip_h" && get_bool(value, b)) {
+    if (name == "flip_h" && value_get(value, b)) {
         flip_h_ = b;
-    } else if (name == "flip_v" && get_bool(value, b)) {
+    } else if (name == "flip_v" && value_get(value, b)) {
         flip_v_ = b;
     } else {
         return Control::set_property(name, value);
@@ -400,7 +386,7 @@ bool Label::set_property(std::string_view name, const Value& value) {
     double d;
     if (auto* s = std::get_if<std::string>(&value); name == "text" && s) {
         set_text(*s);
-    } else if (name == "font_color" && get_color(value, c)) {
+    } else if (name == "font_color" && value_get(value, c)) {
         color_ = c;
     } else if (name == "font_size" && value_as_real(value, d)) {
         set_font_size(static_cast<int>(std::lround(d)));
@@ -514,9 +500,9 @@ bool ProgressBar::get_property(std::string_view name, Value& out) const {
 
 bool ProgressBar::set_property(std::string_view name, const Value& value) {
     Color c;
-    if (name == "fill_color" && get_color(value, c)) {
+    if (name == "fill_color" && value_get(value, c)) {
         fill_ = c;
-    } else if (name == "background_color" && get_color(value, c)) {
+    } else if (name == "background_color" && value_get(value, c)) {
         background_ = c;
     } else {
         return Range::set_property(name, value);
@@ -574,11 +560,11 @@ bool TextureProgress::get_property(std::string_view name, Value& out) const {
 
 bool TextureProgress::set_property(std::string_view name, const Value& value) {
     Color c;
-    if (name == "tint_progress" && get_color(value, c)) {
+    if (name == "tint_progress" && value_get(value, c)) {
         tint_progress_ = c;
-    } else if (name == "tint_under" && get_color(value, c)) {
+    } else if (name == "tint_under" && value_get(value, c)) {
         tint_under_ = c;
-    } else if (name == "tint_over" && get_color(value, c)) {
+    } else if (name == "tint_over" && value_get(value, c)) {
         tint_over_ = c;
     } else {
         return Range::set_property(name, value);

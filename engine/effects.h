@@ -21,26 +21,33 @@
 // picture, a control's rectangle), so a picture drawn in several parts (a
 // nine-patch) bends as one.
 //
-// | effect       | parameters (default)                         | what it does |
-// |--------------|----------------------------------------------|--------------|
-// | "bulge"      | bulge (0)                                    | swells the middle of each side
-// outward by bulge x a quarter of the half size (inward when negative); the corners stay | |
-// "outline"    | outline_color (white), visible (true), width (1) | a line of `width` texture
-// pixels around the opaque part of the picture | | "red_mask"   | s1 (0), mask_color (e62626) |
-// mixes the picture toward the mask colour by s1 (0..1) | | "card"       | x_rot (0), y_rot (0),
-// dissolve_value (1.1), gray (false), burn_color (f0a040) | tilts the picture in perspective by
-// x_rot / y_rot degrees about its horizontal / vertical axis; burns it away as dissolve_value falls
-// from 1 to 0 (a glowing edge, nothing left at 0); grey when gray | | "gray"       | amount (1) |
-// mixes the picture toward its grey by amount | | "sway"       | offset (0), speed (1), strength
-// (1.5)        | sways the top of the picture sideways by strength px x sin(time x speed + offset),
-// the bottom stays | | "glow"       | open (false), glow_color (fff299), speed (3) | while open, a
-// light that pulses over the picture | | "reflection" | y_zoom (1), scale (1, 1), strength (0.55),
-// wave (1), wave_speed (2), wave_length (10) | shows, over the picture, the canvas drawn above it
-// mirrored at its top edge, with ripples; y_zoom and scale (the view's vertical zoom and the
-// picture's scale) keep the ripples the same size in the picture's pixels | | "circle"     | radius
-// (1), center (0.5, 0.5), color (black) | covers the whole canvas except a circle: centre at
-// `center` (0..1 across the node's rectangle), radius = radius x half the rectangle's smaller side;
-// the node draws nothing else |
+// The effects, with their parameters and defaults:
+//  - "bulge": bulge (0). Swells the middle of each side outward by bulge x a
+//    quarter of the half size (inward when negative); the corners stay.
+//  - "outline": outline_color (white), visible (true), width (1). A line of
+//    `width` texture pixels around the opaque part of the picture.
+//  - "red_mask": s1 (0), mask_color (e62626). Mixes the picture toward the
+//    mask colour by s1 (0..1).
+//  - "card": x_rot (0), y_rot (0), dissolve_value (1.1), gray (false),
+//    burn_color (f0a040). Tilts the picture in perspective by x_rot / y_rot
+//    degrees about its horizontal / vertical axis; burns it away as
+//    dissolve_value falls from 1 to 0 (a glowing edge, nothing left at 0);
+//    grey when gray.
+//  - "gray": amount (1). Mixes the picture toward its grey by amount.
+//  - "sway": offset (0), speed (1), strength (1.5). Sways the top of the
+//    picture sideways by strength px x sin(time x speed + offset); the bottom
+//    stays.
+//  - "glow": open (false), glow_color (fff299), speed (3). While open, a
+//    light that pulses over the picture.
+//  - "reflection": y_zoom (1), scale (1, 1), strength (0.55), wave (1),
+//    wave_speed (2), wave_length (10). Shows, over the picture, the canvas
+//    drawn above it mirrored at its top edge, with ripples; y_zoom and scale
+//    (the view's vertical zoom and the picture's scale) keep the ripples the
+//    same size in the picture's pixels.
+//  - "circle": radius (1), center (0.5, 0.5), color (black). Covers the whole
+//    canvas except a circle: centre at `center` (0..1 across the node's
+//    rectangle), radius = radius x half the rectangle's smaller side; the
+//    node draws nothing else.
 
 #include <functional>
 #include <memory>

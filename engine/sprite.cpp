@@ -8,23 +8,6 @@
 
 namespace dl {
 
-namespace {
-bool get_bool(const Value& v, bool& out) {
-    if (auto* b = std::get_if<bool>(&v)) {
-        out = *b;
-        return true;
-    }
-    return false;
-}
-bool get_vec(const Value& v, Vec2& out) {
-    if (auto* p = std::get_if<Vec2>(&v)) {
-        out = *p;
-        return true;
-    }
-    return false;
-}
-} // namespace
-
 // ---------------- Sprite ----------------
 
 void Sprite::set_texture(TextureRef texture) {
@@ -122,21 +105,21 @@ bool Sprite::set_property(std::string_view name, const Value& value) {
     bool b;
     if (name == "frame" && value_as_real(value, d)) {
         return set_frame(static_cast<int>(std::lround(d)));
-    } else if (name == "offset" && get_vec(value, v)) {
+    } else if (name == "offset" && value_get(value, v)) {
         offset_ = v;
     } else if (name == "offset:x" && value_as_real(value, d)) {
         offset_.x = d;
     } else if (name == "offset:y" && value_as_real(value, d)) {
         offset_.y = d;
-    } else if (name == "flip_h" && get_bool(value, b)) {
+    } else if (name == "flip_h" && value_get(value, b)) {
         flip_h_ = b;
-    } else if (name == "flip_v" && get_bool(value, b)) {
+    } else if (name == "flip_v" && value_get(value, b)) {
         flip_v_ = b;
-    } else if (name == "centered" && get_bool(value, b)) {
+    } else if (name == "centered" && value_get(value, b)) {
         centered_ = b;
-    } else if (name == "region_position" && get_vec(value, v)) {
+    } else if (name == "region_position" && value_get(value, v)) {
         region_.position = v;
-    } else if (name == "region_size" && get_vec(value, v)) {
+    } else if (name == "region_size" && value_get(value, v)) {
         region_.size = v;
     } else {
         return Node2D::set_property(name, value);
@@ -330,18 +313,18 @@ bool AnimatedSprite::set_property(std::string_view name, const Value& value) {
         set_frame(static_cast<int>(std::lround(d)));
     } else if (name == "speed_scale" && value_as_real(value, d)) {
         speed_scale_ = d;
-    } else if (name == "playing" && get_bool(value, b)) {
+    } else if (name == "playing" && value_get(value, b)) {
         if (b)
             play();
         else
             stop();
     } else if (auto* s = std::get_if<std::string>(&value); name == "animation" && s) {
         set_animation(*s);
-    } else if (name == "offset" && get_vec(value, v)) {
+    } else if (name == "offset" && value_get(value, v)) {
         offset_ = v;
-    } else if (name == "flip_h" && get_bool(value, b)) {
+    } else if (name == "flip_h" && value_get(value, b)) {
         flip_h_ = b;
-    } else if (name == "flip_v" && get_bool(value, b)) {
+    } else if (name == "flip_v" && value_get(value, b)) {
         flip_v_ = b;
     } else {
         return Node2D::set_property(name, value);

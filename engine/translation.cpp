@@ -283,6 +283,8 @@ bool set_locale(std::string_view loc) {
 }
 
 std::string tr(std::string_view key) {
+    // A blank text (an emptied label) is no key to look up.
+    if (key.empty()) return {};
     const auto& s = service();
     const std::string* text = s.table.find(key, s.locale);
     if (text && !text->empty()) return *text;

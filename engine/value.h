@@ -36,4 +36,17 @@ inline Value make_value(Color v) {
 // Reads a value as a real (whole numbers widen); false if not numeric.
 bool value_as_real(const Value& v, double& out);
 
+// Reads a value of one kind into `out`; false (and `out` unchanged) for a
+// value of another kind. Reals take whole numbers too.
+template <class T> bool value_get(const Value& v, T& out) {
+    if (auto* p = std::get_if<T>(&v)) {
+        out = *p;
+        return true;
+    }
+    return false;
+}
+template <> inline bool value_get<double>(const Value& v, double& out) {
+    return value_as_real(v, out);
+}
+
 } // namespace dl

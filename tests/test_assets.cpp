@@ -85,6 +85,7 @@ TEST(Assets, PlaceholderSizeAndKindFollowThePath) {
         {"Assets/Images/Enemy/8901/8901", assets::ImageKind::Boss, 40, 48, "8901"},
         {"Assets/Images/Enemy/9003/9003", assets::ImageKind::LaneProp, 20, 20, "9003"},
         {"Assets/Images/GUI/Skill/101-11", assets::ImageKind::Icon, 16, 16, "101-11"},
+        {"Assets/Particles/leaf-3", assets::ImageKind::Particle, 6, 6, "leaf-3"},
         {"Assets/Images/Battle/SacredProps/2101", assets::ImageKind::Card, 24, 32, "2101"},
         {"Assets/Images/GUI/bag/SacredProps/smallHealBottle", assets::ImageKind::Prop, 16, 16,
          "smallHealBottle"},

@@ -83,6 +83,7 @@ TEST(Options, ParsesTheExecutablesOptions) {
         {{"dewlane"}, true, ""},
         {{"dewlane", "--headless", "--frames", "10", "--seed", "42"}, true, ""},
         {{"dewlane", "--script", "-", "--data-dir", "/tmp/d"}, true, ""},
+        {{"dewlane", "--gallery", "--headless"}, true, ""},
         {{"dewlane", "--frames"}, false, "needs a value"},
         {{"dewlane", "--frames", "-3"}, false, "--frames"},
         {{"dewlane", "--frames", "ten"}, false, "--frames"},
@@ -109,6 +110,10 @@ TEST(Options, ParsesTheExecutablesOptions) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.script, "-");
     EXPECT_EQ(o.data_dir, "/tmp/d");
+    EXPECT_FALSE(o.gallery);
+    const char* gallery[] = {"dewlane", "--gallery"};
+    ASSERT_TRUE(parse_options(2, gallery, o, err));
+    EXPECT_TRUE(o.gallery);
 }
 
 TEST(Automation, ScriptErrorsNameTheirLine) {

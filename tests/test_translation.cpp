@@ -195,6 +195,9 @@ TEST_F(TranslationService, MissingKeyGivesTheKeyAndIsLoggedOncePerLocale) {
     dl::set_locale("en");
     EXPECT_EQ(dl::tr(key), key);
     EXPECT_EQ(log.count(dl::LogLevel::Warning, key), 2);
+    // A blank text is no key: it stays blank and is not reported.
+    EXPECT_EQ(dl::tr(""), "");
+    EXPECT_EQ(log.count(dl::LogLevel::Warning), 2);
 }
 
 TEST_F(TranslationService, ListenersHearEachChangeAndMayRemoveListenersWhileCalled) {

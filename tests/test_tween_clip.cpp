@@ -190,3 +190,40 @@ TEST(Clips, QueueSpeedAndUnknownNames) {
     EXPECT_FALSE(player->is_playing());
     EXPECT_DOUBLE_EQ(player->animation_length("b"), 0.5);
 }
+
+TEST(Clips, AClipStartedByAnotherClipsCallKeepsItsStartKeys) {
+    // "close" ends by starting "open" (or itself again, looping by hand);
+    // the started clip's keys at time 0 must still fire on its first frame.
+    struct Case {
+        const char* next; // the clip the end of "close" starts
+        bool loop;        // "close" is a looping clip
+    } cases[] = {{"open", false}, {"open", true}, {"close", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.next) + (c.loop ? " from a loop" : ""));
+        Headless h;
+        auto* node = h.root()->make_child<Node2D>("N");
+        auto* player = node->make_child<AnimationPlayer>();
+        std::vector<std::string> calls;
+        auto close = std::make_shared<Animation>("close", 0.1, c.loop);
+        std::string next = c.next;
+        int restarts = 0;
+        close->method_track(".").call(0, [&] { calls.push_back("close@0"); });
+        close->method_track(".").call(0.1, [&, player, next] {
+            calls.push_back("close@end");
+            if (next == "close" && ++restarts > 1) return;
+            player->stop();
+            player->play(next);
+        });
+        auto open = std::make_shared<Animation>("open", 0.1);
+        open->method_track(".").call(0, [&] { calls.push_back("open@0"); });
+        player->add_animation(close);
+        player->add_animation(open);
+        player->play("close");
+        h.frames(20);
+        std::vector<std::string> want =
+            next == "open"
+                ? std::vector<std::string>{"close@0", "close@end", "open@0"}
+                : std::vector<std::string>{"close@0", "close@end", "close@0", "close@end"};
+        EXPECT_EQ(calls, want);
+    }
+}

@@ -1,5 +1,6 @@
 #include "Scripts/Global/App.h"
 
+#include "Scenes/Gallery/Gallery.h"
 #include "Scenes/LoadScene/LoadScene.h"
 #include "Scenes/Screens.h"
 #include "Scripts/Global/AudioManager.h"
@@ -50,6 +51,11 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     mobile_.start();
 
     register_game_screens(dl::scene_registry());
-    load_->goto_scene(LoadManager::MAIN_MENU);
+    if (gallery_) {
+        Gallery::register_screen(dl::scene_registry());
+        load_->goto_scene(Gallery::PATH);
+    } else {
+        load_->goto_scene(LoadManager::MAIN_MENU);
+    }
     return true;
 }

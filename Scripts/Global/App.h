@@ -30,6 +30,10 @@ public:
     // False, with the reason, when the game cannot start (a broken table).
     bool start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std::string* error);
 
+    // Starts on the developer's gallery instead of the main menu (the
+    // executable's --gallery); the screen exists only then.
+    void set_gallery(bool on) { gallery_ = on; }
+
     DataManager& data() { return data_; }
     Utils& utils() { return utils_; }
     FlowManager& flow() { return flow_; }
@@ -50,4 +54,5 @@ private:
     LoadScene* load_scene_ = nullptr;
     AudioManager* audio_ = nullptr;
     MobileManager mobile_;
+    bool gallery_ = false;
 };

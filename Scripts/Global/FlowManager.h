@@ -80,6 +80,8 @@ public:
     bool save_home_charge_4007_shop_props(int64_t cardIdx);
     bool save_home_buy_battle_prop(int64_t fromIdx, int64_t toIdx);
     bool save_home_sell_battle_prop(int64_t fromIdx, int64_t toIdx);
+    bool _move_battle_prop(const char* op, const char* fromKey, int64_t fromIdx, const char* toKey,
+                           int64_t toIdx, const char* badFrom, const char* badTo);
 
     // ---- a battle run (FlowManagerRun.cpp) ----
     // Each returns true when its change was made and the save(s) it ends

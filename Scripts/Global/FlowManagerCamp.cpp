@@ -353,50 +353,41 @@ bool FlowManager::save_home_charge_4007_shop_props(int64_t cardIdx) {
 // The preparation shop took the price from the top bar for a purchase and
 // gave it back for a sale before these are called.
 
-bool FlowManager::save_home_buy_battle_prop(int64_t fromIdx, int64_t toIdx) {
+// Moves the prop of slot `fromIdx` of one list into the free slot `toIdx`
+// of the other, after copying the camp's live counts.
+bool FlowManager::_move_battle_prop(const char* op, const char* fromKey, int64_t fromIdx,
+                                    const char* toKey, int64_t toIdx, const char* badFrom,
+                                    const char* badTo) {
     DataManager& dm = data();
-    constexpr const char* OP = "save_home_buy_battle_prop";
-    if (!game_entered(dm, OP)) return false;
-    Record* shop = list_at(dm.game_data, "4007shop", OP);
-    Record* bag = list_at(dm.game_data, "battleBagData", OP);
-    if (!shop || !bag) return false;
-    if (!slot_holds_prop(entry_at(*shop, fromIdx))) {
-        warn("[FlowManager] save_home_buy_battle_prop: fromIdx 参数错误");
+    if (!game_entered(dm, op)) return false;
+    Record* fromList = list_at(dm.game_data, fromKey, op);
+    Record* toList = list_at(dm.game_data, toKey, op);
+    if (!fromList || !toList) return false;
+    if (!slot_holds_prop(entry_at(*fromList, fromIdx))) {
+        warn(badFrom);
         return false;
     }
-    if (!slot_is_free(entry_at(*bag, toIdx))) {
-        warn("[FlowManager] save_home_buy_battle_prop: idx 背包数据有误");
+    if (!slot_is_free(entry_at(*toList, toIdx))) {
+        warn(badTo);
         return false;
     }
     Record before = dm.game_data;
     if (!_update_home_base_store_props()) return false;
-    Record& from = *entry_at(dm.game_data["4007shop"], fromIdx);
-    Record& to = *entry_at(dm.game_data["battleBagData"], toIdx);
+    Record& from = *entry_at(dm.game_data[fromKey], fromIdx);
+    Record& to = *entry_at(dm.game_data[toKey], toIdx);
     to["battlePropId"] = from["battlePropId"];
     from["battlePropId"] = "-1";
     return commit_game(dm, std::move(before));
 }
 
+bool FlowManager::save_home_buy_battle_prop(int64_t fromIdx, int64_t toIdx) {
+    return _move_battle_prop("save_home_buy_battle_prop", "4007shop", fromIdx, "battleBagData",
+                             toIdx, "[FlowManager] save_home_buy_battle_prop: fromIdx 参数错误",
+                             "[FlowManager] save_home_buy_battle_prop: idx 背包数据有误");
+}
+
 bool FlowManager::save_home_sell_battle_prop(int64_t fromIdx, int64_t toIdx) {
-    DataManager& dm = data();
-    constexpr const char* OP = "save_home_sell_battle_prop";
-    if (!game_entered(dm, OP)) return false;
-    Record* shop = list_at(dm.game_data, "4007shop", OP);
-    Record* bag = list_at(dm.game_data, "battleBagData", OP);
-    if (!shop || !bag) return false;
-    if (!slot_holds_prop(entry_at(*bag, fromIdx))) {
-        warn("[FlowManager] save_home_sell_battle_prop: fromIdx 有误");
-        return false;
-    }
-    if (!slot_is_free(entry_at(*shop, toIdx))) {
-        warn("[FlowManager] save_home_buy_battle_prop: idx 战斗商店数据有误");
-        return false;
-    }
-    Record before = dm.game_data;
-    if (!_update_home_base_store_props()) return false;
-    Record& from = *entry_at(dm.game_data["battleBagData"], fromIdx);
-    Record& to = *entry_at(dm.game_data["4007shop"], toIdx);
-    to["battlePropId"] = from["battlePropId"];
-    from["battlePropId"] = "-1";
-    return commit_game(dm, std::move(before));
+    return _move_battle_prop("save_home_sell_battle_prop", "battleBagData", fromIdx, "4007shop",
+                             toIdx, "[FlowManager] save_home_sell_battle_prop: fromIdx 有误",
+                             "[FlowManager] save_home_buy_battle_prop: idx 战斗商店数据有误");
 }

@@ -17,6 +17,8 @@ class LoadManager;
 class LoadScene;
 class BattleUnitHolder;
 class HomeLiveCounts;
+class BattleRewardCounts;
+class StoryAnimControl;
 class Utils;
 class ToastQueue;
 namespace dl {
@@ -35,6 +37,10 @@ struct Services {
     Utils* utils = nullptr;
     // The camp's top bar while the camp is shown, else null.
     HomeLiveCounts* home_counts = nullptr;
+    // The battle's rewards bar while a battle scene is shown, else null.
+    BattleRewardCounts* battle_rewards = nullptr;
+    // The story animation service, once it runs.
+    StoryAnimControl* story_anim = nullptr;
     // Brings the audio service's sound level to the archive's `sound`
     // (reset_audio_sound_level); empty while there is no audio service.
     std::function<void()> reset_audio_sound_level;
