@@ -1,43 +1,12 @@
 #include "Components/PropItem.h"
 
-#include "Scripts/Global/AudioManager.h"
-#include "Scripts/Global/Services.h"
+#include "ComponentsEffect/BurstEffects.h"
 #include "engine/animation.h"
-#include "engine/particles.h"
 #include "engine/timer.h"
 
 namespace {
 constexpr int kFont = 8;
-
-// The stand-in puff: a short burst of grey specks with the smoke's sound.
-class StandInSmoke : public dl::Node2D {
-public:
-    StandInSmoke() : dl::Node2D("SmokeParticlesEffect") {
-        burst_ = make_child<dl::ParticleEmitter>("Particles");
-        burst_->set_one_shot(true);
-        burst_->set_amount(8);
-        burst_->set_lifetime(0.4);
-        burst_->set_explosiveness(1.0);
-        burst_->set_spread(180);
-        burst_->set_initial_velocity(10, 20);
-        burst_->set_emitting(false);
-        burst_->finished.connect(this, "_on_Particles_finished", [this] { queue_free(); });
-    }
-    const char* class_name() const override { return "SmokeParticlesEffect"; }
-    void _ready() override {
-        if (AudioManager* a = services().audio) a->play_once_repeat_effect("SmokeBomb");
-        burst_->set_emitting(true);
-    }
-
-private:
-    dl::ParticleEmitter* burst_;
-};
 } // namespace
-
-PropItem::SmokeMaker& PropItem::smoke_maker() {
-    static SmokeMaker maker = [] { return std::make_unique<StandInSmoke>(); };
-    return maker;
-}
 
 std::string PropItem::image_path(const std::string& propId) {
     if (propId == "advMedal") return "Assets/Images/GUI/medal/medal-adv-unlock";
@@ -115,12 +84,9 @@ void PropItem::to_play_delay_anim(double waitTime) {
 }
 
 void PropItem::appear() {
-    if (SmokeMaker& make = smoke_maker()) {
-        if (std::unique_ptr<dl::Node2D> smoke = make()) {
-            smoke->set_position({6, 6});
-            add(std::move(smoke));
-        }
-    }
+    // The puff plays its sound and frees itself when it has blown away.
+    auto* smoke = make_child<SmokeParticlesEffect>();
+    smoke->set_position({6, 6});
     set_modulate(modulate().with_alpha(1));
     player_->stop();
     player_->play("fadein");

@@ -7,8 +7,6 @@
 // second count label, outline on.
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/controls.h"
@@ -33,14 +31,6 @@ public:
 
     // The image of a prop id in these lists.
     static std::string image_path(const std::string& propId);
-
-    // The smoke puff that to_play_delay_anim adds at (6, 6). The smoke
-    // effect of the effects library lands separately; until then a small
-    // stand-in burst named "SmokeParticlesEffect" plays the sound "SmokeBomb"
-    // and frees itself. The effects library replaces this maker when it
-    // provides the real one.
-    using SmokeMaker = std::function<std::unique_ptr<dl::Node2D>()>;
-    static SmokeMaker& smoke_maker();
 
     dl::TextureRect* image() const { return image_; }
     dl::TextureRect* border() const { return border_; }

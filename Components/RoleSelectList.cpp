@@ -66,7 +66,7 @@ RoleHeadItem::RoleHeadItem(RoleSelectList* list, std::string name)
 
 void RoleHeadItem::_ready() {
     button_->set_self_effect_node(this);
-    icon_->show_role_head_icon(professionId, false);
+    icon_->show_role_head_icon(professionId);
     play_clip("init");
 }
 

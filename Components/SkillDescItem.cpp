@@ -10,7 +10,7 @@
 namespace {
 constexpr int kFont = 8;
 constexpr double kWidth = 124;
-constexpr double kHeight = 76;
+constexpr double kHeight = 66;
 constexpr double kPos = 6; // a lane slot cell
 } // namespace
 
@@ -61,7 +61,7 @@ SkillDescItem::SkillDescItem(std::string name) : dl::Control(std::move(name)) {
     desc_ = skillFace_->make_child<dl::RichTextLabel>("Desc");
     desc_->set_font_size(kFont);
     desc_->set_position({4, 32});
-    desc_->set_size({kWidth - 8, kHeight - 44});
+    desc_->set_size({kWidth - 8, kHeight - 42});
     desc_->set_mouse_filter(dl::MouseFilter::Ignore);
     auto* lane = skillFace_->make_child<dl::Control>("PosList");
     lane->set_position({(kWidth - (10 * (kPos + 1) + 3)) / 2, kHeight - kPos - 3});

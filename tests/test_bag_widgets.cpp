@@ -291,5 +291,6 @@ TEST_F(BagWidgets, ADelayedPropIconAppearsWithAPuff) {
     EXPECT_EQ(smokes(later), 1);
     s.seconds(0.5);
     EXPECT_EQ(later->image()->scale(), (Vec2{1, 1}));
-    EXPECT_EQ(smokes(later), 0) << "the stand-in puff frees itself";
+    s.seconds(1.5);
+    EXPECT_EQ(smokes(later), 0) << "the puff frees itself once it has blown away";
 }

@@ -51,13 +51,15 @@ TEST_F(GalleryPages, EveryPageRunsQuietlyAndThePageButtonsTurnThem) {
     auto* gallery = s.root()->make_child<Gallery>();
     EXPECT_EQ(services().home_counts, gallery) << "the dialogue page pays here";
     LogCapture logs;
-    ASSERT_EQ(gallery->page_count(), 4);
-    const char* names[] = {"Effects", "Bubbles", "Dialogue", "Buttons"};
-    for (int p = 0; p < 4; ++p) {
+    const char* names[] = {"Effects", "Bubbles", "Dialogue", "Buttons", "Bag",
+                           "Cards",   "Skills",  "Roles",    "Swiper"};
+    const int pages = static_cast<int>(std::size(names));
+    ASSERT_EQ(gallery->page_count(), pages);
+    for (int p = 0; p < pages; ++p) {
         SCOPED_TRACE(names[p]);
         EXPECT_EQ(gallery->page(), p);
         EXPECT_EQ(gallery->page_node(p)->name(), names[p]);
-        for (int q = 0; q < 4; ++q)
+        for (int q = 0; q < pages; ++q)
             EXPECT_EQ(gallery->page_node(q)->visible(), q == p);
         dl::Node* page = gallery->page_node(p);
         int lines = 0, ends = 0, menus = 0;

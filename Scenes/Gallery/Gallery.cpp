@@ -14,6 +14,7 @@
 #include "ComponentsEffect/ReviveEffect.h"
 #include "ComponentsEffect/RewardItemFlyEffect.h"
 #include "ComponentsEffect/ShakeEffect.h"
+#include "Scenes/Gallery/WidgetGalleryPages.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
 #include "engine/animation.h"
@@ -311,6 +312,14 @@ Gallery::Gallery() : dl::Control("Gallery") {
     for (const auto& d : defs) {
         auto* p = pages->make_child<Page>(d.name);
         d.build(p);
+        pages_.push_back(p);
+    }
+    // The shared widgets' pages, each with its sample records.
+    std::vector<WidgetGalleryPage> widgetPages;
+    add_widget_gallery_pages(widgetPages);
+    for (const auto& w : widgetPages) {
+        auto* p = pages->make_child<Page>(w.title);
+        p->add_child(w.build());
         pages_.push_back(p);
     }
     auto* prev = text_button(this, "Prev", "<", {{2, 2}, {20, 14}});

@@ -6,7 +6,8 @@
 // never lead here.
 //
 // Pages (children of "Pages", one shown at a time; "Prev" and "Next" turn
-// them): Effects, Bubbles, Dialogue, Buttons.
+// them): Effects, Bubbles, Dialogue, Buttons, then the shared widgets' pages
+// (Bag, Cards, Skills, Roles, Swiper; see WidgetGalleryPages.h).
 
 #include <string>
 #include <vector>

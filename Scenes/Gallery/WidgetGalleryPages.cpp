@@ -59,38 +59,53 @@ Record sample_game_record(const char* scene) {
                                          slot("lock", "-1"), slot("lock", "-1")})}};
 }
 
-// Puts the sample records in force while it is in the tree. Without a data
-// service it brings a private one for as long.
+// Puts the sample records in force while it is in the tree. The gallery
+// holds every page at once, so the pages share one sample: the first page
+// to enter keeps the records in force and the last one to leave gives them
+// back. Without a data service the pages bring a private one for as long.
 class SampleRecords : public dl::Node {
 public:
     explicit SampleRecords(Record gameRecord)
         : dl::Node("SampleRecords"), sample_(std::move(gameRecord)) {}
 
     void _enter_tree() override {
-        if (!services().data) {
-            own_ = std::make_unique<DataManager>();
-            services().data = own_.get();
+        Shared& s = shared();
+        if (s.active++ == 0) {
+            if (!services().data) {
+                s.own = std::make_unique<DataManager>();
+                services().data = s.own.get();
+            }
+            s.saved = services().data->game_data;
+            s.savedBag.reset();
+            if (BattleManager* b = services().battle)
+                s.savedBag = dl::rec_get(b->battle_data, "bagData");
         }
-        saved_ = services().data->game_data;
         services().data->game_data = sample_;
-        if (BattleManager* b = services().battle) {
-            savedBag_ = dl::rec_get(b->battle_data, "bagData");
+        if (BattleManager* b = services().battle)
             b->battle_data["bagData"] = sample_["battleBagData"];
-        }
     }
     void _exit_tree() override {
-        if (services().data) services().data->game_data = saved_;
-        if (BattleManager* b = services().battle; b && savedBag_)
-            b->battle_data["bagData"] = *savedBag_;
-        if (own_ && services().data == own_.get()) services().data = nullptr;
-        own_.reset();
+        Shared& s = shared();
+        if (s.active == 0 || --s.active > 0) return;
+        if (services().data) services().data->game_data = s.saved;
+        if (BattleManager* b = services().battle; b && s.savedBag)
+            b->battle_data["bagData"] = *s.savedBag;
+        if (s.own && services().data == s.own.get()) services().data = nullptr;
+        s.own.reset();
     }
 
 private:
+    struct Shared {
+        int active = 0;
+        Record saved;
+        std::optional<Record> savedBag;
+        std::unique_ptr<DataManager> own;
+    };
+    static Shared& shared() {
+        static Shared s;
+        return s;
+    }
     Record sample_;
-    Record saved_;
-    std::optional<Record> savedBag_;
-    std::unique_ptr<DataManager> own_;
 };
 
 dl::Label* caption(dl::Node* parent, const std::string& text, Vec2 at) {
@@ -102,15 +117,14 @@ dl::Label* caption(dl::Node* parent, const std::string& text, Vec2 at) {
     return l;
 }
 
+// A page fills the canvas below the gallery's page bar (the top 18 rows).
 std::unique_ptr<dl::Control> page(const std::string& name, const char* scene = "home") {
     auto root = std::make_unique<dl::Control>(name);
-    root->set_anchors_full_rect();
+    root->set_position({0, WIDGET_GALLERY_TOP});
+    root->set_size({288, 162 - WIDGET_GALLERY_TOP});
     root->set_mouse_filter(dl::MouseFilter::Ignore);
     // The records first, so that the widgets find them when they enter.
     root->add(std::make_unique<SampleRecords>(sample_game_record(scene)));
-    auto* bg = root->make_child<dl::ColorRect>("Bg", dl::Color(0.13, 0.15, 0.17, 1));
-    bg->set_anchors_full_rect();
-    bg->set_mouse_filter(dl::MouseFilter::Ignore);
     return root;
 }
 
@@ -172,11 +186,11 @@ public:
     void build(dl::Node* layer) {
         layer_ = layer;
         tip_ = make_child<BagPropDescItem>("PropDescTip");
-        tip_->set_position({150, 96});
+        tip_->set_position({150, 80});
         const char* wares[] = {"fireRoadBottle", "sunnyDoll", "-1", "worm"};
         for (int i = 0; i < 4; ++i) {
             auto* c = add(std::make_unique<ShelfCell>(i, wares[i]));
-            c->set_position({12.0 + i * 22, 40});
+            c->set_position({12.0 + i * 22, 30});
             c->hit->button_down.connect(this, dl::str("_on_Shelf", i, "_down"), [this, c] {
                 start_drag("shop", c->selfIdx, c->propId, c->image);
             });
@@ -185,7 +199,7 @@ public:
             shelf_.push_back(c);
         }
         bag_ = make_child<Bag>();
-        bag_->set_position({150, 30});
+        bag_->set_position({150, 20});
         bag_->press_down.connect(
             this, "_on_Bag_press_down", [this](int idx, const std::string& id) {
                 start_drag("bag", idx, id, bag_->get_bag_item_node(idx)->prop_image());
@@ -256,7 +270,7 @@ private:
         auto mini = std::make_unique<MiniBagProp>();
         mini->init_mini_prop_info(tip_, kind, id, idx);
         const dl::Rect2 r = image->global_rect();
-        mini->set_position(r.position + r.size * 0.5);
+        mini->set_global_position(r.position + r.size * 0.5);
         layer_->add(std::move(mini));
     }
     void end_press() {
@@ -272,17 +286,19 @@ private:
 
 std::unique_ptr<dl::Node> bag_page() {
     auto root = page("GalleryBag");
-    caption(root.get(), "Drag between the shelf and the bag", {8, 4});
+    caption(root.get(), "Drag between the shelf and the bag", {8, 2});
     // The camp's dialog layer and the preparation shop, as the icon finds
-    // its owner by these names.
-    auto* layer = root->make_child<dl::CanvasLayer>("DialogCanvasLayer", 1);
+    // its owner by these names (a plain node here, so that the page hides
+    // it with itself).
+    auto* layer = root->make_child<dl::Control>("DialogCanvasLayer");
+    layer->set_mouse_filter(dl::MouseFilter::Ignore);
     auto* dialog = layer->make_child<dl::Control>("PrepareShopDialog");
     auto* bg = dialog->make_child<dl::Control>("Bg");
     bg->set_mouse_filter(dl::MouseFilter::Ignore);
     dialog->set_mouse_filter(dl::MouseFilter::Ignore);
     auto* shop = bg->add(std::make_unique<GalleryShop>());
     shop->build(layer);
-    caption(layer, "Rewards", {8, 100});
+    caption(layer, "Rewards", {8, 86});
     const struct {
         const char* id;
         int num, type;
@@ -294,7 +310,7 @@ std::unique_ptr<dl::Node> bag_page() {
                  {"prop-icon-map", 1, 0, false}};
     for (int i = 0; i < 5; ++i) {
         auto* item = layer->make_child<PropItem>(dl::str("PropItem", i));
-        item->set_position({8.0 + i * 26, 116});
+        item->set_position({8.0 + i * 26, 100});
         item->init_prop_item(items[i].id, items[i].num, items[i].type, items[i].border, "1");
         item->to_play_delay_anim(0.2 + 0.3 * i);
     }
@@ -305,7 +321,7 @@ std::unique_ptr<dl::Node> bag_page() {
 
 std::unique_ptr<dl::Node> card_page() {
     auto root = page("GalleryCards");
-    caption(root.get(), "Card faces: still and animated borders", {8, 4});
+    caption(root.get(), "Card faces: still and animated borders", {8, 2});
     const struct {
         const char* id;
         const char* type;
@@ -319,13 +335,13 @@ std::unique_ptr<dl::Node> card_page() {
             auto* card = root->make_child<SacredCardSprite>(
                 dl::str("Card", i, effect), effect ? SacredCardSprite::EffectType::EFFECT_BORDER
                                                    : SacredCardSprite::EffectType::NORMAL_BORDER);
-            card->set_position({24.0 + i * 30, 36.0 + effect * 38});
+            card->set_position({24.0 + i * 30, 30.0 + effect * 38});
             card->render_card_item(cards[i].id, cards[i].type, true);
         }
     }
     // One card tilted back and forth, as the holders do under a finger.
     auto* tilted = root->make_child<SacredCardSprite>("Tilted");
-    tilted->set_position({186, 36});
+    tilted->set_position({186, 30});
     tilted->render_card_item("2502", "sacred", true);
     auto* tween = root->make_child<dl::Tween>("TiltTween");
     tween->set_repeat(true);
@@ -335,15 +351,15 @@ std::unique_ptr<dl::Node> card_page() {
                                 dl::Ease::InOut, 1.5);
     tween->start();
     auto* tip = root->make_child<CardDescTip>();
-    tip->set_position({160, 100});
+    tip->set_position({160, 92});
     auto owned = std::make_shared<int>(1);
-    auto* next = button(root.get(), "Next tip", {8, 118}, {48, 14});
+    auto* next = button(root.get(), "Next tip", {8, 104}, {48, 14});
     next->pressed.connect(root.get(), [tip, owned, cards] {
         const auto& c = cards[static_cast<size_t>(*owned % 5)];
         tip->show_card_desc_tip(c.id, c.type);
         ++*owned;
     });
-    auto* hide = button(root.get(), "Hide", {60, 118}, {30, 14});
+    auto* hide = button(root.get(), "Hide", {60, 104}, {30, 14});
     hide->pressed.connect(root.get(), [tip] { tip->hide_card_desc_tip(); });
     tip->show_card_desc_tip("2502", "sacred");
     return root;
@@ -362,7 +378,7 @@ std::unique_ptr<dl::Node> skill_page() {
     std::vector<SkillDescItem*> cards;
     for (int i = 0; i < 4; ++i) {
         auto* card = root->make_child<SkillDescItem>(dl::str("SkillDescItem", i));
-        card->set_position({8.0 + (i % 2) * 136, 10.0 + (i / 2) * 78});
+        card->set_position({8.0 + (i % 2) * 136, 10.0 + (i / 2) * 67});
         card->hasAddJuice = true;
         card->open_skill_desc(skills[i].id, "1", skills[i].use);
         cards.push_back(card);
@@ -388,36 +404,36 @@ std::unique_ptr<dl::Node> skill_page() {
 
 std::unique_ptr<dl::Node> role_page() {
     auto root = page("GalleryRoles");
-    caption(root.get(), "Heads, medals, stats and the role picker", {8, 4});
+    caption(root.get(), "Heads, medals, stats and the role picker", {8, 2});
     const char* heads[] = {"101", "102", "103", "8001", "-1"};
     for (int i = 0; i < 5; ++i) {
         auto* head = root->make_child<RoleHeadIcon>(dl::str("RoleHeadIcon", i));
-        head->set_position({8.0 + i * 20, 16});
+        head->set_position({8.0 + i * 20, 13});
         head->show_role_head_icon(heads[i], i % 2 == 0);
     }
     for (int lv = 1; lv <= 3; ++lv) {
         auto* medal = root->make_child<LevelMedal>(dl::str("LevelMedal", lv));
         medal->set_expand(true);
         medal->set_size({16, 16});
-        medal->set_position({104.0 + lv * 18, 16});
+        medal->set_position({104.0 + lv * 18, 13});
         medal->render_level_medal(std::to_string(lv));
     }
     auto* medals = root->make_child<RoleMedal>();
-    medals->set_position({180, 16});
+    medals->set_position({180, 13});
     // Wider columns than the dialogs use, so that every caption reads.
     auto* labels = root->make_child<RoleResistanceLabels>();
-    labels->set_position({8, 38});
+    labels->set_position({8, 31});
     labels->set_render_num_len(false, 80, 9, 3);
     auto* enemy = root->make_child<RoleResistanceLabels>("EnemyLabels");
-    enemy->set_position({8, 82});
+    enemy->set_position({8, 78});
     enemy->set_render_num_len(true, 80, 9, 3);
     enemy->parser_role_attr("8001");
-    caption(root.get(), "Enemy 8001", {8, 74});
+    caption(root.get(), "Enemy 8001", {8, 69});
     auto* window = root->make_child<RoleWindow>();
-    window->set_position({250, 100});
+    window->set_position({250, 92});
     auto* picker = root->make_child<RoleSelectList>();
     picker->hasShowFightIdx = true;
-    picker->set_position({8, 134});
+    picker->set_position({8, 121});
     picker->changed_role_head_idx.connect(root.get(), [medals, labels, window](int idx) {
         const Record& roles = dl::rec_get(services().data->game_data, "roleList");
         if (idx < 0 || idx >= static_cast<int>(roles.size())) return;
@@ -445,18 +461,18 @@ std::unique_ptr<dl::Node> furniture_page() {
         "GlobalInfo_CatalogDialog_SwiperHead1", "GlobalInfo_CatalogDialog_SwiperHead2",
         "GlobalInfo_CatalogDialog_SwiperHead3", "GlobalInfo_CatalogDialog_SwiperHead4",
         "GlobalInfo_CatalogDialog_SwiperHead5"};
-    swiper->set_position({8, 36});
+    swiper->set_position({8, 24});
     auto* title = root->make_child<SceneTiltle>();
-    title->set_position({0, 60});
+    title->set_position({0, 44});
     const char* scenes[] = {"DataInfo_GameSceneInfo_1_Title", "DataInfo_GameSceneInfo_2_Title",
                             "DataInfo_GameSceneInfo_3_Title", "DataInfo_GameSceneInfo_4_Title",
                             "DataInfo_GameSceneInfo_-1_Title"};
     swiper->changed_swiper_item.connect(root.get(), [title, scenes](int idx) {
         if (idx >= 0 && idx < 5) title->show_scene_title(scenes[idx]);
     });
-    caption(root.get(), "Tabs (a tab shows its scene's banner), grass below", {8, 4});
+    caption(root.get(), "Tabs (a tab shows its scene's banner), grass below", {8, 2});
     auto* ground = root->make_child<Ground>();
-    ground->set_position({-10, 160});
+    ground->set_position({-10, 144});
     ground->render_grass();
     title->show_scene_title(scenes[4]);
     return root;
@@ -465,9 +481,9 @@ std::unique_ptr<dl::Node> furniture_page() {
 } // namespace
 
 void add_widget_gallery_pages(std::vector<WidgetGalleryPage>& pages) {
-    pages.push_back({"Bag, props and tips", bag_page});
-    pages.push_back({"Card faces and the card tip", card_page});
-    pages.push_back({"Skill cards", skill_page});
-    pages.push_back({"Role widgets", role_page});
-    pages.push_back({"Swiper, title banner and grass", furniture_page});
+    pages.push_back({"Bag", bag_page});
+    pages.push_back({"Cards", card_page});
+    pages.push_back({"Skills", skill_page});
+    pages.push_back({"Roles", role_page});
+    pages.push_back({"Swiper", furniture_page});
 }
