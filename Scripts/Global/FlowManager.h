@@ -65,6 +65,8 @@ public:
     bool save_home_bottom_menu_unlock(const std::string& btmId);
     bool save_home_bottom_menu_can_repair(const std::string& btmId);
     bool save_home_repair_bottom_success_data(const std::string& btmId);
+    bool _set_building_state(const char* op, const std::string& btmId, int64_t expected,
+                             int64_t newState, const char* message, bool paid);
     bool save_home_add_ground_prop(const std::string& groundPropId);
     bool save_home_destroy_ground_prop(const std::string& groundPropId);
     bool save_home_unlock_4004_scene(const std::string& carriageId);

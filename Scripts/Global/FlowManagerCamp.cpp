@@ -67,46 +67,42 @@ std::string eq_key(int64_t idx) {
 // These three warn about an unexpected starting state and apply the new
 // state all the same.
 
-bool FlowManager::save_home_bottom_menu_unlock(const std::string& btmId) {
+// Sets a building's state; a starting state other than `expected` is
+// warned about with `message` and the new state applied all the same. A
+// repair that ends copies the camp's live counts first.
+bool FlowManager::_set_building_state(const char* op, const std::string& btmId, int64_t expected,
+                                      int64_t newState, const char* message, bool paid) {
     DataManager& dm = data();
-    if (!game_entered(dm, "save_home_bottom_menu_unlock")) return false;
+    if (!game_entered(dm, op)) return false;
     Record before = dm.game_data;
-    Record* state = building_state(dm.game_data, btmId, "save_home_bottom_menu_unlock");
+    Record* state = building_state(dm.game_data, btmId, op);
     if (!state) return false;
-    if (!state_is(*state, -1))
-        warn(str("FlowManager] changed_home_bottom_menu_data 调用状态不为lock 而是 ",
-                 shown(*state)));
-    *state = 1;
+    if (!state_is(*state, expected)) warn(str(message, shown(*state)));
+    if (paid) {
+        // The building item took the repair costs from the top bar.
+        if (!_update_home_base_store_props()) return false;
+        state = building_state(dm.game_data, btmId, op);
+    }
+    *state = newState;
     return commit_game(dm, std::move(before));
+}
+
+bool FlowManager::save_home_bottom_menu_unlock(const std::string& btmId) {
+    return _set_building_state("save_home_bottom_menu_unlock", btmId, -1, 1,
+                               "FlowManager] changed_home_bottom_menu_data 调用状态不为lock 而是 ",
+                               false);
 }
 
 bool FlowManager::save_home_bottom_menu_can_repair(const std::string& btmId) {
-    DataManager& dm = data();
-    if (!game_entered(dm, "save_home_bottom_menu_can_repair")) return false;
-    Record before = dm.game_data;
-    Record* state = building_state(dm.game_data, btmId, "save_home_bottom_menu_can_repair");
-    if (!state) return false;
-    if (!state_is(*state, -1))
-        warn(str("[FlowManager] save_home_bottom_menu_can_repair 调用状态不为lock 而是 ",
-                 shown(*state)));
-    *state = 0;
-    return commit_game(dm, std::move(before));
+    return _set_building_state(
+        "save_home_bottom_menu_can_repair", btmId, -1, 0,
+        "[FlowManager] save_home_bottom_menu_can_repair 调用状态不为lock 而是 ", false);
 }
 
 bool FlowManager::save_home_repair_bottom_success_data(const std::string& btmId) {
-    DataManager& dm = data();
-    constexpr const char* OP = "save_home_repair_bottom_success_data";
-    if (!game_entered(dm, OP)) return false;
-    Record before = dm.game_data;
-    Record* state = building_state(dm.game_data, btmId, OP);
-    if (!state) return false;
-    if (!state_is(*state, 0))
-        warn(str("[FlowManager] save_home_repair_bottom_success_data 调用状态不为repair 而是 ",
-                 shown(*state)));
-    // The building item took the repair costs from the top bar.
-    if (!_update_home_base_store_props()) return false;
-    *building_state(dm.game_data, btmId, OP) = 1;
-    return commit_game(dm, std::move(before));
+    return _set_building_state(
+        "save_home_repair_bottom_success_data", btmId, 0, 1,
+        "[FlowManager] save_home_repair_bottom_success_data 调用状态不为repair 而是 ", true);
 }
 
 // ---------------- ground props ----------------
