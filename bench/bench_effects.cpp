@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/window.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -94,21 +96,8 @@ void BM_ParticlesFrame(benchmark::State& state) {
 BENCHMARK(BM_ParticlesFrame)->Args({50, 40})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
 void BM_ParticlesWindow(benchmark::State& state) {
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (!SDL_getenv("DISPLAY") || (driver && std::string(driver) == "dummy")) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    dl::log::set_quiet(true);
-    dl::PlatformOptions po;
-    po.width = 800;
-    po.height = 450;
-    auto platform = dl::SdlPlatform::create(po);
-    dl::log::set_quiet(false);
-    if (!platform) {
-        state.SkipWithError("no window");
-        return;
-    }
+    auto platform = bench_window(state);
+    if (!platform) return;
     dl::SceneTree tree;
     tree.set_canvas_size(platform->renderer().fit().canvas);
     platform->attach(tree);

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/window.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -92,21 +94,8 @@ BENCHMARK(BM_RenderSoftwareHeadless)
     ->MinTime(2.0);
 
 void BM_RenderWindow(benchmark::State& state) {
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (!SDL_getenv("DISPLAY") || (driver && std::string(driver) == "dummy")) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    dl::log::set_quiet(true);
-    dl::PlatformOptions po;
-    po.width = 800;
-    po.height = 450;
-    auto platform = dl::SdlPlatform::create(po);
-    dl::log::set_quiet(false);
-    if (!platform) {
-        state.SkipWithError("no window");
-        return;
-    }
+    auto platform = bench_window(state);
+    if (!platform) return;
     Scene scene(platform->renderer().fit().canvas, int(state.range(0)), int(state.range(1)));
     platform->attach(scene.tree);
     for (auto _ : state) {
