@@ -2,8 +2,8 @@
 
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/animation.h"
-#include "engine/particles.h"
+#include "engine/animation/animation.h"
+#include "engine/render/particles.h"
 
 dl::ParticleEmitter* BurstEffect::add_emitter(const std::string& name) {
     auto* e = make_child<dl::ParticleEmitter>(name);

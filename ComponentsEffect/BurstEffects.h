@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/canvas_item.h"
+#include "engine/render/canvas_item.h"
 
 namespace dl {
 class Animation;

@@ -1,6 +1,6 @@
 #include "ComponentsEffect/JuiceEffects.h"
 
-#include "engine/canvas_item.h"
+#include "engine/render/canvas_item.h"
 
 JuiceMovement::JuiceMovement(std::string name) : dl::Node(std::move(name)) {
     set_physics_process(true);

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 class JuiceMovement : public dl::Node {
 public:

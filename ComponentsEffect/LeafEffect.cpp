@@ -2,7 +2,7 @@
 
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
-#include "engine/particles.h"
+#include "engine/render/particles.h"
 
 LeafEffect::LeafEffect(std::string name) : dl::Node2D(std::move(name)) {
     particles_ = make_child<dl::ParticleEmitter>("Particles");

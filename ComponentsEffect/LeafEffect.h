@@ -3,7 +3,7 @@
 // The leaf picture follows the scene: "Assets/Particles/leaf-<scene type>",
 // chosen when the effect enters the screen.
 
-#include "engine/canvas_item.h"
+#include "engine/render/canvas_item.h"
 
 namespace dl {
 class ParticleEmitter;

@@ -2,9 +2,9 @@
 
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/animation.h"
-#include "engine/assets.h"
-#include "engine/sprite.h"
+#include "engine/animation/animation.h"
+#include "engine/render/assets.h"
+#include "engine/render/sprite.h"
 
 ReviveEffect::ReviveEffect(std::string name) : dl::Node2D(std::move(name)) {
     sprite_ = make_child<dl::Sprite>("Sprite");

@@ -2,8 +2,8 @@
 // The revival animation of a unit or a camp role: its clip "revive" shows
 // the picture and ends with `revive_anim_play_end`.
 
-#include "engine/canvas_item.h"
-#include "engine/signal.h"
+#include "engine/core/signal.h"
+#include "engine/render/canvas_item.h"
 
 namespace dl {
 class AnimationPlayer;

@@ -6,12 +6,12 @@
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/animation.h"
-#include "engine/assets.h"
-#include "engine/log.h"
-#include "engine/particles.h"
-#include "engine/random.h"
-#include "engine/sprite.h"
+#include "engine/animation/animation.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/render/assets.h"
+#include "engine/render/particles.h"
+#include "engine/render/sprite.h"
 
 using dl::Vec2;
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/canvas_item.h"
-#include "engine/record.h"
+#include "engine/core/record.h"
+#include "engine/render/canvas_item.h"
 
 namespace dl {
 class ParticleEmitter;

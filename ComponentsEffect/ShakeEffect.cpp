@@ -1,7 +1,7 @@
 #include "ComponentsEffect/ShakeEffect.h"
 
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 
 ShakeEffect::ShakeEffect(std::string name) : dl::Node(std::move(name)) {
     noise_.period = 2;

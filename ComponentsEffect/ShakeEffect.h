@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/node.h"
-#include "engine/noise.h"
+#include "engine/core/node.h"
+#include "engine/core/noise.h"
 
 class ShakeEffect : public dl::Node {
 public:

@@ -2,8 +2,8 @@
 
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/controls.h"
-#include "engine/input.h"
+#include "engine/input/input.h"
+#include "engine/ui/controls.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/canvas_item.h"
-#include "engine/scene_registry.h"
+#include "engine/io/scene_registry.h"
+#include "engine/render/canvas_item.h"
 
 class PlaceholderScreen : public dl::Control {
 public:

@@ -1,7 +1,7 @@
 #include "Scenes/Screens.h"
 
 #include "Scenes/PlaceholderScreen.h"
-#include "engine/scene_registry.h"
+#include "engine/io/scene_registry.h"
 
 void register_game_screens(dl::SceneRegistry& registry) {
     // The main menu and the camp stand as plain screens until they are built.

@@ -8,14 +8,14 @@
 
 #include "Scripts/Global/App.h"
 #include "Scripts/Global/DesktopWindow.h"
-#include "engine/audio.h"
-#include "engine/automation.h"
-#include "engine/log.h"
-#include "engine/main_loop.h"
-#include "engine/paths.h"
-#include "engine/platform_sdl.h"
-#include "engine/random.h"
-#include "engine/scene_tree.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_tree.h"
+#include "engine/platform/automation.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/platform_sdl.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/containers.h"
-#include "engine/log.h"
-#include "engine/regex.h"
-#include "engine/renderer.h"
-#include "engine/rich_text.h"
-#include "engine/scene_tree.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/render/renderer.h"
+#include "engine/text/regex.h"
+#include "engine/text/rich_text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/containers.h"
 
 using namespace dl;
 

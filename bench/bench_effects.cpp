@@ -23,14 +23,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/collision.h"
-#include "engine/effects.h"
-#include "engine/log.h"
-#include "engine/particles.h"
-#include "engine/platform_sdl.h"
-#include "engine/scene_tree.h"
-#include "engine/sdl_renderer.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/physics/collision.h"
+#include "engine/platform/platform_sdl.h"
+#include "engine/render/effects.h"
+#include "engine/render/particles.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/sprite.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/animation.h"
-#include "engine/canvas_item.h"
-#include "engine/log.h"
-#include "engine/timer.h"
-#include "engine/tween.h"
+#include "engine/animation/animation.h"
+#include "engine/animation/tween.h"
+#include "engine/core/log.h"
+#include "engine/core/timer.h"
+#include "engine/render/canvas_item.h"
 
 using namespace dl;
 

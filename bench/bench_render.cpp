@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/controls.h"
-#include "engine/log.h"
-#include "engine/platform_sdl.h"
-#include "engine/scene_tree.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/platform/platform_sdl.h"
+#include "engine/render/assets.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/controls.h"
 
 namespace {
 

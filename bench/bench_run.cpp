@@ -15,9 +15,9 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Method/BattleMapMth.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
-#include "engine/log.h"
-#include "engine/paths.h"
-#include "engine/random.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/platform/paths.h"
 
 using dl::Record;
 

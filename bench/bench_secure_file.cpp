@@ -10,9 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/log.h"
-#include "engine/paths.h"
-#include "engine/secure_file.h"
+#include "engine/core/log.h"
+#include "engine/io/secure_file.h"
+#include "engine/platform/paths.h"
 
 using dl::Record;
 

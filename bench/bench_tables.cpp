@@ -8,7 +8,7 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/Tables/RoleTables.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 static void BM_LoadAndCheckRoleTables(benchmark::State& state) {
     auto specs = table_specs_roles_skills_cards_camp();

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/secure_file.h"
-#include "engine/translation.h"
+#include "engine/core/log.h"
+#include "engine/io/secure_file.h"
+#include "engine/text/translation.h"
 
 namespace dl::fuzz {
 

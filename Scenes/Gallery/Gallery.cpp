@@ -3,11 +3,11 @@
 #include <cmath>
 #include <functional>
 
-#include "Components/BaseButton.h"
-#include "Components/DialogConatiner.h"
-#include "Components/DialogueBorder.h"
-#include "Components/MessageBox.h"
-#include "Components/PopupMenu.h"
+#include "Components/Common/BaseButton.h"
+#include "Components/Dialog/DialogConatiner.h"
+#include "Components/Dialog/DialogueBorder.h"
+#include "Components/Dialog/MessageBox.h"
+#include "Components/Dialog/PopupMenu.h"
 #include "ComponentsEffect/BurstEffects.h"
 #include "ComponentsEffect/JuiceEffects.h"
 #include "ComponentsEffect/LeafEffect.h"
@@ -17,11 +17,11 @@
 #include "Scenes/Gallery/WidgetGalleryPages.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/animation.h"
-#include "engine/controls.h"
-#include "engine/input.h"
-#include "engine/scene_registry.h"
-#include "engine/sprite.h"
+#include "engine/animation/animation.h"
+#include "engine/input/input.h"
+#include "engine/io/scene_registry.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/controls.h"
 
 using dl::Vec2;
 

@@ -14,7 +14,7 @@
 
 #include "Scripts/Global/HomeLiveCounts.h"
 #include "Scripts/Global/StoryAnimControl.h"
-#include "engine/canvas_item.h"
+#include "engine/render/canvas_item.h"
 
 namespace dl {
 class Label;

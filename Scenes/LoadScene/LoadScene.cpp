@@ -5,9 +5,9 @@
 
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/animation.h"
-#include "engine/renderer.h"
-#include "engine/scene_tree.h"
+#include "engine/animation/animation.h"
+#include "engine/core/scene_tree.h"
+#include "engine/render/renderer.h"
 
 using dl::Vec2;
 

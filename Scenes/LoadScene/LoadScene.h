@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/canvas_item.h"
+#include "engine/render/canvas_item.h"
 
 namespace dl {
 class AnimationPlayer;

@@ -6,11 +6,11 @@
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/log.h"
-#include "engine/paths.h"
-#include "engine/scene_registry.h"
-#include "engine/scene_tree.h"
-#include "engine/translation.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/io/scene_registry.h"
+#include "engine/platform/paths.h"
+#include "engine/text/translation.h"
 
 App::App() = default;
 

@@ -5,8 +5,8 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
-#include "engine/audio.h"
-#include "engine/log.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
 
 using dl::AudioPlayer;
 using dl::assets::SoundKind;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 namespace dl {
 class AudioPlayer;

@@ -4,7 +4,7 @@
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 using dl::Record;
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 class BattleManager {
 public:

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 class BattleUnit {
 public:

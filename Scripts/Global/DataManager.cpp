@@ -6,11 +6,11 @@
 
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
-#include "engine/log.h"
-#include "engine/main_loop.h"
-#include "engine/paths.h"
-#include "engine/secure_file.h"
-#include "engine/translation.h"
+#include "engine/core/log.h"
+#include "engine/core/main_loop.h"
+#include "engine/io/secure_file.h"
+#include "engine/platform/paths.h"
+#include "engine/text/translation.h"
 
 #ifndef DEWLANE_ARCHIVE_PASSWORD
 #define DEWLANE_ARCHIVE_PASSWORD "kelpo@trimsy"

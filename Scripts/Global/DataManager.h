@@ -14,7 +14,7 @@
 
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Method/TransStaticDataMth.h"
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 class DataManager {
 public:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/window.h"
+#include "engine/platform/window.h"
 
 bool DesktopWindow::is_fullscreen() const {
     return dl::Window::main().is_fullscreen();

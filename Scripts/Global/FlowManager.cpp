@@ -3,7 +3,7 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/HomeLiveCounts.h"
 #include "Scripts/Global/Services.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 DataManager& FlowManager::data() const {
     return *services().data;

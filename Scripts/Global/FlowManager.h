@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 class DataManager;
 

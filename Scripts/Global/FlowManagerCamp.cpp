@@ -5,7 +5,7 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/FlowRecordEdit.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 using dl::Record;
 using dl::str;

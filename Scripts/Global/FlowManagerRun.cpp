@@ -9,7 +9,7 @@
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TableRows.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 using dl::Record;
 using dl::str;

@@ -9,7 +9,7 @@
 #include "Scripts/Global/TableRows.h"
 #include "Scripts/Global/Utils.h"
 #include "Scripts/Method/RoleSkillMth.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 using dl::Record;
 using dl::str;

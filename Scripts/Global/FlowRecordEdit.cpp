@@ -1,7 +1,7 @@
 #include "Scripts/Global/FlowRecordEdit.h"
 
 #include "Scripts/Global/DataManager.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 using dl::Record;
 

@@ -3,7 +3,7 @@
 // layer provides the real window; without one (headless, tests) a caller
 // may leave it unset and the window settings do nothing.
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 class GameWindow {
 public:

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include "Components/DialogConatiner.h"
+#include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/LoadScene/LoadScene.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/scene_tree.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/input/input.h"
 
 LoadManager::LoadManager() : dl::Node("LoadManager"), registry_(&dl::scene_registry()) {
     set_pause_mode(dl::PauseMode::Process);

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/node.h"
-#include "engine/scene_registry.h"
+#include "engine/core/node.h"
+#include "engine/io/scene_registry.h"
 
 class DialogConatiner;
 

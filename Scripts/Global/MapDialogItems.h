@@ -3,7 +3,7 @@
 // data slots and the map items that show them. The map dialog implements it
 // and passes itself to the queries.
 
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 namespace dl {
 class Node;

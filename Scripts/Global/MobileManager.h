@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 class MobileManager {
 public:

@@ -1,7 +1,7 @@
 #include "Scripts/Global/Services.h"
 
 #include "Scripts/Global/StaticTables.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 Services& services() {
     static Services s;

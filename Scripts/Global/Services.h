@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 class StaticTables;
 class DataManager;

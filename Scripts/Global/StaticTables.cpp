@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 void TableCheck::fail(std::string_view row, std::string_view field, std::string_view text) {
     errors_.push_back(dl::str(asset_, ": row \"", row, "\" field \"", field, "\": ", text));

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 using dl::Record;
 

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "Scripts/Global/Services.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 std::optional<int64_t> id_number(std::string_view id) {
     if (id.empty()) return std::nullopt;

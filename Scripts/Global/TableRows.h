@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 // The number written in an id ("8901" -> 8901). Only plain decimal digits,
 // with an optional leading minus, count; anything else gives nothing.

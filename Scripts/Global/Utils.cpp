@@ -8,11 +8,11 @@
 #include "Scripts/Global/GameWindow.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TableRows.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/platform_info.h"
-#include "engine/random.h"
-#include "engine/scene_tree.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_tree.h"
+#include "engine/platform/platform_info.h"
 
 using dl::Record;
 

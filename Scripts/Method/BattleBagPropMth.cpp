@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Scripts/Global/Services.h"
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 
 using dl::Record;
 

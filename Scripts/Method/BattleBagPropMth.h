@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 class BattleBagPropMth {
 public:

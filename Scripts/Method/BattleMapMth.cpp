@@ -4,8 +4,8 @@
 #include "Scripts/Global/MapDialogItems.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TableRows.h"
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 
 using dl::Record;
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 class MapDialogItems;
 namespace dl {

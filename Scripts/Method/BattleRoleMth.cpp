@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "Scripts/Global/TableRows.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace {
 std::optional<int64_t> unit_number(std::string_view id, const char* op) {

@@ -6,7 +6,7 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TableRows.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 using dl::Record;
 

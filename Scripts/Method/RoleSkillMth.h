@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 class RoleSkillMth {
 public:

@@ -7,8 +7,8 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
-#include "engine/log.h"
-#include "engine/translation.h"
+#include "engine/core/log.h"
+#include "engine/text/translation.h"
 
 using dl::Record;
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/record.h"
+#include "engine/core/record.h"
 
 class StaticTables;
 

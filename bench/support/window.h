@@ -9,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/log.h"
-#include "engine/platform_sdl.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform_sdl.h"
 
 inline std::unique_ptr<dl::SdlPlatform> bench_window(benchmark::State& state) {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");

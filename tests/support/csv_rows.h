@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/translation.h"
+#include "engine/text/translation.h"
 
 inline bool parse_csv(const std::string& text, std::vector<std::vector<std::string>>& rows) {
     std::vector<dl::CsvRow> parsed;

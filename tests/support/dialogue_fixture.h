@@ -16,8 +16,8 @@
 #include "Scripts/Global/HomeLiveCounts.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StoryAnimControl.h"
-#include "engine/paths.h"
-#include "engine/translation.h"
+#include "engine/platform/paths.h"
+#include "engine/text/translation.h"
 #include "tests/support/global_services.h"
 
 namespace dialogue_test {

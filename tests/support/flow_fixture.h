@@ -23,7 +23,7 @@
 #include "Scripts/Global/GameWindow.h"
 #include "Scripts/Global/HomeLiveCounts.h"
 #include "Scripts/Global/Services.h"
-#include "engine/secure_file.h"
+#include "engine/io/secure_file.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 

@@ -8,7 +8,7 @@
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/scene_registry.h"
+#include "engine/io/scene_registry.h"
 #include "tests/support/headless.h"
 
 struct TreeServices : testing_support::Headless {

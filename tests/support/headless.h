@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/scene_tree.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
 #include "tests/support/log_capture.h"
 
 namespace testing_support {

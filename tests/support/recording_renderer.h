@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/font.h"
-#include "engine/renderer.h"
-#include "engine/scene_tree.h"
+#include "engine/core/scene_tree.h"
+#include "engine/render/renderer.h"
+#include "engine/text/font.h"
 
 namespace testing_support {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/sdl_renderer.h"
-#include "engine/texture.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/texture.h"
 #include "tests/support/headless.h"
 
 namespace testing_support {

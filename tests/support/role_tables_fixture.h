@@ -10,7 +10,7 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/Tables/RoleTables.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "tests/support/log_capture.h"
 
 inline StaticTables& role_tables() {

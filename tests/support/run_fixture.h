@@ -14,8 +14,8 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/random.h"
-#include "engine/secure_file.h"
+#include "engine/core/random.h"
+#include "engine/io/secure_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace run_test {

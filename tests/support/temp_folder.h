@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/paths.h"
+#include "engine/platform/paths.h"
 
 class TempFolder {
 public:

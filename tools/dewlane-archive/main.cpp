@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Scripts/Global/DataManager.h"
-#include "engine/secure_file.h"
+#include "engine/io/secure_file.h"
 
 namespace {
 

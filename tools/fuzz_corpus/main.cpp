@@ -10,10 +10,10 @@
 #include <iterator>
 #include <string>
 
-#include "engine/log.h"
-#include "engine/paths.h"
-#include "engine/record.h"
-#include "engine/secure_file.h"
+#include "engine/core/log.h"
+#include "engine/core/record.h"
+#include "engine/io/secure_file.h"
+#include "engine/platform/paths.h"
 #include "fuzz/fuzz_targets.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "Scripts/Global/TableRows.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
 #include "Scripts/Method/RoleSkillMth.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 // Forms of the unit, skill, sacred card, camp and prop tables. Each check
 // stops start-up on a row that readers could not use: a missing or mistyped

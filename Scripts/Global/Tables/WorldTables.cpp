@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Scripts/Global/StaticTables.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 // Forms of the buff, room, task, event, road, weather, dialogue and tutorial tables.
 //

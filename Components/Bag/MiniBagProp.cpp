@@ -1,0 +1,161 @@
+#include "Components/Bag/MiniBagProp.h"
+
+#include "Components/Bag/PropDrag.h"
+#include "Components/Common/WidgetSupport.h"
+#include "ComponentsEffect/JuiceEffects.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/collision.h"
+#include "engine/render/sprite.h"
+
+MiniBagProp::MiniBagProp(std::string name) : dl::Node2D(std::move(name)) {
+    image_ = make_child<dl::Sprite>("Sprite");
+    area_ = make_child<dl::CollisionArea>("Area2D");
+    // The icon looks at the drop cells and is seen by nothing.
+    area_->set_collision_layer(0);
+    area_->set_collision_mask(0);
+    area_->set_collision_mask_bit(PROP_DROP_LAYER_BIT, true);
+    area_->set_monitorable(false);
+    auto* shape = area_->make_child<dl::CollisionShape>("CollisionShape2D");
+    shape->set_rect_size({8, 8});
+    sway_ = make_child<JuiceMovement>("JuiceMovement");
+    area_->area_entered.connect(this, "_on_Area2D_area_entered",
+                                [this](dl::CollisionArea* a) { on_area_entered(a); });
+    area_->area_exited.connect(this, "_on_Area2D_area_exited",
+                               [this](dl::CollisionArea* a) { on_area_exited(a); });
+    set_process(true);
+    set_process_input(true);
+}
+
+void MiniBagProp::init_mini_prop_info(dl::CanvasItem* descTip, const std::string& sourceKind,
+                                      const std::string& propId, int sourceIdx) {
+    PropDescTipNode = descTip;
+    sourceType = sourceKind;
+    bagPropId = propId;
+    itemIdx = sourceIdx;
+    image_->set_texture_path("Assets/Images/GUI/bag/SacredProps/" + propId);
+    setUp_ = true;
+}
+
+dl::Vec2 MiniBagProp::screen_position() const {
+    return layer_to_canvas(global_position());
+}
+
+bool MiniBagProp::has_hide() const {
+    return drag_.inside(screen_position());
+}
+
+PropDragOwner* MiniBagProp::owner() const {
+    return dynamic_cast<PropDragOwner*>(owner_.get());
+}
+
+void MiniBagProp::_ready() {
+    // The game record's scene chooses the owner.
+    currentScene = dl::rec_str(widget_support::game_record(), "scene", "home");
+    pressedPos = screen_position();
+    drag_.start(pressedPos);
+    hide();
+    sway_->init_juice_movement_effect(image_);
+    if (!setUp_) return;
+
+    dl::Node* holder = nullptr;
+    if (currentScene == "home") {
+        if (dl::Node* layer = find_parent("DialogCanvasLayer"))
+            holder = layer->get_node_or_null("PrepareShopDialog/Bg/Content");
+    } else if (dl::Node* gui = find_parent("GUI")) {
+        holder = gui->get_node_or_null("Dialog/BusinessDialog/Bg/Content");
+    }
+    if (!dynamic_cast<PropDragOwner*>(holder)) {
+        dl::log::error(dl::str("[MiniBagProp] no shop owns the dragged prop ", bagPropId,
+                               " (scene ", currentScene, ")"));
+        finished_ = true;
+        queue_free();
+        return;
+    }
+    owner_ = holder;
+    PropDragOwner* o = owner();
+    o->selectInfoCache["sourceType"] = sourceType;
+    o->selectInfoCache["currentIdx"] = itemIdx;
+}
+
+void MiniBagProp::follow(dl::Vec2 point) {
+    PropDragOwner* o = owner();
+    const dl::Vec2 to = canvas_to_layer(point);
+    sway_->update_move_velocity(to - global_position());
+    set_global_position(to);
+    if (has_hide()) {
+        hide();
+        o->show_or_hide_select_item_icon(true);
+    } else {
+        show();
+        o->show_or_hide_select_item_icon(false);
+        if (dl::CanvasItem* tip = PropDescTipNode.get()) tip->hide();
+    }
+}
+
+void MiniBagProp::_input(const dl::InputEvent& event) {
+    if (!setUp_ || finished_ || !owner() || !event.is_pointer()) return;
+    // Touches other than 0 and 1 are ignored by the tracker.
+    if (drag_.feed(event) == dl::DragTracker::Step::Moved) follow(event.position);
+}
+
+PropDropCell* MiniBagProp::cell_of(dl::CollisionArea* area) {
+    return area ? dynamic_cast<PropDropCell*>(area->parent()) : nullptr;
+}
+
+bool MiniBagProp::accepts(const PropDropCell* cell) const {
+    // A prop is never dropped on its own side, nor on a locked cell.
+    return cell && cell->sourceType != sourceType && !cell->is_locked();
+}
+
+void MiniBagProp::on_area_entered(dl::CollisionArea* area) {
+    PropDropCell* cell = cell_of(area);
+    PropDragOwner* o = owner();
+    if (finished_ || !o || !accepts(cell)) return;
+    enteredAreaNodeList.push_back(dl::Record{{"idx", cell->selfIdx}});
+    o->set_select_prop_cache(static_cast<int>(dl::rec_int(enteredAreaNodeList.back(), "idx", -1)),
+                             sourceType);
+}
+
+void MiniBagProp::on_area_exited(dl::CollisionArea* area) {
+    PropDropCell* cell = cell_of(area);
+    PropDragOwner* o = owner();
+    if (finished_ || !o || !accepts(cell)) return;
+    for (size_t i = 0; i < enteredAreaNodeList.size(); ++i) {
+        if (dl::rec_int(enteredAreaNodeList[i], "idx", -1) == cell->selfIdx) {
+            enteredAreaNodeList.erase(enteredAreaNodeList.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+    // Overlapping cells: the most recently entered one that is still under
+    // the icon is the target.
+    if (enteredAreaNodeList.empty())
+        o->clear_select_prop_cache();
+    else
+        o->set_select_prop_cache(
+            static_cast<int>(dl::rec_int(enteredAreaNodeList.back(), "idx", -1)), sourceType);
+}
+
+void MiniBagProp::_process(double) {
+    if (!setUp_ || finished_) return;
+    PropDragOwner* o = owner();
+    if (!o) {
+        // The shop closed under the drag: nothing to complete.
+        finished_ = true;
+        queue_free();
+        return;
+    }
+    if (o->currentSelectPropIdx != -1) return;
+    finished_ = true;
+    dl::Ref<MiniBagProp> self(this);
+    o->show_or_hide_select_item_icon(true);
+    if (!owner()) {
+        if (self) queue_free();
+        return;
+    }
+    if (has_hide())
+        o->clear_select_prop_cache();
+    else
+        o->add_prop_from_cache();
+    if (self) queue_free();
+}

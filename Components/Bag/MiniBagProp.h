@@ -1,0 +1,82 @@
+#pragma once
+// The small prop icon that follows the finger while a prop is dragged
+// between a shop's shelf and the bag. Its owner (the run's shop or the
+// camp's preparation shop) creates it on the pressed cell's image, sets it
+// up and adds it to the layer that holds its dialogs; the icon tells the
+// owner which cell lies under it and hands the drop over when the press
+// ends. The owner is found by name from the icon's place in the tree:
+//   camp (scene "home"): "PrepareShopDialog/Bg/Content" under the ancestor
+//                        named "DialogCanvasLayer";
+//   battle:              "Dialog/BusinessDialog/Bg/Content" under the
+//                        ancestor named "GUI".
+//
+// Drags follow touch indices 0 and 1; while the icon is less than 10 px
+// from the pick-up point it stays hidden and the source cell keeps its
+// image (a release there is a tap, not a drop).
+
+#include <string>
+
+#include "engine/core/record.h"
+#include "engine/input/drag.h"
+#include "engine/render/canvas_item.h"
+
+namespace dl {
+class CollisionArea;
+class Sprite;
+} // namespace dl
+class JuiceMovement;
+class PropDragOwner;
+class PropDropCell;
+
+class MiniBagProp : public dl::Node2D {
+public:
+    static constexpr double HIDE_RADIUS = 10;
+
+    explicit MiniBagProp(std::string name = "MiniBagProp");
+    const char* class_name() const override { return "MiniBagProp"; }
+
+    // The description tip hidden once the icon moves (empty until set up).
+    dl::Ref<dl::CanvasItem> PropDescTipNode;
+    std::string sourceType = "bag";
+    std::string bagPropId;
+    int itemIdx = -1;
+    std::string currentScene;
+    // Screen position when the icon entered the screen: the pick-up point.
+    dl::Vec2 pressedPos;
+    // {idx: selfIdx} of the cells under the icon, in the order entered.
+    dl::Record enteredAreaNodeList = dl::Record::array();
+
+    // Stores the tip, the source kind, the prop id and the source index and
+    // shows the prop's image. The owner calls it before adding the icon.
+    void init_mini_prop_info(dl::CanvasItem* descTip, const std::string& sourceKind,
+                             const std::string& propId, int sourceIdx);
+    // Whether the icon is still less than 10 px from the pick-up point.
+    bool has_hide() const;
+
+    // The owner found when the icon entered the screen, or null.
+    PropDragOwner* owner() const;
+    dl::Sprite* image() const { return image_; }
+    dl::CollisionArea* area() const { return area_; }
+    JuiceMovement* sway() const { return sway_; }
+    // The icon's position in screen (canvas) pixels.
+    dl::Vec2 screen_position() const;
+
+    void _ready() override;
+    void _input(const dl::InputEvent& event) override;
+    void _process(double delta) override;
+
+private:
+    static PropDropCell* cell_of(dl::CollisionArea* area);
+    bool accepts(const PropDropCell* cell) const;
+    void on_area_entered(dl::CollisionArea* area);
+    void on_area_exited(dl::CollisionArea* area);
+    void follow(dl::Vec2 point);
+
+    dl::Sprite* image_;
+    dl::CollisionArea* area_;
+    JuiceMovement* sway_;
+    dl::DragTracker drag_{HIDE_RADIUS};
+    dl::Ref<dl::Node> owner_;
+    bool setUp_ = false;
+    bool finished_ = false;
+};

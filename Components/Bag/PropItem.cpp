@@ -1,0 +1,93 @@
+#include "Components/Bag/PropItem.h"
+
+#include "ComponentsEffect/BurstEffects.h"
+#include "engine/animation/animation.h"
+#include "engine/core/timer.h"
+
+namespace {
+constexpr int kFont = 8;
+} // namespace
+
+std::string PropItem::image_path(const std::string& propId) {
+    if (propId == "advMedal") return "Assets/Images/GUI/medal/medal-adv-unlock";
+    if (propId == "blessMedal") return "Assets/Images/GUI/medal/medal-bless-unlock";
+    return "Assets/Images/Props/" + propId;
+}
+
+PropItem::PropItem(std::string name) : dl::Control(std::move(name)) {
+    set_size({SIZE, SIZE});
+    set_mouse_filter(dl::MouseFilter::Ignore);
+    border_ = make_child<dl::TextureRect>("Border");
+    border_->set_expand(true);
+    border_->set_size(size());
+    border_->set_mouse_filter(dl::MouseFilter::Ignore);
+    border_->hide();
+    image_ = make_child<dl::TextureRect>("PropImg");
+    image_->set_expand(true);
+    image_->set_size(size());
+    image_->set_pivot_offset(size() * 0.5);
+    image_->set_mouse_filter(dl::MouseFilter::Ignore);
+    image_->set_effect("outline");
+    num1_ = make_child<dl::Label>("NumLabel1");
+    num1_->set_font_size(kFont);
+    num1_->set_auto_translate(false);
+    num1_->set_position({SIZE - 4, SIZE - 6});
+    num1_->set_mouse_filter(dl::MouseFilter::Ignore);
+    num1_->hide();
+    num2_ = make_child<dl::Label>("NumLabel2");
+    num2_->set_font_size(kFont);
+    num2_->set_auto_translate(false);
+    num2_->set_position({SIZE + 1, 4});
+    num2_->set_mouse_filter(dl::MouseFilter::Ignore);
+    num2_->hide();
+    timer_ = make_child<dl::Timer>("Timer");
+    timer_->set_one_shot(true);
+    timer_->timeout.connect(this, "_on_Timer_timeout", [this] { appear(); });
+    player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
+    auto fadein = std::make_shared<dl::Animation>("fadein", 0.3);
+    fadein->value_track("PropImg", "scale")
+        .key(0.0, dl::Vec2{0.6, 0.6})
+        .key(0.18, dl::Vec2{1.15, 1.15}, dl::Trans::Cubic, dl::Ease::Out)
+        .key(0.3, dl::Vec2{1, 1});
+    player_->add_animation(fadein);
+}
+
+void PropItem::init_prop_item(const std::string& propId, int64_t num, int numType, bool showBorder,
+                              const std::string& borderType) {
+    border_->set_visible(showBorder);
+    if (showBorder) border_->set_texture_path("Assets/Images/Props/prop-border" + borderType);
+    image_->set_texture_path(image_path(propId));
+    num1_->hide();
+    num2_->hide();
+    if (numType == 0) {
+        image_->set_effect_param("visible", true);
+    } else if (numType == 1) {
+        num1_->set_text(std::to_string(num));
+        num1_->show();
+        image_->set_effect_param("visible", false);
+    } else {
+        num2_->set_text("x" + std::to_string(num));
+        num2_->show();
+        image_->set_effect_param("visible", true);
+    }
+}
+
+void PropItem::to_play_delay_anim(double waitTime) {
+    set_modulate(modulate().with_alpha(0));
+    image_->set_scale({0.6, 0.6});
+    timer_->stop();
+    if (waitTime <= 0) {
+        appear();
+        return;
+    }
+    timer_->start(waitTime);
+}
+
+void PropItem::appear() {
+    // The puff plays its sound and frees itself when it has blown away.
+    auto* smoke = make_child<SmokeParticlesEffect>();
+    smoke->set_position({6, 6});
+    set_modulate(modulate().with_alpha(1));
+    player_->stop();
+    player_->play("fadein");
+}

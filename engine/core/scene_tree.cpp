@@ -1,0 +1,495 @@
+#include "engine/core/scene_tree.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/call_queue.h"
+#include "engine/core/log.h"
+#include "engine/core/timer.h"
+#include "engine/text/translation.h"
+
+namespace dl {
+
+namespace {
+SceneTree* g_current = nullptr;
+
+template <class F> void guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        log::error(str("[Engine] ", what, " failed: ", e.what()));
+    } catch (...) {
+        log::error(str("[Engine] ", what, " failed"));
+    }
+}
+
+Node* node_from_id(ObjectId id) {
+    return static_cast<Node*>(object_from_id(id));
+}
+
+Rect2 bounds_of(const Transform2D& t, Vec2 size) {
+    Vec2 a = t.xform({0, 0}), b = t.xform({size.x, 0}), c = t.xform({0, size.y}), d = t.xform(size);
+    Vec2 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
+    Vec2 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
+    return {lo, hi - lo};
+}
+} // namespace
+
+SceneTree::SceneTree() {
+    g_current = this;
+    root_ = std::make_unique<Node>("root");
+    root_->propagate_enter(this);
+    root_->propagate_ready();
+    // Texts shown by key follow a change of language.
+    locale_listener_ = add_locale_listener(
+        [this](const std::string&) { notify_all(NOTIFICATION_TRANSLATION_CHANGED); });
+}
+
+SceneTree::~SceneTree() {
+    remove_locale_listener(locale_listener_);
+    root_->propagate_exit();
+    call_queue::clear();
+    root_.reset();
+    tree_timers_.clear();
+    call_queue::clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+SceneTree* SceneTree::current() {
+    return g_current;
+}
+
+// ---------------- frame ----------------
+
+void SceneTree::step(double delta) {
+    if (delta < 0) delta = 0;
+    ++frame_;
+    last_delta_ = delta;
+    time_ += delta;
+    fps_time_ += delta;
+    ++fps_frames_;
+    if (fps_time_ >= 1.0) {
+        fps_ = fps_frames_ / fps_time_;
+        fps_time_ = 0;
+        fps_frames_ = 0;
+    }
+
+    // 1. input
+    std::vector<InputEvent> events;
+    events.swap(pending_input_);
+    for (auto& e : events)
+        deliver_input(std::move(e));
+    // 2. continuations asked for in the previous frame
+    call_queue::flush_next_frame();
+    // 3. physics
+    run_physics(delta);
+    // 4-6. timers, tweens, clips
+    run_tickers(TICK_TIMER, delta);
+    run_tickers(TICK_TWEEN, delta);
+    run_tickers(TICK_CLIP, delta);
+    // 7. process callbacks
+    run_process(delta);
+    // 8. deferred calls
+    call_queue::flush_deferred();
+    frame_ended.emit();
+    call_queue::flush_deferred();
+    // 9. frees
+    run_frees();
+}
+
+int SceneTree::add_physics_step_hook(StepHook hook) {
+    int id = next_hook_id_++;
+    physics_hooks_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void SceneTree::remove_physics_step_hook(int id) {
+    std::erase_if(physics_hooks_, [id](const auto& h) { return h.first == id; });
+}
+
+void SceneTree::run_physics(double delta) {
+    physics_accum_ += delta;
+    int steps = 0;
+    while (physics_accum_ + 1e-9 >= PHYSICS_STEP) {
+        physics_accum_ -= PHYSICS_STEP;
+        if (steps == MAX_PHYSICS_STEPS) continue; // drop what a stall piled up
+        ++steps;
+        ++physics_steps_;
+        refresh_lists();
+        std::vector<ObjectId> list = physics_list_;
+        for (ObjectId id : list) {
+            Node* n = node_from_id(id);
+            if (!n || !n->is_inside_tree() || !n->is_physics_processing() || !n->can_process())
+                continue;
+            guarded("physics callback", [&] { n->_physics_process(PHYSICS_STEP); });
+        }
+        auto hooks = physics_hooks_;
+        for (auto& [hid, hook] : hooks)
+            guarded("physics step", [&] { hook(PHYSICS_STEP); });
+    }
+    if (physics_accum_ < 0) physics_accum_ = 0;
+}
+
+void SceneTree::run_tickers(int kind, double delta) {
+    if (kind == TICK_TIMER) {
+        // One-shot timers of the tree first, in creation order.
+        size_t count = tree_timers_.size();
+        for (size_t i = 0; i < count && i < tree_timers_.size(); ++i) {
+            SceneTreeTimer* t = tree_timers_[i].get();
+            if (t->advance(delta, paused_)) guarded("timer", [&] { t->timeout.emit(); });
+        }
+        std::erase_if(tree_timers_, [](const auto& t) { return t->done(); });
+    }
+    auto list = tickers_[kind];
+    for (auto& [id, ticker] : list) {
+        Node* n = node_from_id(id);
+        if (!n || !n->is_inside_tree() || !n->can_process()) continue;
+        guarded("tick", [&] { ticker->engine_tick(delta); });
+    }
+}
+
+void SceneTree::refresh_lists() {
+    if (lists_version_ == structure_version_) return;
+    lists_version_ = structure_version_;
+    process_list_.clear();
+    physics_list_.clear();
+    input_list_.clear();
+    unhandled_list_.clear();
+    node_count_ = 0;
+    // Pre-order: a parent before its children, siblings in order.
+    std::vector<Node*> stack{root_.get()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        ++node_count_;
+        if (n->is_processing()) process_list_.push_back(n->id());
+        if (n->is_physics_processing()) physics_list_.push_back(n->id());
+        if (n->is_processing_input()) input_list_.push_back(n->id());
+        if (n->is_processing_unhandled_input()) unhandled_list_.push_back(n->id());
+        const auto& ch = n->children();
+        for (size_t i = ch.size(); i-- > 0;)
+            stack.push_back(ch[i].get());
+    }
+}
+
+void SceneTree::run_process(double delta) {
+    refresh_lists();
+    std::vector<ObjectId> list = process_list_;
+    for (ObjectId id : list) {
+        Node* n = node_from_id(id);
+        if (!n || !n->is_inside_tree() || !n->is_processing() || !n->can_process()) continue;
+        guarded("process callback", [&] { n->_process(delta); });
+    }
+}
+
+void SceneTree::queue_delete(Node* node) {
+    if (node) free_queue_.push_back(node->id());
+}
+
+void SceneTree::run_frees() {
+    // Frees queued by exit callbacks of the nodes freed here run in the
+    // next rounds of the same frame.
+    for (int round = 0; round < 8 && !free_queue_.empty(); ++round) {
+        std::vector<ObjectId> batch;
+        batch.swap(free_queue_);
+        for (ObjectId id : batch) {
+            Node* n = node_from_id(id);
+            if (!n || n == root_.get()) continue;
+            if (Node* p = n->parent()) {
+                guarded("free", [&] { p->remove_child(n); });
+            } else {
+                log::warn(str("[Node] ", n->name(),
+                              " was queued for freeing but has no parent; its owner frees it"));
+            }
+        }
+    }
+}
+
+SceneTreeTimer* SceneTree::create_timer(double seconds, bool process_while_paused) {
+    tree_timers_.push_back(std::make_unique<SceneTreeTimer>(seconds, process_while_paused));
+    return tree_timers_.back().get();
+}
+
+void SceneTree::register_ticker(int kind, Node* node, Ticker* ticker) {
+    auto& list = tickers_[kind];
+    for (auto& [id, t] : list)
+        if (id == node->id()) return;
+    list.emplace_back(node->id(), ticker);
+}
+
+void SceneTree::unregister_ticker(int kind, Node* node) {
+    std::erase_if(tickers_[kind], [&](const auto& e) { return e.first == node->id(); });
+}
+
+void SceneTree::node_entered(Node*) {
+    ++structure_version_;
+}
+
+void SceneTree::node_exiting(Node* node) {
+    ++structure_version_;
+    for (auto& list : tickers_)
+        std::erase_if(list, [&](const auto& e) { return e.first == node->id(); });
+    if (camera_ == node->id()) camera_ = 0;
+}
+
+// ---------------- canvas ----------------
+
+void SceneTree::set_canvas_size(Vec2 size) {
+    if (size == canvas_size_) return;
+    canvas_size_ = size;
+    // Top-level controls follow the visible canvas.
+    std::vector<Node*> stack{root_.get()};
+    std::vector<ObjectId> tops;
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (auto* c = dynamic_cast<Control*>(n)) {
+            if (!dynamic_cast<Control*>(c->parent())) tops.push_back(c->id());
+            continue; // its children follow it
+        }
+        for (const auto& ch : n->children())
+            stack.push_back(ch.get());
+    }
+    for (ObjectId id : tops)
+        if (auto* c = static_cast<Control*>(object_from_id(id))) c->update_layout();
+    canvas_resized.emit();
+}
+
+Camera2D* SceneTree::current_camera() const {
+    return static_cast<Camera2D*>(object_from_id(camera_));
+}
+
+void SceneTree::set_current_camera(Camera2D* camera) {
+    camera_ = camera ? camera->id() : 0;
+}
+
+void SceneTree::collect(Node* node, const Transform2D& inherit, const Transform2D& layer_base,
+                        const Color& parent_mod, const std::optional<Rect2>& clip, int layer,
+                        int parent_z, std::vector<DrawItem>& out) const {
+    // Drawable children of `node` inherit `inherit` (local -> canvas) when
+    // `node` is drawable; below a plain node they start again from the
+    // layer's base transform, with no modulation and z 0.
+    const bool drawable_parent = node->has_kind(Node::KIND_CANVAS_ITEM);
+    const Transform2D& base = drawable_parent ? inherit : layer_base;
+    const Color mod_in = drawable_parent ? parent_mod : Color();
+    const int z_in = drawable_parent ? parent_z : 0;
+    const auto& children = node->children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        Node* c = children[i].get();
+        if (c->has_kind(Node::KIND_CANVAS_LAYER)) {
+            auto* cl = static_cast<CanvasLayer*>(c);
+            if (!cl->visible()) continue;
+            Transform2D t = cl->transform();
+            collect(cl, t, t, Color(), std::nullopt, cl->layer(), 0, out);
+            continue;
+        }
+        if (!c->has_kind(Node::KIND_CANVAS_ITEM)) {
+            collect(c, base, layer_base, mod_in, clip, layer, z_in, out);
+            continue;
+        }
+        auto* ci = static_cast<CanvasItem*>(c);
+        if (!ci->visible()) continue;
+        Transform2D xf = base * ci->local_transform();
+        Color mod = mod_in * ci->modulate();
+        int z = ci->z_as_relative() ? z_in + ci->z_index() : ci->z_index();
+        out.push_back(DrawItem{ci, xf, mod * ci->self_modulate(), clip, layer, z});
+        std::optional<Rect2> child_clip = clip;
+        if (ci->has_kind(Node::KIND_CONTROL) && static_cast<Control*>(ci)->clip_contents()) {
+            Rect2 r = bounds_of(xf, static_cast<Control*>(ci)->size());
+            child_clip = clip ? clip->intersection(r) : r;
+        }
+        collect(ci, xf, layer_base, mod, child_clip, layer, z, out);
+    }
+}
+
+const std::vector<DrawItem>& SceneTree::collect_draw_order() const {
+    // The buffer is reused from frame to frame.
+    std::vector<DrawItem>& out = draw_cache_;
+    out.clear();
+    Transform2D world;
+    if (Camera2D* cam = current_camera()) world = cam->view_transform(canvas_size_);
+    collect(root_.get(), world, world, Color(), std::nullopt, 0, 0, out);
+    auto before = [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        return a.z < b.z;
+    };
+    if (!std::is_sorted(out.begin(), out.end(), before))
+        std::stable_sort(out.begin(), out.end(), before);
+    return out;
+}
+
+// ---------------- input ----------------
+
+void SceneTree::push_input(const InputEvent& event) {
+    pending_input_.push_back(event);
+}
+
+CanvasItem* SceneTree::touch_capture(int index) const {
+    auto it = capture_.find(index);
+    if (it == capture_.end()) return nullptr;
+    return static_cast<CanvasItem*>(object_from_id(it->second));
+}
+
+void SceneTree::cancel_touch(int index) {
+    auto it = capture_.find(index);
+    if (it == capture_.end()) return;
+    ObjectId id = it->second;
+    capture_.erase(it);
+    auto* item = static_cast<CanvasItem*>(object_from_id(id));
+    if (!item || !item->is_inside_tree()) return;
+    InputEvent cancel =
+        InputEvent::touch(InputType::TouchCancel, input_.touch_position(index), index);
+    cancel.local = item->global_transform_with_canvas().inverse().xform(cancel.position);
+    guarded("pointer input", [&] { item->_pick_input(cancel); });
+}
+
+CanvasItem* SceneTree::pick(Vec2 point, std::vector<CanvasItem*>* chain) const {
+    const auto& order = collect_draw_order();
+    CanvasItem* top = nullptr;
+    for (size_t i = order.size(); i-- > 0;) {
+        const DrawItem& d = order[i];
+        CanvasItem* item = d.item;
+        if (!item->is_pick_target() || item->is_queued_for_deletion()) continue;
+        if (d.clip && !d.clip->has_point(point)) continue;
+        Vec2 local = d.transform.inverse().xform(point);
+        if (!item->pick_contains(local)) continue;
+        if (!top) top = item;
+        if (!chain) break;
+        chain->push_back(item);
+    }
+    return top;
+}
+
+void SceneTree::deliver_pointer(InputEvent& event) {
+    auto local_of = [](CanvasItem* item, Vec2 p) {
+        return item->global_transform_with_canvas().inverse().xform(p);
+    };
+
+    if (event.type == InputType::Hover) {
+        CanvasItem* top = pick(event.position, nullptr);
+        ObjectId top_id = top ? top->id() : 0;
+        if (top_id != hovered_) {
+            if (auto* old = static_cast<CanvasItem*>(object_from_id(hovered_)))
+                guarded("hover", [&] { old->_pick_hover(false); });
+            hovered_ = top_id;
+            if (top) guarded("hover", [&] { top->_pick_hover(true); });
+        }
+        if (top) {
+            event.local = local_of(top, event.position);
+            guarded("pointer input", [&] { top->_pick_input(event); });
+            input_handled_ = true;
+        }
+        return;
+    }
+
+    bool follows_press = event.type == InputType::TouchDrag ||
+                         event.type == InputType::TouchRelease ||
+                         event.type == InputType::TouchCancel;
+    if (follows_press) {
+        if (CanvasItem* cap = touch_capture(event.index)) {
+            if (cap->is_inside_tree()) {
+                event.local = local_of(cap, event.position);
+                guarded("pointer input", [&] { cap->_pick_input(event); });
+                input_handled_ = true;
+            }
+            if (event.type != InputType::TouchDrag) capture_.erase(event.index);
+            if (input_handled_) return;
+        } else if (event.type != InputType::TouchDrag) {
+            capture_.erase(event.index);
+        }
+    }
+    if (event.type == InputType::TouchCancel) return;
+
+    std::vector<CanvasItem*> chain;
+    pick(event.position, &chain);
+    std::vector<ObjectId> ids;
+    for (auto* c : chain)
+        ids.push_back(c->id());
+    for (ObjectId id : ids) {
+        auto* item = static_cast<CanvasItem*>(object_from_id(id));
+        if (!item || !item->is_inside_tree()) continue;
+        event.local = local_of(item, event.position);
+        bool used = false;
+        guarded("pointer input", [&] { used = item->_pick_input(event); });
+        bool stops =
+            used || (item->pick_filter() == MouseFilter::Stop && event.type != InputType::Wheel);
+        if (stops) {
+            input_handled_ = true;
+            if (event.type == InputType::TouchPress) capture_[event.index] = id;
+            return;
+        }
+    }
+}
+
+void SceneTree::deliver_input(InputEvent event) {
+    input_.track(event);
+    input_handled_ = false;
+    refresh_lists();
+
+    // Pass 1: every listener.
+    std::vector<ObjectId> listeners = input_list_;
+    for (ObjectId id : listeners) {
+        if (input_handled_) break;
+        Node* n = node_from_id(id);
+        if (!n || !n->is_inside_tree() || !n->is_processing_input() || !n->can_process()) continue;
+        guarded("input callback", [&] { n->_input(event); });
+    }
+    // Pass 2: the pick target under the pointer.
+    if (!input_handled_ && event.is_pointer()) deliver_pointer(event);
+    // Pass 3: unhandled input, deepest and last first.
+    if (!input_handled_) {
+        refresh_lists();
+        std::vector<ObjectId> rest = unhandled_list_;
+        for (size_t i = rest.size(); i-- > 0;) {
+            if (input_handled_) break;
+            Node* n = node_from_id(rest[i]);
+            if (!n || !n->is_inside_tree() || !n->is_processing_unhandled_input() ||
+                !n->can_process())
+                continue;
+            guarded("unhandled input callback", [&] { n->_unhandled_input(event); });
+        }
+    }
+    input_handled_ = false;
+}
+
+void SceneTree::notify_all(int what) {
+    std::vector<ObjectId> ids;
+    std::vector<Node*> stack{root_.get()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        ids.push_back(n->id());
+        const auto& ch = n->children();
+        for (size_t i = ch.size(); i-- > 0;)
+            stack.push_back(ch[i].get());
+    }
+    for (ObjectId id : ids)
+        if (Node* n = node_from_id(id)) guarded("notification", [&] { n->_notification(what); });
+}
+
+void SceneTree::notify_close_request() {
+    notify_all(NOTIFICATION_WM_CLOSE_REQUEST);
+    close_requested.emit();
+}
+
+void SceneTree::notify_back_request() {
+    notify_all(NOTIFICATION_WM_GO_BACK_REQUEST);
+    back_requested.emit();
+}
+
+void SceneTree::notify_focus(bool focused) {
+    if (!focused) {
+        // Presses that were under way are taken away.
+        for (auto& [index, id] : std::map<int, ObjectId>(capture_.begin(), capture_.end())) {
+            InputEvent cancel =
+                InputEvent::touch(InputType::TouchCancel, input_.touch_position(index), index);
+            deliver_input(cancel);
+        }
+        capture_.clear();
+        input_.release_all();
+    }
+    notify_all(focused ? NOTIFICATION_WM_FOCUS_IN : NOTIFICATION_WM_FOCUS_OUT);
+    focus_changed.emit(focused);
+}
+
+} // namespace dl

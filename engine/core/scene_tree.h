@@ -1,0 +1,203 @@
+#pragma once
+// The scene tree and its frame loop.
+//
+// One frame (`step`) runs, in this order:
+//   1. input: queued events, each in three passes (see deliver_input);
+//   2. next-frame calls queued during the previous frame;
+//   3. physics: fixed steps of 1/60 s from an accumulator (at most 8 per
+//      frame), each running the physics callbacks and then the physics
+//      step hooks (collision);
+//   4. timers;  5. tweens;  6. animation clips;
+//   7. process callbacks (a parent before its children);
+//   8. deferred calls;  9. deletion of nodes queued for freeing.
+// Drawing happens after the step, in draw order (canvas layers by layer
+// number, the world at 0; inside a layer by z-index, then tree order).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/core/signal.h"
+#include "engine/input/input.h"
+#include "engine/render/canvas_item.h"
+
+namespace dl {
+
+class Camera2D;
+class SceneTreeTimer;
+
+// Nodes that the tree advances in one of its own phases (timers, tweens,
+// clips) rather than through process callbacks.
+class Ticker {
+public:
+    virtual ~Ticker() = default;
+    virtual void engine_tick(double delta) = 0;
+};
+
+// One entry of the draw order.
+struct DrawItem {
+    CanvasItem* item;
+    Transform2D transform; // local -> canvas pixels
+    Color modulate;
+    std::optional<Rect2> clip;
+    int layer;
+    int z;
+};
+
+class SceneTree : public Object {
+public:
+    static constexpr double PHYSICS_STEP = 1.0 / 60.0;
+    static constexpr int MAX_PHYSICS_STEPS = 8;
+
+    SceneTree();
+    ~SceneTree() override;
+    const char* class_name() const override { return "SceneTree"; }
+
+    // The tree of the running program (the last one created that is alive).
+    static SceneTree* current();
+
+    Node* root() const { return root_.get(); }
+    // The screen shown: a child of the root beside the global services.
+    Node* current_scene() const { return current_scene_.get(); }
+    void set_current_scene(Node* scene) { current_scene_ = scene; }
+
+    // ---- frame ----
+    void step(double delta);
+    uint64_t frame() const { return frame_; }
+    double time() const { return time_; } // seconds of frames stepped
+    double last_delta() const { return last_delta_; }
+    double frames_per_second() const { return fps_; }
+    // Hooks run after the physics callbacks of every physics step.
+    using StepHook = std::function<void(double)>;
+    int add_physics_step_hook(StepHook hook);
+    void remove_physics_step_hook(int id);
+    uint64_t physics_steps() const { return physics_steps_; }
+
+    // ---- pause ----
+    bool paused() const { return paused_; }
+    void set_paused(bool p) { paused_ = p; }
+
+    // ---- timers ----
+    // A one-shot timer that frees itself after its timeout signal.
+    SceneTreeTimer* create_timer(double seconds, bool process_while_paused = true);
+
+    // ---- canvas ----
+    Vec2 canvas_size() const { return canvas_size_; }
+    void set_canvas_size(Vec2 size);
+    Camera2D* current_camera() const;
+    void set_current_camera(Camera2D* camera);
+    // Builds the draw order of every visible drawable node.
+    // The list is rebuilt by every call and stays valid until the next.
+    const std::vector<DrawItem>& collect_draw_order() const;
+
+    // ---- input ----
+    Input& input() { return input_; }
+    void push_input(const InputEvent& event);
+    // Delivers one event at once:
+    //   pass 1: every node that listens (_input), in tree order;
+    //   pass 2 (pointer events): the topmost visible pick target under the
+    //           point (or the target that took this touch's press) and,
+    //           for targets that pass, the ones below it;
+    //   pass 3: unhandled-input callbacks in reverse tree order, when no
+    //           pick target used the event.
+    void deliver_input(InputEvent event);
+    // Marks the current event as used so no later pass receives it.
+    void set_input_as_handled() { input_handled_ = true; }
+    // The pick target holding a press of this touch index.
+    CanvasItem* touch_capture(int index) const;
+    // Takes a press away from the target holding it: the target receives a
+    // TouchCancel and no more events of the touch (a scroll container that
+    // turns the press into a scroll does this).
+    void cancel_touch(int index);
+    // The topmost visible pick target under a canvas point, or null.
+    CanvasItem* pick_at(Vec2 canvas_point) const { return pick(canvas_point, nullptr); }
+
+    // Window and device notifications, to every node and to the signals.
+    void notify_close_request();
+    void notify_back_request();
+    void notify_focus(bool focused);
+    void notify_all(int what);
+
+    Signal<> close_requested{this, "close_requested"};
+    Signal<> back_requested{this, "back_requested"};
+    Signal<bool> focus_changed{this, "focus_changed"};
+    Signal<> canvas_resized{this, "canvas_resized"};
+    // Emitted right before the frees of the frame (end of frame).
+    Signal<> frame_ended{this, "frame_ended"};
+
+    // ---- bookkeeping used by nodes ----
+    void queue_delete(Node* node);
+    void structure_changed() { ++structure_version_; }
+    void register_ticker(int kind, Node* node, Ticker* ticker);
+    void unregister_ticker(int kind, Node* node);
+    enum TickerKind { TICK_TIMER = 0, TICK_TWEEN = 1, TICK_CLIP = 2, TICK_KINDS = 3 };
+    void node_entered(Node* node);
+    void node_exiting(Node* node);
+    size_t node_count() const { return node_count_; }
+
+    // Quitting: the program's loop ends after the frame.
+    void quit(int code = 0) {
+        quit_requested_ = true;
+        exit_code_ = code;
+    }
+    bool quit_requested() const { return quit_requested_; }
+    int exit_code() const { return exit_code_; }
+
+private:
+    void run_physics(double delta);
+    void run_tickers(int kind, double delta);
+    void run_process(double delta);
+    void run_frees();
+    void refresh_lists();
+    void collect(Node* node, const Transform2D& inherit, const Transform2D& layer_base,
+                 const Color& parent_mod, const std::optional<Rect2>& clip, int layer, int parent_z,
+                 std::vector<DrawItem>& out) const;
+    CanvasItem* pick(Vec2 canvas_point, std::vector<CanvasItem*>* chain) const;
+    void deliver_pointer(InputEvent& event);
+
+    std::unique_ptr<Node> root_;
+    Ref<Node> current_scene_;
+    Input input_;
+    std::vector<InputEvent> pending_input_;
+    bool input_handled_ = false;
+    std::unordered_map<int, ObjectId> capture_;
+    ObjectId hovered_ = 0;
+
+    bool paused_ = false;
+    uint64_t frame_ = 0;
+    double time_ = 0;
+    double last_delta_ = 0;
+    double physics_accum_ = 0;
+    uint64_t physics_steps_ = 0;
+    double fps_ = 0;
+    double fps_time_ = 0;
+    int fps_frames_ = 0;
+    Vec2 canvas_size_{288, 162};
+    ObjectId camera_ = 0;
+
+    std::vector<std::pair<int, StepHook>> physics_hooks_;
+    int next_hook_id_ = 1;
+
+    std::vector<std::pair<ObjectId, Ticker*>> tickers_[TICK_KINDS];
+    std::vector<std::unique_ptr<SceneTreeTimer>> tree_timers_;
+    std::vector<ObjectId> free_queue_;
+
+    uint64_t structure_version_ = 1;
+    uint64_t lists_version_ = 0;
+    std::vector<ObjectId> process_list_;
+    std::vector<ObjectId> physics_list_;
+    std::vector<ObjectId> input_list_;
+    std::vector<ObjectId> unhandled_list_;
+    size_t node_count_ = 0;
+    mutable std::vector<DrawItem> draw_cache_;
+
+    bool quit_requested_ = false;
+    int exit_code_ = 0;
+    int locale_listener_ = 0;
+};
+
+} // namespace dl

@@ -1,0 +1,517 @@
+#include "engine/io/secure_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/log.h"
+#include "engine/platform/paths.h"
+
+namespace dl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kMagic[8] = {'D', 'W', 'L', 'N', 'R', 'E', 'C', '\0'};
+constexpr uint32_t kFormat = 1;
+constexpr size_t kSaltBytes = 16;
+constexpr size_t kNonceBytes = 24;
+constexpr size_t kKeyBytes = 32;
+constexpr size_t kTagBytes = 16;
+constexpr size_t kHeaderBytes = sizeof kMagic + 4 + kSaltBytes + kNonceBytes;
+// Format 1 key derivation figures (see the header comment).
+constexpr unsigned long long kOpsLimit = 1;
+constexpr size_t kMemLimit = 8192;
+// Larger files are not ours: the archive is a few hundred kilobytes.
+constexpr size_t kMaxFileBytes = 64u << 20;
+
+static_assert(kSaltBytes == crypto_pwhash_SALTBYTES);
+static_assert(kNonceBytes == crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
+static_assert(kKeyBytes == crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
+static_assert(kTagBytes == crypto_aead_xchacha20poly1305_ietf_ABYTES);
+static_assert(kHeaderBytes == 52);
+
+using Salt = std::array<unsigned char, kSaltBytes>;
+using Key = std::array<unsigned char, kKeyBytes>;
+
+bool sodium_ready() {
+    static const bool ok = sodium_init() >= 0;
+    return ok;
+}
+
+// ---- key cache: one derivation per (password, salt) for the whole run ----
+
+struct CachedKey {
+    std::string password;
+    Salt salt;
+    Key key;
+};
+
+struct KeyCache {
+    std::mutex mu;
+    std::vector<CachedKey> entries; // newest last
+};
+
+KeyCache& key_cache() {
+    static KeyCache c;
+    return c;
+}
+
+constexpr size_t kMaxCachedKeys = 16;
+
+bool derive_key(std::string_view password, const Salt& salt, Key& key) {
+    return crypto_pwhash(key.data(), key.size(), password.data(), password.size(), salt.data(),
+                         kOpsLimit, kMemLimit, crypto_pwhash_ALG_ARGON2ID13) == 0;
+}
+
+void remember_key(KeyCache& c, std::string_view password, const Salt& salt, const Key& key) {
+    if (c.entries.size() >= kMaxCachedKeys) {
+        sodium_memzero(c.entries.front().key.data(), kKeyBytes);
+        c.entries.erase(c.entries.begin());
+    }
+    c.entries.push_back({std::string(password), salt, key});
+}
+
+// The key for reading a file with this salt.
+bool key_for_salt(std::string_view password, const Salt& salt, Key& key) {
+    KeyCache& c = key_cache();
+    std::lock_guard lock(c.mu);
+    for (const auto& e : c.entries) {
+        if (e.password == password && e.salt == salt) {
+            key = e.key;
+            return true;
+        }
+    }
+    if (!derive_key(password, salt, key)) return false;
+    remember_key(c, password, salt, key);
+    return true;
+}
+
+// The salt and key for writing: those last used with this password in this
+// run, or a new random salt.
+bool key_for_writing(std::string_view password, Salt& salt, Key& key) {
+    KeyCache& c = key_cache();
+    std::lock_guard lock(c.mu);
+    for (auto it = c.entries.rbegin(); it != c.entries.rend(); ++it) {
+        if (it->password == password) {
+            salt = it->salt;
+            key = it->key;
+            return true;
+        }
+    }
+    randombytes_buf(salt.data(), salt.size());
+    if (!derive_key(password, salt, key)) return false;
+    remember_key(c, password, salt, key);
+    return true;
+}
+
+// ---- JSON nesting guard ----
+
+// The deepest nesting of arrays and objects in a JSON text (strings skipped).
+int json_depth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (in_string) {
+            if (ch == '\\')
+                ++i;
+            else if (ch == '"')
+                in_string = false;
+        } else if (ch == '"') {
+            in_string = true;
+        } else if (ch == '[' || ch == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// ---- files ----
+
+FileSystemHooks& hooks() {
+    static FileSystemHooks h;
+    return h;
+}
+
+bool hook_fails(FileStep step, const std::string& path) {
+    const auto& h = hooks();
+    return h.fail && h.fail(step, path);
+}
+
+std::string errno_text(int err) {
+    return std::strerror(err);
+}
+
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    int release() {
+        int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+bool write_all(int fd, const char* data, size_t size, int& err) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+enum class Load { Ok, Missing, Failed };
+
+// Reads a whole regular file of at most kMaxFileBytes.
+Load load_file(const std::string& path, std::string& out, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return Load::Missing;
+        why = "cannot open: " + errno_text(errno);
+        return Load::Failed;
+    }
+    Fd guard(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        why = "cannot stat: " + errno_text(errno);
+        return Load::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        return Load::Failed;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+        why = str("file too large (", st.st_size, " bytes)");
+        return Load::Failed;
+    }
+    out.clear();
+    out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = "cannot read: " + errno_text(errno);
+            return Load::Failed;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+        if (out.size() > kMaxFileBytes) {
+            why = "file too large";
+            return Load::Failed;
+        }
+    }
+    return Load::Ok;
+}
+
+void sync_folder(const std::string& dir) {
+    if (!hooks().sync) return;
+    std::string why;
+    if (hook_fails(FileStep::SyncFolder, dir)) {
+        why = "simulated failure";
+    } else {
+        int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            why = errno_text(errno);
+        } else {
+            if (::fsync(fd) != 0) why = errno_text(errno);
+            ::close(fd);
+        }
+    }
+    // The rename is done by now: the new file is in place, only its
+    // durability across a power cut is in doubt. Not a failure of the write.
+    if (!why.empty()) log::warn(str("[SecureFile] cannot sync folder ", dir, ": ", why));
+}
+
+// Writes `bytes` to `path` through a temporary file in the same folder.
+bool write_file_atomic(const std::string& path, std::string_view bytes, std::string& why) {
+    const std::string temp = path + ".tmp";
+    const std::string dir = fs::path(path).parent_path().string();
+    int fd = -1;
+    if (hook_fails(FileStep::OpenTemp, temp)) {
+        why = "cannot create temporary file: simulated failure";
+        return false;
+    }
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        why = "cannot create temporary file " + temp + ": " + errno_text(errno);
+        return false;
+    }
+    Fd guard(fd);
+    auto give_up = [&](std::string reason) {
+        ::close(guard.release());
+        ::unlink(temp.c_str());
+        why = std::move(reason);
+        return false;
+    };
+    int err = 0;
+    if (hook_fails(FileStep::Write, temp)) {
+        write_all(fd, bytes.data(), bytes.size() / 2, err);
+        return give_up("cannot write temporary file: simulated failure");
+    }
+    if (!write_all(fd, bytes.data(), bytes.size(), err))
+        return give_up("cannot write temporary file: " + errno_text(err));
+    if (hooks().sync) {
+        if (hook_fails(FileStep::SyncFile, temp))
+            return give_up("cannot sync temporary file: simulated failure");
+        if (::fsync(fd) != 0) return give_up("cannot sync temporary file: " + errno_text(errno));
+    }
+    if (::close(guard.release()) != 0) {
+        err = errno;
+        ::unlink(temp.c_str());
+        why = "cannot close temporary file: " + errno_text(err);
+        return false;
+    }
+    if (hook_fails(FileStep::Rename, path)) {
+        ::unlink(temp.c_str());
+        why = "cannot replace the file: simulated failure";
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        ::unlink(temp.c_str());
+        why = "cannot replace the file: " + errno_text(err);
+        return false;
+    }
+    sync_folder(dir.empty() ? "." : dir);
+    return true;
+}
+
+} // namespace
+
+void set_file_system_hooks(FileSystemHooks h) {
+    hooks() = std::move(h);
+}
+
+void clear_key_cache() {
+    KeyCache& c = key_cache();
+    std::lock_guard lock(c.mu);
+    for (auto& e : c.entries)
+        sodium_memzero(e.key.data(), kKeyBytes);
+    c.entries.clear();
+}
+
+std::optional<Record> parse_record_text(std::string_view text, std::string* error) {
+    if (json_depth(text) > max_record_depth) {
+        if (error) *error = str("record nested deeper than ", max_record_depth);
+        return std::nullopt;
+    }
+    return rec_parse(text, error);
+}
+
+std::optional<std::string> seal_record(const Record& record, std::string_view password,
+                                       std::string* error) {
+    auto fail = [&](const char* why) -> std::optional<std::string> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (!sodium_ready()) return fail("libsodium failed to start");
+    std::string text;
+    try {
+        text = rec_dump(record);
+    } catch (const std::exception& e) {
+        if (error) *error = std::string("cannot serialise the record: ") + e.what();
+        return std::nullopt;
+    }
+    Salt salt{};
+    Key key{};
+    if (!key_for_writing(password, salt, key)) return fail("key derivation failed");
+
+    std::string out(kHeaderBytes + text.size() + kTagBytes, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(out.data());
+    std::memcpy(p, kMagic, sizeof kMagic);
+    for (int i = 0; i < 4; ++i)
+        p[8 + i] = static_cast<unsigned char>((kFormat >> (8 * i)) & 0xff);
+    std::memcpy(p + 12, salt.data(), kSaltBytes);
+    unsigned char* nonce = p + 12 + kSaltBytes;
+    randombytes_buf(nonce, kNonceBytes);
+    unsigned long long written = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        p + kHeaderBytes, &written, reinterpret_cast<const unsigned char*>(text.data()),
+        text.size(), p, kHeaderBytes, nullptr, nonce, key.data());
+    sodium_memzero(key.data(), kKeyBytes);
+    out.resize(kHeaderBytes + static_cast<size_t>(written));
+    return out;
+}
+
+ReadResult open_sealed(std::string_view bytes, std::string_view password) {
+    ReadResult r;
+    r.status = ReadStatus::Unreadable;
+    if (!sodium_ready()) {
+        r.reason = "libsodium failed to start";
+        return r;
+    }
+    const size_t head = std::min(bytes.size(), sizeof kMagic);
+    if (head > 0 && std::memcmp(bytes.data(), kMagic, head) != 0) {
+        r.reason = "not a dewlane record file";
+        return r;
+    }
+    if (bytes.size() < kHeaderBytes + kTagBytes) {
+        r.reason = "file is truncated";
+        return r;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    uint32_t format = 0;
+    for (int i = 0; i < 4; ++i)
+        format |= static_cast<uint32_t>(p[8 + i]) << (8 * i);
+    if (format != kFormat) {
+        r.reason = str("unknown file format ", format, " (written by a newer version?)");
+        return r;
+    }
+    Salt salt{};
+    std::memcpy(salt.data(), p + 12, kSaltBytes);
+    const unsigned char* nonce = p + 12 + kSaltBytes;
+    Key key{};
+    if (!key_for_salt(password, salt, key)) {
+        r.reason = "key derivation failed";
+        return r;
+    }
+    const size_t cipher_size = bytes.size() - kHeaderBytes;
+    std::string text(cipher_size - kTagBytes, '\0');
+    unsigned long long text_size = 0;
+    int rc = crypto_aead_xchacha20poly1305_ietf_decrypt(
+        reinterpret_cast<unsigned char*>(text.data()), &text_size, nullptr, p + kHeaderBytes,
+        cipher_size, p, kHeaderBytes, nonce, key.data());
+    sodium_memzero(key.data(), kKeyBytes);
+    if (rc != 0) {
+        r.reason = "wrong password, or the file was changed or truncated";
+        return r;
+    }
+    text.resize(static_cast<size_t>(text_size));
+    std::string why;
+    auto rec = parse_record_text(text, &why);
+    if (!rec) {
+        r.reason = "deciphered text is not a record: " + why;
+        return r;
+    }
+    r.status = ReadStatus::Ok;
+    r.record = std::move(*rec);
+    return r;
+}
+
+ReadResult read_record(std::string_view relpath, std::string_view password) {
+    ReadResult r;
+    auto full = user_path(relpath, "SecureFile");
+    if (!full) {
+        r.status = ReadStatus::Unreadable;
+        r.reason = "refused path";
+        return r;
+    }
+    std::string bytes, why;
+    switch (load_file(*full, bytes, why)) {
+    case Load::Missing:
+        r.status = ReadStatus::NoFile;
+        return r;
+    case Load::Failed:
+        r.status = ReadStatus::Unreadable;
+        r.reason = why;
+        break;
+    case Load::Ok:
+        r = open_sealed(bytes, password);
+        break;
+    }
+    if (r.status == ReadStatus::Unreadable)
+        log::warn(str("[SecureFile] ", relpath, " is unreadable: ", r.reason));
+    return r;
+}
+
+bool write_record(std::string_view relpath, const Record& record, std::string_view password,
+                  std::string* error) {
+    auto report = [&](const std::string& why) {
+        log::error(str("[SecureFile] cannot write ", relpath, ": ", why));
+        if (error) *error = why;
+        return false;
+    };
+    auto full = user_path(relpath, "SecureFile");
+    if (!full) return report("refused path");
+    std::string why;
+    auto sealed = seal_record(record, password, &why);
+    if (!sealed) return report(why);
+    if (!write_file_atomic(*full, *sealed, why)) return report(why);
+    return true;
+}
+
+bool make_dirs(std::string_view relpath) {
+    auto full = user_path(relpath, "SecureFile");
+    if (!full) return false;
+    std::error_code ec;
+    fs::create_directories(*full, ec);
+    if (ec || !fs::is_directory(*full, ec)) {
+        log::error(str("[SecureFile] cannot create folder ", relpath, ": ",
+                       ec ? ec.message() : std::string("a file stands in the way")));
+        return false;
+    }
+    return true;
+}
+
+bool exists(std::string_view relpath) {
+    auto full = user_path(relpath, "SecureFile");
+    if (!full) return false;
+    struct stat st {};
+    return ::lstat(full->c_str(), &st) == 0;
+}
+
+bool rename_aside(std::string_view from, std::string_view to) {
+    auto src = user_path(from, "SecureFile");
+    auto dst = user_path(to, "SecureFile");
+    if (!src || !dst) return false;
+    auto fail = [&](const std::string& why) {
+        log::error(str("[SecureFile] cannot move ", from, " to ", to, ": ", why));
+        return false;
+    };
+    struct stat st {};
+    if (::lstat(src->c_str(), &st) != 0) return fail(errno_text(errno));
+    if (::lstat(dst->c_str(), &st) == 0) return fail("the target exists already");
+    if (hook_fails(FileStep::Rename, *dst)) return fail("simulated failure");
+    if (::rename(src->c_str(), dst->c_str()) != 0) return fail(errno_text(errno));
+    const std::string src_dir = fs::path(*src).parent_path().string();
+    const std::string dst_dir = fs::path(*dst).parent_path().string();
+    sync_folder(dst_dir);
+    if (src_dir != dst_dir) sync_folder(src_dir);
+    return true;
+}
+
+bool copy_file(std::string_view from, std::string_view to) {
+    auto src = user_path(from, "SecureFile");
+    auto dst = user_path(to, "SecureFile");
+    if (!src || !dst) return false;
+    std::string bytes, why;
+    switch (load_file(*src, bytes, why)) {
+    case Load::Missing:
+        why = "no such file";
+        break;
+    case Load::Failed:
+        break;
+    case Load::Ok:
+        if (write_file_atomic(*dst, bytes, why)) return true;
+        break;
+    }
+    log::error(str("[SecureFile] cannot copy ", from, " to ", to, ": ", why));
+    return false;
+}
+
+} // namespace dl

@@ -1,0 +1,112 @@
+#pragma once
+// Enciphered record files in the per-user data folder.
+//
+// A record is stored as its JSON text (nlohmann ordered_json: key order is
+// kept, whole numbers and reals stay apart, 1 and 1.0 read back as written),
+// enciphered with a key derived from a password.
+//
+// File layout (all numbers little-endian):
+//
+//   offset  size  field
+//        0     8  magic tag "DWLNREC\0"
+//        8     4  format number, 1
+//       12    16  salt of the key derivation (random, chosen when the key is
+//                 first made for the password in this run)
+//       28    24  nonce (random, fresh for every write)
+//       52     n  ciphertext of the JSON text, followed by its 16-byte tag
+//
+// Format 1 key derivation: Argon2id v1.3 (crypto_pwhash) with 1 pass and
+// 8 KiB of memory, 32-byte key. The password ships inside the program, so
+// heavy stretching would only slow down start-up without adding secrecy; the
+// figures are fixed here and never taken from the library, so that a library
+// update cannot change the key of an existing file.
+// Cipher: XChaCha20-Poly1305 (IETF) with the 52-byte header as additional
+// data, so magic, format, salt and nonce are authenticated with the text.
+//
+// Writes are atomic: the file is written to a temporary file in the same
+// folder, synced, renamed over the old file and the folder is synced. Any
+// failure before the rename leaves the old file as it was.
+//
+// Paths are relative to the user data folder (engine/paths.h); absolute
+// paths and paths with ".." are refused with a logged error.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/record.h"
+
+namespace dl {
+
+enum class ReadStatus { Ok, NoFile, Unreadable };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::NoFile;
+    Record record;      // the record read (null unless Ok)
+    std::string reason; // why the file is unreadable (empty unless Unreadable)
+};
+
+// Steps of an atomic write that a test can make fail.
+enum class FileStep { OpenTemp, Write, SyncFile, Rename, SyncFolder };
+
+struct FileSystemHooks {
+    // Asked before each step; returning true makes the step fail as the system
+    // call would. A failing Write writes half of the bytes first, as a full
+    // disk would.
+    std::function<bool(FileStep, const std::string& path)> fail;
+    // false skips both fsync calls (benchmarks, tests); writes are then
+    // still atomic but not durable across a power cut.
+    bool sync = true;
+};
+
+// Replaces the hooks (pass `{}` to restore the defaults).
+void set_file_system_hooks(FileSystemHooks hooks);
+
+// Reads and deciphers the record stored at `relpath`. A file that is missing
+// gives NoFile; a file that cannot be read, is not ours, is of an unknown
+// format, was tampered with or truncated, was written with another password
+// or does not hold a record gives Unreadable with the reason. Nothing of an
+// unreadable file is returned.
+ReadResult read_record(std::string_view relpath, std::string_view password);
+
+// Enciphers `record` and writes it atomically to `relpath`; the folder must
+// exist (see make_dirs). On failure the old file is untouched, the reason is
+// logged and put in `error`, and false is returned.
+bool write_record(std::string_view relpath, const Record& record, std::string_view password,
+                  std::string* error = nullptr);
+
+// Creates the folder `relpath` and any missing parents inside the user data
+// folder (the user folder itself too).
+bool make_dirs(std::string_view relpath);
+
+// Whether a file or folder exists at `relpath`.
+bool exists(std::string_view relpath);
+
+// Moves the file `from` to `to` (both in the user folder). Refuses to replace
+// an existing `to`, so a file set aside earlier is never lost.
+bool rename_aside(std::string_view from, std::string_view to);
+
+// Copies the file `from` to `to`, replacing `to` atomically (a copy that
+// fails midway leaves the old `to` as it was).
+bool copy_file(std::string_view from, std::string_view to);
+
+// ---- the pieces of the reader, open for tests, fuzzers and benchmarks ----
+
+// The enciphered bytes of a file holding `record`, or nothing with the reason.
+std::optional<std::string> seal_record(const Record& record, std::string_view password,
+                                       std::string* error = nullptr);
+
+// Reads the bytes of a whole file (never NoFile).
+ReadResult open_sealed(std::string_view bytes, std::string_view password);
+
+// Parses the deciphered JSON text of a record, refusing nesting deeper than
+// `max_record_depth` (deeper values would exhaust the stack when copied).
+std::optional<Record> parse_record_text(std::string_view text, std::string* error = nullptr);
+inline constexpr int max_record_depth = 200;
+
+// Forgets the keys derived so far (benchmarks measure the derivation).
+void clear_key_cache();
+
+} // namespace dl

@@ -1,0 +1,1097 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/render/effects.h"
+#include "engine/text/font.h"
+
+// How a frame is put together
+// ---------------------------
+// Pictures (rectangles, textures, meshes) are drawn in draw order into the
+// canvas target C, whose pixels are canvas pixels. Texts are rasterised at
+// the output scale and kept in a pending list. The canvas and the pending
+// texts are put on the output ("a layer") at the end of the frame, and
+// also earlier when a picture is about to be drawn over a pending text:
+// then C is put on the output, the texts over it, C is cleared to
+// transparent and drawing goes on. Drawing into a transparent C leaves
+// premultiplied colours (the blend of the renderer keeps dst alpha as
+// "over" does), so later layers are turned back into straight alpha on the
+// CPU before they are blended onto the output. This happens only where a
+// picture covers a text, which is rare (a dialog over a screen with labels).
+
+namespace dl {
+
+namespace {
+
+int snap(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+SDL_Rect to_sdl_outer(const Rect2& r) {
+    int x0 = static_cast<int>(std::floor(r.position.x + 1e-6));
+    int y0 = static_cast<int>(std::floor(r.position.y + 1e-6));
+    int x1 = static_cast<int>(std::ceil(r.end().x - 1e-6));
+    int y1 = static_cast<int>(std::ceil(r.end().y - 1e-6));
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+Rect2 bounds_of(const Vec2* pts, size_t n) {
+    Vec2 lo = pts[0], hi = pts[0];
+    for (size_t i = 1; i < n; ++i) {
+        lo = {std::min(lo.x, pts[i].x), std::min(lo.y, pts[i].y)};
+        hi = {std::max(hi.x, pts[i].x), std::max(hi.y, pts[i].y)};
+    }
+    return {lo, hi - lo};
+}
+
+SDL_Color sdl_color(const Color& c) {
+    return SDL_Color{c.r8(), c.g8(), c.b8(), c.a8()};
+}
+
+SDL_BlendMode sdl_blend(BlendMode b) {
+    return b == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+bool has_area(const Rect2& r) {
+    return r.size.x > 0 && r.size.y > 0;
+}
+
+} // namespace
+
+CanvasFit fit_canvas_to(Vec2 canvas, int out_w, int out_h) {
+    CanvasFit f;
+    f.canvas = canvas;
+    if (out_w <= 0 || out_h <= 0 || canvas.x <= 0 || canvas.y <= 0) {
+        f.scale = 1;
+        f.viewport = Rect2({0, 0}, canvas);
+        return f;
+    }
+    f.scale = std::min(out_w / canvas.x, out_h / canvas.y);
+    double vw = std::round(canvas.x * f.scale), vh = std::round(canvas.y * f.scale);
+    f.viewport = Rect2(std::floor((out_w - vw) / 2), std::floor((out_h - vh) / 2), vw, vh);
+    return f;
+}
+
+CanvasFit fit_canvas(int out_w, int out_h) {
+    if (out_w <= 0 || out_h <= 0)
+        return fit_canvas_to({CANVAS_DESIGN_WIDTH, CANVAS_HEIGHT}, out_w, out_h);
+    double scale = std::min(out_h / double(CANVAS_HEIGHT), out_w / double(CANVAS_DESIGN_WIDTH));
+    double width = std::max<double>(CANVAS_DESIGN_WIDTH, std::floor(out_w / scale + 1e-6));
+    return fit_canvas_to({width, double(CANVAS_HEIGHT)}, out_w, out_h);
+}
+
+struct SdlRenderer::Impl {
+    SDL_Renderer* r = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr; // memory output of the offscreen renderer
+    int out_w = 0, out_h = 0;
+    Color clear{0, 0, 0, 1};
+    std::string backend;
+
+    // Canvas target, its straight-alpha copy for later layers, capture target.
+    SDL_Texture* canvas = nullptr;
+    int canvas_w = 0, canvas_h = 0;
+    SDL_Texture* straight = nullptr;
+    SDL_Texture* capture = nullptr;
+    int capture_w = 0, capture_h = 0;
+    // A copy of a part of the canvas, drawn again by effects.
+    SDL_Texture* grab = nullptr;
+    int grab_w = 0, grab_h = 0;
+
+    // Small pictures share atlas pages, so that draws from different
+    // pictures batch on GPU renderers; a picture drawn mirrored gets a
+    // mirrored copy, so every draw is a plain copy.
+    static constexpr int PAGE_SIZE = 1024;
+    static constexpr int MAX_PACKED = 256;
+    struct Page {
+        SDL_Texture* tex = nullptr;
+        int shelf_y = 0, shelf_h = 0, cursor_x = 0;
+        int live = 0;
+    };
+    std::vector<Page> pages;
+    struct Upload {
+        SDL_Texture* tex;
+        SDL_Rect rect; // where the picture is in `tex`
+        int page;      // -1: a texture of its own
+        bool mirrored_h, mirrored_v;
+        std::weak_ptr<const Texture> owner;
+    };
+    std::unordered_map<uint64_t, Upload> uploads; // key: uid * 4 + mirror bits
+
+    struct TextEntry {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        uint64_t last_used = 0;
+    };
+    std::unordered_map<std::string, TextEntry> texts;
+
+    struct PendingText {
+        SDL_Texture* tex;
+        SDL_Vertex quad[4];
+        bool axis_aligned;
+        SDL_FRect dst;
+        SDL_RendererFlip flip;
+        bool clipped;
+        SDL_Rect clip; // output pixels
+    };
+
+    // ---- state of the frame being drawn ----
+    SDL_Texture* output = nullptr; // null: the window (or memory surface)
+    bool text_in_canvas = false;   // the output is the canvas at scale 1
+    CanvasFit fit;
+    std::vector<PendingText> pending;
+    std::vector<Rect2> pending_bounds; // canvas pixels
+    Rect2 pending_union;
+    SDL_Rect dirty{0, 0, 0, 0};
+    int layer = 0;
+    bool on_canvas = false;
+    std::vector<Rect2> clips;
+    size_t clip_base = 0; // the item's own clip cannot be popped
+    bool clip_applied = false;
+    // What the renderer has in force, so that unchanged clips are not set
+    // again (a change ends a batch of draws on GPU renderers).
+    bool sdl_clip_on = false;
+    SDL_Rect sdl_clip{0, 0, 0, 0};
+    uint64_t frame_no = 0;
+    Stats stats;
+    std::vector<uint32_t> scratch;
+
+    ~Impl() {
+        for (auto& [id, u] : uploads)
+            if (u.page < 0) SDL_DestroyTexture(u.tex);
+        for (auto& p : pages)
+            if (p.tex) SDL_DestroyTexture(p.tex);
+        for (auto& [k, t] : texts)
+            SDL_DestroyTexture(t.tex);
+        if (canvas) SDL_DestroyTexture(canvas);
+        if (straight) SDL_DestroyTexture(straight);
+        if (capture) SDL_DestroyTexture(capture);
+        if (grab) SDL_DestroyTexture(grab);
+        if (r) SDL_DestroyRenderer(r);
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+    // ---- resources ----
+
+    bool ensure_canvas(int w, int h) {
+        if (canvas && canvas_w == w && canvas_h == h) return true;
+        if (canvas) SDL_DestroyTexture(canvas);
+        if (straight) SDL_DestroyTexture(straight);
+        canvas = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        straight =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!canvas || !straight) {
+            log::error(
+                str("[Renderer] cannot create the canvas ", w, "x", h, ": ", SDL_GetError()));
+            if (canvas) SDL_DestroyTexture(canvas);
+            if (straight) SDL_DestroyTexture(straight);
+            canvas = straight = nullptr;
+            canvas_w = canvas_h = 0;
+            return false;
+        }
+        SDL_SetTextureScaleMode(canvas, SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(straight, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(straight, SDL_BLENDMODE_BLEND);
+        canvas_w = w;
+        canvas_h = h;
+        return true;
+    }
+
+    bool ensure_capture(int w, int h) {
+        if (capture && capture_w == w && capture_h == h) return true;
+        if (capture) SDL_DestroyTexture(capture);
+        capture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        capture_w = capture ? w : 0;
+        capture_h = capture ? h : 0;
+        if (!capture)
+            log::error(str("[Renderer] cannot create a screenshot target ", w, "x", h, ": ",
+                           SDL_GetError()));
+        return capture != nullptr;
+    }
+
+    // A place of w x h on an atlas page; -1 when none can be had.
+    int pack(int w, int h, SDL_Rect& out) {
+        const int pad = 1;
+        for (size_t i = 0;; ++i) {
+            if (i == pages.size()) {
+                if (pages.size() >= 16) return -1;
+                Page p;
+                p.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          PAGE_SIZE, PAGE_SIZE);
+                if (!p.tex) return -1;
+                std::vector<uint32_t> clear(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE, 0);
+                SDL_UpdateTexture(p.tex, nullptr, clear.data(), PAGE_SIZE * 4);
+                SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeNearest);
+                SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+                pages.push_back(p);
+            }
+            Page& p = pages[i];
+            if (!p.tex) continue;
+            if (p.cursor_x + w > PAGE_SIZE) {
+                // A new shelf below the current one.
+                p.shelf_y += p.shelf_h + pad;
+                p.shelf_h = 0;
+                p.cursor_x = 0;
+            }
+            if (p.shelf_y + h > PAGE_SIZE) continue;
+            out = SDL_Rect{p.cursor_x, p.shelf_y, w, h};
+            p.cursor_x += w + pad;
+            p.shelf_h = std::max(p.shelf_h, h);
+            ++p.live;
+            return static_cast<int>(i);
+        }
+    }
+
+    const Upload* upload(const Texture& t, bool mirror_h = false, bool mirror_v = false) {
+        const bool small = t.width() <= MAX_PACKED && t.height() <= MAX_PACKED && !t.is_transient();
+        if (!small) mirror_h = mirror_v = false; // large pictures are mirrored when drawn
+        uint64_t key = t.uid() * 4 + (mirror_h ? 1 : 0) + (mirror_v ? 2 : 0);
+        auto it = uploads.find(key);
+        if (it != uploads.end()) return &it->second;
+        if (t.image().empty()) return nullptr;
+        const Image* pixels = &t.image();
+        Image mirrored;
+        if (mirror_h || mirror_v) {
+            mirrored = Image(t.width(), t.height());
+            for (int y = 0; y < t.height(); ++y)
+                for (int x = 0; x < t.width(); ++x)
+                    mirrored.set(mirror_h ? t.width() - 1 - x : x,
+                                 mirror_v ? t.height() - 1 - y : y, t.image().at(x, y));
+            pixels = &mirrored;
+        }
+        Upload u{nullptr,           SDL_Rect{0, 0, t.width(), t.height()}, -1, mirror_h, mirror_v,
+                 t.weak_from_this()};
+        if (small) {
+            int page = pack(t.width(), t.height(), u.rect);
+            if (page >= 0) {
+                u.page = page;
+                u.tex = pages[static_cast<size_t>(page)].tex;
+                SDL_UpdateTexture(u.tex, &u.rect, pixels->pixels.data(), t.width() * 4);
+            }
+        }
+        if (!u.tex) {
+            u.rect = SDL_Rect{0, 0, t.width(), t.height()};
+            u.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      t.width(), t.height());
+            if (!u.tex) {
+                if (log::once(str("upload:", t.name())))
+                    log::error(
+                        str("[Renderer] cannot upload \"", t.name(), "\": ", SDL_GetError()));
+                return nullptr;
+            }
+            SDL_UpdateTexture(u.tex, nullptr, pixels->pixels.data(), t.width() * 4);
+            SDL_SetTextureScaleMode(u.tex, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(u.tex, SDL_BLENDMODE_BLEND);
+        }
+        return &uploads.emplace(key, u).first->second;
+    }
+
+    void sweep() {
+        // Uploads of textures nobody holds any more, and glyph runs not
+        // drawn for a few seconds.
+        for (auto it = uploads.begin(); it != uploads.end();) {
+            if (it->second.owner.expired()) {
+                if (it->second.page < 0)
+                    SDL_DestroyTexture(it->second.tex);
+                else
+                    --pages[static_cast<size_t>(it->second.page)].live;
+                it = uploads.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // A page with nothing left on it starts again empty.
+        for (Page& p : pages)
+            if (p.live == 0 && p.shelf_y + p.cursor_x > 0) p.shelf_y = p.shelf_h = p.cursor_x = 0;
+        const uint64_t keep = 180;
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (it->second.last_used + keep < frame_no) {
+                SDL_DestroyTexture(it->second.tex);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // A glyph run rasterised at a pixel size in a colour (cached). The
+    // colour is baked in: copies without colour modulation are several
+    // times faster on the software renderer.
+    TextEntry* text_texture(std::string_view text, int px, const Color& colour) {
+        SDL_Color ink{colour.r8(), colour.g8(), colour.b8(), 255};
+        std::string key = std::to_string(px);
+        key += '\x1f';
+        key += static_cast<char>(ink.r);
+        key += static_cast<char>(ink.g);
+        key += static_cast<char>(ink.b);
+        key.append(text);
+        auto it = texts.find(key);
+        if (it != texts.end()) {
+            it->second.last_used = frame_no;
+            return &it->second;
+        }
+        auto* f = static_cast<TTF_Font*>(Font::main().native(px));
+        if (!f) return nullptr;
+        std::string line(text);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), ink);
+        if (!s) return nullptr;
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(r, s);
+        TextEntry e;
+        e.w = s->w;
+        e.h = s->h;
+        SDL_FreeSurface(s);
+        if (!tex) return nullptr;
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        e.tex = tex;
+        e.last_used = frame_no;
+        ++stats.text_rasterised;
+        return &texts.emplace(std::move(key), e).first->second;
+    }
+
+    // ---- frame ----
+
+    const Rect2* current_clip() const { return clips.empty() ? nullptr : &clips.back(); }
+
+    void target_canvas() {
+        if (on_canvas) return;
+        SDL_SetRenderTarget(r, canvas);
+        on_canvas = true;
+        clip_applied = false;
+        forget_clip();
+    }
+
+    void target_output() {
+        SDL_SetRenderTarget(r, output);
+        on_canvas = output == canvas;
+        clip_applied = false;
+        forget_clip();
+    }
+
+    // After a target switch (or a clip set directly) the clip in force is
+    // not known: clear it.
+    void forget_clip() {
+        SDL_RenderSetClipRect(r, nullptr);
+        sdl_clip_on = false;
+    }
+
+    void set_sdl_clip(const SDL_Rect* rc) {
+        if (!rc) {
+            if (!sdl_clip_on) return;
+            sdl_clip_on = false;
+            SDL_RenderSetClipRect(r, nullptr);
+            return;
+        }
+        if (sdl_clip_on && SDL_RectEquals(rc, &sdl_clip)) return;
+        sdl_clip_on = true;
+        sdl_clip = *rc;
+        SDL_RenderSetClipRect(r, rc);
+    }
+
+    void apply_clip() {
+        if (clip_applied) return;
+        clip_applied = true;
+        if (const Rect2* c = current_clip()) {
+            SDL_Rect rc = to_sdl_outer(*c);
+            if (rc.w <= 0 || rc.h <= 0) rc = SDL_Rect{0, 0, 0, 0};
+            set_sdl_clip(&rc);
+        } else {
+            set_sdl_clip(nullptr);
+        }
+    }
+
+    // Before a picture covering `bounds` (canvas pixels) is drawn: false when
+    // it is clipped away; puts the layer out first when it covers a pending
+    // text.
+    bool begin_picture(Rect2 bounds) {
+        if (const Rect2* c = current_clip()) bounds = bounds.intersection(*c);
+        bounds = bounds.intersection(Rect2(0, 0, canvas_w, canvas_h));
+        if (!has_area(bounds)) return false;
+        if (!pending.empty() && bounds.intersects(pending_union)) {
+            for (const Rect2& t : pending_bounds)
+                if (bounds.intersects(t)) {
+                    put_layer();
+                    break;
+                }
+        }
+        target_canvas();
+        apply_clip();
+        SDL_Rect b = to_sdl_outer(bounds);
+        if (dirty.w <= 0) {
+            dirty = b;
+        } else {
+            SDL_UnionRect(&dirty, &b, &dirty);
+        }
+        return true;
+    }
+
+    SDL_Rect canvas_to_output(const SDL_Rect& c) const {
+        double s = fit.scale;
+        int x0 = snap(fit.viewport.position.x + c.x * s);
+        int y0 = snap(fit.viewport.position.y + c.y * s);
+        int x1 = snap(fit.viewport.position.x + (c.x + c.w) * s);
+        int y1 = snap(fit.viewport.position.y + (c.y + c.h) * s);
+        return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // Puts the canvas drawn so far and the pending texts on the output and
+    // starts a new (transparent) canvas layer.
+    void put_layer() {
+        if (output != canvas) {
+            if (layer == 0) {
+                target_output();
+                set_sdl_clip(nullptr);
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                SDL_RenderClear(r);
+                SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+                SDL_Rect vp = to_sdl_outer(fit.viewport);
+                SDL_RenderCopy(r, canvas, nullptr, &vp);
+            } else if (dirty.w > 0 && dirty.h > 0) {
+                put_straight_layer();
+            }
+            target_output();
+            draw_pending_texts();
+        }
+        pending.clear();
+        pending_bounds.clear();
+        pending_union = Rect2();
+        ++layer;
+        ++stats.layers;
+        dirty = SDL_Rect{0, 0, 0, 0};
+        if (output != canvas) {
+            target_canvas();
+            set_sdl_clip(nullptr);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+            SDL_RenderClear(r);
+            clip_applied = false;
+        }
+    }
+
+    // Renderers that blend premultiplied colours (GPU ones) put a later
+    // layer on as it is; the others get it turned into straight alpha.
+    SDL_BlendMode premultiplied = SDL_BLENDMODE_INVALID;
+    bool premultiplied_checked = false;
+
+    bool premultiplied_blend() {
+        if (!premultiplied_checked) {
+            premultiplied_checked = true;
+            SDL_BlendMode m = SDL_ComposeCustomBlendMode(
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+            if (canvas && SDL_SetTextureBlendMode(canvas, m) == 0) premultiplied = m;
+            if (canvas) SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+        }
+        return premultiplied != SDL_BLENDMODE_INVALID;
+    }
+
+    void put_straight_layer() {
+        SDL_Rect d = dirty;
+        SDL_Rect all{0, 0, canvas_w, canvas_h};
+        SDL_IntersectRect(&d, &all, &d);
+        if (d.w <= 0 || d.h <= 0) return;
+        if (premultiplied_blend()) {
+            target_output();
+            set_sdl_clip(nullptr);
+            SDL_SetTextureBlendMode(canvas, premultiplied);
+            SDL_Rect o = canvas_to_output(d);
+            SDL_RenderCopy(r, canvas, &d, &o);
+            SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+            return;
+        }
+        target_canvas();
+        ++stats.readbacks;
+        scratch.resize(static_cast<size_t>(d.w) * d.h);
+        if (SDL_RenderReadPixels(r, &d, SDL_PIXELFORMAT_ARGB8888, scratch.data(), d.w * 4) != 0)
+            return;
+        for (uint32_t& p : scratch) {
+            uint32_t a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+            p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+        }
+        SDL_UpdateTexture(straight, &d, scratch.data(), d.w * 4);
+        target_output();
+        set_sdl_clip(nullptr);
+        SDL_Rect o = canvas_to_output(d);
+        SDL_RenderCopy(r, straight, &d, &o);
+    }
+
+    void draw_pending_texts() {
+        for (const PendingText& t : pending) {
+            if (t.clipped) {
+                if (t.clip.w <= 0 || t.clip.h <= 0) continue;
+                set_sdl_clip(&t.clip);
+            } else {
+                set_sdl_clip(nullptr);
+            }
+            SDL_SetTextureColorMod(t.tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t.tex, t.quad[0].color.a);
+            if (t.axis_aligned) {
+                if (t.flip == SDL_FLIP_NONE)
+                    SDL_RenderCopyF(r, t.tex, nullptr, &t.dst);
+                else
+                    SDL_RenderCopyExF(r, t.tex, nullptr, &t.dst, 0, nullptr, t.flip);
+            } else {
+                SDL_SetTextureColorMod(t.tex, 255, 255, 255);
+                SDL_SetTextureAlphaMod(t.tex, 255);
+                static const int idx[6] = {0, 1, 2, 0, 2, 3};
+                SDL_RenderGeometry(r, t.tex, t.quad, 4, idx, 6);
+            }
+        }
+        set_sdl_clip(nullptr);
+        clip_applied = false;
+    }
+
+    void draw_frame(const SceneTree& tree, SDL_Texture* out, int ow, int oh, bool canvas_only,
+                    Renderer* self) {
+        ++frame_no;
+        ++stats.frames;
+        stats.text_rasterised = 0;
+        stats.layers = 0;
+        stats.readbacks = 0;
+        if (frame_no % 60 == 0) sweep();
+        Vec2 cs = tree.canvas_size();
+        int cw = std::max(1, static_cast<int>(std::lround(cs.x)));
+        int ch = std::max(1, static_cast<int>(std::lround(cs.y)));
+        if (!ensure_canvas(cw, ch)) return;
+        fit = canvas_only ? fit_canvas_to({double(cw), double(ch)}, cw, ch)
+                          : fit_canvas_to({double(cw), double(ch)}, ow, oh);
+        output = canvas_only ? canvas : out;
+        text_in_canvas = canvas_only || (std::abs(fit.scale - 1.0) < 1e-9);
+        layer = 0;
+        pending.clear();
+        pending_bounds.clear();
+        pending_union = Rect2();
+        dirty = SDL_Rect{0, 0, 0, 0};
+        clips.clear();
+        on_canvas = false;
+        target_canvas();
+        set_sdl_clip(nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), 255);
+        SDL_RenderClear(r);
+
+        const auto& order = tree.collect_draw_order();
+        DrawState state;
+        state.renderer = self;
+        for (const DrawItem& item : order) {
+            state.transform = item.transform;
+            state.modulate = item.modulate;
+            state.clip = item.clip;
+            clips.clear();
+            if (item.clip) clips.push_back(*item.clip);
+            clip_base = clips.size();
+            clip_applied = false;
+            try {
+                draw_canvas_item(*item.item, state);
+            } catch (const std::exception& e) {
+                if (log::once(str("draw:", item.item->class_name(), e.what())))
+                    log::error(
+                        str("[Renderer] drawing ", item.item->path(), " failed: ", e.what()));
+            }
+        }
+        clips.clear();
+        clip_base = 0;
+        put_layer();
+        SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+        if (output != canvas) target_output();
+        stats.text_cache = texts.size();
+        stats.uploads = uploads.size();
+    }
+
+    Image read_target(int w, int h) {
+        Image img(w, h);
+        if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), w * 4) !=
+            0) {
+            log::error(str("[Renderer] cannot read the picture: ", SDL_GetError()));
+            return {};
+        }
+        for (uint32_t& p : img.pixels)
+            p |= 0xFF000000u; // the frame is opaque
+        return img;
+    }
+};
+
+// ---------------- construction ----------------
+
+SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
+SdlRenderer::~SdlRenderer() = default;
+
+static void prefer_nearest() {
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::for_window(SDL_Window* window) {
+    prefer_nearest();
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        log::error(str("[Renderer] no renderer for the window: ", SDL_GetError()));
+        return nullptr;
+    }
+    if (!SDL_RenderTargetSupported(r)) {
+        // Every renderer SDL ships on desktops has targets; without them the
+        // canvas cannot be scaled, so take the software renderer.
+        SDL_DestroyRenderer(r);
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!r) {
+            log::error(str("[Renderer] no renderer for the window: ", SDL_GetError()));
+            return nullptr;
+        }
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->r = r;
+    impl->window = window;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) impl->backend = info.name;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    impl->out_w = w;
+    impl->out_h = h;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
+    prefer_nearest();
+    width = std::max(1, width);
+    height = std::max(1, height);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        log::error(str("[Renderer] cannot create an offscreen picture: ", SDL_GetError()));
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        log::error(str("[Renderer] no software renderer: ", SDL_GetError()));
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->r = r;
+    impl->surface = s;
+    impl->backend = "software";
+    impl->out_w = width;
+    impl->out_h = height;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+void SdlRenderer::set_output_size(int width, int height) {
+    if (width == d_->out_w && height == d_->out_h) return;
+    if (d_->surface) {
+        // Memory output: a new surface of the new size.
+        width = std::max(1, width);
+        height = std::max(1, height);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return;
+        // Textures belong to the renderer, so the renderer is rebuilt with
+        // every cache.
+        Impl fresh;
+        fresh.r = SDL_CreateSoftwareRenderer(s);
+        if (!fresh.r) {
+            SDL_FreeSurface(s);
+            return;
+        }
+        fresh.surface = s;
+        std::swap(fresh.r, d_->r);
+        std::swap(fresh.surface, d_->surface);
+        std::swap(fresh.uploads, d_->uploads);
+        std::swap(fresh.pages, d_->pages);
+        std::swap(fresh.texts, d_->texts);
+        std::swap(fresh.canvas, d_->canvas);
+        std::swap(fresh.straight, d_->straight);
+        std::swap(fresh.capture, d_->capture);
+        std::swap(fresh.grab, d_->grab);
+        d_->canvas_w = d_->canvas_h = d_->capture_w = d_->capture_h = 0;
+        d_->grab_w = d_->grab_h = 0;
+        // `fresh` now holds the old renderer and frees it with its textures.
+    }
+    d_->out_w = width;
+    d_->out_h = height;
+}
+
+int SdlRenderer::output_width() const {
+    return d_->out_w;
+}
+int SdlRenderer::output_height() const {
+    return d_->out_h;
+}
+CanvasFit SdlRenderer::fit() const {
+    return fit_canvas(d_->out_w, d_->out_h);
+}
+
+Vec2 SdlRenderer::output_to_canvas(Vec2 p) const {
+    CanvasFit f = fit();
+    return (p - f.viewport.position) / f.scale;
+}
+
+std::string SdlRenderer::backend() const {
+    return d_->backend;
+}
+void SdlRenderer::set_clear_color(const Color& c) {
+    d_->clear = c;
+}
+
+SdlRenderer::Stats SdlRenderer::stats() const {
+    return d_->stats;
+}
+
+Vec2 SdlRenderer::canvas_size() const {
+    return {double(d_->canvas_w), double(d_->canvas_h)};
+}
+double SdlRenderer::output_scale() const {
+    return d_->text_in_canvas ? 1.0 : d_->fit.scale;
+}
+
+// ---------------- frames ----------------
+
+void SdlRenderer::render(const SceneTree& tree) {
+    d_->draw_frame(tree, nullptr, d_->out_w, d_->out_h, false, this);
+    SDL_RenderPresent(d_->r);
+}
+
+Image SdlRenderer::capture_canvas(const SceneTree& tree) {
+    d_->draw_frame(tree, nullptr, 0, 0, true, this);
+    if (!d_->canvas) return {};
+    SDL_SetRenderTarget(d_->r, d_->canvas);
+    Image img = d_->read_target(d_->canvas_w, d_->canvas_h);
+    SDL_SetRenderTarget(d_->r, nullptr);
+    d_->on_canvas = false;
+    return img;
+}
+
+Image SdlRenderer::capture_output(const SceneTree& tree) {
+    int w = std::max(1, d_->out_w), h = std::max(1, d_->out_h);
+    if (!d_->ensure_capture(w, h)) return {};
+    d_->draw_frame(tree, d_->capture, w, h, false, this);
+    SDL_SetRenderTarget(d_->r, d_->capture);
+    Image img = d_->read_target(w, h);
+    SDL_SetRenderTarget(d_->r, nullptr);
+    d_->on_canvas = false;
+    return img;
+}
+
+// ---------------- drawing ----------------
+
+void SdlRenderer::fill_rect(const Transform2D& xf, const Rect2& rect, const Color& color) {
+    if (color.a <= 0 ||
+        !has_area(Rect2(rect.position, {std::abs(rect.size.x), std::abs(rect.size.y)})))
+        return;
+    Impl& d = *d_;
+    if (!d.canvas) return;
+    if (xf.is_axis_aligned()) {
+        Vec2 p0 = xf.xform(rect.position), p1 = xf.xform(rect.end());
+        int x0 = snap(std::min(p0.x, p1.x)), x1 = snap(std::max(p0.x, p1.x));
+        int y0 = snap(std::min(p0.y, p1.y)), y1 = snap(std::max(p0.y, p1.y));
+        if (x1 <= x0 || y1 <= y0) return;
+        if (!d.begin_picture(Rect2(x0, y0, x1 - x0, y1 - y0))) return;
+        SDL_SetRenderDrawBlendMode(d.r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(d.r, color.r8(), color.g8(), color.b8(), color.a8());
+        SDL_Rect rc{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderFillRect(d.r, &rc);
+        return;
+    }
+    Vertex v[4];
+    Vec2 corners[4] = {rect.position,
+                       {rect.end().x, rect.position.y},
+                       rect.end(),
+                       {rect.position.x, rect.end().y}};
+    for (int i = 0; i < 4; ++i)
+        v[i] = Vertex{corners[i], {0, 0}, color};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    draw_mesh(xf, nullptr, v, 4, idx, 6, Color());
+}
+
+void SdlRenderer::draw_texture(const Transform2D& xf, const Texture& texture, const Rect2& dest_in,
+                               const Rect2& src_in, const Color& modulate, bool flip_h, bool flip_v,
+                               BlendMode blend) {
+    Impl& d = *d_;
+    if (!d.canvas || modulate.a <= 0) return;
+    Rect2 dest = dest_in, src = src_in;
+    // Keep the source inside the texture; the destination shrinks with it.
+    Rect2 whole({0, 0}, texture.size());
+    if (!has_area(src)) return;
+    if (src.position.x < 0 || src.position.y < 0 || src.end().x > whole.size.x ||
+        src.end().y > whole.size.y) {
+        Rect2 in = src.intersection(whole);
+        if (!has_area(in)) return;
+        double sx = dest.size.x / src.size.x, sy = dest.size.y / src.size.y;
+        double left = flip_h ? src.end().x - in.end().x : in.position.x - src.position.x;
+        double top = flip_v ? src.end().y - in.end().y : in.position.y - src.position.y;
+        dest = Rect2(dest.position.x + left * sx, dest.position.y + top * sy, in.size.x * sx,
+                     in.size.y * sy);
+        src = in;
+    }
+    if (xf.is_axis_aligned()) {
+        Vec2 p0 = xf.xform(dest.position), p1 = xf.xform(dest.end());
+        if (p1.x < p0.x) {
+            std::swap(p0.x, p1.x);
+            flip_h = !flip_h;
+        }
+        if (p1.y < p0.y) {
+            std::swap(p0.y, p1.y);
+            flip_v = !flip_v;
+        }
+        int x0 = snap(p0.x), x1 = snap(p1.x), y0 = snap(p0.y), y1 = snap(p1.y);
+        if (x1 <= x0 || y1 <= y0) return;
+        if (!d.begin_picture(Rect2(x0, y0, x1 - x0, y1 - y0))) return;
+        const Impl::Upload* up = d.upload(texture, flip_h, flip_v);
+        if (!up) return;
+        SDL_Texture* t = up->tex;
+        SDL_SetTextureBlendMode(t, sdl_blend(blend));
+        SDL_SetTextureColorMod(t, modulate.r8(), modulate.g8(), modulate.b8());
+        SDL_SetTextureAlphaMod(t, modulate.a8());
+        int sx0 = snap(src.position.x), sy0 = snap(src.position.y);
+        int sw = snap(src.end().x) - sx0, sh = snap(src.end().y) - sy0;
+        // In a mirrored copy the part sits mirrored too.
+        if (up->mirrored_h) sx0 = texture.width() - sx0 - sw;
+        if (up->mirrored_v) sy0 = texture.height() - sy0 - sh;
+        SDL_Rect s{up->rect.x + sx0, up->rect.y + sy0, sw, sh};
+        SDL_Rect o{x0, y0, x1 - x0, y1 - y0};
+        int flip = (flip_h && !up->mirrored_h ? SDL_FLIP_HORIZONTAL : 0) |
+                   (flip_v && !up->mirrored_v ? SDL_FLIP_VERTICAL : 0);
+        if (flip)
+            SDL_RenderCopyEx(d.r, t, &s, &o, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopy(d.r, t, &s, &o);
+        return;
+    }
+    // Turned or skewed: two textured triangles.
+    double u0 = src.position.x / whole.size.x, u1 = src.end().x / whole.size.x;
+    double v0 = src.position.y / whole.size.y, v1 = src.end().y / whole.size.y;
+    if (flip_h) std::swap(u0, u1);
+    if (flip_v) std::swap(v0, v1);
+    Vertex v[4] = {{dest.position, {u0, v0}, Color()},
+                   {{dest.end().x, dest.position.y}, {u1, v0}, Color()},
+                   {dest.end(), {u1, v1}, Color()},
+                   {{dest.position.x, dest.end().y}, {u0, v1}, Color()}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    draw_mesh(xf, &texture, v, 4, idx, 6, modulate, blend);
+}
+
+void SdlRenderer::draw_mesh(const Transform2D& xf, const Texture* texture, const Vertex* vertices,
+                            size_t vertex_count, const int* indices, size_t index_count,
+                            const Color& modulate, BlendMode blend) {
+    Impl& d = *d_;
+    if (!d.canvas || vertex_count == 0 || index_count < 3) return;
+    for (size_t i = 0; i < index_count; ++i)
+        if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertex_count) {
+            if (log::once("mesh:index"))
+                log::error("[Renderer] a mesh index points past its vertices; mesh skipped");
+            return;
+        }
+    const Impl::Upload* up = texture ? d.upload(*texture) : nullptr;
+    if (texture && !up) return;
+    SDL_Texture* t = up ? up->tex : nullptr;
+    // Texture coordinates of the picture -> of its atlas page.
+    double u0 = 0, v0 = 0, us = 1, vs = 1;
+    if (up && up->page >= 0) {
+        u0 = double(up->rect.x) / Impl::PAGE_SIZE;
+        v0 = double(up->rect.y) / Impl::PAGE_SIZE;
+        us = double(up->rect.w) / Impl::PAGE_SIZE;
+        vs = double(up->rect.h) / Impl::PAGE_SIZE;
+    }
+    std::vector<SDL_Vertex> sv(vertex_count);
+    std::vector<Vec2> pts(vertex_count);
+    for (size_t i = 0; i < vertex_count; ++i) {
+        pts[i] = xf.xform(vertices[i].position);
+        sv[i].position = SDL_FPoint{float(pts[i].x), float(pts[i].y)};
+        sv[i].color = sdl_color(vertices[i].color * modulate);
+        sv[i].tex_coord =
+            SDL_FPoint{float(u0 + vertices[i].uv.x * us), float(v0 + vertices[i].uv.y * vs)};
+    }
+    if (!d.begin_picture(bounds_of(pts.data(), pts.size()))) return;
+    if (t) {
+        SDL_SetTextureBlendMode(t, sdl_blend(blend));
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(d.r, sdl_blend(blend));
+    }
+    SDL_RenderGeometry(d.r, t, sv.data(), int(sv.size()), indices, int(index_count));
+}
+
+void SdlRenderer::draw_text(const Transform2D& xf, Vec2 position, std::string_view text,
+                            int font_size, const Color& color) {
+    Impl& d = *d_;
+    if (!d.canvas || text.empty() || color.a <= 0) return;
+    if (font_size < 1) font_size = 1;
+    Font& font = Font::main();
+    double width = font.text_width(text, font_size);
+    double height = font.line_height(font_size);
+    if (width <= 0) return;
+    if (!font.available()) {
+        // No font: a box per character shows where the text goes.
+        double x = position.x;
+        for (size_t i = 0; i < text.size();) {
+            double adv = font.advance(utf8_next(text, i), font_size);
+            if (adv > 1)
+                outline_rect(xf, Rect2(x + 0.5, position.y + 1, adv - 1, height - 2), color, 1);
+            x += adv;
+        }
+        return;
+    }
+    Vec2 corners[4] = {xf.xform(position), xf.xform(position + Vec2{width, 0}),
+                       xf.xform(position + Vec2{width, height}),
+                       xf.xform(position + Vec2{0, height})};
+    Rect2 bounds = bounds_of(corners, 4);
+    Rect2 visible = bounds;
+    if (const Rect2* c = d.current_clip()) visible = visible.intersection(*c);
+    if (!has_area(visible.intersection(Rect2(0, 0, d.canvas_w, d.canvas_h)))) return;
+
+    const double scale = d.text_in_canvas ? 1.0 : d.fit.scale;
+    const int px = std::max(1, static_cast<int>(std::lround(font_size * scale)));
+    Impl::TextEntry* e = d.text_texture(text, px, color);
+    if (!e) return;
+    // The run is drawn at its rasterised size, scaled by the node's own
+    // scale: sx, sy are the node's scale relative to canvas pixels. At
+    // scale 1 it is copied pixel for pixel.
+    Vec2 ex = xf.basis_xform({1, 0}), ey = xf.basis_xform({0, 1});
+    double sx = ex.length(), sy = ey.length();
+    const bool unscaled = std::abs(sx - 1) < 1e-6 && std::abs(sy - 1) < 1e-6;
+    double w = unscaled ? e->w : e->w * sx * (scale * font_size / px);
+    double h = unscaled ? e->h : e->h * sy * (scale * font_size / px);
+    Vec2 origin = xf.xform(position);
+
+    if (d.text_in_canvas) {
+        // Straight into the canvas, in draw order.
+        if (!d.begin_picture(bounds)) return;
+        SDL_SetTextureColorMod(e->tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(e->tex, color.a8());
+        if (xf.is_axis_aligned() && xf.a > 0 && xf.d > 0) {
+            SDL_Rect o{snap(origin.x), snap(origin.y), snap(origin.x + w) - snap(origin.x),
+                       snap(origin.y + h) - snap(origin.y)};
+            SDL_RenderCopy(d.r, e->tex, nullptr, &o);
+        } else {
+            SDL_Vertex q[4];
+            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            Vec2 full[4] = {origin, origin + ex * (w / std::max(sx, 1e-9)),
+                            origin + ex * (w / std::max(sx, 1e-9)) + ey * (h / std::max(sy, 1e-9)),
+                            origin + ey * (h / std::max(sy, 1e-9))};
+            SDL_Color vc{255, 255, 255, color.a8()};
+            for (int i = 0; i < 4; ++i)
+                q[i] = SDL_Vertex{{float(full[i].x), float(full[i].y)}, vc, {uv[i][0], uv[i][1]}};
+            SDL_SetTextureColorMod(e->tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(e->tex, 255);
+            static const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(d.r, e->tex, q, 4, idx, 6);
+        }
+        return;
+    }
+
+    Impl::PendingText p{};
+    p.tex = e->tex;
+    const Vec2 vp = d.fit.viewport.position;
+    auto to_out = [&](Vec2 c) { return vp + c * scale; };
+    p.axis_aligned = xf.is_axis_aligned();
+    SDL_Color col{255, 255, 255, color.a8()};
+    for (auto& q : p.quad)
+        q.color = col;
+    if (p.axis_aligned) {
+        Vec2 o0 = to_out(origin);
+        double ow = w * (xf.a < 0 ? -1 : 1), oh = h * (xf.d < 0 ? -1 : 1);
+        int flip = 0;
+        if (ow < 0) {
+            o0.x += ow;
+            ow = -ow;
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (oh < 0) {
+            o0.y += oh;
+            oh = -oh;
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        p.dst = SDL_FRect{float(std::floor(o0.x + 0.5)), float(std::floor(o0.y + 0.5)), float(ow),
+                          float(oh)};
+        p.flip = static_cast<SDL_RendererFlip>(flip);
+    } else {
+        Vec2 ux = ex / std::max(sx, 1e-9), uy = ey / std::max(sy, 1e-9);
+        Vec2 full[4] = {origin, origin + ux * w, origin + ux * w + uy * h, origin + uy * h};
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i) {
+            Vec2 o = to_out(full[i]);
+            p.quad[i].position = SDL_FPoint{float(o.x), float(o.y)};
+            p.quad[i].tex_coord = SDL_FPoint{uv[i][0], uv[i][1]};
+        }
+    }
+    if (const Rect2* c = d.current_clip()) {
+        p.clipped = true;
+        p.clip = d.canvas_to_output(to_sdl_outer(*c));
+    }
+    d.pending.push_back(p);
+    d.pending_bounds.push_back(bounds);
+    d.pending_union = d.pending.size() == 1 ? bounds : d.pending_union.merge(bounds);
+}
+
+bool SdlRenderer::grab_canvas(const Rect2& canvas_rect) {
+    Impl& d = *d_;
+    if (!d.canvas) return false;
+    SDL_Rect rc = to_sdl_outer(canvas_rect.intersection(Rect2(0, 0, d.canvas_w, d.canvas_h)));
+    if (rc.w <= 0 || rc.h <= 0) return false;
+    if (!d.grab || d.grab_w != d.canvas_w || d.grab_h != d.canvas_h) {
+        if (d.grab) SDL_DestroyTexture(d.grab);
+        d.grab = SDL_CreateTexture(d.r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   d.canvas_w, d.canvas_h);
+        d.grab_w = d.grab ? d.canvas_w : 0;
+        d.grab_h = d.grab ? d.canvas_h : 0;
+        if (!d.grab) {
+            if (log::once("grab"))
+                log::error(str("[Renderer] cannot copy the canvas: ", SDL_GetError()));
+            return false;
+        }
+        SDL_SetTextureScaleMode(d.grab, SDL_ScaleModeNearest);
+    }
+    SDL_SetRenderTarget(d.r, d.grab);
+    d.on_canvas = false;
+    d.forget_clip();
+    SDL_SetTextureBlendMode(d.canvas, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(d.r, d.canvas, &rc, &rc);
+    d.target_canvas();
+    d.clip_applied = false;
+    return true;
+}
+
+void SdlRenderer::draw_grab(const Rect2& src, const Rect2& dest, const Color& modulate) {
+    Impl& d = *d_;
+    if (!d.grab || modulate.a <= 0) return;
+    int x0 = snap(dest.position.x), y0 = snap(dest.position.y);
+    int x1 = snap(dest.end().x), y1 = snap(dest.end().y);
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Rect s{snap(src.position.x), snap(src.position.y), snap(src.end().x) - snap(src.position.x),
+               snap(src.end().y) - snap(src.position.y)};
+    SDL_Rect all{0, 0, d.grab_w, d.grab_h};
+    SDL_Rect s_in;
+    if (!SDL_IntersectRect(&s, &all, &s_in)) return;
+    // The part of the destination that matches the source left inside.
+    SDL_Rect o{x0 + (s_in.x - s.x), y0 + (s_in.y - s.y), s_in.w, s_in.h};
+    if (!d.begin_picture(Rect2(o.x, o.y, o.w, o.h))) return;
+    SDL_SetTextureBlendMode(d.grab, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(d.grab, modulate.r8(), modulate.g8(), modulate.b8());
+    SDL_SetTextureAlphaMod(d.grab, modulate.a8());
+    SDL_RenderCopy(d.r, d.grab, &s_in, &o);
+}
+
+void SdlRenderer::push_clip(const Rect2& canvas_rect) {
+    Rect2 r = canvas_rect;
+    if (const Rect2* c = d_->current_clip()) r = r.intersection(*c);
+    d_->clips.push_back(r);
+    d_->clip_applied = false;
+}
+
+void SdlRenderer::pop_clip() {
+    if (d_->clips.size() > d_->clip_base) d_->clips.pop_back();
+    d_->clip_applied = false;
+}
+
+} // namespace dl

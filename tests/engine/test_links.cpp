@@ -1,0 +1,89 @@
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/links.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
+
+TEST(Links, OnlyWellFormedWebAddressesAreAccepted) {
+    struct Case {
+        std::string address;
+        bool accepted;
+    } cases[] = {
+        {"https://store.steampowered.com/app/123/dewlane/", true},
+        {"http://example.com", true},
+        {"HTTPS://Example.com/Path?q=1&r=2#top", true},
+        {"https://example.com:8443/a%20b", true},
+        {"https://user@example.com/", true},
+        {"https://[::1]:8080/", true},
+        {"ftp://example.com/file", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"mailto:someone@example.com", false},
+        {"example.com", false},
+        {"", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://user@/path", false},
+        {"http:/example.com", false},
+        {" https://example.com", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\n--new-window", false},
+        {"https://example.com/\t", false},
+        {std::string("https://example.com/\0x", 22), false},
+        {"https://example.com/\x7f", false},
+        {"https://example.com/\"onload", false},
+        {"https://example.com/`id`", false},
+        {"https://example.com/<script>", false},
+        {"https://exämple.com/", false},
+        {"https://example.com/" + std::string(2100, 'a'), false},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(dl::is_openable_address(c.address, &why), c.accepted) << c.address;
+        EXPECT_EQ(why.empty(), c.accepted) << c.address;
+    }
+}
+
+TEST(Links, OpensWithXdgOpenAndTheAddressAsOneArgument) {
+    std::vector<std::vector<std::string>> launched;
+    bool result = true;
+    dl::set_link_launcher([&](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return result;
+    });
+    LogCapture log;
+    const std::string address = "https://example.com/a?x=1&y=$(id);z";
+    EXPECT_TRUE(dl::open_address(address));
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", address}));
+
+    EXPECT_FALSE(dl::open_address("file:///etc/passwd"));
+    EXPECT_FALSE(dl::open_address("https://example.com/\x1b[31m"));
+    EXPECT_EQ(launched.size(), 1u);
+    EXPECT_EQ(log.count(dl::LogLevel::Error, "[Links] refused to open \"file:///etc/passwd\""), 1);
+    EXPECT_EQ(log.count(dl::LogLevel::Error, "\\x1b[31m"), 1); // logged without the escape
+
+    result = false; // the opener could not be started
+    EXPECT_FALSE(dl::open_address("https://example.com/"));
+    EXPECT_EQ(log.count(dl::LogLevel::Error, "[Links] could not open"), 1);
+    dl::set_link_launcher({});
+}
+
+TEST(Links, LaunchReportsWhetherTheProgramStartedAndPassesArgumentsAsTheyAre) {
+    TempFolder dir;
+    const std::string odd_name = dir / "a b;touch $(echo pwned)'\"";
+    LogCapture log;
+    EXPECT_TRUE(dl::launch_detached({"touch", odd_name}));
+    EXPECT_FALSE(dl::launch_detached({"/nonexistent/dewlane-opener", "x"}));
+    EXPECT_FALSE(dl::launch_detached({}));
+    EXPECT_EQ(log.count(dl::LogLevel::Error, "cannot start /nonexistent/dewlane-opener"), 1);
+    // The detached program runs on its own; give it a moment.
+    for (int i = 0; i < 200 && !std::filesystem::exists(odd_name); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(odd_name));
+    EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+}

@@ -1,0 +1,365 @@
+// Pixels of drawn frames: where sprites land on the canvas, how the canvas
+// scales to the window, and how text and pictures keep their draw order.
+
+#include <gtest/gtest.h>
+
+#include "engine/render/sprite.h"
+#include "engine/ui/controls.h"
+#include "tests/support/render.h"
+
+using namespace dl;
+using testing_support::Drawn;
+using testing_support::rgb;
+using testing_support::solid_texture;
+
+namespace {
+
+constexpr uint32_t RED = 0xFFFF0000u;
+constexpr uint32_t BLUE = 0xFF0000FFu;
+
+// The bounding box of the pixels of one colour.
+Rect2 box_of(const Image& img, uint32_t colour) {
+    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if ((img.at(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu)) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    return Rect2(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+struct SpriteCase {
+    const char* what;
+    bool centered;
+    Vec2 position;
+    Vec2 scale;
+    Vec2 camera;      // camera position (top left anchor); nan = no camera
+    bool under_layer; // inside a canvas layer with offset (3, 3)
+    Rect2 expected;   // canvas pixels covered
+};
+
+} // namespace
+
+TEST(Render, SpriteLandsOnTheExpectedCanvasPixels) {
+    const double none = -1;
+    const SpriteCase cases[] = {
+        {"top left corner at its position",
+         false,
+         {10, 20},
+         {1, 1},
+         {none, 0},
+         false,
+         {10, 20, 4, 6}},
+        {"centred on its position", true, {10, 20}, {1, 1}, {none, 0}, false, {8, 17, 4, 6}},
+        {"scaled twice", false, {10, 20}, {2, 2}, {none, 0}, false, {10, 20, 8, 12}},
+        {"seen through a camera", false, {10, 20}, {1, 1}, {6, 4}, false, {4, 16, 4, 6}},
+        {"in a canvas layer the camera does not move",
+         false,
+         {10, 20},
+         {1, 1},
+         {6, 4},
+         true,
+         {13, 23, 4, 6}},
+        {"half a pixel snaps to a whole pixel",
+         false,
+         {10.5, 20.4},
+         {1, 1},
+         {none, 0},
+         false,
+         {11, 20, 4, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawn d;
+        Node* parent = d.root();
+        if (c.camera.x != none) {
+            auto* cam = d.root()->make_child<Camera2D>();
+            cam->set_position(c.camera);
+            cam->make_current();
+        }
+        if (c.under_layer) {
+            auto* layer = d.root()->make_child<CanvasLayer>("Layer", 1);
+            layer->set_offset({3, 3});
+            parent = layer;
+        }
+        auto* s = parent->make_child<Sprite>();
+        s->set_texture(solid_texture(4, 6, RED));
+        s->set_centered(c.centered);
+        s->set_position(c.position);
+        s->set_scale(c.scale);
+        Image img = d.canvas();
+        ASSERT_EQ(img.width, 288);
+        ASSERT_EQ(img.height, 162);
+        EXPECT_EQ(box_of(img, RED), c.expected);
+    }
+}
+
+TEST(Render, FramesRegionsAndFlipPickTheRightTexels) {
+    // A 4x2 sheet: columns red, blue, red+blue halves... each cell 2x2 of
+    // one colour, frames 0..3 = red, blue, green, white.
+    Image sheet(4, 4, 0);
+    sheet.fill_rect(0, 0, 2, 2, RED);
+    sheet.fill_rect(2, 0, 2, 2, BLUE);
+    sheet.fill_rect(0, 2, 2, 2, 0xFF00FF00u);
+    sheet.fill_rect(2, 2, 2, 2, 0xFFFFFFFFu);
+    auto tex = make_texture(sheet, "sheet");
+    const struct {
+        int frame;
+        uint32_t colour;
+    } frames[] = {{0, RED}, {1, BLUE}, {2, 0xFF00FF00u}, {3, 0xFFFFFFFFu}};
+    for (const auto& f : frames) {
+        Drawn d;
+        auto* s = d.root()->make_child<Sprite>();
+        s->set_texture(tex);
+        s->set_hframes(2);
+        s->set_vframes(2);
+        ASSERT_TRUE(s->set_frame(f.frame));
+        s->set_centered(false);
+        s->set_position({5, 5});
+        Image img = d.canvas();
+        EXPECT_EQ(box_of(img, f.colour), Rect2(5, 5, 2, 2)) << "frame " << f.frame;
+    }
+    {
+        testing_support::LogCapture logs;
+        Sprite s;
+        s.set_texture(tex);
+        s.set_hframes(2);
+        EXPECT_FALSE(s.set_frame(2));
+        EXPECT_TRUE(logs.has(LogLevel::Error, "frame 2"));
+    }
+    // Flipping mirrors the texels: red on the left becomes red on the right.
+    Image halves(4, 1, BLUE);
+    halves.fill_rect(0, 0, 1, 1, RED);
+    Drawn d;
+    auto* s = d.root()->make_child<Sprite>();
+    s->set_texture(make_texture(halves));
+    s->set_centered(false);
+    s->set_position({0, 0});
+    s->set_flip_h(true);
+    Image img = d.canvas();
+    EXPECT_EQ(rgb(img, 3, 0), 0xFF0000u);
+    EXPECT_EQ(rgb(img, 0, 0), 0x0000FFu);
+    // A negative scale mirrors the same way, around the node's origin.
+    s->set_flip_h(false);
+    s->set_position({10, 0});
+    s->set_scale({-1, 1});
+    img = d.canvas();
+    EXPECT_EQ(rgb(img, 9, 0), 0xFF0000u);
+    EXPECT_EQ(rgb(img, 6, 0), 0x0000FFu);
+}
+
+TEST(Render, RepeatedRegionTilesTheTextureEveryWidth) {
+    // A background 8 px wide with a red first column, repeated over 20 px.
+    Image bg(8, 2, BLUE);
+    bg.fill_rect(0, 0, 1, 2, RED);
+    Drawn d;
+    auto* s = d.root()->make_child<Sprite>();
+    s->set_texture(make_texture(bg));
+    s->set_centered(false);
+    s->set_region_enabled(true);
+    s->set_repeat(true);
+    s->set_region_rect(Rect2(0, 0, 20, 2));
+    Image img = d.canvas();
+    for (int x = 0; x < 22; ++x) {
+        uint32_t want = x >= 20 ? 0 : (x % 8 == 0 ? 0xFF0000u : 0x0000FFu);
+        EXPECT_EQ(rgb(img, x, 0), want) << "x=" << x;
+    }
+    // Scrolled by 3 px the first red column is at 5.
+    s->set_region_rect(Rect2(3, 0, 20, 2));
+    img = d.canvas();
+    EXPECT_EQ(rgb(img, 5, 1), 0xFF0000u);
+    EXPECT_EQ(rgb(img, 13, 1), 0xFF0000u);
+    EXPECT_EQ(rgb(img, 4, 1), 0x0000FFu);
+}
+
+TEST(Render, CanvasFitsWindowsWithSquarePixels) {
+    const struct {
+        int w, h;
+        double canvas_w;
+        double scale;
+    } cases[] = {
+        {288, 162, 288, 1.0},
+        {576, 324, 288, 2.0},
+        {800, 450, 288, 800.0 / 288},
+        {432, 243, 288, 1.5},
+        {1000, 450, 360, 450.0 / 162},
+        {800, 600, 288, 800.0 / 288}, // taller: the canvas keeps its height, bars above and below
+    };
+    for (const auto& c : cases) {
+        CanvasFit f = fit_canvas(c.w, c.h);
+        EXPECT_EQ(f.canvas, Vec2(c.canvas_w, 162)) << c.w << "x" << c.h;
+        EXPECT_NEAR(f.scale, c.scale, 1e-9) << c.w << "x" << c.h;
+        EXPECT_LE(f.viewport.end().x, c.w);
+        EXPECT_LE(f.viewport.end().y, c.h);
+    }
+    // At 800x450 a 10x10 square of the canvas is a square in the window.
+    Drawn d(800, 450);
+    auto* r = d.root()->make_child<ColorRect>("Sq", Color::from8(255, 0, 0));
+    r->set_position({100, 50});
+    r->set_size({10, 10});
+    Image out = d.output();
+    ASSERT_EQ(out.width, 800);
+    ASSERT_EQ(out.height, 450);
+    Rect2 b = box_of(out, RED);
+    EXPECT_EQ(b.size.x, b.size.y);
+    EXPECT_NEAR(b.size.x, 10 * 800.0 / 288, 1.0);
+    EXPECT_NEAR(b.position.x, 100 * 800.0 / 288, 1.0);
+    EXPECT_NEAR(b.position.y, 50 * 800.0 / 288, 1.0);
+}
+
+TEST(Render, WiderWindowWidensTheCanvasForAnchoredControls) {
+    Drawn d(1000, 450);
+    EXPECT_EQ(d.tree->canvas_size(), Vec2(360, 162));
+    auto* bar = d.root()->make_child<ColorRect>("Bar", Color::from8(0, 0, 255));
+    bar->set_anchors(1, 0, 1, 0); // pinned to the right edge
+    bar->set_position({350, 0});
+    bar->set_size({10, 10});
+    Image img = d.canvas();
+    EXPECT_EQ(img.width, 360);
+    EXPECT_EQ(box_of(img, BLUE), Rect2(350, 0, 10, 10));
+}
+
+TEST(Render, TextIsSharpAtTheWindowScaleAndKeepsDrawOrder) {
+    // A white label on black, then a half-transparent red panel over the
+    // left half of the label: the panel must tint the text under it (draw
+    // order), and the text must be made of window pixels, not canvas blocks.
+    Drawn d(576, 324); // scale 2
+    auto* label = d.root()->make_child<Label>("L", "HHHHHHHH");
+    label->set_font_size(16);
+    label->set_position({10, 10});
+    label->set_auto_translate(false);
+    Image before = d.output();
+    Rect2 text = box_of(before, 0xFFFFFFu);
+    ASSERT_GT(text.size.x, 0);
+    // "H" in Unifont has one-pixel stems: at scale 2 rasterised at 32 px
+    // they are two window pixels wide, and the text is 8 * 16 px wide.
+    EXPECT_NEAR(text.size.x, 8 * 8 * 2, 4);
+    EXPECT_EQ(d.renderer->stats().layers, 1);
+
+    auto* panel = d.root()->make_child<ColorRect>("P", Color(1, 0, 0, 0.5));
+    panel->set_position({0, 0});
+    panel->set_size({30, 40});
+    Image after = d.output();
+    EXPECT_EQ(d.renderer->stats().layers, 2) << "the panel over the text starts a new layer";
+    // A text pixel under the panel: white blended with half red.
+    int tx = -1, ty = -1;
+    for (int y = 20; y < 64 && tx < 0; ++y)
+        for (int x = 20; x < 58; ++x)
+            if (rgb(before, x, y) == 0xFFFFFFu) {
+                tx = x;
+                ty = y;
+                break;
+            }
+    ASSERT_GE(tx, 0);
+    uint32_t p = after.at(tx, ty);
+    EXPECT_NEAR((p >> 16) & 255, 255, 2);
+    EXPECT_NEAR((p >> 8) & 255, 127, 3);
+    EXPECT_NEAR(p & 255, 127, 3);
+    // The background under the panel: half red over black.
+    uint32_t bgp = after.at(2, 2);
+    EXPECT_NEAR((bgp >> 16) & 255, 128, 3);
+    EXPECT_EQ(bgp & 0xFFFF, 0u);
+    // Text to the right of the panel is untouched.
+    EXPECT_EQ(rgb(after, static_cast<int>(text.end().x) - 2, ty),
+              rgb(before, static_cast<int>(text.end().x) - 2, ty));
+}
+
+TEST(Render, UnchangedTextIsNotRasterisedAgain) {
+    Drawn d(576, 324);
+    for (int i = 0; i < 5; ++i) {
+        auto* l = d.root()->make_child<Label>("L", "text " + std::to_string(i));
+        l->set_position({0, i * 16.0});
+    }
+    d.renderer->render(*d.tree);
+    EXPECT_EQ(d.renderer->stats().text_rasterised, 5);
+    d.renderer->render(*d.tree);
+    EXPECT_EQ(d.renderer->stats().text_rasterised, 0);
+    static_cast<Label*>(d.root()->get_node("L"))->set_text("changed");
+    d.renderer->render(*d.tree);
+    EXPECT_EQ(d.renderer->stats().text_rasterised, 1);
+}
+
+TEST(Render, ClipAndModulate) {
+    Drawn d;
+    auto* holder = d.root()->make_child<ColorRect>("Holder", Color(0, 0, 0, 0));
+    holder->set_position({10, 10});
+    holder->set_size({5, 5});
+    holder->set_clip_contents(true);
+    holder->set_modulate(Color(1, 0, 0, 1)); // keeps only red
+    auto* inner = holder->make_child<ColorRect>("Inner", Color(1, 1, 1, 1));
+    inner->set_position({-5, -5});
+    inner->set_size({20, 20});
+    Image img = d.canvas();
+    EXPECT_EQ(box_of(img, RED), Rect2(10, 10, 5, 5));
+}
+
+TEST(Render, MirroredFramesOfASheetShowTheirOwnTexels) {
+    // Two frames of 3x1: frame 0 = red, red, blue; frame 1 = green, white, white.
+    Image sheet(6, 1, 0);
+    sheet.set(0, 0, RED);
+    sheet.set(1, 0, RED);
+    sheet.set(2, 0, BLUE);
+    sheet.set(3, 0, 0xFF00FF00u);
+    sheet.set(4, 0, 0xFFFFFFFFu);
+    sheet.set(5, 0, 0xFFFFFFFFu);
+    auto tex = make_texture(sheet, "two");
+    const struct {
+        int frame;
+        bool flip;
+        uint32_t px[3];
+    } cases[] = {
+        {0, false, {0xFF0000u, 0xFF0000u, 0x0000FFu}},
+        {0, true, {0x0000FFu, 0xFF0000u, 0xFF0000u}},
+        {1, false, {0x00FF00u, 0xFFFFFFu, 0xFFFFFFu}},
+        {1, true, {0xFFFFFFu, 0xFFFFFFu, 0x00FF00u}},
+    };
+    Drawn d;
+    auto* s = d.root()->make_child<Sprite>();
+    s->set_texture(tex);
+    s->set_hframes(2);
+    s->set_centered(false);
+    for (const auto& c : cases) {
+        s->set_frame(c.frame);
+        s->set_flip_h(c.flip);
+        Image img = d.canvas();
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(rgb(img, x, 0), c.px[x]) << "frame " << c.frame << " flip " << c.flip;
+        EXPECT_EQ(rgb(img, 3, 0), 0u);
+    }
+}
+
+TEST(Render, TurnedSpritesAndMeshesCoverTheirShape) {
+    Drawn d;
+    auto* s = d.root()->make_child<Sprite>();
+    s->set_texture(solid_texture(4, 6, RED));
+    s->set_centered(false);
+    s->set_position({20, 20});
+    s->set_rotation_degrees(90); // x -> down, y -> left
+    Image img = d.canvas();
+    Rect2 b = box_of(img, RED);
+    EXPECT_NEAR(b.position.x, 14, 1);
+    EXPECT_NEAR(b.position.y, 20, 1);
+    EXPECT_NEAR(b.size.x, 6, 1);
+    EXPECT_NEAR(b.size.y, 4, 1);
+
+    // A triangle of one colour: its inside is lit, the other half of its
+    // square is not.
+    struct Tri : Node2D {
+        void _draw(const DrawState& st) override {
+            Vertex v[3] = {{{0, 0}, {0, 0}, Color(0, 0, 1, 1)},
+                           {{20, 0}, {0, 0}, Color(0, 0, 1, 1)},
+                           {{0, 20}, {0, 0}, Color(0, 0, 1, 1)}};
+            int idx[3] = {0, 1, 2};
+            st.renderer->draw_mesh(st.transform, nullptr, v, 3, idx, 3, st.modulate);
+        }
+    };
+    auto* t = d.root()->make_child<Tri>();
+    t->set_position({100, 100});
+    img = d.canvas();
+    EXPECT_EQ(rgb(img, 103, 103), 0x0000FFu);
+    EXPECT_EQ(rgb(img, 117, 117), 0u);
+}

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Components/Dialog/DialogConatiner.h"
+#include "engine/audio/audio.h"
+#include "tests/support/global_services.h"
+
+using dl::Vec2;
+using testing_support::LogCapture;
+
+namespace {
+
+dl::SceneFactory screen(const std::string& name, int stages = 0, int stage_ms = 0,
+                        int fail_at = -1) {
+    return [=] {
+        dl::SceneBuild b;
+        b.root = std::make_unique<dl::Node>(name);
+        for (int i = 0; i < stages; ++i)
+            b.stages.push_back([=](dl::Node&, std::string* err) {
+                if (i == fail_at) {
+                    *err = "broken stage";
+                    return false;
+                }
+                if (stage_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(stage_ms));
+                return true;
+            });
+        return b;
+    };
+}
+
+struct Switching : ::testing::Test {
+    TreeServices s;
+    void SetUp() override {
+        s.registry.register_path("Scenes/MainMenu/MainMenu", screen("MainMenu"));
+        s.registry.register_path("Scenes/Home/Home", screen("Home", 3));
+        s.registry.register_path("Scenes/Slow", screen("Slow", 20, 10));
+        s.registry.register_path("Scenes/Broken", screen("Broken", 4, 0, 2));
+    }
+    // Frames until the switch has ended (bounded).
+    int finish_switch(int limit = 400) {
+        int n = 0;
+        while (s.load->is_switching() && n < limit) {
+            s.frames(1);
+            ++n;
+        }
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(Switching, CoverFreeLoadUncover) {
+    s.load->goto_scene("Scenes/MainMenu/MainMenu");
+    finish_switch();
+    dl::Node* menu = s.load->current_scene();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->name(), "MainMenu");
+    EXPECT_EQ(s.tree->current_scene(), menu);
+    dl::Ref<dl::Node> old(menu);
+
+    s.audio->play_main_bgm("Home");
+    auto* dialog = menu->make_child<DialogConatiner>("D");
+    dialog->open_dialog("center");
+    s.frames(15);
+    ASSERT_EQ(s.load->dialogOpenedCacheList.size(), 1u);
+
+    s.load->goto_scene("Scenes/Home/Home", "circle", {200, 81});
+    // At once: music stopped, stack emptied, the cover starts.
+    EXPECT_EQ(s.audio->currnetPlayedBgm(), "");
+    EXPECT_FALSE(s.audio->player("MainBgm", "Home")->is_playing());
+    EXPECT_TRUE(s.load->dialogOpenedCacheList.empty());
+    s.frames(2);
+    EXPECT_TRUE(s.overlay->CircleMask()->visible());
+    EXPECT_FALSE(s.overlay->LineMask()->visible());
+    EXPECT_DOUBLE_EQ(s.overlay->Circle()->size().x, 2 * 200); // max(288 - 200, 200)
+    EXPECT_TRUE(old) << "the old screen stays until the cover is complete";
+    int frames = finish_switch();
+    EXPECT_TRUE(old.gone());
+    ASSERT_TRUE(s.load->current_scene());
+    EXPECT_EQ(s.load->current_scene()->name(), "Home");
+    EXPECT_FALSE(s.overlay->CircleMask()->visible());
+    // Cover and uncover clips plus a free frame and the stages.
+    int clip = static_cast<int>(LoadScene::CLIP_TIME * 60);
+    EXPECT_GE(frames, 2 * clip - 2);
+    EXPECT_LE(frames, 2 * clip + 6);
+}
+
+TEST_F(Switching, SlowStagesSpreadOverFramesWithinTheBudget) {
+    s.load->goto_scene("Scenes/Slow");
+    int loading_frames = 0;
+    double longest = 0;
+    for (int i = 0; i < 400 && s.load->is_switching(); ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        s.frames(1);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count();
+        if (ms > 5) ++loading_frames;
+        longest = std::max(longest, ms);
+    }
+    ASSERT_TRUE(s.load->current_scene());
+    EXPECT_EQ(s.load->current_scene()->name(), "Slow");
+    // 20 stages of 10 ms take at least two frames of about 100 ms of work.
+    EXPECT_GE(loading_frames, 2);
+    EXPECT_LT(s.load->longest_load_frame_ms(), 100 + 10 + 40); // a poll may run over
+    std::printf("[ Figures  ] longest frame of a 20 x 10 ms switch: %.1f ms of loading work, "
+                "%.1f ms of frame\n",
+                s.load->longest_load_frame_ms(), longest);
+}
+
+TEST_F(Switching, AFailingScreenGoesBackToTheMainMenu) {
+    LogCapture logs;
+    s.load->goto_scene("Scenes/Broken");
+    finish_switch();
+    ASSERT_TRUE(s.load->current_scene());
+    EXPECT_EQ(s.load->current_scene()->name(), "MainMenu");
+    EXPECT_TRUE(logs.has(dl::LogLevel::Print, "load show error"));
+    EXPECT_TRUE(logs.has("broken stage"));
+    s.load->goto_scene("Scenes/Nowhere");
+    finish_switch();
+    EXPECT_EQ(s.load->current_scene()->name(), "MainMenu");
+    EXPECT_FALSE(s.overlay->LineMask()->visible()) << "the screen is uncovered again";
+}
+
+TEST_F(Switching, WhenTheMainMenuFailsTooTheCoverStaysAndCloseQuits) {
+    s.registry.register_path("Scenes/MainMenu/MainMenu", screen("MainMenu", 2, 0, 0));
+    LogCapture logs;
+    s.load->goto_scene("Scenes/Broken");
+    s.frames(200);
+    EXPECT_EQ(s.load->current_scene(), nullptr);
+    EXPECT_TRUE(s.overlay->LineMask()->visible());
+    s.tree->notify_close_request();
+    EXPECT_TRUE(s.tree->quit_requested());
+}
+
+TEST_F(Switching, ASecondSwitchDuringOneIsIgnored) {
+    LogCapture logs;
+    s.load->goto_scene("Scenes/Home/Home");
+    s.frames(5);
+    s.load->goto_scene("Scenes/MainMenu/MainMenu");
+    EXPECT_TRUE(logs.has(dl::LogLevel::Warning, "goto_scene"));
+    finish_switch();
+    EXPECT_EQ(s.load->current_scene()->name(), "Home");
+    // Each switch builds one screen: only Home stands under the root.
+    int screens = 0;
+    for (const auto& c : s.root()->children())
+        screens += c->name() == "Home" || c->name() == "MainMenu";
+    EXPECT_EQ(screens, 1);
+    // Once it has ended, a new switch goes ahead.
+    s.load->goto_scene("Scenes/MainMenu/MainMenu");
+    finish_switch();
+    EXPECT_EQ(s.load->current_scene()->name(), "MainMenu");
+}
+
+TEST(LoadOverlay, CircleRadiusAndLineMirroring) {
+    TreeServices s;
+    struct Case {
+        Vec2 point;
+        double radius;
+    } cases[] = {{{0, 0}, 288}, {{144, 81}, 144}, {{288, 0}, 288}, {{50, 10}, 238}};
+    for (const auto& c : cases) {
+        s.overlay->show_load("circle", c.point);
+        s.frames(1);
+        EXPECT_DOUBLE_EQ(s.overlay->Circle()->size().x, 2 * c.radius);
+        EXPECT_TRUE(s.overlay->CircleMask()->circle_centre().is_equal_approx(c.point));
+    }
+    s.overlay->show_load("other", {});
+    s.frames(1);
+    EXPECT_TRUE(s.overlay->CircleMask()->visible()) << "any other kind shows the circle";
+    s.overlay->show_load("line", {});
+    s.frames(1);
+    EXPECT_EQ(s.overlay->LineMask()->scale(), Vec2(-1, -1));
+    s.overlay->set_load_progress(0.5); // shows nothing, changes nothing
+    s.overlay->hide_load(nullptr);
+    s.frames(1);
+    EXPECT_EQ(s.overlay->LineMask()->scale(), Vec2(1, 1));
+}
