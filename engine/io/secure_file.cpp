@@ -260,19 +260,18 @@ bool is_temp_name(std::string_view name) {
            name.substr(name.size() - 6 - unique.size(), unique.size()) == unique;
 }
 
-// Writes `bytes` to `path` through a temporary file of its own in the same
-// folder.
-bool write_file_atomic(const std::string& path, std::string_view bytes, std::string& why) {
-    std::string temp = path + ".tmp-XXXXXX";
-    const std::string dir = fs::path(path).parent_path().string();
-    int fd = -1;
+// Writes `bytes` completely (and durably, unless sync is off) to a new
+// temporary file of its own beside `path`; its name goes to `temp`.
+bool write_temp(const std::string& path, std::string_view bytes, std::string& temp,
+                std::string& why) {
+    temp = path + ".tmp-XXXXXX";
     if (hook_fails(FileStep::OpenTemp, temp)) {
         why = "cannot create temporary file: simulated failure";
         return false;
     }
     // mkostemp picks a free name and creates it exclusively (never through a
     // link), with mode 0600; the archive gets the usual 0644.
-    fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         why = "cannot create temporary file " + temp + ": " + errno_text(errno);
         return false;
@@ -303,16 +302,62 @@ bool write_file_atomic(const std::string& path, std::string_view bytes, std::str
         why = "cannot close temporary file: " + errno_text(err);
         return false;
     }
-    if (hook_fails(FileStep::Rename, path)) {
-        ::unlink(temp.c_str());
-        why = "cannot replace the file: simulated failure";
-        return false;
+    return true;
+}
+
+// Gives the file at `path` a second, temporary name beside `backup`, so that
+// it can become the backup once the new file is in place: a hard link
+// (instant), or a copy where links are not possible. Nothing when there is
+// no file, or when `backup` is that very file already (renaming one link
+// over another of the same file would do nothing and leave the temporary
+// name behind). A failure is only logged: the write goes on without it.
+std::string second_name(const std::string& path, const std::string& backup) {
+    struct stat file {
+    }, old{};
+    if (::lstat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return {};
+    if (::lstat(backup.c_str(), &old) == 0 && old.st_dev == file.st_dev &&
+        old.st_ino == file.st_ino)
+        return {};
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::string name = backup + ".tmp-";
+        for (int k = 0; k < 6; ++k)
+            name += kLetters[randombytes_uniform(sizeof kLetters - 1)];
+        if (::link(path.c_str(), name.c_str()) == 0) return name;
+        if (errno == EEXIST) continue;
+        break; // no hard links here: copy
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        err = errno;
+    std::string bytes, why, temp;
+    if (load_file(path, bytes, why) == Load::Ok && write_temp(backup, bytes, temp, why))
+        return temp;
+    log::warn(str("[SecureFile] cannot keep ", path, " as ", backup, ": ", why));
+    return {};
+}
+
+// Writes `bytes` to `path` through a temporary file of its own in the same
+// folder. With a `backup`, the file replaced is kept under that name; the
+// backup is replaced only once the new file is in place, so a failed write
+// leaves both as they were.
+bool write_file_atomic(const std::string& path, std::string_view bytes, std::string& why,
+                       const std::string& backup = {}) {
+    const std::string dir = fs::path(path).parent_path().string();
+    std::string temp;
+    if (!write_temp(path, bytes, temp, why)) return false;
+    const std::string kept = backup.empty() ? std::string() : second_name(path, backup);
+    auto give_up = [&](std::string reason) {
         ::unlink(temp.c_str());
-        why = "cannot replace the file: " + errno_text(err);
+        if (!kept.empty()) ::unlink(kept.c_str());
+        why = std::move(reason);
         return false;
+    };
+    if (hook_fails(FileStep::Rename, path))
+        return give_up("cannot replace the file: simulated failure");
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return give_up("cannot replace the file: " + errno_text(errno));
+    if (!kept.empty() && ::rename(kept.c_str(), backup.c_str()) != 0) {
+        log::warn(
+            str("[SecureFile] cannot keep the old file as ", backup, ": ", errno_text(errno)));
+        ::unlink(kept.c_str());
     }
     sync_folder(dir.empty() ? "." : dir);
     return true;
@@ -518,7 +563,7 @@ ReadResult read_record(std::string_view relpath, std::string_view password) {
 }
 
 bool write_record(std::string_view relpath, const Record& record, std::string_view password,
-                  std::string* error) {
+                  std::string* error, std::string_view backup) {
     auto report = [&](const std::string& why) {
         log::error(str("[SecureFile] cannot write ", relpath, ": ", why));
         if (error) *error = why;
@@ -526,10 +571,16 @@ bool write_record(std::string_view relpath, const Record& record, std::string_vi
     };
     auto full = user_path(relpath, "SecureFile");
     if (!full) return report("refused path");
+    std::optional<std::string> backup_full;
+    if (!backup.empty()) {
+        backup_full = user_path(backup, "SecureFile");
+        if (!backup_full) return report("refused path of the backup");
+    }
     std::string why;
     auto sealed = seal_record(record, password, &why);
     if (!sealed) return report(why);
-    if (!write_file_atomic(*full, *sealed, why)) return report(why);
+    if (!write_file_atomic(*full, *sealed, why, backup_full.value_or(std::string())))
+        return report(why);
     return true;
 }
 

@@ -93,8 +93,18 @@ ReadResult read_record(std::string_view relpath, std::string_view password);
 // Enciphers `record` and writes it atomically to `relpath`; the folder must
 // exist (see make_dirs). On failure the old file is untouched, the reason is
 // logged and put in `error`, and false is returned.
+//
+// With a `backup` path, the file replaced is kept there (replacing the older
+// backup). The backup follows the finished write: the new file is written
+// and synced first, then the old one gets a second name (a hard link, or a
+// copy where links are not possible), the new file is renamed into place
+// and only then the second name becomes the backup. A write that fails at
+// any step leaves both the file and the backup as they were. When there is
+// no file to replace the backup is left alone, and also when it is already
+// a second name of the file replaced (it holds the right content then); a
+// backup that cannot be made is logged and does not fail the write.
 bool write_record(std::string_view relpath, const Record& record, std::string_view password,
-                  std::string* error = nullptr);
+                  std::string* error = nullptr, std::string_view backup = {});
 
 // Creates the folder `relpath` and any missing parents inside the user data
 // folder (the user folder itself too).

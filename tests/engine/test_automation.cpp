@@ -62,13 +62,17 @@ std::string temp_path(const std::string& name) {
         .string();
 }
 
+// Runs the executable on a data folder of its own (a shared one would be
+// locked by any other game running on it).
 int run_executable(const std::string& args, const std::string& script) {
     std::string file = temp_path("script.txt");
+    std::string data = temp_path("data");
     std::ofstream(file) << script;
-    std::string cmd =
-        std::string(DEWLANE_EXECUTABLE) + " " + args + " --script " + file + " >/dev/null 2>&1";
+    std::string cmd = std::string(DEWLANE_EXECUTABLE) + " --data-dir " + data + " " + args +
+                      " --script " + file + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     std::filesystem::remove(file);
+    std::filesystem::remove_all(data);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
