@@ -195,10 +195,10 @@ void TimeLine::sync_items() {
 }
 
 void TimeLine::free_items() {
-    for (TimeLineItem* item : items_) {
-        item->hide();
-        item->queue_free();
-    }
+    // Out of the tree at once (no lookup finds them), deleted at the end of
+    // the frame, so a head's own callback may end the fight.
+    for (TimeLineItem* item : items_)
+        item->remove_and_queue_free();
     items_.clear();
 }
 
