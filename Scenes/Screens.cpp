@@ -1,5 +1,6 @@
 #include "Scenes/Screens.h"
 
+#include "Scenes/Battle/Battle.h"
 #include "Scenes/PlaceholderScreen.h"
 #include "engine/io/scene_registry.h"
 
@@ -13,4 +14,5 @@ void register_game_screens(dl::SceneRegistry& registry) {
                            PlaceholderScreen::factory("Home", "Placeholder_Home_Title",
                                                       "Scenes/MainMenu/MainMenu",
                                                       "Placeholder_Home_Next"));
+    Battle::register_screen(registry);
 }

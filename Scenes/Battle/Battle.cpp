@@ -12,6 +12,8 @@
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/Layers.h"
+#include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StoryAnimControl.h"
 #include "Scripts/Global/TutorialControl.h"
@@ -30,8 +32,6 @@ namespace {
 
 constexpr const char* ORIGIN = "[Battle] ";
 constexpr double TILE = DataManager::BATTLE_BACKGROUND_WIDTH;
-// The interface layer of the battle, above the world.
-constexpr int GUI_LAYER = 1;
 // The front layer shows the strip of its picture below the ground line.
 constexpr double FRONT_TOP = 130;
 // The key of the first battle's tutorial and story.
@@ -64,7 +64,9 @@ dl::Node2D* lane_part(dl::Node* parent, const std::string& name) {
     return parent->make_child<dl::Node2D>(name);
 }
 
-BattleManager* run_service() { return services().battle; }
+BattleManager* run_service() {
+    return services().battle;
+}
 
 } // namespace
 
@@ -85,7 +87,10 @@ dl::SceneBuild Battle::build() {
         s.build_world();
         s.init_background();
     }));
-    b.stages.push_back(stage([](Battle& s) { s.build_gui(); }));
+    b.stages.push_back(stage([](Battle& s) {
+        s.build_gui();
+        s.claim_services();
+    }));
     b.stages.push_back(stage([](Battle& s) {
         // A new fight draws new numbers, unless a fixed seed was asked for.
         dl::rng().randomize();
@@ -131,14 +136,8 @@ void Battle::build_world() {
 
 void Battle::build_gui() {
     BattleManager* bm = run_service();
-    auto* layer = make_child<dl::CanvasLayer>("GUI", GUI_LAYER);
+    auto* layer = make_child<dl::CanvasLayer>("GUI", LAYER_GUI);
     gui_.root = layer;
-    // A full-screen control holds the parts so that anchors follow the canvas.
-    auto* gui = layer->make_child<dl::Control>("GUIRoot");
-    gui->set_size({288, 162});
-    gui->set_mouse_filter(dl::MouseFilter::Ignore);
-    // The parts stand straight under the layer, as the paths name them.
-    gui->queue_free();
 
     // The lane's interface parts, drawn first, under the bars.
     part(layer, "FireFlyBgContainer")->make_child<dl::Node2D>("Effect");
@@ -149,9 +148,7 @@ void Battle::build_gui() {
     part(layer, "SelectSkillPanel");
     lane_part(layer, "SelectSkillArrowLineContainer");
 
-    auto* topHolder = part(layer, "TopbarHolder");
-    topHolder->queue_free();
-    build_topbar(nullptr);
+    build_topbar();
 
     gui_.bottomBar = layer->add(std::make_unique<BottomBar>(bm));
     part(layer, "SpeedMultiplier", false);
@@ -165,12 +162,11 @@ void Battle::build_gui() {
     gui_.propDesc = propTip->make_child<BagPropDescItem>("BagPropDescItem");
 
     gui_.dialogueContainer = layer->make_child<DialogConatiner>("DialogueContainer");
-    gui_.dialogue =
-        gui_.dialogueContainer->set_content(std::make_unique<DialogueDialogContent>());
-    build_dialogs(nullptr);
+    gui_.dialogue = gui_.dialogueContainer->set_content(std::make_unique<DialogueDialogContent>());
+    build_dialogs();
 }
 
-void Battle::build_topbar(dl::Control*) {
+void Battle::build_topbar() {
     dl::CanvasLayer* layer = gui_.root;
     gui_.topbar = layer->add(std::make_unique<Topbar>());
     // The timeline's place; the timeline itself takes it over.
@@ -180,7 +176,7 @@ void Battle::build_topbar(dl::Control*) {
     gui_.mapBtn = gui_.topbar->add(std::make_unique<BattleMapBtn>());
 }
 
-void Battle::build_dialogs(dl::Control*) {
+void Battle::build_dialogs() {
     dl::CanvasLayer* layer = gui_.root;
     dl::Control* dialogs = part(layer, "Dialog");
     auto dialog = [&](const char* name) { return dialogs->make_child<DialogConatiner>(name); };
@@ -206,7 +202,9 @@ void Battle::init_background() {
     frontGround_->set_texture_path("Assets/Images/GUI/bg/battle-front-bg-" + type);
 }
 
-void Battle::init_one_room() { room_->init_frist_room(); }
+void Battle::init_one_room() {
+    room_->init_frist_room();
+}
 
 void Battle::init_map() {
     if (gui_.mapDialog) gui_.mapDialog->render_map();
@@ -255,7 +253,7 @@ void Battle::play_role_actions() {
         if (!t) continue;
         dl::Ref<BattleLaneUnit> ref(unit);
         t->create_timer(GAME_START_TALK_TIME, false)
-            ->timeout.connect(this, dl::str("game_start_talk_", unit->id()), [ref] {
+            ->timeout.connect(this, "game_start_talk", [ref] {
                 if (BattleLaneUnit* u = ref.get()) u->to_execute_talk_hook("gameStart");
             });
     }
@@ -264,17 +262,12 @@ void Battle::play_role_actions() {
 void Battle::check_first_battle_story() {
     Utils* utils = services().utils;
     if (!utils || utils->get_current_battle_task_id() != "1001") return;
+    // Without a tutorial service the tutorial counts as not opened.
     TutorialControl* tutorials = services().tutorials;
     if (tutorials && tutorials->check_and_open_tutorial(FIRST_BATTLE_KEY)) return;
-    if (StoryAnimControl* story = services().story_anim) story->play_game_story(FIRST_BATTLE_KEY);
-}
-
-void Battle::_enter_tree() {
-    services().battle_rewards = gui_.rewards;
-}
-
-void Battle::_exit_tree() {
-    if (services().battle_rewards == gui_.rewards) services().battle_rewards = nullptr;
+    // The story moves the prologue's first room past its "Wait".
+    if (StoryAnimControl* story = need_service(SLOT_STORY, "Battle"))
+        story->play_game_story(FIRST_BATTLE_KEY);
 }
 
 void Battle::_ready() {
@@ -286,6 +279,11 @@ void Battle::_ready() {
     check_first_battle_story();
     set_physics_process(true);
     set_process(true);
+}
+
+void Battle::claim_services() {
+    rewardsSlot_ =
+        std::make_unique<ServiceSlot<BattleRewardCounts>>(this, SLOT_BATTLE_REWARDS, gui_.rewards);
 }
 
 // ---------------- every frame ----------------
@@ -301,13 +299,19 @@ void Battle::check_first_room_event() {
     }
 }
 
-void Battle::_physics_process(double) { check_first_room_event(); }
+void Battle::_physics_process(double) {
+    check_first_room_event();
+}
 
-void Battle::_process(double) { check_first_room_event(); }
+void Battle::_process(double) {
+    check_first_room_event();
+}
 
 // ---------------- camera ----------------
 
-void Battle::shake_camera(double sTime) { shake_->shake_effect(camera_, sTime, SHAKE_STRENGTH); }
+void Battle::shake_camera(double sTime) {
+    shake_->shake_effect(camera_, sTime, SHAKE_STRENGTH);
+}
 
 void Battle::move_to_pos(double offsetPosX, double background1OffsetPosX,
                          double background2OffsetPosX, double background3OffsetPosX) {
@@ -337,4 +341,6 @@ void Battle::open_battle_prop_desc_tips(const std::string& battlePropId) {
     gui_.propDesc->show_prop_desc(battlePropId);
 }
 
-void Battle::close_battle_prop_desc_tips() { gui_.propDesc->hide_prop_desc(); }
+void Battle::close_battle_prop_desc_tips() {
+    gui_.propDesc->hide_prop_desc();
+}

@@ -30,6 +30,7 @@
 // the tree: the music, the title, the walk-in with its talk timers and the
 // first battle's tutorial or story.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ class TipsContainer;
 class SceneTiltle;
 class BagPropDescItem;
 class DialogConatiner;
+class BattleRewardCounts;
+template <class T> class ServiceSlot;
 namespace dl {
 class Camera2D;
 class Sprite;
@@ -110,8 +113,8 @@ public:
     void shake_camera(double sTime = 1.0);
     // The pan to the next room: the camera and Bg to offsetPosX, each back
     // layer to its own x, all linear over TweenTime; the room change follows.
-    void move_to_pos(double offsetPosX, double background1OffsetPosX,
-                     double background2OffsetPosX, double background3OffsetPosX);
+    void move_to_pos(double offsetPosX, double background1OffsetPosX, double background2OffsetPosX,
+                     double background3OffsetPosX);
     void open_battle_prop_desc_tips(const std::string& battlePropId);
     void close_battle_prop_desc_tips();
 
@@ -138,16 +141,16 @@ public:
     void check_first_battle_story();
 
     void _ready() override;
-    void _enter_tree() override;
-    void _exit_tree() override;
     void _physics_process(double delta) override;
     void _process(double delta) override;
 
 private:
     void build_world();
     void build_gui();
-    void build_topbar(dl::Control* parent);
-    void build_dialogs(dl::Control* parent);
+    void build_topbar();
+    void build_dialogs();
+    // The service entries the scene fills while it is in the tree.
+    void claim_services();
     void check_first_room_event();
     void on_pan_done();
 
@@ -161,4 +164,5 @@ private:
     dl::Tween* tween_ = nullptr;
     BattleGui gui_;
     bool panning_ = false;
+    std::unique_ptr<ServiceSlot<BattleRewardCounts>> rewardsSlot_;
 };

@@ -46,8 +46,8 @@ public:
     // "dew", "coin", "5001", "5002", "5003": raises the counter at once; the
     // fly-in starts at startPosi within startPosiRange. Another type is
     // logged and changes nothing; 0 changes nothing.
-    virtual void add_rewards(const std::string& rewardType, int64_t rewardNum,
-                             dl::Vec2 startPosi, dl::Vec2 startPosiRange = {}) = 0;
+    virtual void add_rewards(const std::string& rewardType, int64_t rewardNum, dl::Vec2 startPosi,
+                             dl::Vec2 startPosiRange = {}) = 0;
 };
 
 // `GUI/Topbar/BattleBagBtn` and `GUI/Topbar/BattleMapBtn`.

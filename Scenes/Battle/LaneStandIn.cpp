@@ -9,15 +9,16 @@
 StandInUnit::StandInUnit(std::string id, bool isEnemy)
     : dl::Node2D(isEnemy ? "Enemy" : "Role"), id_(std::move(id)), isEnemy_(isEnemy) {
     auto* figure = make_child<dl::Sprite>("Sprite");
-    figure->set_texture_path(
-        dl::str("Assets/Images/Battle/", isEnemy ? "Enemy/" : "Role/", id_));
+    figure->set_texture_path(dl::str("Assets/Images/Battle/", isEnemy ? "Enemy/" : "Role/", id_));
     // Feet on the ground line.
     figure->set_centered(true);
     figure->set_offset({0, -16});
     set_process(true);
 }
 
-void StandInUnit::set_role_to_move(double posX) { newPosX = posX; }
+void StandInUnit::set_role_to_move(double posX) {
+    newPosX = posX;
+}
 
 void StandInUnit::to_execute_talk_hook(const std::string& hookType, bool, double) {
     talks.push_back(hookType);
@@ -62,8 +63,8 @@ StandInUnit* standin_generate_role(LaneStandIn& container, const dl::Record& rol
         return nullptr;
     }
     if (slot < 1 || slot > 5) {
-        dl::log::error(dl::str("[BattleRoleMth] generate_role fightIdx ", slot,
-                               " 不在 1..5 (pid ", pid, ")"));
+        dl::log::error(
+            dl::str("[BattleRoleMth] generate_role fightIdx ", slot, " 不在 1..5 (pid ", pid, ")"));
         return nullptr;
     }
     auto* u = container.make_child<StandInUnit>(id, false);

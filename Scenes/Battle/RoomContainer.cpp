@@ -80,8 +80,8 @@ void RoomContainer::set_room_data(const Record& roomData) {
         }
         const Record& rows = table(tableName);
         if (!dl::rec_has(rows, roomSpecId)) {
-            dl::log::error(dl::str("[RoomContainer set_room_data] specId ", roomSpecId,
-                                   " 不在 ", tableName, "-mapId: ", mapId));
+            dl::log::error(dl::str("[RoomContainer set_room_data] specId ", roomSpecId, " 不在 ",
+                                   tableName, "-mapId: ", mapId));
             return;
         }
         source = &rows[roomSpecId];
@@ -106,11 +106,9 @@ void RoomContainer::init_frist_room() {
     Record& run = bm->battle_data;
     Record& scenes = run["mapData"];
     int64_t idx = dl::rec_int(run, "currentBattleSceneIdx", 0);
-    if (!scenes.is_array() || idx < 0 || idx >= static_cast<int64_t>(scenes.size())) {
-        dl::log::error(dl::str("[RoomContainer] init_frist_room: mapData has no scene ", idx,
-                               " (currentBattleSceneIdx)"));
-        return;
-    }
+    // A map without the current scene was reported when the run was taken
+    // (init_battle_data); the room stays empty.
+    if (!scenes.is_array() || idx < 0 || idx >= static_cast<int64_t>(scenes.size())) return;
     Record& scene = scenes[static_cast<size_t>(idx)];
     if (!scene.is_array() || scene.empty() || !scene[0].is_object()) {
         dl::log::error(
@@ -148,8 +146,8 @@ void RoomContainer::gen_room_enemies(double offsetX) {
     if (!lane || !utils) return;
     for (const Record& entry : roomEnemy) {
         int64_t slot = dl::rec_int(entry, "idx", -1);
-        Record enemyData{{"id", dl::rec_str(entry, "id", "")}, {"idx", slot},
-                         {"eid", roomEnemyEid}};
+        Record enemyData{
+            {"id", dl::rec_str(entry, "id", "")}, {"idx", slot}, {"eid", roomEnemyEid}};
         double x = utils->get_fight_idx_real_posi(true, slot, offsetX);
         lane_generate_enemy(*lane, enemyData, {x, Battle::GROUND_Y});
         roomEnemyEid += 1;

@@ -49,8 +49,14 @@ const dl::Record& MapDialogContent::map_item_contaienr_data(int n) const {
     return n >= 1 && n <= 3 ? mapItemContaienrData[n - 1] : none;
 }
 
-DialogueDialogContent::DialogueDialogContent() : dl::Control("Content") { quiet(this); }
+DialogueDialogContent::DialogueDialogContent() : dl::Control("Content") {
+    quiet(this);
+}
 
-BattleEndDialogContent::BattleEndDialogContent() : dl::Control("Content") { quiet(this); }
+BattleEndDialogContent::BattleEndDialogContent() : dl::Control("Content") {
+    quiet(this);
+}
 
-TipsContainer::TipsContainer() : dl::Control("TipsContainer") { quiet(this); }
+TipsContainer::TipsContainer() : dl::Control("TipsContainer") {
+    quiet(this);
+}

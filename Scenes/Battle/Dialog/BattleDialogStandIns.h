@@ -43,7 +43,9 @@ class DialogueDialogContent : public dl::Control, public DialogueDialogPort {
 public:
     DialogueDialogContent();
     const char* class_name() const override { return "DialogueDialogContent"; }
-    void open_dialogue_dialog(const std::string& dialogueId) override { lastDialogueId = dialogueId; }
+    void open_dialogue_dialog(const std::string& dialogueId) override {
+        lastDialogueId = dialogueId;
+    }
     std::string lastDialogueId;
 };
 

@@ -16,8 +16,7 @@ void quiet(dl::Control* c, dl::Vec2 size) {
 
 } // namespace
 
-BattleRewardsDew::BattleRewardsDew(BattleManager* battle)
-    : dl::Control("Dew"), battle_(battle) {
+BattleRewardsDew::BattleRewardsDew(BattleManager* battle) : dl::Control("Dew"), battle_(battle) {
     quiet(this, {40, 12});
 }
 
