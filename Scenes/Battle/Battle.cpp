@@ -8,6 +8,7 @@
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
@@ -68,11 +69,41 @@ BattleManager* run_service() {
     return services().battle;
 }
 
+// A panel over the lane: a layer of the interface that follows the camera,
+// so what it shows stays over its lane slot while the view pans and shakes.
+dl::CanvasLayer* lane_panel(dl::Node* parent, const std::string& name) {
+    auto* l = parent->make_child<dl::CanvasLayer>(name, LAYER_GUI);
+    l->set_follow_camera(true);
+    return l;
+}
+
 } // namespace
+
+// What the timeline asks of the scene beyond the services' answers.
+class BattleTimeLinePorts : public TimeLineServicePorts {
+public:
+    BattleTimeLinePorts(const Battle& battle, const TimeLine& timeline)
+        : TimeLineServicePorts(&timeline.schedule()), battle_(battle) {}
+    bool dialogue_visible() const override {
+        return battle_.gui().dialogueContainer && battle_.gui().dialogueContainer->visible();
+    }
+    void play_main_bgm_battle_scene() override {
+        if (AudioManager* audio = services().audio) audio->play_main_bgm_battle_scene();
+    }
+    void switch_to_battle_rewards_bar() override {
+        battle_.gui().topbar->switch_to_battle_rewards_bar();
+    }
+
+private:
+    const Battle& battle_;
+};
 
 Battle::Battle() : dl::Node2D("Battle") {}
 
-Battle::~Battle() = default;
+Battle::~Battle() {
+    // The timeline goes with the children, after the ports it was handed.
+    if (gui_.timeline) gui_.timeline->set_ports(nullptr);
+}
 
 dl::SceneBuild Battle::build() {
     dl::SceneBuild b;
@@ -141,12 +172,12 @@ void Battle::build_gui() {
 
     // The lane's interface parts, drawn first, under the bars.
     part(layer, "FireFlyBgContainer")->make_child<dl::Node2D>("Effect");
-    lane_part(layer, "RoadPanel");
-    lane_part(layer, "WeatherPanel");
-    lane_part(layer, "PosIdxNumPanel");
-    lane_part(layer, "SkillTipArrowPanel");
-    part(layer, "SelectSkillPanel");
-    lane_part(layer, "SelectSkillArrowLineContainer");
+    lane_panel(layer, "RoadPanel");
+    lane_panel(layer, "WeatherPanel");
+    lane_panel(layer, "PosIdxNumPanel");
+    lane_panel(layer, "SkillTipArrowPanel");
+    lane_panel(layer, "SelectSkillPanel");
+    lane_panel(layer, "SelectSkillArrowLineContainer");
 
     build_topbar();
 
@@ -169,8 +200,12 @@ void Battle::build_gui() {
 void Battle::build_topbar() {
     dl::CanvasLayer* layer = gui_.root;
     gui_.topbar = layer->add(std::make_unique<Topbar>());
-    // The timeline's place; the timeline itself takes it over.
-    gui_.timeline = part(gui_.topbar, "TimeLine");
+    gui_.timeline = gui_.topbar->add(std::make_unique<TimeLine>());
+    // Out of sight above the bar until a fight slides it in.
+    gui_.timeline->set_position({0, -TimeLine::SHOW_OFFSET_Y});
+    timelinePorts_ = std::make_unique<BattleTimeLinePorts>(*this, *gui_.timeline);
+    gui_.timeline->set_ports(timelinePorts_.get());
+    gui_.topbar->set_timeline(gui_.timeline);
     gui_.rewards = gui_.topbar->add(std::make_unique<BattleRewards>(run_service()));
     gui_.bagBtn = gui_.topbar->add(std::make_unique<BattleBagBtn>());
     gui_.mapBtn = gui_.topbar->add(std::make_unique<BattleMapBtn>());

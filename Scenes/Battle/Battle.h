@@ -39,6 +39,8 @@
 #include "engine/render/canvas_item.h"
 
 class RoomContainer;
+class TimeLine;
+class BattleTimeLinePorts;
 class ShakeEffect;
 class Topbar;
 class BattleRewards;
@@ -65,7 +67,7 @@ class CanvasLayer;
 struct BattleGui {
     dl::CanvasLayer* root = nullptr;
     Topbar* topbar = nullptr;
-    dl::Control* timeline = nullptr; // GUI/Topbar/TimeLine
+    TimeLine* timeline = nullptr;
     BattleRewards* rewards = nullptr;
     BattleBagBtn* bagBtn = nullptr;
     BattleMapBtn* mapBtn = nullptr;
@@ -165,4 +167,5 @@ private:
     BattleGui gui_;
     bool panning_ = false;
     std::unique_ptr<ServiceSlot<BattleRewardCounts>> rewardsSlot_;
+    std::unique_ptr<BattleTimeLinePorts> timelinePorts_;
 };

@@ -15,7 +15,9 @@
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scripts/Global/Layers.h"
 #include "engine/animation/animation.h"
 #include "engine/core/timer.h"
 #include "engine/render/sprite.h"
@@ -50,7 +52,7 @@ protected:
 TEST_F(BattleScene, EveryNamedPartResolvesAndTheRootRunsInItsOrder) {
     Battle* b = enter(run_record(three_roles(), two_enemies()));
     ASSERT_TRUE(b);
-    enum Kind { World, Gui, Dialog };
+    enum Kind { World, Gui, Dialog, LanePanel };
     struct Part {
         const char* path;
         Kind kind;
@@ -82,11 +84,12 @@ TEST_F(BattleScene, EveryNamedPartResolvesAndTheRootRunsInItsOrder) {
         {"GUI/SpeedMultiplier", Gui},
         {"GUI/TipsContainer", Gui},
         {"GUI/SceneTiltle", Gui},
-        {"GUI/SelectSkillPanel", Gui},
-        {"GUI/SkillTipArrowPanel", World},
-        {"GUI/RoadPanel", World},
-        {"GUI/WeatherPanel", World},
-        {"GUI/PosIdxNumPanel", World},
+        {"GUI/SelectSkillPanel", LanePanel},
+        {"GUI/SelectSkillArrowLineContainer", LanePanel},
+        {"GUI/SkillTipArrowPanel", LanePanel},
+        {"GUI/RoadPanel", LanePanel},
+        {"GUI/WeatherPanel", LanePanel},
+        {"GUI/PosIdxNumPanel", LanePanel},
         {"GUI/BattlePropDescTip/BagPropDescItem", Gui},
         {"GUI/FireFlyBgContainer/Effect", World},
         {"GUI/CardDescTip", Gui},
@@ -116,11 +119,20 @@ TEST_F(BattleScene, EveryNamedPartResolvesAndTheRootRunsInItsOrder) {
         case Dialog:
             EXPECT_TRUE(dynamic_cast<DialogConatiner*>(n));
             break;
+        case LanePanel: {
+            // Over the lane: a layer of the interface that follows the camera.
+            auto* l = dynamic_cast<dl::CanvasLayer*>(n);
+            ASSERT_TRUE(l);
+            EXPECT_TRUE(l->follow_camera());
+            EXPECT_EQ(l->layer(), LAYER_GUI);
+            break;
+        }
         }
     }
     EXPECT_TRUE(dynamic_cast<ShakeEffect*>(b->get_node_or_null("Camera2D/ShakeEffect")));
     EXPECT_TRUE(dynamic_cast<dl::Camera2D*>(b->get_node_or_null("Camera2D"))->is_current());
     EXPECT_TRUE(dynamic_cast<dl::CanvasLayer*>(b->get_node_or_null("GUI")));
+    EXPECT_TRUE(dynamic_cast<TimeLine*>(b->get_node_or_null("GUI/Topbar/TimeLine")));
     EXPECT_EQ(b->gui().dialogue, b->get_node_or_null("GUI/DialogueContainer/Bg/Content"));
     EXPECT_EQ(b->gui().mapDialog, b->get_node_or_null("GUI/Dialog/MapDialog/Bg/Content"));
 

@@ -65,7 +65,7 @@ TEST_F(StartBattle, TheScenarioWalksThePartyInAndListsEveryNamedPart) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(fs::exists(dir / "battle_start.png"));
     for (const char* part : {"Topbar (Topbar)",
-                             "TimeLine (Control)",
+                             "TimeLine (TimeLine)",
                              "BattleRewards (BattleRewards)",
                              "Dew (BattleRewardsDew)",
                              "BattleBagBtn (BattleBagBtn)",
@@ -78,11 +78,11 @@ TEST_F(StartBattle, TheScenarioWalksThePartyInAndListsEveryNamedPart) {
                              "DialogueContainer (DialogConatiner)",
                              "SceneTiltle (SceneTiltle)",
                              "TipsContainer (TipsContainer)",
-                             "RoadPanel (Node2D)",
-                             "WeatherPanel (Node2D)",
+                             "RoadPanel (CanvasLayer)",
+                             "WeatherPanel (CanvasLayer)",
                              "SpeedMultiplier (Control)",
-                             "SelectSkillPanel (Control)",
-                             "SkillTipArrowPanel (Node2D)",
+                             "SelectSkillPanel (CanvasLayer)",
+                             "SkillTipArrowPanel (CanvasLayer)",
                              "BattlePropDescTip (Control)",
                              "FireFlyBgContainer (Control)"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;

@@ -1,5 +1,6 @@
 #include "Scenes/Battle/Topbar/Topbar.h"
 
+#include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
@@ -103,4 +104,14 @@ void BattleMapBtn::show_battle_map_icon(bool hasOpenMap) {
 Topbar::Topbar() : dl::Control("Topbar") {
     set_anchors(0, 0, 1, 0);
     quiet(this, {288, 24});
+}
+
+void Topbar::switch_to_timeline_bar() {
+    timelineShown_ = true;
+    if (timeline_) timeline_->switch_timeline_node(true);
+}
+
+void Topbar::switch_to_battle_rewards_bar() {
+    timelineShown_ = false;
+    if (timeline_) timeline_->switch_timeline_node(false);
 }

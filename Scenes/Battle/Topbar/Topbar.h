@@ -8,8 +8,8 @@
 // with the timeline belong to the top bar's own screen; until it is built
 // these parts show nothing.
 //
-// `TimeLine` stands under the top bar as a plain control of that name until
-// the timeline replaces it (Battle::build_topbar).
+// `TimeLine` (the fight's clock) stands under the top bar; the scene hands
+// it to the bar, which slides it in and out.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +19,7 @@
 #include "engine/render/canvas_item.h"
 
 class BattleManager;
+class TimeLine;
 
 // `GUI/Topbar/BattleRewards/Dew`.
 class BattleRewardsDew : public dl::Control {
@@ -90,11 +91,15 @@ class Topbar : public dl::Control, public TopbarPort {
 public:
     Topbar();
     const char* class_name() const override { return "Topbar"; }
-    void switch_to_timeline_bar() override { timelineShown_ = true; }
-    void switch_to_battle_rewards_bar() override { timelineShown_ = false; }
+    // The timeline slides in (or back); the counters' slide is the top
+    // bar's own look.
+    void switch_to_timeline_bar() override;
+    void switch_to_battle_rewards_bar() override;
     // Which of the two bars is in.
     bool timeline_shown() const { return timelineShown_; }
+    void set_timeline(TimeLine* timeline) { timeline_ = timeline; }
 
 private:
     bool timelineShown_ = false;
+    TimeLine* timeline_ = nullptr;
 };
