@@ -13,6 +13,7 @@
 #include "Scenes/Battle/Battle.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StoryAnimControl.h"
 #include "Scripts/Global/TutorialControl.h"
@@ -63,7 +64,7 @@ inline Record run_record(Record roles, Record enemies, std::vector<std::string> 
         Record::array({first,
                        {{"mapId", 2}, {"closed", false}, {"specId", "14001"}, {"type", "TsMas"}},
                        {{"mapId", 3}, {"closed", false}, {"specId", "-1"}, {"type", "Hf"}}});
-    Record run = BattleManager::base_battle_data();
+    Record run = base_battle_data();
     run["taskSource"] = "test";
     run["taskIdx"] = 0;
     run["currentBattleSceneIdx"] = 0;
