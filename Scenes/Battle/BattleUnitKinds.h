@@ -35,8 +35,6 @@ struct UnitKind {
 std::string unit_path(const std::string& id, bool isEnemy);
 // The kinds of every unit id of the tables, in table order.
 std::vector<UnitKind> battle_unit_kinds(const StaticTables& tables);
-// The kind of one id from the last registration, or null.
-const UnitKind* find_unit_kind(const std::string& id);
 // Registers every unit kind's path (and the extra slot body's); returns the
 // number of unit ids registered.
 int register_battle_units(dl::SceneRegistry& registry, const StaticTables& tables);

@@ -71,8 +71,7 @@ public:
     void clear_all_static_role();
     // Brings a revived role back into lane slot `posIdx` (at least 1) with
     // at most `aliveHp` hp; the unit, or null when refused.
-    RoleBattle* alive_role_in_pos_idx(const dl::Record& roleData, int64_t posIdx,
-                                      int64_t aliveHp);
+    RoleBattle* alive_role_in_pos_idx(const dl::Record& roleData, int64_t posIdx, int64_t aliveHp);
     // A talk bubble by chance for every living unit of both sides that is
     // not an extra slot body.
     void to_execute_all_role_talk_hook(const std::string& hookType, double talkTime = 1.2);

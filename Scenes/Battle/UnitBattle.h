@@ -146,6 +146,9 @@ public:
     int playerDirection = 1;
     int maxSpeed = MAX_SPEED;
     int64_t initArmor = 0;
+    // The stats row of the unit's kind (the table row, level 1), set when
+    // the unit's object is made.
+    UnitStats kindStats;
 
     // ---- action state ----
     ActionState action_state() const { return state_; }
@@ -204,6 +207,15 @@ public:
     // Gains: "hp", "sp" or "av", never above the maximum. A dead unit and an
     // extra slot body ignore it here.
     void role_recovery(std::string_view recType, int64_t recNum);
+    // Hands a buff to BuffManage (to_set_buff); an extra slot body forwards
+    // to its main unit, a dead unit ignores it.
+    void role_buff_add(UnitBattle* source, const std::string& buffKey, double time, double amount,
+                       bool isPassive, int64_t probability);
+    // Removes a buff (remove_buff_state); roles: not on a dead unit.
+    void role_buff_remove(const std::string& buffKey);
+    // A static object of the lane becomes a ground prop of the room and
+    // ends its death at once (the room's ground props fill this).
+    virtual void handle_static_to_ground_prop();
     // Moves the unit to lane slot `toPosIdx`: it takes the slot and walks to
     // the slot's x. (The slide with its hooks belongs to the slot-move rules.)
     virtual void role_pos_move(int64_t toPosIdx);

@@ -62,6 +62,8 @@ public:
 
     // Hook called last at a fight start; the default does nothing.
     virtual void role_fight_start_hook() {}
+    // Hook called when a support has walked to its slot.
+    virtual void handle_to_be_walk() {}
 
 private:
     dl::AnimationPlayer* player_;

@@ -51,8 +51,7 @@ public:
                                 dl::Vec2 posi) const;
 
     // ---- lane queries ----
-    std::vector<UnitBattle*> get_all_roles(const RoleContainer& nodeContainer,
-                                           bool isEnemy) const;
+    std::vector<UnitBattle*> get_all_roles(const RoleContainer& nodeContainer, bool isEnemy) const;
     std::vector<UnitBattle*> get_all_roles_by_sort(const RoleContainer& nodeContainer,
                                                    bool isEnemy) const;
     UnitBattle* get_role_from_real_pos(const RoleContainer& nodeContainer, bool isEnemy,
@@ -67,8 +66,8 @@ public:
                                 bool isEnemy) const;
     UnitBattle* find_role_by_professionid(const RoleContainer& nodeContainer,
                                           std::string_view professionId) const;
-    UnitBattle* get_current_front_role(const RoleContainer& nodeContainer,
-                                       int64_t currentPosIdx, bool currentIsEnemy) const;
+    UnitBattle* get_current_front_role(const RoleContainer& nodeContainer, int64_t currentPosIdx,
+                                       bool currentIsEnemy) const;
     std::vector<int64_t> get_all_empty_pos_idx(const RoleContainer& nodeContainer,
                                                bool isEnemy) const;
     bool check_role_all_died(const RoleContainer& nodeContainer, bool isEnemy) const;

@@ -37,8 +37,6 @@ public:
     int64_t initSp = 0;
     int64_t initAv = 0;
     int64_t speed_ = 0;
-    // debuffResistance as read from the table (never written for enemies).
-    dl::Record debuffResistance = dl::Record::object();
 
     int64_t unit_id() const override { return eid; }
     const std::string& profession_id() const override { return professionId; }

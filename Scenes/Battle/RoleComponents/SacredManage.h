@@ -1,8 +1,9 @@
 #pragma once
 // A unit's card engine: the part named "SacredManage". For now it holds the
-// two value stores the live card texts read; the card engine fills it with
-// the cards and their hooks.
+// two value stores the live card texts read and takes the hook calls; the
+// card engine fills it with the cards and their hooks.
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/node.h"
@@ -23,4 +24,13 @@ public:
         if (name == "privitePerpetualProps") return &privitePerpetualProps;
         return nullptr;
     }
+
+    // Runs the cards' hook of that name ("fightEndHook" ...); none yet.
+    virtual void to_execute_sacred_hook(const std::string& hookName,
+                                        const dl::Record& params = dl::Record::object()) {
+        (void)hookName;
+        (void)params;
+    }
+    // Drops the hooks the cards set for this fight.
+    virtual void clear_role_hook() {}
 };
