@@ -38,6 +38,26 @@ std::vector<const BattleUnit*> RoleContainer::battle_units() const {
     return out;
 }
 
+size_t RoleContainer::unit_count() const {
+    size_t n = 0;
+    for (const auto& c : children())
+        if (!c->is_queued_for_deletion() && dynamic_cast<UnitBattle*>(c.get())) ++n;
+    return n;
+}
+
+TimeLineUnit* RoleContainer::unit_at(size_t index) const {
+    for (const auto& c : children()) {
+        if (c->is_queued_for_deletion()) continue;
+        auto* u = dynamic_cast<UnitBattle*>(c.get());
+        if (u && index-- == 0) return u;
+    }
+    return nullptr;
+}
+
+TimeLineUnit* RoleContainer::find_role_by_id(int64_t id, bool isEnemy) const {
+    return BattleRoleMth().find_role_by_id(*this, id, isEnemy);
+}
+
 void RoleContainer::set_battle_speed_source(std::function<double()> source) {
     battleSpeed_ = std::move(source);
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Scenes/Battle/Topbar/TimeLineSchedule.h"
 #include "Scripts/Global/BattleUnits.h"
 #include "engine/core/object.h"
 #include "engine/core/record.h"
@@ -27,7 +28,7 @@ class UnitBattle;
 class RoleBattle;
 class BattleUnitTimeline;
 
-class RoleContainer : public dl::Node2D, public BattleUnitHolder {
+class RoleContainer : public dl::Node2D, public BattleUnitHolder, public TimeLineUnits {
 public:
     explicit RoleContainer(std::string name = "RoleContainer");
     const char* class_name() const override { return "RoleContainer"; }
@@ -35,6 +36,10 @@ public:
     // The units in container order (units queued for deletion left out).
     std::vector<UnitBattle*> units() const;
     std::vector<const BattleUnit*> battle_units() const override;
+    // The timeline's view of the same units.
+    size_t unit_count() const override;
+    TimeLineUnit* unit_at(size_t index) const override;
+    TimeLineUnit* find_role_by_id(int64_t id, bool isEnemy) const override;
 
     // ---- what the units reach ----
     void set_fight_panel(dl::Node* panel) { fightPanel_ = panel; }

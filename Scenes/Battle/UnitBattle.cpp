@@ -6,6 +6,7 @@
 
 #include "Components/Dialog/MessageBox.h"
 #include "ComponentsEffect/LeafEffect.h"
+#include "Scenes/Battle/BattleSpeed.h"
 #include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
@@ -277,8 +278,8 @@ void UnitBattle::died_frame() {
 void UnitBattle::_process(double delta) {
     if (isBigChild) return;
     double speed = battle_speed();
-    behaviour_->player()->set_speed_scale(speed);
-    double tweenSpeed = std::min(MAX_TWEEN_SPEED, speed);
+    behaviour_->player()->set_speed_scale(battle_speed_scale(BattleSpeedKind::UnitClip, speed));
+    double tweenSpeed = battle_speed_scale(BattleSpeedKind::UnitMove, speed);
     moveTween_->set_speed_scale(tweenSpeed);
     posIdxTween_->set_speed_scale(tweenSpeed);
 

@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Scenes/Battle/Topbar/TimeLineSchedule.h"
 #include "Scripts/Global/BattleUnits.h"
 #include "Scripts/Method/TransStaticDataMth.h"
 #include "engine/core/object.h"
@@ -111,13 +112,15 @@ struct SkillInfoCache {
     bool skIsEnemy = false;  // the picked slot's side
 };
 
-class UnitBattle : public dl::MovingBody, public BattleUnit, public SacredTextUnit {
+class UnitBattle : public dl::MovingBody,
+                   public BattleUnit,
+                   public SacredTextUnit,
+                   public TimeLineUnit {
 public:
     static constexpr double GROUND_Y = 127;
     static constexpr int MAX_SPEED = 40;         // walking, px/s
     static constexpr double WALK_END_NEAR = 1.5; // px
     static constexpr double WALK_END_PASSED = 6; // px
-    static constexpr double MAX_TWEEN_SPEED = 1.2;
 
     // Builds the parts; `behaviour` becomes the child named "Role" (roles)
     // or "Enemy" (enemies).
@@ -129,7 +132,7 @@ public:
     bool is_enemy() const override { return isEnemy_; }
     bool is_big_child() const override { return isBigChild; }
     // The unit's id: a role's roleInfo.pid, an enemy's eid.
-    virtual int64_t unit_id() const = 0;
+    int64_t unit_id() const override = 0;
     // The profession id (roles) or enemy id.
     virtual const std::string& profession_id() const = 0;
 
@@ -151,7 +154,7 @@ public:
     UnitStats kindStats;
 
     // ---- action state ----
-    ActionState action_state() const { return state_; }
+    ActionState state() const { return state_; }
     std::string_view isActionPlaying() const { return action_state_name(state_); }
     bool is_died() const { return state_ == ActionState::Died; }
     // Sets the state; refused (false) on a dead unit, "Died" being final.
@@ -233,6 +236,13 @@ public:
     virtual void attack_end();
     virtual void skill_end();
     virtual void miss_end();
+
+    // ---- TimeLineUnit ----
+    bool is_static_prop() const override { return isStaticProp; }
+    std::string_view action_state() const override { return isActionPlaying(); }
+    int64_t head_speed() const override { return speed(); }
+    int64_t pos_idx() const override { return posIdx; }
+    std::string head_picture_id() const override { return profession_id(); }
 
     // ---- SacredTextUnit ----
     int64_t get_pid() const override { return unit_id(); }

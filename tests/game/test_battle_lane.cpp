@@ -416,3 +416,20 @@ TEST(RoleContainerOps, TheSavesSeeEveryUnitThroughTheHolder) {
     EXPECT_EQ(units[0]->hp(), 78);
     EXPECT_TRUE(units[2]->is_big_child());
 }
+
+TEST(RoleContainerOps, TheTimelineSchedulesTheUnitsOfTheContainer) {
+    Lane lane;
+    lane.role(1, 1);
+    lane.enemy("8001", 1);
+    lane.enemy("8404", 2); // and its extra slot body
+    lane.enemy("9003", 5); // a static object
+    TimeLineSchedule schedule;
+    schedule.set_units(lane.container);
+    EXPECT_EQ(lane.container->unit_count(), 5u);
+    EXPECT_EQ(schedule.init_time_line(), 3u) << "no heads for bodies and static objects";
+    EXPECT_EQ(schedule.get_role_timeline_item_idx(1, false), 0);
+    EXPECT_EQ(schedule.get_role_timeline_item_idx(2, true), 2);
+    EXPECT_EQ(lane.container->unit_at(4)->head_picture_id(), "9003");
+    EXPECT_EQ(lane.container->unit_at(5), nullptr);
+    EXPECT_EQ(lane.container->find_role_by_id(1, false)->head_speed(), 34);
+}
