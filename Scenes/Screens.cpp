@@ -1,7 +1,9 @@
 #include "Scenes/Screens.h"
 
 #include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/BattleUnitKinds.h"
 #include "Scenes/PlaceholderScreen.h"
+#include "Scripts/Global/Services.h"
 #include "engine/io/scene_registry.h"
 
 void register_game_screens(dl::SceneRegistry& registry) {
@@ -15,4 +17,6 @@ void register_game_screens(dl::SceneRegistry& registry) {
                                                       "Scenes/MainMenu/MainMenu",
                                                       "Placeholder_Home_Next"));
     Battle::register_screen(registry);
+    // The battle's units, one path per unit id of the unit table.
+    if (services().tables) register_battle_units(registry, *services().tables);
 }
