@@ -9,6 +9,7 @@
 #include "Scripts/Global/Utils.h"
 #include "engine/io/secure_file.h"
 #include "engine/platform/paths.h"
+#include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/temp_folder.h"
 
@@ -23,8 +24,7 @@ struct ArchiveFixture : ::testing::Test {
     UserDataFolder dir;
     DataManager dm;
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(dm.load_tables(DEWLANE_RESOURCE_DIR, &why)) << why;
+        test_tables::give_tables(dm);
         services().tables = &dm.tables();
         services().data = &dm;
     }
