@@ -449,3 +449,24 @@ TEST(BattleRoomQueue, EveryTriggerRunsExactlyOneCommand) {
     EXPECT_TRUE(logs.has(dl::LogLevel::Print, "房间Commend为空"));
     EXPECT_TRUE(logs.quiet_so_far());
 }
+
+TEST_F(BattleScene, ADialoguePausesTheFightsClockNeverTheTree) {
+    Battle* b = enter(run_record(three_roles(), two_enemies()));
+    ASSERT_TRUE(b);
+    TimeLine* timeline = b->gui().timeline;
+    timeline->init_time_line();
+    s.seconds(0.5);
+    ASSERT_GT(timeline->timeLineBattleTime(), 0);
+    b->gui().dialogueContainer->open_dialog("center");
+    s.frames(1);
+    EXPECT_EQ(timeline->schedule().pause_gate(), TimeLineGate::Dialogue);
+    const double clock = timeline->timeLineBattleTime();
+    const double walked = units(b).back()->position().x;
+    s.seconds(1.0);
+    EXPECT_DOUBLE_EQ(timeline->timeLineBattleTime(), clock);
+    EXPECT_FALSE(s.tree->paused());
+    EXPECT_GT(units(b).back()->position().x, walked) << "the walk-in goes on";
+    b->gui().dialogueContainer->close_dialog();
+    s.seconds(0.5);
+    EXPECT_GT(timeline->timeLineBattleTime(), clock);
+}
