@@ -19,6 +19,7 @@
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Battle/UnitBehaviour.h"
+#include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Layers.h"
 #include "engine/animation/animation.h"
 #include "engine/core/timer.h"
@@ -148,6 +149,9 @@ TEST_F(BattleScene, EveryNamedPartResolvesAndTheRootRunsInItsOrder) {
 }
 
 TEST_F(BattleScene, StartUpPutsEnemiesBeforeThePartyAndSetsUpTheParts) {
+    auto* audio = s.root()->make_child<AudioManager>();
+    services().audio = audio;
+    audio->start();
     Battle* b = enter(run_record(three_roles(), two_enemies()));
     ASSERT_TRUE(b);
     auto u = units(b);
@@ -193,6 +197,7 @@ TEST_F(BattleScene, StartUpPutsEnemiesBeforeThePartyAndSetsUpTheParts) {
     EXPECT_TRUE(b->gui().sceneTitle->animation_player()->is_playing());
     EXPECT_EQ(services().battle_rewards, b->gui().rewards);
     EXPECT_TRUE(story.played.empty()) << "only the prologue task plays the story";
+    EXPECT_EQ(audio->currnetPlayedBgm(), "BattleScene1");
 }
 
 TEST_F(BattleScene, FirstRoomEventFiresOnTheFirstFrameOrWhenTheWalkInEnds) {
