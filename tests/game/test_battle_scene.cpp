@@ -13,6 +13,7 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Dialog/MessageBox.h"
 #include "ComponentsEffect/ShakeEffect.h"
+#include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/RoomContainer.h"
@@ -462,6 +463,9 @@ TEST_F(BattleScene, ADialoguePausesTheFightsClockNeverTheTree) {
     timeline->init_time_line();
     s.seconds(0.5);
     ASSERT_GT(timeline->timeLineBattleTime(), 0);
+    // The units ask the same timeline.
+    ASSERT_TRUE(b->roles()->timeline());
+    EXPECT_TRUE(b->roles()->timeline()->time_line_playing());
     b->gui().dialogueContainer->open_dialog("center");
     s.frames(1);
     EXPECT_EQ(timeline->schedule().pause_gate(), TimeLineGate::Dialogue);
