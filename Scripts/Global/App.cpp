@@ -1,11 +1,14 @@
 #include "Scripts/Global/App.h"
 
+#include "Scenes/FristScreen/FristScreen.h"
 #include "Scenes/Gallery/Gallery.h"
 #include "Scenes/LoadScene/LoadScene.h"
 #include "Scenes/Screens.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/ToastManager/ToastManager.h"
+#include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/scene_registry.h"
@@ -47,6 +50,9 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     s.audio = audio_;
     audio_->start();
     s.reset_audio_sound_level = [a = audio_] { a->reset_audio_sound_level(); };
+    tutorials_ = tree.root()->make_child<TutorialManager>();
+    toasts_ = tree.root()->make_child<ToastManager>();
+    s.toasts = toasts_;
 
     mobile_.start();
 
@@ -55,7 +61,7 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
         Gallery::register_screen(dl::scene_registry());
         load_->goto_scene(Gallery::PATH);
     } else {
-        load_->goto_scene(LoadManager::MAIN_MENU);
+        load_->show_first_scene(FristScreen::PATH);
     }
     return true;
 }
