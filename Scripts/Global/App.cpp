@@ -52,7 +52,6 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     s.reset_audio_sound_level = [a = audio_] { a->reset_audio_sound_level(); };
     tutorials_ = tree.root()->make_child<TutorialManager>();
     toasts_ = tree.root()->make_child<ToastManager>();
-    s.toasts = toasts_;
 
     mobile_.start();
 

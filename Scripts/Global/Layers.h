@@ -24,9 +24,8 @@ inline constexpr int LAYER_TEST_TOOL = 110;
 // (`dl::OptionList::POPUP_LAYER`).
 inline constexpr int LAYER_POPUPS = 1 << 20;
 
-static_assert(LAYER_WORLD < LAYER_GUI && LAYER_GUI < LAYER_DIALOGS &&
-                  LAYER_DIALOGS < LAYER_STORY && LAYER_STORY < LAYER_TUTORIAL &&
-                  LAYER_TUTORIAL < LAYER_SETTINGS && LAYER_SETTINGS < LAYER_TOASTS &&
-                  LAYER_TOASTS < LAYER_LOADING && LAYER_LOADING < LAYER_TEST_TOOL &&
-                  LAYER_TEST_TOOL < LAYER_POPUPS,
+static_assert(LAYER_WORLD < LAYER_GUI && LAYER_GUI < LAYER_DIALOGS && LAYER_DIALOGS < LAYER_STORY &&
+                  LAYER_STORY < LAYER_TUTORIAL && LAYER_TUTORIAL < LAYER_SETTINGS &&
+                  LAYER_SETTINGS < LAYER_TOASTS && LAYER_TOASTS < LAYER_LOADING &&
+                  LAYER_LOADING < LAYER_TEST_TOOL && LAYER_TEST_TOOL < LAYER_POPUPS,
               "layers are listed in drawing order");

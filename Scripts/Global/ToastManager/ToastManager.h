@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Scripts/Global/Layers.h"
+#include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/ToastQueue.h"
 #include "engine/render/canvas_item.h"
 #include "engine/ui/controls.h"
@@ -70,4 +71,8 @@ public:
     bool is_opened() const override;
 
     void _process(double delta) override;
+
+private:
+    // `services().toasts` while the service is in the tree.
+    ServiceSlot<ToastQueue> slot_{this, SLOT_TOASTS, this};
 };

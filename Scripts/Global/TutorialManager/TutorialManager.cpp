@@ -253,13 +253,8 @@ void TutorialManager::_on_BlackPanel_to_close_black_panel() {
 }
 
 void TutorialManager::start_story(const std::string& key) {
-    StoryAnimControl* story = services().story_anim;
-    if (!story) {
-        dl::log::warn(
-            dl::str(ORIGIN, "no story animation service; the story ", key, " does not start"));
-        return;
-    }
-    story->play_game_story(key);
+    if (StoryAnimControl* story = need_service(SLOT_STORY, "[TutorialManager]"))
+        story->play_game_story(key);
 }
 
 void TutorialManager::clear_and_close_tutorial(bool hasRember) {

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "Scripts/Global/Layers.h"
+#include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/TutorialControl.h"
 #include "engine/core/record.h"
 #include "engine/core/signal.h"
@@ -153,4 +154,6 @@ private:
     DialogConatiner* dialog_;
     TutorialDialogContent* content_;
     BlackPanel* black_;
+    // `services().tutorials` while the service is in the tree.
+    ServiceSlot<TutorialControl> slot_{this, SLOT_TUTORIALS, this};
 };
