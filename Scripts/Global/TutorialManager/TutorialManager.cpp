@@ -132,6 +132,7 @@ void BlackPanel::play_black_panel_text(const Record& info) {
     text_->set_size({w - 48, 40});
     show();
     nowIdx = 0;
+    player_->stop();
     player_->play("playNext");
 }
 
@@ -151,6 +152,8 @@ void BlackPanel::_play_next() {
         return;
     }
     ++nowIdx;
+    // The clip that calls this is still the one running: start it afresh.
+    player_->stop();
     player_->play("playNext");
 }
 
