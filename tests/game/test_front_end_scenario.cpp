@@ -18,9 +18,10 @@ namespace {
 // Runs the game headless in `dir` (its data folder and its working folder,
 // where screenshots land) and gives the exit status; the output goes to `log`.
 int run_game(const TempFolder& dir, const std::string& script, const std::string& log) {
-    const std::string cmd = "cd " + dir.path() + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                            DEWLANE_EXECUTABLE + " --headless --seed 7 --data-dir " +
-                            dir.path() + "/data --script " + script + " > " + log + " 2>&1";
+    const std::string cmd = "cd " + dir.path() +
+                            " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                            DEWLANE_EXECUTABLE + " --headless --seed 7 --data-dir " + dir.path() +
+                            "/data --script " + script + " > " + log + " 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -44,9 +45,10 @@ TEST(FrontEndScenario, AFirstStartReachesTheOpeningFightAndTheMenuShowsTheSlotAf
 
     const std::string archive = dir / "data/game/game_data.dat";
     const std::string json = dir / "root.json";
-    ASSERT_EQ(std::system((std::string(DEWLANE_ARCHIVE_TOOL) + " decode " + archive + " > " + json)
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(
+            (std::string(DEWLANE_ARCHIVE_TOOL) + " decode " + archive + " > " + json).c_str()),
+        0);
     auto root = dl::rec_parse(read_file(json));
     ASSERT_TRUE(root);
     auto init = dl::rec_parse(read_file(std::string(DEWLANE_RESOURCE_DIR) + "/Data/init.json"));
