@@ -256,7 +256,7 @@ void TutorialManager::_on_BlackPanel_to_close_black_panel() {
 }
 
 void TutorialManager::start_story(const std::string& key) {
-    if (StoryAnimControl* story = need_service(SLOT_STORY, "[TutorialManager]"))
+    if (StoryAnimControl* story = need_service(SLOT_STORY, "TutorialManager"))
         story->play_game_story(key);
 }
 
