@@ -7,6 +7,7 @@
 #include "Scenes/Screens.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/LoadManager.h"
+#include "Scripts/Global/PlaceholderRule.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/ToastManager/ToastManager.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
@@ -28,6 +29,10 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     s.loop = loop;
     s.utils = &utils_;
     utils_.set_window(window);
+
+    // The game's folders and unit ids for the placeholders of missing
+    // pictures, before anything is drawn.
+    install_game_placeholder_rule();
 
     // Texts first: every service may show one.
     dl::load_translations();
