@@ -225,7 +225,8 @@ static void BM_PointerMotionsPerFrame(benchmark::State& state) {
         ++frame;
         for (int m = 0; m < motions; ++m) {
             Vec2 at{double((frame * 3 + m) % 280), double((frame + m * 2) % 160)};
-            tree.push_input(InputEvent::touch(drag ? InputType::TouchDrag : InputType::Hover, at, 0));
+            tree.push_input(
+                InputEvent::touch(drag ? InputType::TouchDrag : InputType::Hover, at, 0));
         }
         tree.step(1.0 / 60);
     }

@@ -75,10 +75,10 @@ void BM_PlaceholderMusicLoop(benchmark::State& state) {
     const bool engine = state.range(0) != 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            engine ? dl::assets::make_placeholder_pcm("Assets/Music/Home",
-                                                      dl::assets::SoundKind::Music, 44100)
-                   : direct_placeholder_pcm("Assets/Music/Home", dl::assets::SoundKind::Music,
-                                            44100));
+            engine
+                ? dl::assets::make_placeholder_pcm("Assets/Music/Home",
+                                                   dl::assets::SoundKind::Music, 44100)
+                : direct_placeholder_pcm("Assets/Music/Home", dl::assets::SoundKind::Music, 44100));
     state.SetLabel(engine ? "engine" : "direct");
 }
 BENCHMARK(BM_PlaceholderMusicLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -89,8 +89,8 @@ void BM_PlaceholderEffect(benchmark::State& state) {
         benchmark::DoNotOptimize(
             engine ? dl::assets::make_placeholder_pcm("Assets/Sounds/PageTurn",
                                                       dl::assets::SoundKind::Effect, 44100)
-                   : direct_placeholder_pcm("Assets/Sounds/PageTurn",
-                                            dl::assets::SoundKind::Effect, 44100));
+                   : direct_placeholder_pcm("Assets/Sounds/PageTurn", dl::assets::SoundKind::Effect,
+                                            44100));
     state.SetLabel(engine ? "engine" : "direct");
 }
 BENCHMARK(BM_PlaceholderEffect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
