@@ -68,6 +68,7 @@ void BM_GalleryPageFullHD(benchmark::State& state) {
     const int page = int(state.range(0));
     if (page >= r.gallery->page_count()) return state.SkipWithError("no such page");
     r.gallery->show_page(page);
+    r.renderer->set_scaled_blend_layers(state.range(1) != 0);
     for (int i = 0; i < 30; ++i) {
         r.tree.step(1.0 / 60);
         r.renderer->render(r.tree);
@@ -78,7 +79,15 @@ void BM_GalleryPageFullHD(benchmark::State& state) {
     }
     state.SetLabel(r.gallery->page_node(page)->name());
     state.counters["layers"] = r.renderer->stats().layers;
+    r.renderer->set_scaled_blend_layers(false);
 }
-BENCHMARK(BM_GalleryPageFullHD)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+// Arguments: the page, later canvas layers by the one scaled blended copy
+// (the slow path, for comparison).
+BENCHMARK(BM_GalleryPageFullHD)
+    ->ArgNames({"page", "scaled_blend"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0}})
+    ->Args({0, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -114,6 +114,7 @@ void BM_RenderSoftwareFullHD(benchmark::State& state) {
     }
     Scene scene(renderer->fit().canvas, int(state.range(0)), int(state.range(1)),
                 state.range(2) != 0);
+    renderer->set_scaled_blend_layers(state.range(3) != 0);
     for (auto _ : state) {
         scene.animate();
         renderer->render(scene.tree);
@@ -121,13 +122,17 @@ void BM_RenderSoftwareFullHD(benchmark::State& state) {
     state.counters["layers"] = renderer->stats().layers;
     state.SetLabel(renderer->backend());
 }
-// Arguments: sprites, labels, a panel over the labels.
+// Arguments: sprites, labels, a panel over the labels, later layers by the
+// one scaled blended copy (the slow path, for comparison).
 BENCHMARK(BM_RenderSoftwareFullHD)
-    ->Args({2000, 200, 0})
-    ->Args({2000, 200, 1})
-    ->Args({0, 200, 0})
-    ->Args({0, 200, 1})
-    ->Args({2000, 0, 0})
+    ->ArgNames({"sprites", "labels", "panel", "scaled_blend"})
+    ->Args({2000, 200, 0, 0})
+    ->Args({2000, 200, 1, 0})
+    ->Args({2000, 200, 1, 1})
+    ->Args({0, 200, 0, 0})
+    ->Args({0, 200, 1, 0})
+    ->Args({0, 200, 1, 1})
+    ->Args({2000, 0, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
