@@ -4,6 +4,7 @@
 
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/ToastQueue.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
@@ -51,11 +52,11 @@ void play_button_sound() {
 }
 
 void add_toast(const std::string& key, std::string_view origin) {
-    if (ToastQueue* t = services().toasts) {
+    if (ToastQueue* t = need_service(SLOT_TOASTS, origin)) {
         t->add_toast_info(key);
         return;
     }
-    dl::log::print(dl::str("[", origin, "] toast ", key, " (no toast service)"));
+    dl::log::print(dl::str("[", origin, "] toast ", key, " dropped"));
 }
 
 std::string number_text(const dl::Record& value) {

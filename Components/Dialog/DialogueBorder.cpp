@@ -10,6 +10,7 @@
 #include "Scripts/Global/BattleRewardCounts.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/HomeLiveCounts.h"
+#include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StoryAnimControl.h"
 #include "engine/animation/animation.h"
@@ -188,10 +189,8 @@ void DialogueBorder::trigger_next_content_cmd() {
         run_custom_func(param);
         clear_content("end");
     } else if (cmd == "stopStoryAnim") {
-        if (StoryAnimControl* story = services().story_anim)
+        if (StoryAnimControl* story = need_service(SLOT_STORY, "DialogueBorder"))
             story->stop_story_anim();
-        else
-            dl::log::warn("[DialogueBorder] no story animation to stop");
         clear_content("end");
     }
 }
@@ -332,11 +331,9 @@ bool DialogueBorder::pay_choice(const Record& needProps) {
     DataManager* dm = services().data;
     const std::string scene = dm ? dl::rec_str(dm->game_data, "scene", "") : "";
     if (scene == "home") {
-        HomeLiveCounts* counts = services().home_counts;
-        if (!counts) {
-            dl::log::warn("[DialogueBorder] the camp's top bar is not shown: the cost is not met");
-            return false;
-        }
+        // Without the camp's top bar the cost is not met.
+        HomeLiveCounts* counts = need_service(SLOT_HOME_COUNTS, "DialogueBorder");
+        if (!counts) return false;
         for (const auto& [key, amount] : props.items())
             if (dl::rec_int(amount, 0) > counts->get_prop_num(key)) return false;
         for (const auto& [key, amount] : props.items())
@@ -344,12 +341,8 @@ bool DialogueBorder::pay_choice(const Record& needProps) {
         return true;
     }
     if (scene == "battle") {
-        BattleRewardCounts* rewards = services().battle_rewards;
-        if (!rewards) {
-            dl::log::warn(
-                "[DialogueBorder] the battle's rewards bar is not shown: the cost is not met");
-            return false;
-        }
+        BattleRewardCounts* rewards = need_service(SLOT_BATTLE_REWARDS, "DialogueBorder");
+        if (!rewards) return false;
         for (const auto& [key, amount] : props.items())
             if (dl::rec_int(amount, 0) > rewards->real_num(key)) return false;
         for (const auto& [key, amount] : props.items())

@@ -331,10 +331,7 @@ Gallery::Gallery() : dl::Control("Gallery") {
     show_page(0);
 }
 
-Gallery::~Gallery() {
-    if (services().home_counts == this) services().home_counts = nullptr;
-    if (services().story_anim == this) services().story_anim = nullptr;
-}
+Gallery::~Gallery() = default;
 
 void Gallery::register_screen(dl::SceneRegistry& registry) {
     registry.register_path(PATH, [] {
@@ -357,18 +354,10 @@ dl::Control* Gallery::page_node(int index) const {
 }
 
 void Gallery::_enter_tree() {
-    // The dialogue page pays at "the camp" with the gallery's own counts;
-    // nothing of a game is entered here, and nothing is saved.
-    services().home_counts = this;
-    services().story_anim = this;
+    // Nothing of a game is entered here, and nothing is saved.
     if (DataManager* dm = services().data)
         if (!dm->game_data.is_object() || !dm->game_data.contains("scene"))
             dm->game_data["scene"] = "home";
-}
-
-void Gallery::_exit_tree() {
-    if (services().home_counts == this) services().home_counts = nullptr;
-    if (services().story_anim == this) services().story_anim = nullptr;
 }
 
 int64_t Gallery::get_prop_num(const std::string&) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Scripts/Global/HomeLiveCounts.h"
+#include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/StoryAnimControl.h"
 #include "engine/render/canvas_item.h"
 
@@ -41,15 +42,19 @@ public:
     int64_t get_prop_num(const std::string& key) const override;
     bool reduce_props(const std::string& key, int64_t amount) override;
     void add_props(const std::string& key, int64_t amount) override;
-    // The dialogue page's story ends are shown only.
+    // The dialogue page's story ends are shown only; no story plays here.
+    void play_game_story(const std::string&) override {}
     void stop_story_anim() override {}
+    bool is_opened() const override { return false; }
 
     void _enter_tree() override;
-    void _exit_tree() override;
 
 private:
     std::vector<dl::Control*> pages_;
     dl::Label* title_;
     int page_ = 0;
     int64_t coins_ = 9999;
+    // The dialogue page pays at "the camp" with the gallery's own counts.
+    ServiceSlot<HomeLiveCounts> countsSlot_{this, SLOT_HOME_COUNTS, this};
+    ServiceSlot<StoryAnimControl> storySlot_{this, SLOT_STORY, this};
 };

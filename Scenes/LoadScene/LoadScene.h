@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Scripts/Global/Layers.h"
 #include "engine/render/canvas_item.h"
 
 namespace dl {
@@ -36,7 +37,7 @@ public:
 
 class LoadScene : public dl::CanvasLayer {
 public:
-    static constexpr int LAYER = 100;
+    static constexpr int LAYER = LAYER_LOADING;
     static constexpr double CLIP_TIME = 0.45;
 
     LoadScene();

@@ -2,6 +2,12 @@
 // The running game's global services, created once each by the application
 // object in its start-up order and reachable by their names through
 // `services()`. Tests fill in only what they need.
+//
+// The entries that a screen or a later service fills (the camp's top bar, the
+// battle's holders, the toast, tutorial, story, settings and test-tool
+// services) are set and cleared by a `ServiceSlot` guard and read with
+// `need_service` (Scripts/Global/ServiceSlot.h), so no pointer outlives its
+// owner and a missing one is reported the same way everywhere.
 
 #include <functional>
 #include <string_view>
@@ -21,6 +27,9 @@ class BattleRewardCounts;
 class StoryAnimControl;
 class Utils;
 class ToastQueue;
+class TutorialControl;
+class SettingsControl;
+class TestToolControl;
 namespace dl {
 class MainLoop;
 class SceneTree;
@@ -39,7 +48,8 @@ struct Services {
     HomeLiveCounts* home_counts = nullptr;
     // The battle's rewards bar while a battle scene is shown, else null.
     BattleRewardCounts* battle_rewards = nullptr;
-    // The story animation service, once it runs.
+    // The story animation service, once it runs (the gallery stands in for
+    // it while shown).
     StoryAnimControl* story_anim = nullptr;
     // Brings the audio service's sound level to the archive's `sound`
     // (reset_audio_sound_level); empty while there is no audio service.
@@ -50,6 +60,12 @@ struct Services {
     dl::SceneTree* tree = nullptr;
     // The queue of toasts (add_toast_info), once the toast service runs.
     ToastQueue* toasts = nullptr;
+    // The tutorial service, once it runs.
+    TutorialControl* tutorials = nullptr;
+    // The settings service (the in-game menu), once it runs.
+    SettingsControl* settings = nullptr;
+    // The developer's test tool, once it runs.
+    TestToolControl* test_tool = nullptr;
 };
 
 Services& services();

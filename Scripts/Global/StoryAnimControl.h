@@ -1,10 +1,17 @@
 #pragma once
-// What the dialogue player asks of the story animation service: ending the
-// story animation that is playing. The service registers itself in
-// `services().story_anim`.
+// What the game asks of the story animation service. The service fills
+// `services().story_anim` (slot `SLOT_STORY`, Scripts/Global/ServiceSlot.h).
+
+#include <string>
 
 class StoryAnimControl {
 public:
     virtual ~StoryAnimControl() = default;
+    // Plays the story of a key ("fristGameBattleInfo", "1001EndInfo",
+    // "task-1002"), recording it as under way.
+    virtual void play_game_story(const std::string& key) = 0;
+    // Ends the story animation that is playing.
     virtual void stop_story_anim() = 0;
+    // Whether a story animation is playing now.
+    virtual bool is_opened() const = 0;
 };

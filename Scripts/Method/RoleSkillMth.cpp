@@ -7,6 +7,7 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TableRows.h"
 #include "engine/core/log.h"
+#include "engine/core/node.h"
 
 using dl::Record;
 
@@ -132,4 +133,25 @@ Record RoleSkillMth::handle_role_skill_list(const Record& listData) const {
         out.push_back(std::move(*target));
     }
     return out;
+}
+
+std::optional<Record> RoleSkillMth::get_role_take_attack(const Record& skillData) const {
+    if (!skillData.is_object()) return std::nullopt;
+    for (const auto& [skillId, entry] : skillData.items()) {
+        if (!entry.is_object() || !dl::rec_bool(entry, "take", false)) continue;
+        if (get_skill_type(skillId) != "attack") continue;
+        return Record{{"skillId", skillId}, {"level", dl::rec_str(entry, "level", "1")}};
+    }
+    return std::nullopt;
+}
+
+int RoleSkillMth::get_role_take_skill_num(const dl::Node* skillContainerNode) const {
+    if (!skillContainerNode) return 0;
+    int taken = 0;
+    for (const auto& child : skillContainerNode->children()) {
+        dl::Value take;
+        bool on = false;
+        if (child->get_property("take", take) && dl::value_get(take, on) && on) ++taken;
+    }
+    return taken;
 }

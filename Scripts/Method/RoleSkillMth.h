@@ -9,6 +9,10 @@
 
 #include "engine/core/record.h"
 
+namespace dl {
+class Node;
+}
+
 class RoleSkillMth {
 public:
     // "attack" (number after the first hyphen below 10), "skill" (11 to 19)
@@ -25,6 +29,15 @@ public:
     // id text before the first hyphen) is `roleProfessionId`, in table order.
     // Logs an error and gives an empty list when the unit has no skill.
     dl::Record get_role_skill_list(std::string_view roleProfessionId) const;
+
+    // {skillId, level} of the first entry of a role's skill map (skill id ->
+    // {level, take}), in map order, that is an attack and is taken; nothing
+    // when there is none. A map with two attacks taken gives the first.
+    std::optional<dl::Record> get_role_take_attack(const dl::Record& skillData) const;
+
+    // How many child items of a skill list widget are taken: children whose
+    // property "take" is true. The camp's skill choice allows two.
+    int get_role_take_skill_num(const dl::Node* skillContainerNode) const;
 
     // One target record {direction, isEnemy, isSelf, isRoad, idx} per
     // descriptor, in order ("self" has no direction). A descriptor that does

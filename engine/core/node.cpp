@@ -1,6 +1,7 @@
 #include "engine/core/node.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -61,6 +62,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     raw->name_ = unique_child_name(raw->name_);
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    raw->refresh_time_scale();
     raw->_parent_changed();
     if (tree_) {
         tree_->structure_changed();
@@ -85,6 +87,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     std::unique_ptr<Node> out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    out->refresh_time_scale();
     out->_parent_changed();
     if (tree_) tree_->structure_changed();
     _children_changed();
@@ -198,6 +201,41 @@ void Node::queue_free() {
     t->queue_delete(this);
 }
 
+void Node::remove_and_queue_free() {
+    SceneTree* t = tree_ ? tree_ : SceneTree::current();
+    if (!t) {
+        log::error(str("[Node] ", name_, ": remove_and_queue_free with no tree running"));
+        return;
+    }
+    if (!parent_) {
+        queue_free();
+        return;
+    }
+    std::unique_ptr<Node> self = parent_->remove_child(this);
+    if (!self) return; // an exit callback moved it; its new parent keeps it
+    queued_free_ = true;
+    t->hold_until_frame_end(std::move(self));
+}
+
+void Node::set_time_scale(double scale) {
+    if (!(scale >= 0) || !std::isfinite(scale)) {
+        log::warn(
+            str("[Node] ", name_, ": time scale ", scale, " refused (it stays ", time_scale_, ")"));
+        return;
+    }
+    if (scale == time_scale_) return;
+    time_scale_ = scale;
+    refresh_time_scale();
+}
+
+void Node::refresh_time_scale() {
+    double scale = (parent_ ? parent_->effective_time_scale_ : 1.0) * time_scale_;
+    if (scale == effective_time_scale_) return; // the subtree is up to date
+    effective_time_scale_ = scale;
+    for (auto& c : children_)
+        c->refresh_time_scale();
+}
+
 void Node::set_process(bool on) {
     if (process_ == on) return;
     process_ = on;
@@ -270,10 +308,19 @@ void Node::propagate_exit() {
 }
 
 bool Node::get_property(std::string_view name, Value& out) const {
+    if (name == "time_scale") {
+        out = time_scale_;
+        return true;
+    }
     return Object::get_property(name, out);
 }
 
 bool Node::set_property(std::string_view name, const Value& value) {
+    double d;
+    if (name == "time_scale" && value_get(value, d)) {
+        set_time_scale(d);
+        return true;
+    }
     return Object::set_property(name, value);
 }
 

@@ -8,7 +8,19 @@
 //            -> ready (children before their parent; once per node)
 //   each frame: input, physics, process callbacks (a parent before its children)
 //   removed  -> exit-tree (children before their parent)
-//   queue_free() deletes the node at the end of the frame.
+//   queue_free() deletes the node at the end of the frame;
+//   remove_and_queue_free() takes it out of the tree at once (exit-tree runs
+//   now, lookups no longer find it, its name is free) and deletes it at the
+//   end of the frame, so handles and pointers held this frame stay valid.
+//
+// Time scale: every node has a factor (1 by default) that multiplies the
+// time of its subtree. The factors of a node and its ancestors make its
+// effective time scale, which scales what the tree advances for it: the
+// process delta, timer nodes, tweens, clips and animated sprites (and with
+// the process delta, particles). One-shot tree timers follow a node when
+// one is given to create_timer. Physics steps stay at 1/60 s of real time,
+// so collisions behave the same at every speed. A scale of 0 stops time
+// below the node without pausing its input.
 
 #include <memory>
 #include <string>
@@ -84,6 +96,18 @@ public:
     // Deletes the node (and its subtree) at the end of the frame.
     void queue_free();
     bool is_queued_for_deletion() const { return queued_free_; }
+    // Leaves the parent now (exit-tree runs, the name is free) and is
+    // deleted at the end of the frame. A node without a parent is only
+    // queued for deletion.
+    void remove_and_queue_free();
+
+    // ---- time ----
+    // The factor of this node's own time and its subtree's; negative or
+    // not-a-number values are refused with a warning.
+    void set_time_scale(double scale);
+    double time_scale() const { return time_scale_; }
+    // The product of the factors of this node and its ancestors.
+    double effective_time_scale() const { return effective_time_scale_; }
 
     // ---- processing ----
     void set_process(bool on);
@@ -143,12 +167,16 @@ private:
     void propagate_exit();
     std::string unique_child_name(const std::string& wanted) const;
     Node* resolve(std::string_view path) const;
+    // Recomputes the effective time scale here and, where it changed, below.
+    void refresh_time_scale();
 
     std::string name_;
     Node* parent_ = nullptr;
     SceneTree* tree_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     PauseMode pause_mode_ = PauseMode::Inherit;
+    double time_scale_ = 1.0;
+    double effective_time_scale_ = 1.0;
     bool ready_done_ = false;
     bool queued_free_ = false;
     bool process_ = false;

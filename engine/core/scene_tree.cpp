@@ -49,6 +49,7 @@ SceneTree::~SceneTree() {
     remove_locale_listener(locale_listener_);
     root_->propagate_exit();
     call_queue::clear();
+    removed_.clear();
     root_.reset();
     tree_timers_.clear();
     call_queue::clear();
@@ -136,7 +137,8 @@ void SceneTree::run_tickers(int kind, double delta) {
         size_t count = tree_timers_.size();
         for (size_t i = 0; i < count && i < tree_timers_.size(); ++i) {
             SceneTreeTimer* t = tree_timers_[i].get();
-            if (t->advance(delta, paused_)) guarded("timer", [&] { t->timeout.emit(); });
+            if (t->advance(delta * t->time_scale(), paused_))
+                guarded("timer", [&] { t->timeout.emit(); });
         }
         std::erase_if(tree_timers_, [](const auto& t) { return t->done(); });
     }
@@ -144,7 +146,7 @@ void SceneTree::run_tickers(int kind, double delta) {
     for (auto& [id, ticker] : list) {
         Node* n = node_from_id(id);
         if (!n || !n->is_inside_tree() || !n->can_process()) continue;
-        guarded("tick", [&] { ticker->engine_tick(delta); });
+        guarded("tick", [&] { ticker->engine_tick(delta * n->effective_time_scale()); });
     }
 }
 
@@ -178,7 +180,7 @@ void SceneTree::run_process(double delta) {
     for (ObjectId id : list) {
         Node* n = node_from_id(id);
         if (!n || !n->is_inside_tree() || !n->is_processing() || !n->can_process()) continue;
-        guarded("process callback", [&] { n->_process(delta); });
+        guarded("process callback", [&] { n->_process(delta * n->effective_time_scale()); });
     }
 }
 
@@ -186,10 +188,20 @@ void SceneTree::queue_delete(Node* node) {
     if (node) free_queue_.push_back(node->id());
 }
 
+void SceneTree::hold_until_frame_end(std::unique_ptr<Node> node) {
+    if (node) removed_.push_back(std::move(node));
+}
+
 void SceneTree::run_frees() {
     // Frees queued by exit callbacks of the nodes freed here run in the
     // next rounds of the same frame.
-    for (int round = 0; round < 8 && !free_queue_.empty(); ++round) {
+    for (int round = 0; round < 8 && (!free_queue_.empty() || !removed_.empty()); ++round) {
+        // Nodes already out of the tree go first; a queue_free of one of
+        // them then finds it gone.
+        std::vector<std::unique_ptr<Node>> held;
+        held.swap(removed_);
+        for (auto& n : held)
+            guarded("free", [&] { n.reset(); });
         std::vector<ObjectId> batch;
         batch.swap(free_queue_);
         for (ObjectId id : batch) {
@@ -205,8 +217,10 @@ void SceneTree::run_frees() {
     }
 }
 
-SceneTreeTimer* SceneTree::create_timer(double seconds, bool process_while_paused) {
+SceneTreeTimer* SceneTree::create_timer(double seconds, bool process_while_paused,
+                                        const Node* scaled_by) {
     tree_timers_.push_back(std::make_unique<SceneTreeTimer>(seconds, process_while_paused));
+    if (scaled_by) tree_timers_.back()->set_scaled_by(scaled_by);
     return tree_timers_.back().get();
 }
 
@@ -279,7 +293,7 @@ void SceneTree::collect(Node* node, const Transform2D& inherit, const Transform2
         if (c->has_kind(Node::KIND_CANVAS_LAYER)) {
             auto* cl = static_cast<CanvasLayer*>(c);
             if (!cl->visible()) continue;
-            Transform2D t = cl->transform();
+            Transform2D t = cl->canvas_transform();
             collect(cl, t, t, Color(), std::nullopt, cl->layer(), 0, out);
             continue;
         }

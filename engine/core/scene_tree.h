@@ -82,8 +82,11 @@ public:
     void set_paused(bool p) { paused_ = p; }
 
     // ---- timers ----
-    // A one-shot timer that frees itself after its timeout signal.
-    SceneTreeTimer* create_timer(double seconds, bool process_while_paused = true);
+    // A one-shot timer that frees itself after its timeout signal. With
+    // `scaled_by`, it counts at that node's effective time scale while the
+    // node lives (at real time once it is gone).
+    SceneTreeTimer* create_timer(double seconds, bool process_while_paused = true,
+                                 const Node* scaled_by = nullptr);
 
     // ---- canvas ----
     Vec2 canvas_size() const { return canvas_size_; }
@@ -131,6 +134,8 @@ public:
 
     // ---- bookkeeping used by nodes ----
     void queue_delete(Node* node);
+    // Keeps a node taken out of the tree until the end of the frame.
+    void hold_until_frame_end(std::unique_ptr<Node> node);
     void structure_changed() { ++structure_version_; }
     void register_ticker(int kind, Node* node, Ticker* ticker);
     void unregister_ticker(int kind, Node* node);
@@ -185,6 +190,7 @@ private:
     std::vector<std::pair<ObjectId, Ticker*>> tickers_[TICK_KINDS];
     std::vector<std::unique_ptr<SceneTreeTimer>> tree_timers_;
     std::vector<ObjectId> free_queue_;
+    std::vector<std::unique_ptr<Node>> removed_;
 
     uint64_t structure_version_ = 1;
     uint64_t lists_version_ = 0;

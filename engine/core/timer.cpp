@@ -4,6 +4,12 @@
 
 namespace dl {
 
+double SceneTreeTimer::time_scale() const {
+    if (scaled_by_ == 0) return 1.0;
+    auto* n = static_cast<const Node*>(object_from_id(scaled_by_));
+    return n ? n->effective_time_scale() : 1.0;
+}
+
 bool SceneTreeTimer::advance(double delta, bool tree_paused) {
     if (done_) return false;
     if (tree_paused && !process_while_paused_) return false;

@@ -21,6 +21,9 @@ public:
     void set_time_left(double t) { time_left_ = t; }
     bool process_while_paused() const { return process_while_paused_; }
     bool done() const { return done_; }
+    // The node whose effective time scale the timer counts at (none: 1).
+    void set_scaled_by(const Node* node) { scaled_by_ = node ? node->id() : 0; }
+    double time_scale() const;
 
     // Advances; true when the timer fired now.
     bool advance(double delta, bool tree_paused);
@@ -31,6 +34,7 @@ private:
     double time_left_;
     bool process_while_paused_;
     bool done_ = false;
+    ObjectId scaled_by_ = 0;
 };
 
 class Timer : public Node, public Ticker {

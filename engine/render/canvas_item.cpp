@@ -107,7 +107,7 @@ int CanvasItem::layer_index() const {
 }
 
 Transform2D CanvasItem::canvas_transform() const {
-    if (CanvasLayer* l = canvas_layer()) return l->transform();
+    if (CanvasLayer* l = canvas_layer()) return l->canvas_transform();
     if (SceneTree* t = tree())
         if (Camera2D* cam = t->current_camera()) return cam->view_transform(t->canvas_size());
     return {};
@@ -444,6 +444,14 @@ bool Control::set_property(std::string_view name, const Value& value) {
 
 // ---------------- CanvasLayer ----------------
 
+Transform2D CanvasLayer::canvas_transform() const {
+    if (follow_camera_)
+        if (SceneTree* t = tree())
+            if (Camera2D* cam = t->current_camera())
+                return cam->view_transform(t->canvas_size()) * transform();
+    return transform();
+}
+
 bool CanvasLayer::get_property(std::string_view name, Value& out) const {
     if (name == "offset") {
         out = offset_;
@@ -451,6 +459,8 @@ bool CanvasLayer::get_property(std::string_view name, Value& out) const {
         out = scale_;
     } else if (name == "visible") {
         out = visible_;
+    } else if (name == "follow_camera") {
+        out = follow_camera_;
     } else {
         return Node::get_property(name, out);
     }
@@ -466,6 +476,8 @@ bool CanvasLayer::set_property(std::string_view name, const Value& value) {
         scale_ = v;
     } else if (name == "visible" && value_get(value, b)) {
         visible_ = b;
+    } else if (name == "follow_camera" && value_get(value, b)) {
+        follow_camera_ = b;
     } else {
         return Node::set_property(name, value);
     }

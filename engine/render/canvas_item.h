@@ -253,6 +253,12 @@ private:
 
 // Draws its drawable children above (or below) the world at a fixed place,
 // independent of the camera. Layers are drawn in the order of `layer`.
+//
+// A layer that follows the camera (`set_follow_camera(true)`) is seen
+// through the current camera like the world: its coordinates are world
+// coordinates (moved by its offset and scale first), so a panel placed at a
+// world point stays over that point while the camera moves, and is still
+// drawn and picked in the order of the layer's number.
 class CanvasLayer : public Node {
 public:
     explicit CanvasLayer(std::string name = "CanvasLayer", int layer = 1)
@@ -269,7 +275,13 @@ public:
     void set_scale(Vec2 s) { scale_ = s; }
     bool visible() const { return visible_; }
     void set_visible(bool v) { visible_ = v; }
+    bool follow_camera() const { return follow_camera_; }
+    void set_follow_camera(bool f) { follow_camera_ = f; }
+    // Layer -> layer-parent coordinates (its offset and scale).
     Transform2D transform() const { return Transform2D::compose(offset_, 0, scale_); }
+    // Layer -> canvas pixels: the transform, behind the current camera's
+    // view when the layer follows the camera.
+    Transform2D canvas_transform() const;
 
     bool get_property(std::string_view name, Value& out) const override;
     bool set_property(std::string_view name, const Value& value) override;
@@ -279,6 +291,7 @@ private:
     Vec2 offset_;
     Vec2 scale_{1, 1};
     bool visible_ = true;
+    bool follow_camera_ = false;
 };
 
 // The world's view: the current camera places the world on the canvas. With

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/call_queue.h"
 #include "engine/core/timer.h"
 #include "engine/render/canvas_item.h"
@@ -135,6 +137,63 @@ TEST(SceneTreeLifecycle, QueueFreeDeletesAtEndOfFrameAndHandlesSayGone) {
     EXPECT_TRUE(ra.gone());
     EXPECT_TRUE(rc.gone());
     EXPECT_FALSE(h.root()->has_node("A"));
+}
+
+TEST(SceneTreeLifecycle, RemoveAndQueueFreeLeavesAtOnceAndDeletesAtFrameEnd) {
+    Headless h;
+    std::vector<std::string> j;
+    auto* lane = h.root()->make_child<Node>("Lane");
+    auto* unit = lane->add(std::make_unique<Probe>("Unit", &j));
+    unit->make_child<Probe>("Hp", &j);
+    lane->make_child<Node>("Other");
+    Ref<Node> ref(unit);
+    j.clear();
+
+    // A handler in the middle of the frame takes the unit out.
+    struct Killer : Node {
+        std::function<void()> act;
+        Killer() : Node("Killer") { set_process(true); }
+        void _process(double) override {
+            if (act) act();
+            act = nullptr;
+        }
+    };
+    auto* killer = h.root()->make_child<Killer>();
+    bool seen_after = true;
+    size_t children_after = 0;
+    std::string reused_name;
+    killer->act = [&] {
+        unit->remove_and_queue_free();
+        // The same frame: lookups and the parent's children no longer have
+        // it, its name is free, and the node itself is still whole.
+        seen_after = lane->has_node("Unit");
+        children_after = lane->child_count();
+        reused_name = lane->make_child<Node>("Unit")->name();
+        EXPECT_TRUE(ref);
+        EXPECT_TRUE(unit->is_queued_for_deletion());
+        EXPECT_FALSE(unit->is_inside_tree());
+        EXPECT_EQ(unit->get_node_or_null("Hp")->name(), "Hp");
+    };
+    h.frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"exit Hp", "exit Unit"}));
+    EXPECT_FALSE(seen_after);
+    EXPECT_EQ(children_after, 1u);
+    EXPECT_EQ(reused_name, "Unit");
+    EXPECT_TRUE(ref.gone()); // deleted at the end of that frame
+    EXPECT_EQ(lane->get_node("Unit")->class_name(), std::string("Node"));
+
+    // Queued before, removed after; a node without a parent is only queued;
+    // a call twice is harmless.
+    auto* a = lane->make_child<Node>("A");
+    Ref<Node> ra(a);
+    a->queue_free();
+    a->remove_and_queue_free();
+    a->remove_and_queue_free();
+    EXPECT_FALSE(lane->has_node("A"));
+    LogCapture logs;
+    h.frames(1);
+    EXPECT_TRUE(ra.gone());
+    EXPECT_TRUE(logs.quiet_so_far());
 }
 
 TEST(SceneTreeLifecycle, FreedReceiverIsNeverCalled) {
@@ -371,6 +430,53 @@ TEST(Coordinates, GlobalPositionsThroughCameraAndLayers) {
     panel->set_global_position({0, 0});
     EXPECT_TRUE(panel->global_position().is_equal_approx({0, 0}));
     EXPECT_TRUE(panel->position().is_equal_approx({20, 10}));
+}
+
+TEST(Coordinates, ALayerThatFollowsTheCameraStaysOverTheWorld) {
+    Headless h;
+    auto* cam = h.root()->make_child<Camera2D>("Camera");
+    cam->make_current();
+    auto* slot = h.root()->make_child<Node2D>("Slot");
+    slot->set_position({300, 80});
+    auto* gui = h.root()->make_child<CanvasLayer>("GUI", 10);
+    gui->set_follow_camera(true);
+    auto* mask = gui->make_child<Control>("Mask");
+    mask->set_position({300, 80});
+    mask->set_size({20, 10});
+    int presses = 0;
+    struct Counting : Control {
+        int* presses;
+        explicit Counting(int* p) : Control("Counting"), presses(p) {}
+        bool _gui_input(const InputEvent& e) override {
+            if (e.type == InputType::TouchPress) ++*presses;
+            return true;
+        }
+    };
+    auto* hit = mask->add(std::make_unique<Counting>(&presses));
+    hit->set_size({20, 10});
+    for (double x : {250.0, 180.0, 0.0}) {
+        cam->set_position({x, 0});
+        Vec2 on_canvas = slot->global_transform_with_canvas().origin();
+        EXPECT_TRUE(mask->global_transform_with_canvas().origin().is_equal_approx(on_canvas)) << x;
+        // Drawn where the world point is, in the layer's order.
+        bool found = false;
+        for (const DrawItem& d : h.tree->collect_draw_order())
+            if (d.item == mask) {
+                found = true;
+                EXPECT_TRUE(d.transform.origin().is_equal_approx(on_canvas)) << x;
+                EXPECT_EQ(d.layer, 10);
+            }
+        EXPECT_TRUE(found);
+        // Picked there as well.
+        EXPECT_EQ(h.tree->pick_at(on_canvas + Vec2{5, 5}), hit) << x;
+        h.tree->push_input(InputEvent::touch(InputType::TouchPress, on_canvas + Vec2{5, 5}, 0));
+        h.tree->push_input(InputEvent::touch(InputType::TouchRelease, on_canvas + Vec2{5, 5}, 0));
+        h.frames(1);
+    }
+    EXPECT_EQ(presses, 3);
+    // Switched off, it is a fixed layer again.
+    gui->set_follow_camera(false);
+    EXPECT_TRUE(mask->global_transform_with_canvas().origin().is_equal_approx({300, 80}));
 }
 
 TEST(Coordinates, AnchoredControlsFollowTheCanvasWidth) {

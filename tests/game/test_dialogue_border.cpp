@@ -545,7 +545,7 @@ TEST_F(Player, StoryEndsAndFailuresOfTheTable) {
     LogCapture logs;
     play("20001", {0});
     EXPECT_EQ(lines.back(), "20001_Comment_4_Choose_1_Fail_Comment_1");
-    EXPECT_TRUE(logs.has(dl::LogLevel::Warning, "top bar"));
+    EXPECT_TRUE(logs.has(dl::LogLevel::Error, "top bar"));
 }
 
 TEST_F(Player, LeavingTheTreeStopsTheTypingSound) {

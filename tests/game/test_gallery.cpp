@@ -21,7 +21,15 @@ using testing_support::LogCapture;
 
 namespace {
 
-struct GalleryPages : DialogueFixture {};
+// The gallery stands in for the camp's top bar and the story service
+// itself, so the fixture's fakes make way for it.
+struct GalleryPages : DialogueFixture {
+    void SetUp() override {
+        DialogueFixture::SetUp();
+        services().home_counts = nullptr;
+        services().story_anim = nullptr;
+    }
+};
 
 int run_game(const std::string& args, const std::string& script) {
     const auto dir =
@@ -104,6 +112,7 @@ TEST_F(GalleryPages, EveryPageRunsQuietlyAndThePageButtonsTurnThem) {
     gallery->queue_free();
     s.frames(1);
     EXPECT_EQ(services().home_counts, nullptr);
+    EXPECT_EQ(services().story_anim, nullptr);
 }
 
 TEST(Gallery, OnlyTheFlagLeadsToIt) {

@@ -34,6 +34,7 @@ namespace {
 struct Toasts : ToastQueue {
     std::vector<std::string> keys;
     void add_toast_info(const std::string& key) override { keys.push_back(key); }
+    bool is_opened() const override { return false; }
 };
 
 Record role(int64_t pid, const char* professionId, const char* level, int64_t fightIdx,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Scripts/Method/RoleSkillMth.h"
+#include "engine/core/node.h"
 #include "tests/support/role_tables_fixture.h"
 
 using dl::Record;
@@ -276,4 +277,49 @@ TEST(RoleSkillMth, TargetDescriptorsTurnIntoTargetRecords) {
     for (size_t i = 0; i < accepted.size(); ++i)
         EXPECT_EQ(dl::rec_dump(records[i]), accepted[i]);
     EXPECT_TRUE(log.has("[RoleSkillMth] handle_role_skill_list"));
+}
+
+TEST(RoleSkillMth, TheTakenAttackIsTheFirstTakenAttackInMapOrder) {
+    struct Case {
+        const char* skillMap;
+        const char* taken; // "" for none
+    } cases[] = {
+        // The map's order counts, not the id's number.
+        {R"({"101-11":{"level":"2","take":true},"101-03":{"level":"2","take":true},
+             "101-01":{"level":"1","take":true}})",
+         R"({"skillId":"101-03","level":"2"})"},
+        {R"({"101-01":{"level":"1","take":false},"101-02":{"level":"3","take":true}})",
+         R"({"skillId":"101-02","level":"3"})"},
+        // Skills and moves that are taken are not attacks.
+        {R"({"101-11":{"level":"1","take":true},"101-41":{"level":"1","take":true}})", ""},
+        {R"({"101-01":{"level":"1","take":false}})", ""},
+        {R"({})", ""},
+        {R"([])", ""},
+    };
+    RoleSkillMth m;
+    for (const auto& c : cases) {
+        auto taken = m.get_role_take_attack(Record::parse(c.skillMap));
+        EXPECT_EQ(taken ? dl::rec_dump(*taken) : "", c.taken) << c.skillMap;
+    }
+}
+
+namespace {
+// A skill list item as the camp's skill choice has them: a "take" property.
+struct TakeItem : dl::Node {
+    explicit TakeItem(bool take) {
+        add_property(
+            "take", [take] { return dl::Value(take); }, nullptr);
+    }
+};
+} // namespace
+
+TEST(RoleSkillMth, TakenSkillsOfAListWidgetAreCountedByTheirTakeProperty) {
+    dl::Node list("SkillList");
+    list.make_child<TakeItem>(true);
+    list.make_child<TakeItem>(false);
+    list.make_child<TakeItem>(true);
+    list.make_child<dl::Node>("Decoration"); // no take property: not a skill item
+    RoleSkillMth m;
+    EXPECT_EQ(m.get_role_take_skill_num(&list), 2);
+    EXPECT_EQ(m.get_role_take_skill_num(nullptr), 0);
 }

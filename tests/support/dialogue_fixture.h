@@ -45,7 +45,9 @@ struct Counts : HomeLiveCounts, BattleRewardCounts {
 
 struct FakeStory : StoryAnimControl {
     int stops = 0;
+    void play_game_story(const std::string&) override {}
     void stop_story_anim() override { ++stops; }
+    bool is_opened() const override { return false; }
 };
 
 struct GameData {
