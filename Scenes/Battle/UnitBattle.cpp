@@ -135,6 +135,13 @@ bool UnitBattle::in_scene() const {
     return role_container() != nullptr && is_inside_tree();
 }
 
+void UnitBattle::_parent_changed() {
+    dl::MovingBody::_parent_changed();
+    if (joined_ || !role_container()) return;
+    joined_ = true;
+    on_join();
+}
+
 double UnitBattle::battle_speed() const {
     RoleContainer* c = role_container();
     return c ? c->battle_speed() : 1.0;
@@ -278,7 +285,9 @@ void UnitBattle::died_frame() {
 void UnitBattle::_process(double delta) {
     if (isBigChild) return;
     double speed = battle_speed();
-    behaviour_->player()->set_speed_scale(battle_speed_scale(BattleSpeedKind::UnitClip, speed));
+    // Everything below the behaviour (its clips, its picture's animations and
+    // effects) runs at the battle speed.
+    behaviour_->set_time_scale(battle_speed_scale(BattleSpeedKind::UnitClip, speed));
     double tweenSpeed = battle_speed_scale(BattleSpeedKind::UnitMove, speed);
     moveTween_->set_speed_scale(tweenSpeed);
     posIdxTween_->set_speed_scale(tweenSpeed);

@@ -392,7 +392,8 @@ TEST(UnitFrame, DrawOrderAndClipSpeedsFollowTheStateAndBattleSpeed) {
     role->set_action_state(ActionState::Attack);
     lane.frames(1);
     EXPECT_EQ(role->z_index(), 2);
-    EXPECT_DOUBLE_EQ(role->behaviour()->player()->speed_scale(), 2.0);
+    EXPECT_DOUBLE_EQ(role->behaviour()->effective_time_scale(), 2.0);
+    EXPECT_DOUBLE_EQ(role->effective_time_scale(), 1.0) << "walking is not scaled";
     EXPECT_DOUBLE_EQ(role->get_node_as<dl::Tween>("PosIdxTween")->speed_scale(), 1.2);
     role->set_action_state(ActionState::Injured);
     speed = 0.1;
@@ -493,4 +494,15 @@ TEST(UnitHighlight, OutlineColourBySideAndKind) {
     }
     role->set_role_highlight_visible(false);
     EXPECT_EQ(std::get<bool>(role->behaviour()->sprite()->effect_param("visible")), false);
+}
+
+TEST(GenerateRole, ARoleTakesItsSlotWhenItJoinsAContainerOutsideTheTree) {
+    Lane lane;
+    RoleContainer loose;
+    RoleBattle* role =
+        lane.mth.generate_role(loose, lane_test::role_record(2, "101", 3), {40, 127});
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(role->posIdx, 3);
+    EXPECT_DOUBLE_EQ(role->newPosX, 40);
+    EXPECT_EQ(lane.mth.get_real_pos_idx_role(loose, false, 3), role);
 }
