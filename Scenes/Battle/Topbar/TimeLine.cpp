@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ComponentsEffect/JuiceEffects.h"
+#include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
@@ -173,6 +174,14 @@ void TimeLine::init_one_ins_time_line(const TimeLineUnit& unit) {
     sync_items();
 }
 
+void TimeLine::init_one_ins_time_line(UnitBattle& unit) {
+    init_one_ins_time_line(static_cast<const TimeLineUnit&>(unit));
+}
+
+void TimeLine::handle_role_died(int64_t unitId, bool isEnemy) {
+    if (TimeLineItem* item = get_role_timeline_item_ins(unitId, isEnemy)) item->handle_role_died();
+}
+
 void TimeLine::clear_time_line() {
     schedule_.clear_time_line();
     free_items();
@@ -186,8 +195,12 @@ TimeLineItem* TimeLine::get_role_timeline_item_ins(int64_t rolePid, bool isEnemy
 }
 
 void TimeLine::sync_items() {
-    // Heads of a cleared fight are gone from the schedule: drop their items.
-    if (items_.size() > schedule_.heads().size()) free_items();
+    // Heads of a cleared fight are gone from the schedule (however it was
+    // cleared): drop their items.
+    if (itemsClearCount_ != schedule_.clear_count()) {
+        free_items();
+        itemsClearCount_ = schedule_.clear_count();
+    }
     while (items_.size() < schedule_.heads().size()) {
         auto item = std::make_unique<TimeLineItem>(&schedule_, items_.size());
         items_.push_back(heads_->add(std::move(item)));
