@@ -1,5 +1,6 @@
 #include "Components/Bag/PropItem.h"
 
+#include "Components/Common/Clips.h"
 #include "ComponentsEffect/BurstEffects.h"
 #include "engine/animation/animation.h"
 #include "engine/core/timer.h"
@@ -44,12 +45,12 @@ PropItem::PropItem(std::string name) : dl::Control(std::move(name)) {
     timer_->set_one_shot(true);
     timer_->timeout.connect(this, "_on_Timer_timeout", [this] { appear(); });
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
-    auto fadein = std::make_shared<dl::Animation>("fadein", 0.3);
-    fadein->value_track("PropImg", "scale")
-        .key(0.0, dl::Vec2{0.6, 0.6})
-        .key(0.18, dl::Vec2{1.15, 1.15}, dl::Trans::Cubic, dl::Ease::Out)
-        .key(0.3, dl::Vec2{1, 1});
-    player_->add_animation(fadein);
+    player_->add_animation(clips::pop_in("fadein", {.length = 0.3,
+                                                    .scale = {0.6, 0.6},
+                                                    .fade = 0,
+                                                    .overshoot = 1.15,
+                                                    .peak = 0.18,
+                                                    .path = "PropImg"}));
 }
 
 void PropItem::init_prop_item(const std::string& propId, int64_t num, int numType, bool showBorder,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Components/Common/BaseButton.h"
+#include "Components/Common/Clips.h"
 #include "Components/Common/WidgetSupport.h"
 #include "Components/Role/RoleHeadIcon.h"
 #include "engine/animation/animation.h"
@@ -48,20 +49,8 @@ RoleHeadItem::RoleHeadItem(RoleSelectList* list, std::string name)
     set_isActive(false);
 
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
-    auto init = std::make_shared<dl::Animation>("init", 0.2);
-    init->value_track(".", "modulate:a").key(0, 0.0).key(0.2, 1.0);
-    init->value_track(".", "scale")
-        .key(0, dl::Vec2{0.7, 0.7})
-        .key(0.2, dl::Vec2{1, 1}, dl::Trans::Cubic, dl::Ease::Out);
-    player_->add_animation(init);
-    auto shake = std::make_shared<dl::Animation>("shake", 0.3);
-    shake->value_track(".", "rotation_degrees")
-        .key(0, 0.0)
-        .key(0.075, -8.0)
-        .key(0.15, 8.0)
-        .key(0.225, -4.0)
-        .key(0.3, 0.0);
-    player_->add_animation(shake);
+    player_->add_animation(clips::pop_in("init", {.length = 0.2, .scale = {0.7, 0.7}}));
+    player_->add_animation(clips::shake("shake", 0.3, 8.0));
 }
 
 void RoleHeadItem::_ready() {
