@@ -2,12 +2,12 @@
 
 #include "Components/Card/SacredCardSprite.h"
 #include "Components/Common/Clips.h"
+#include "Components/Common/Theme.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
 #include "engine/text/rich_text.h"
 
 namespace {
-constexpr int kFont = 8;
 constexpr double kWidth = 120;
 constexpr double kHeight = 48;
 } // namespace
@@ -24,10 +24,10 @@ CardDescTip::CardDescTip(std::string name) : dl::Control(std::move(name)) {
     card_ = make_child<SacredCardSprite>("SacredCardSprite");
     card_->set_position({16, 20});
     name_ = make_child<dl::Label>("Name");
-    name_->set_font_size(kFont);
+    name_->set_font_size(theme::FONT_SIZE);
     name_->set_position({32, 4});
     desc_ = make_child<dl::RichTextLabel>("Desc");
-    desc_->set_font_size(kFont);
+    desc_->set_font_size(theme::FONT_SIZE);
     desc_->set_position({32, 14});
     desc_->set_size({kWidth - 36, kHeight - 16});
     desc_->set_mouse_filter(dl::MouseFilter::Ignore);

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "Components/Common/Clips.h"
+#include "Components/Common/Theme.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
 #include "engine/text/rich_text.h"
 
 namespace {
-constexpr int kFont = 8;
 constexpr double kWidth = 124;
 constexpr double kHeight = 66;
 constexpr double kPos = 6; // a lane slot cell
@@ -52,15 +52,15 @@ SkillDescItem::SkillDescItem(std::string name) : dl::Control(std::move(name)) {
     frame_->set_expand(true);
     frame_->set_mouse_filter(dl::MouseFilter::Ignore);
     name_ = skillFace_->make_child<dl::Label>("Name");
-    name_->set_font_size(kFont);
+    name_->set_font_size(theme::FONT_SIZE);
     name_->set_position({24, 4});
     cost_ = skillFace_->make_child<dl::RichTextLabel>("CostLine");
-    cost_->set_font_size(kFont);
+    cost_->set_font_size(theme::FONT_SIZE);
     cost_->set_position({24, 13});
     cost_->set_size({kWidth - 26, 18});
     cost_->set_mouse_filter(dl::MouseFilter::Ignore);
     desc_ = skillFace_->make_child<dl::RichTextLabel>("Desc");
-    desc_->set_font_size(kFont);
+    desc_->set_font_size(theme::FONT_SIZE);
     desc_->set_position({4, 32});
     desc_->set_size({kWidth - 8, kHeight - 42});
     desc_->set_mouse_filter(dl::MouseFilter::Ignore);

@@ -94,8 +94,7 @@ DialogueBorder::DialogueBorder(std::string name) : dl::Control(std::move(name)) 
         return Record();
     });
     build_clips();
-    tree_exiting.connect(this, "_on_DialogueBorder_tree_exiting",
-                         [this] { _on_DialogueBorder_tree_exiting(); });
+    tree_exiting.connect(this, &DialogueBorder::_on_DialogueBorder_tree_exiting);
     _render_style();
 }
 

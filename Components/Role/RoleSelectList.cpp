@@ -4,13 +4,13 @@
 
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Clips.h"
+#include "Components/Common/Theme.h"
 #include "Components/Common/WidgetSupport.h"
 #include "Components/Role/RoleHeadIcon.h"
 #include "engine/animation/animation.h"
 #include "engine/core/timer.h"
 
 namespace {
-constexpr int kFont = 8;
 constexpr double kGap = 2;
 constexpr double kButton = 10;
 } // namespace
@@ -32,7 +32,7 @@ RoleHeadItem::RoleHeadItem(RoleSelectList* list, std::string name)
     mask_->set_size({SIZE - 4, SIZE - 4});
     mask_->set_mouse_filter(dl::MouseFilter::Ignore);
     fightLabel_ = make_child<dl::Label>("FightIdx");
-    fightLabel_->set_font_size(kFont);
+    fightLabel_->set_font_size(theme::FONT_SIZE);
     fightLabel_->set_auto_translate(false);
     fightLabel_->set_position({SIZE - 6, -2});
     fightLabel_->hide();
@@ -88,7 +88,7 @@ RoleSelectList::RoleSelectList(std::string name) : dl::Control(std::move(name)) 
     set_size({rowW + 2 * (kButton + kGap), RoleHeadItem::SIZE});
     set_mouse_filter(dl::MouseFilter::Ignore);
     left_ = make_child<BaseButton>("LeftBtn");
-    left_->set_font_size(kFont);
+    left_->set_font_size(theme::FONT_SIZE);
     left_->set_auto_translate(false);
     left_->set_text("<");
     left_->set_size({kButton, RoleHeadItem::SIZE});
@@ -97,7 +97,7 @@ RoleSelectList::RoleSelectList(std::string name) : dl::Control(std::move(name)) 
     row_->set_size({rowW, RoleHeadItem::SIZE});
     row_->set_mouse_filter(dl::MouseFilter::Ignore);
     right_ = make_child<BaseButton>("RightBtn");
-    right_->set_font_size(kFont);
+    right_->set_font_size(theme::FONT_SIZE);
     right_->set_auto_translate(false);
     right_->set_text(">");
     right_->set_size({kButton, RoleHeadItem::SIZE});

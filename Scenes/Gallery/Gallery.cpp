@@ -5,6 +5,7 @@
 
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Clips.h"
+#include "Components/Common/Theme.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Dialog/DialogueBorder.h"
 #include "Components/Dialog/MessageBox.h"
@@ -28,7 +29,7 @@ using dl::Vec2;
 
 namespace {
 
-constexpr int FONT_SIZE = 8;
+constexpr int FONT_SIZE = theme::FONT_SIZE;
 constexpr double TOP = 18; // below the page bar
 
 dl::Label* caption(dl::Node* parent, const std::string& text, Vec2 at, double width) {
