@@ -1,6 +1,8 @@
 #include "Scenes/Screens.h"
 
+#include "Scenes/Battle/BattleUnitKinds.h"
 #include "Scenes/PlaceholderScreen.h"
+#include "Scripts/Global/Services.h"
 #include "engine/io/scene_registry.h"
 
 void register_game_screens(dl::SceneRegistry& registry) {
@@ -13,4 +15,6 @@ void register_game_screens(dl::SceneRegistry& registry) {
                            PlaceholderScreen::factory("Home", "Placeholder_Home_Title",
                                                       "Scenes/MainMenu/MainMenu",
                                                       "Placeholder_Home_Next"));
+    // The battle's units, one path per unit id of the unit table.
+    if (services().tables) register_battle_units(registry, *services().tables);
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Scripts/Global/LoadManager.h"
-#include "Scripts/Global/Services.h"
 #include "engine/animation/animation.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/renderer.h"
@@ -148,7 +146,7 @@ void LoadScene::_mask_in_anim_start() {
 }
 
 void LoadScene::_mask_in_anim_end() {
-    if (LoadManager* lm = services().load) lm->handle_show_load_end();
+    show_load_end.emit();
 }
 
 void LoadScene::_mask_out_anim_start() {
@@ -159,5 +157,5 @@ void LoadScene::_mask_out_anim_start() {
 void LoadScene::_mask_out_anim_end() {
     line_->hide();
     circle_mask_->hide();
-    if (LoadManager* lm = services().load) lm->handle_hide_load_end();
+    hide_load_end.emit();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The loading overlay: a global layer above every screen with two covers, a
 // line that sweeps across the screen and a circle that closes on a point.
-// "MaskIn" covers the screen and then hands back to LoadManager; "MaskOut"
-// uncovers the new screen.
+// "MaskIn" covers the screen and then says so (`show_load_end`); "MaskOut"
+// uncovers the new screen and says so (`hide_load_end`).
 
 #include <memory>
 #include <string>
@@ -49,6 +49,11 @@ public:
     void show_load(const std::string& animType = "line", dl::Vec2 posi = {});
     void hide_load(std::unique_ptr<dl::Node> node);
     void set_load_progress(double prog);
+
+    // The cover is complete ("MaskIn" at its last key): the screen may go.
+    dl::Signal<> show_load_end{this, "show_load_end"};
+    // The uncover has ended ("MaskOut" at its last key).
+    dl::Signal<> hide_load_end{this, "hide_load_end"};
 
     // Steps the clips call at their first and last keys.
     void _mask_in_anim_start();

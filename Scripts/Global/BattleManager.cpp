@@ -2,29 +2,12 @@
 
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
+#include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
 #include "engine/core/log.h"
 
 using dl::Record;
-
-Record BattleManager::base_battle_data() {
-    Record r = Record::object();
-    r["taskSource"] = "4003";
-    r["taskIdx"] = -1;
-    r["currentBattleSceneIdx"] = 0;
-    r["statisticData"] = Record{{"battleNum", 0}};
-    r["dew"] = 0;
-    r["roleList"] = Record::array();
-    r["mapData"] = Record::array();
-    r["mapInitSacredData"] = Record::object();
-    r["bossData"] = Record::array();
-    r["bagData"] = Record::array();
-    r["sacredPool"] = Record::array();
-    r["battleSacredPerpetualData"] = Record::object();
-    r["rewardsData"] = Record{{"coin", 0}, {"5001", 0}, {"5002", 0}, {"5003", 0}};
-    return r;
-}
 
 BattleManager::BattleManager()
     : battle_data_base(base_battle_data()), battle_data(battle_data_base) {}
@@ -109,7 +92,7 @@ void BattleManager::init_battle_data() {
 
 void BattleManager::set_battle_end_data(bool isSuccess) {
     if (FlowManager* flow = services().flow)
-        flow->save_battle_end_data(isSuccess);
+        flow->save_battle_end_data(battle_data, isSuccess);
     else
         dl::log::error("[BattleManager] set_battle_end_data: no flow service; the run's end is "
                        "not saved");

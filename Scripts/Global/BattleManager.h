@@ -6,8 +6,9 @@
 // used while the player aims.
 //
 // The battle reads and changes `battle_data` directly; FlowManager's run
-// saves write it back into the game record and fold it into the camp at the
-// end of the run.
+// saves, handed `battle_data`, write it back into the game record and fold
+// it into the camp at the end of the run. This service calls FlowManager,
+// never the other way round.
 
 #include <cstdint>
 #include <optional>
@@ -19,8 +20,8 @@ class BattleManager {
 public:
     BattleManager();
 
-    // The empty run, copied whenever the run is reset.
-    static dl::Record base_battle_data();
+    // The empty run (base_battle_data(), Scripts/Global/RecordShapes.h),
+    // copied whenever the run is reset.
     const dl::Record battle_data_base;
 
     // The run under way (the base record when there is none).

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "Scripts/Global/GameIds.h"
 #include "engine/core/record.h"
 
 class DataManager;
@@ -65,8 +66,8 @@ public:
     bool save_home_bottom_menu_unlock(const std::string& btmId);
     bool save_home_bottom_menu_can_repair(const std::string& btmId);
     bool save_home_repair_bottom_success_data(const std::string& btmId);
-    bool _set_building_state(const char* op, const std::string& btmId, int64_t expected,
-                             int64_t newState, const char* message, bool paid);
+    bool _set_building_state(const char* op, const std::string& btmId, BuildingState expected,
+                             BuildingState newState, const char* message, bool paid);
     bool save_home_add_ground_prop(const std::string& groundPropId);
     bool save_home_destroy_ground_prop(const std::string& groundPropId);
     bool save_home_unlock_4004_scene(const std::string& carriageId);
@@ -87,7 +88,11 @@ public:
 
     // ---- a battle run (FlowManagerRun.cpp) ----
     // Each returns true when its change was made and the save(s) it ends
-    // with succeeded; a refused guard changes nothing and gives false.
+    // with succeeded; a refused guard changes nothing and gives false. The
+    // run's working record (`BattleManager::battle_data`) is handed in by
+    // the caller. A failed write is not rolled back: the run goes on from
+    // memory and its next successful save writes the change (see
+    // FlowManagerRun.cpp for why).
 
     // Saves a new run prepared by BattleManager: the slot enters "battle",
     // the run starts at scene 0 with empty card data, the camp's bag is
@@ -100,10 +105,10 @@ public:
     // After a fight: takes each living role's hp and card slots from its
     // unit, copies the working run into the saved run, saves the game record
     // and then the handbook record. Only in a battle.
-    bool save_battle_one_fight_end_game_data();
+    bool save_battle_one_fight_end_game_data(dl::Record& working);
     // The passage to the next scene: empties the rooms' offer caches, moves
     // the saved run one scene on and saves as after a fight.
-    bool save_battle_go_next_scene();
+    bool save_battle_go_next_scene(dl::Record& working);
     // Stores the cards and wares drawn for a room in the saved run and saves.
     bool save_battle_update_map_sacred_data(int64_t mapId, const dl::Record& mapCacheData);
     // Counts one carriage step for the end of the run (nothing is saved).
@@ -113,7 +118,7 @@ public:
     void save_battle_add_sacred_handbook(const std::string& sacredId, int64_t num = 1);
     // The end of the run: rest times, lost and found cards, carriage
     // progress, rewards into the camp's store; the slot returns "home".
-    bool save_battle_end_data(bool isSuccess);
+    bool save_battle_end_data(const dl::Record& working, bool isSuccess);
     // Empties every camp bag slot and refills the "normal" shop slots from
     // the shop template (the caller saves).
     void _save_home_to_battle_reset_bag_and_shop();

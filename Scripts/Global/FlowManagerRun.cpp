@@ -1,12 +1,28 @@
 // FlowManager: the saved changes of a battle run.
+//
+// The run's working record belongs to the battle-run service, which hands it
+// to these saves; they edit the game record (and the handbook) held by
+// DataManager and write the archive.
+//
+// A failed write is not rolled back here, unlike the saves of the camp and
+// the settings: the run in memory has already moved on (a fight was fought,
+// the units' hit points are in the working run) and the battle goes on from
+// it, so putting the game record back would only make memory disagree with
+// the run being played. Every run save writes the whole of what it covers
+// again (the after-fight save copies every part of the working run that a
+// fight changes), so the next save that succeeds writes what a failed one
+// missed; until then the file holds the state of the last successful save,
+// which is also what a restart goes back to. A failed write is reported by
+// the data service and answered with false.
 
 #include <algorithm>
 #include <string>
 
-#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/BattleUnits.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
+#include "Scripts/Global/GameIds.h"
+#include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TableRows.h"
 #include "engine/core/log.h"
@@ -17,14 +33,6 @@ using dl::str;
 namespace {
 
 constexpr const char* kSlotKeys[] = {"eq1", "eq2", "eq3", "eq4"};
-
-// The working run record, or null (with an error naming the caller) when no
-// battle-run service exists.
-Record* working_run(const char* caller) {
-    if (BattleManager* battle = services().battle) return &battle->battle_data;
-    dl::log::error(str("[FlowManager] ", caller, ": no battle-run service"));
-    return nullptr;
-}
 
 // The member `key` of a dictionary, or null; nothing is added.
 Record* find_member(Record& r, const char* key) {
@@ -83,18 +91,16 @@ bool FlowManager::save_battle_frist_start_data(const std::string& taskSource, in
     return data().to_save_game_data();
 }
 
-bool FlowManager::save_battle_one_fight_end_game_data() {
+bool FlowManager::save_battle_one_fight_end_game_data(Record& working) {
     Record& game = data().game_data;
     if (dl::rec_str(game, "scene", "") != "battle") {
         dl::log::warn("[FlowManager] save_battle_one_fight_end_game_data 调用场景有误");
         return false;
     }
-    Record* working = working_run("save_battle_one_fight_end_game_data");
-    if (!working) return false;
 
     // Each living role's hp and card slots, from its unit.
     if (BattleUnitHolder* holder = services().battle_units) {
-        Record& roles = (*working)["roleList"];
+        Record& roles = working["roleList"];
         for (const BattleUnit* unit : holder->battle_units()) {
             if (!unit || unit->is_enemy() || unit->is_big_child()) continue;
             Record* role = find_role_by_pid(roles, unit->role_pid());
@@ -114,12 +120,12 @@ bool FlowManager::save_battle_one_fight_end_game_data() {
     Record& run = object_member(game, "battleData");
     for (const char* key : {"dew", "roleList", "mapData", "mapInitSacredData", "bossData",
                             "bagData", "rewardsData", "statisticData", "battleSacredPerpetualData"})
-        run[key] = dl::rec_get(*working, key);
+        run[key] = dl::rec_get(working, key);
     bool saved = data().to_save_game_data();
     return data().to_save_handbook_data() && saved;
 }
 
-bool FlowManager::save_battle_go_next_scene() {
+bool FlowManager::save_battle_go_next_scene(Record& working) {
     Record& run = object_member(data().game_data, "battleData");
     const Record& scenes = dl::rec_get(run, "mapData");
     int64_t next = dl::rec_int(run, "currentBattleSceneIdx", 0) + 1;
@@ -128,10 +134,9 @@ bool FlowManager::save_battle_go_next_scene() {
         return false;
     }
     run["mapInitSacredData"] = Record::object();
-    if (BattleManager* battle = services().battle)
-        battle->battle_data["mapInitSacredData"] = Record::object();
+    working["mapInitSacredData"] = Record::object();
     run["currentBattleSceneIdx"] = next;
-    return save_battle_one_fight_end_game_data();
+    return save_battle_one_fight_end_game_data(working);
 }
 
 bool FlowManager::save_battle_update_map_sacred_data(int64_t mapId, const Record& mapCacheData) {
@@ -169,111 +174,100 @@ void FlowManager::save_battle_add_sacred_handbook(const std::string& sacredId, i
     add_handbook_count(data().handbook_data, "sacred", sacredId, num);
 }
 
-bool FlowManager::save_battle_end_data(bool isSuccess) {
-    Record* workingPtr = working_run("save_battle_end_data");
-    if (!workingPtr) return false;
-    const Record& working = *workingPtr;
-    Record& game = data().game_data;
-    // Every member written below exists before any reference into the record
-    // is taken (adding a member moves the others).
-    for (const char* key : {"scene", "roleList", "4004", "4006", "battleData", "baseStoreProps",
-                            "battleEndRewarsList", "reduceRestTime"})
-        if (!game.contains(key)) game[key] = nullptr;
-    const Record& statistic = dl::rec_get(working, "statisticData");
-    int64_t battleNum = dl::rec_int(statistic, "battleNum", 0);
+// ---------------- the end of a run ----------------
+// The steps of save_battle_end_data, in their order.
 
-    // 1. This run's rest.
-    int64_t restTime = (!isSuccess && battleNum < 3) ? 0 : 1;
+namespace {
 
-    // 2. The new rewards list keeps the carriage steps and the medal counts.
-    const Record& oldRewards = dl::rec_get(game, "battleEndRewarsList");
-    Record rewards = Record::object();
-    for (const char* key : {"coin", "5001", "5002", "5003"})
-        rewards[key] = 0;
+// This run's rest: none after a defeat in fewer than three fights.
+int64_t run_rest_time(bool isSuccess, int64_t battleNum) {
+    return (!isSuccess && battleNum < 3) ? 0 : 1;
+}
+
+// The new rewards list keeps the carriage steps and the medal counts.
+Record fresh_end_rewards(const Record& oldRewards) {
+    Record rewards = empty_battle_end_rewards();
     for (const char* key : {"map", "advMedalNum", "blessMedalNum"})
         rewards[key] = dl::rec_int(oldRewards, key, 0);
-    rewards["sacred"] = Record::array();
+    return rewards;
+}
 
-    Record& workshop = object_member(game, "4006");
-    const Record& runRoles = dl::rec_get(working, "roleList");
-
-    // 3. Roles that fell rest and lose the cards they wore.
-    Record& campRoles = game["roleList"];
-    if (runRoles.is_array()) {
-        for (const Record& runRole : runRoles) {
-            if (!dl::rec_bool(runRole, "wasDied", false)) continue;
-            Record* campRole = find_role_by_pid(campRoles, dl::rec_int(runRole, "pid", -1));
-            if (!campRole) continue; // a guest of the run
-            std::string level = dl::rec_str(*campRole, "level", "1");
-            const Record* revive = find_table_row("REVIVE_PROP_DATA", level);
-            int64_t levelRest = revive ? dl::rec_int(*revive, "restTime", 0) : 0;
-            (*campRole)["diedRestTime"] =
-                dl::rec_int(*campRole, "diedRestTime", 0) + levelRest + restTime;
-            Record& slots = (*campRole)["roleSacredEquipment"];
-            if (!slots.is_object()) continue;
-            for (auto& [key, slot] : slots.items()) {
-                std::string id = dl::rec_str(slot, "sacredId", "-1");
-                if (id == "-1") continue;
-                auto entry = workshop.find(id);
-                if (entry == workshop.end() || !entry->is_object()) continue;
-                int64_t state = dl::rec_int(*entry, "workshopState", -1);
-                if (state == 2 || state == 3)
-                    (*entry)["workshopState"] = 1;
-                else
-                    dl::log::warn(str("[FlowManager] save_battle_end_data 卡片状态有误: ", id));
-                slot["sacredId"] = "-1";
-                slot["sacredType"] = "";
-            }
+// Roles that fell rest (their level's revival time plus this run's rest) and
+// lose the cards they wore: each such card is known again in the workshop.
+void rest_fallen_roles(Record& campRoles, const Record& runRoles, Record& workshop,
+                       int64_t restTime) {
+    if (!runRoles.is_array()) return;
+    for (const Record& runRole : runRoles) {
+        if (!dl::rec_bool(runRole, "wasDied", false)) continue;
+        Record* campRole = find_role_by_pid(campRoles, dl::rec_int(runRole, "pid", -1));
+        if (!campRole) continue; // a guest of the run
+        std::string level = dl::rec_str(*campRole, "level", "1");
+        const Record* revive = find_table_row("REVIVE_PROP_DATA", level);
+        int64_t levelRest = revive ? dl::rec_int(*revive, "restTime", 0) : 0;
+        (*campRole)["diedRestTime"] =
+            dl::rec_int(*campRole, "diedRestTime", 0) + levelRest + restTime;
+        Record& slots = (*campRole)["roleSacredEquipment"];
+        if (!slots.is_object()) continue;
+        for (auto& [key, slot] : slots.items()) {
+            std::string id = dl::rec_str(slot, "sacredId", "-1");
+            if (id == "-1") continue;
+            auto entry = workshop.find(id);
+            if (entry == workshop.end() || !entry->is_object()) continue;
+            int64_t state = dl::rec_int(*entry, "workshopState", stored(WorkshopState::Unseen));
+            if (state == stored(WorkshopState::Made) || state == stored(WorkshopState::Equipped))
+                (*entry)["workshopState"] = stored(WorkshopState::Known);
+            else
+                dl::log::warn(str("[FlowManager] save_battle_end_data 卡片状态有误: ", id));
+            slot["sacredId"] = "-1";
+            slot["sacredType"] = "";
         }
     }
+}
 
-    // 4.
-    game["reduceRestTime"] = restTime;
-
-    // 5. Cards found: whole cards worn at the end of a run of more than three
-    // fights, once the workshop is open.
-    const Record& bottomMenu = dl::rec_get(game, "bottomMenu");
-    if (battleNum > 3 && dl::rec_int(bottomMenu, "4006", -1) > 0 && runRoles.is_array()) {
-        for (const Record& runRole : runRoles) {
-            const Record& slots = dl::rec_get(runRole, "roleSacredEquipment");
-            for (const char* key : kSlotKeys) {
-                const Record& slot = dl::rec_get(slots, key);
-                std::string id = dl::rec_str(slot, "sacredId", "-1");
-                if (id == "-1" || dl::rec_bool(slot, "isBroken", false)) continue;
-                auto entry = workshop.find(id);
-                if (entry == workshop.end() || !entry->is_object()) continue;
-                if (dl::rec_int(*entry, "workshopState", 0) != -1) continue;
-                (*entry)["workshopState"] = 0;
-                rewards["sacred"].push_back(
-                    Record{{"cardId", id}, {"cardType", dl::rec_get(*entry, "type")}});
-            }
+// Cards found: whole cards worn by the run's roles that the workshop had
+// never seen become new there and join the rewards list.
+void find_worn_cards(const Record& runRoles, Record& workshop, Record& rewards) {
+    if (!runRoles.is_array()) return;
+    for (const Record& runRole : runRoles) {
+        const Record& slots = dl::rec_get(runRole, "roleSacredEquipment");
+        for (const char* key : kSlotKeys) {
+            const Record& slot = dl::rec_get(slots, key);
+            std::string id = dl::rec_str(slot, "sacredId", "-1");
+            if (id == "-1" || dl::rec_bool(slot, "isBroken", false)) continue;
+            auto entry = workshop.find(id);
+            if (entry == workshop.end() || !entry->is_object()) continue;
+            if (dl::rec_int(*entry, "workshopState", 0) != stored(WorkshopState::Unseen)) continue;
+            (*entry)["workshopState"] = stored(WorkshopState::New);
+            rewards["sacred"].push_back(
+                Record{{"cardId", id}, {"cardType", dl::rec_get(*entry, "type")}});
         }
     }
+}
 
-    // 6. Carriage progress moves the route on.
-    Record& savedRun = object_member(game, "battleData");
+// Carriage progress moves the route of the finished task on by the steps
+// counted, kept within the carriage's routes.
+void advance_carriage(Record& game, const Record& savedRun, int64_t steps) {
     const Record& taskInfo = dl::rec_get(game, "battleEndTaskInfo");
-    int64_t steps = dl::rec_int(rewards, "map", 0);
-    if (steps > 0 && dl::rec_str(taskInfo, "taskSource", "") == "4004") {
-        int64_t routeId = dl::rec_int(taskInfo, "taskId", 0);
-        int64_t routeIdx = dl::rec_int(savedRun, "taskIdx", -1);
-        int64_t newId = routeId + steps;
-        if (routeId >= 1951 && routeId <= 1954 && (newId < 1951 || newId > 1954)) {
-            newId = std::clamp<int64_t>(newId, 1951, 1954);
-            dl::log::warn(str("[FlowManager] save_battle_end_data 地图范围有误: ", newId));
-        }
-        Record& routes = game["4004"];
-        if (routes.is_array() && routeIdx >= 0 && routeIdx < static_cast<int64_t>(routes.size()) &&
-            routes[static_cast<size_t>(routeIdx)].is_object()) {
-            routes[static_cast<size_t>(routeIdx)]["id"] = std::to_string(newId);
-        } else {
-            dl::log::error(str("[FlowManager] save_battle_end_data 马车地图索引有误: ", routeIdx));
-        }
+    if (steps <= 0 || dl::rec_str(taskInfo, "taskSource", "") != "4004") return;
+    int64_t routeId = dl::rec_int(taskInfo, "taskId", 0);
+    int64_t routeIdx = dl::rec_int(savedRun, "taskIdx", -1);
+    int64_t newId = routeId + steps;
+    if (is_carriage_route(routeId) && !is_carriage_route(newId)) {
+        newId = std::clamp<int64_t>(newId, CARRIAGE_ROUTE_FIRST, CARRIAGE_ROUTE_LAST);
+        dl::log::warn(str("[FlowManager] save_battle_end_data 地图范围有误: ", newId));
     }
+    Record& routes = game["4004"];
+    if (routes.is_array() && routeIdx >= 0 && routeIdx < static_cast<int64_t>(routes.size()) &&
+        routes[static_cast<size_t>(routeIdx)].is_object()) {
+        routes[static_cast<size_t>(routeIdx)]["id"] = std::to_string(newId);
+    } else {
+        dl::log::error(str("[FlowManager] save_battle_end_data 马车地图索引有误: ", routeIdx));
+    }
+}
 
-    // 7. Back at the camp with a neutral saved run.
-    game["scene"] = "home";
-    const Record base = BattleManager::base_battle_data();
+// Back at the camp with a neutral saved run (no task source).
+void neutral_saved_run(Record& savedRun) {
+    const Record base = base_battle_data();
     savedRun["taskSource"] = "";
     savedRun["taskIdx"] = -1;
     savedRun["currentBattleSceneIdx"] = 0;
@@ -283,21 +277,50 @@ bool FlowManager::save_battle_end_data(bool isSuccess) {
     savedRun["mapInitSacredData"] = Record::object();
     savedRun["battleSacredPerpetualData"] = Record::object();
     savedRun["statisticData"] = base["statisticData"];
+}
 
-    // 8. The run's coin and materials go to the camp's store.
-    Record& store = object_member(game, "baseStoreProps");
-    const Record& gained = dl::rec_get(working, "rewardsData");
-    if (gained.is_object()) {
-        for (const auto& [key, amount] : gained.items()) {
-            int64_t n = dl::rec_int(amount, 0);
-            store[key] = dl::rec_int(store, key, 0) + n;
-            rewards[key] = dl::rec_int(rewards, key, 0) + n;
-        }
+// The run's coin and materials go to the camp's store and the rewards list.
+void store_run_rewards(Record& store, const Record& gained, Record& rewards) {
+    if (!gained.is_object()) return;
+    for (const auto& [key, amount] : gained.items()) {
+        int64_t n = dl::rec_int(amount, 0);
+        store[key] = dl::rec_int(store, key, 0) + n;
+        rewards[key] = dl::rec_int(rewards, key, 0) + n;
     }
-    savedRun["rewardsData"] = base["rewardsData"];
+}
 
-    // 9., 10.
+} // namespace
+
+bool FlowManager::save_battle_end_data(const Record& working, bool isSuccess) {
+    Record& game = data().game_data;
+    // Every member written below exists before any reference into the record
+    // is taken (adding a member moves the others).
+    for (const char* key : {"scene", "roleList", "4004", "4006", "battleData", "baseStoreProps",
+                            "battleEndRewarsList", "reduceRestTime"})
+        if (!game.contains(key)) game[key] = nullptr;
+    const int64_t battleNum = dl::rec_int(dl::rec_get(working, "statisticData"), "battleNum", 0);
+    const int64_t restTime = run_rest_time(isSuccess, battleNum);
+    Record rewards = fresh_end_rewards(dl::rec_get(game, "battleEndRewarsList"));
+    Record& workshop = object_member(game, "4006");
+    const Record& runRoles = dl::rec_get(working, "roleList");
+
+    rest_fallen_roles(game["roleList"], runRoles, workshop, restTime);
+    game["reduceRestTime"] = restTime;
+    // Cards are found only in a run of more than three fights, once the
+    // workshop is open.
+    if (battleNum > 3 &&
+        dl::rec_int(dl::rec_get(game, "bottomMenu"), "4006", stored(BuildingState::Locked)) >
+            stored(BuildingState::Repairable))
+        find_worn_cards(runRoles, workshop, rewards);
+    Record& savedRun = object_member(game, "battleData");
+    advance_carriage(game, savedRun, dl::rec_int(rewards, "map", 0));
+    game["scene"] = "home";
+    neutral_saved_run(savedRun);
+    store_run_rewards(object_member(game, "baseStoreProps"), dl::rec_get(working, "rewardsData"),
+                      rewards);
+    savedRun["rewardsData"] = base_battle_data()["rewardsData"];
     game["battleEndRewarsList"] = std::move(rewards);
+
     bool saved = data().to_save_game_data();
     return data().to_save_handbook_data() && saved;
 }

@@ -5,6 +5,8 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/FlowRecordEdit.h"
+#include "Scripts/Global/GameIds.h"
+#include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TableRows.h"
 #include "Scripts/Global/Utils.h"
@@ -61,41 +63,38 @@ bool FlowManager::save_tutorial_handbook_data(const std::string& tutorialKey) {
 }
 
 bool FlowManager::save_current_story_key(const std::string& storyKey) {
-    DataManager& dm = data();
-    if (!game_entered(dm, "save_current_story_key")) return false;
-    std::string stored = dl::rec_str(dm.game_data, "currectStoryKey", "");
-    if (stored == storyKey) return false;
-    if (!stored.empty()) {
-        warn(str("[FlowManager] save_current_story_key 当前已存在key ", stored, " / ", storyKey));
-        return false;
-    }
-    Record before = dm.game_data;
-    dm.game_data["currectStoryKey"] = storyKey;
-    return commit_game(dm, std::move(before));
+    return edit_game(data(), "save_current_story_key", [&](Record& game, const char* op) {
+        std::string stored = dl::rec_str(game, "currectStoryKey", "");
+        if (stored == storyKey) return false;
+        if (!stored.empty()) {
+            warn(str("[FlowManager] ", op, " 当前已存在key ", stored, " / ", storyKey));
+            return false;
+        }
+        game["currectStoryKey"] = storyKey;
+        return true;
+    });
 }
 
 bool FlowManager::clear_current_story_key(const std::string& storyKey) {
-    DataManager& dm = data();
-    if (!game_entered(dm, "clear_current_story_key")) return false;
-    std::string stored = dl::rec_str(dm.game_data, "currectStoryKey", "");
-    if (stored != storyKey) {
-        warn(str("[FlowManager] clear_current_story_key 需要清除的key与当前存储的不一致 ", stored,
-                 " / ", storyKey));
-        return false;
-    }
-    Record before = dm.game_data;
-    dm.game_data["currectStoryKey"] = "";
-    return commit_game(dm, std::move(before));
+    return edit_game(data(), "clear_current_story_key", [&](Record& game, const char* op) {
+        std::string stored = dl::rec_str(game, "currectStoryKey", "");
+        if (stored != storyKey) {
+            warn(str("[FlowManager] ", op, " 需要清除的key与当前存储的不一致 ", stored, " / ",
+                     storyKey));
+            return false;
+        }
+        game["currectStoryKey"] = "";
+        return true;
+    });
 }
 
 bool FlowManager::save_add_battle_task(const std::string& taskId) {
-    DataManager& dm = data();
-    if (!game_entered(dm, "save_add_battle_task")) return false;
-    Record before = dm.game_data;
-    Record* tasks = list_at(dm.game_data, "task", "save_add_battle_task");
-    if (!tasks) return false;
-    tasks->push_back(taskId); // the same task may stand twice
-    return commit_game(dm, std::move(before));
+    return edit_game(data(), "save_add_battle_task", [&](Record& game, const char* op) {
+        Record* tasks = list_at(game, "task", op);
+        if (!tasks) return false;
+        tasks->push_back(taskId); // the same task may stand twice
+        return true;
+    });
 }
 
 // ---------------- global settings ----------------
@@ -165,88 +164,64 @@ bool FlowManager::save_main_menu_game_notice() {
 // ---------------- workshop list on entering a slot ----------------
 
 bool FlowManager::save_main_menu_sync_4006_sacred_card_info() {
-    DataManager& dm = data();
-    if (!game_entered(dm, "save_main_menu_sync_4006_sacred_card_info")) return false;
-    const Record& cards = dm.tables().get("SACRED_CARD_DATA");
-    const Record& current = dl::rec_get(dm.game_data, "4006");
-    Record next = Record::object();
-    if (cards.is_object())
-        for (const auto& [type, section] : cards.items()) {
-            if (type == "once" || type == "speconce" || !section.is_object()) continue;
-            for (const auto& [id, row] : section.items()) {
-                const Record& kept = dl::rec_get(current, id);
-                next[id] = kept.is_null() ? Record{{"type", type}, {"workshopState", -1}} : kept;
-            }
-        }
-    Record before = dm.game_data;
-    dm.game_data["4006"] = std::move(next);
-    return commit_game(dm, std::move(before));
+    const Record& cards = data().tables().get("SACRED_CARD_DATA");
+    return edit_game(
+        data(), "save_main_menu_sync_4006_sacred_card_info", [&](Record& game, const char*) {
+            const Record& current = dl::rec_get(game, "4006");
+            Record next = Record::object();
+            if (cards.is_object())
+                for (const auto& [type, section] : cards.items()) {
+                    if (type == "once" || type == "speconce" || !section.is_object()) continue;
+                    for (const auto& [id, row] : section.items()) {
+                        const Record& kept = dl::rec_get(current, id);
+                        next[id] = kept.is_null()
+                                       ? Record{{"type", type},
+                                                {"workshopState", stored(WorkshopState::Unseen)}}
+                                       : kept;
+                    }
+                }
+            game["4006"] = std::move(next);
+            return true;
+        });
 }
 
 // ---------------- roles ----------------
 
 bool FlowManager::save_home_role_skill_taked(int64_t rolePid, const std::string& roleSkillId,
                                              bool isTake) {
-    DataManager& dm = data();
-    if (!game_entered(dm, "save_home_role_skill_taked")) return false;
-    Record before = dm.game_data;
-    Record* role = find_role(dm.game_data, rolePid);
-    if (!role) {
-        warn(str("[FlowManager] save_home_role_skill_taked: no role with pid ", rolePid));
-        return false;
-    }
-    auto skills = role->find("skill");
-    if (skills == role->end() || !skills->is_object() || !skills->contains(roleSkillId) ||
-        !(*skills)[roleSkillId].is_object()) {
-        warn(str("[FlowManager] save_home_role_skill_taked: role ", rolePid, " has no skill ",
-                 roleSkillId));
-        return false;
-    }
-    RoleSkillMth skillMth;
-    const std::string kind = skillMth.get_skill_type(roleSkillId);
-    if (kind == "skill") {
-        // Several skills of this kind may be taken; the run preparation
-        // limits how many.
-        (*skills)[roleSkillId]["take"] = isTake;
-    } else {
-        // Exactly one attack and one move are taken, whatever isTake says.
-        for (auto& [id, skill] : skills->items())
-            if (skill.is_object() && skillMth.get_skill_type(id) == kind)
-                skill["take"] = (id == roleSkillId);
-    }
-    return commit_game(dm, std::move(before));
+    return edit_game(data(), "save_home_role_skill_taked", [&](Record& game, const char* op) {
+        Record* role = find_role(game, rolePid);
+        if (!role) {
+            warn(str("[FlowManager] ", op, ": no role with pid ", rolePid));
+            return false;
+        }
+        auto skills = role->find("skill");
+        if (skills == role->end() || !skills->is_object() || !skills->contains(roleSkillId) ||
+            !(*skills)[roleSkillId].is_object()) {
+            warn(str("[FlowManager] ", op, ": role ", rolePid, " has no skill ", roleSkillId));
+            return false;
+        }
+        RoleSkillMth skillMth;
+        const std::string kind = skillMth.get_skill_type(roleSkillId);
+        if (kind == "skill") {
+            // Several skills of this kind may be taken; the run preparation
+            // limits how many.
+            (*skills)[roleSkillId]["take"] = isTake;
+        } else {
+            // Exactly one attack and one move are taken, whatever isTake says.
+            for (auto& [id, skill] : skills->items())
+                if (skill.is_object() && skillMth.get_skill_type(id) == kind)
+                    skill["take"] = (id == roleSkillId);
+        }
+        return true;
+    });
 }
 
-std::optional<int64_t>
-FlowManager::save_home_invite_role_success_data(const std::string& roleProfessionId) {
-    DataManager& dm = data();
-    constexpr const char* OP = "save_home_invite_role_success_data";
-    if (!game_entered(dm, OP)) return std::nullopt;
-    Record before = dm.game_data;
-    Record* hostel = list_at(dm.game_data, "4005", OP);
-    Record* roles = list_at(dm.game_data, "roleList", OP);
-    if (!hostel || !roles) return std::nullopt;
-    auto waiting = find_text(*hostel, roleProfessionId);
-    if (!hostel->empty() && waiting == hostel->end()) {
-        error("[FlowManager] save_home_invite_role_success_data 未找到 role professionId");
-        return std::nullopt;
-    }
-    if (!_update_home_base_store_props()) return std::nullopt;
-    // The lists are still where they were: the store is another key.
-    hostel = &dm.game_data["4005"];
-    roles = &dm.game_data["roleList"];
-    waiting = find_text(*hostel, roleProfessionId);
+namespace {
 
-    int64_t pid = 0;
-    bool any = false;
-    for (const Record& r : *roles) {
-        const Record& p = dl::rec_get(r, "pid");
-        if (!p.is_number()) continue;
-        int64_t v = dl::rec_int(p, 0);
-        if (!any || v + 1 > pid) pid = v + 1;
-        any = true;
-    }
-    const std::string& P = roleProfessionId;
+// The record of a role who has just joined: level 1, its profession's basic
+// skills, empty card slots.
+Record new_role(int64_t pid, const std::string& P) {
     auto skill = [](const char* level, bool take) {
         return Record{{"level", level}, {"take", take}};
     };
@@ -264,107 +239,138 @@ FlowManager::save_home_invite_role_success_data(const std::string& roleProfessio
                            {P + "-14", skill("0", false)}, {P + "-41", skill("1", true)}};
     role["roleSacredEquipment"] = Record{
         {"eq1", emptySlot()}, {"eq2", emptySlot()}, {"eq3", emptySlot()}, {"eq4", emptySlot()}};
-    roles->push_back(std::move(role));
-    if (waiting != hostel->end()) hostel->erase(waiting);
-    if (!commit_game(dm, std::move(before))) return std::nullopt;
+    return role;
+}
+
+// One more than the highest pid of the roles (0 for none).
+int64_t next_pid(const Record& roles) {
+    int64_t pid = 0;
+    bool any = false;
+    for (const Record& r : roles) {
+        const Record& p = dl::rec_get(r, "pid");
+        if (!p.is_number()) continue;
+        int64_t v = dl::rec_int(p, 0);
+        if (!any || v + 1 > pid) pid = v + 1;
+        any = true;
+    }
+    return pid;
+}
+
+} // namespace
+
+std::optional<int64_t>
+FlowManager::save_home_invite_role_success_data(const std::string& roleProfessionId) {
+    int64_t pid = 0;
+    bool ok =
+        edit_game(data(), "save_home_invite_role_success_data", [&](Record& game, const char* op) {
+            Record* hostel = list_at(game, "4005", op);
+            Record* roles = list_at(game, "roleList", op);
+            if (!hostel || !roles) return false;
+            if (!hostel->empty() && find_text(*hostel, roleProfessionId) == hostel->end()) {
+                error(str("[FlowManager] ", op, " 未找到 role professionId"));
+                return false;
+            }
+            if (!_update_home_base_store_props()) return false;
+            // The lists are still where they were: the store is another key.
+            hostel = &game["4005"];
+            roles = &game["roleList"];
+            pid = next_pid(*roles);
+            roles->push_back(new_role(pid, roleProfessionId));
+            if (auto waiting = find_text(*hostel, roleProfessionId); waiting != hostel->end())
+                hostel->erase(waiting);
+            return true;
+        });
+    if (!ok) return std::nullopt;
     return pid;
 }
 
 bool FlowManager::save_home_uplevel_role(int64_t rolePid, const std::string& roleLevel) {
-    DataManager& dm = data();
-    if (!game_entered(dm, "save_home_uplevel_role")) return false;
-    auto level = id_number(roleLevel);
-    if (!level || *level < 1) {
-        warn(str("[FlowManager] save_home_uplevel_role: \"", roleLevel,
-                 "\" is not a level (a whole number from 1)"));
-        return false;
-    }
-    if (!find_role(dm.game_data, rolePid)) {
-        warn(str("[FlowManager] save_home_uplevel_role: no role with pid ", rolePid));
-        return false;
-    }
-    Record before = dm.game_data;
-    if (!_update_home_base_store_props()) return false;
-    (*find_role(dm.game_data, rolePid))["level"] = roleLevel;
-    return commit_game(dm, std::move(before));
+    return edit_game(data(), "save_home_uplevel_role", [&](Record& game, const char* op) {
+        auto level = id_number(roleLevel);
+        if (!level || *level < 1) {
+            warn(str("[FlowManager] ", op, ": \"", roleLevel,
+                     "\" is not a level (a whole number from 1)"));
+            return false;
+        }
+        if (!find_role(game, rolePid)) {
+            warn(str("[FlowManager] ", op, ": no role with pid ", rolePid));
+            return false;
+        }
+        if (!_update_home_base_store_props()) return false;
+        (*find_role(game, rolePid))["level"] = roleLevel;
+        return true;
+    });
 }
 
 bool FlowManager::save_home_unlock_role_skill(const std::string& skillId) {
-    DataManager& dm = data();
-    if (!game_entered(dm, "save_home_unlock_role_skill")) return false;
-    const std::string profession = skillId.substr(0, skillId.find('-'));
-    Record before = dm.game_data;
-    Record* role = nullptr;
-    if (Record* roles = list_at(dm.game_data, "roleList", "save_home_unlock_role_skill"))
-        for (Record& r : *roles)
-            if (r.is_object() && dl::rec_str(r, "professionId", "") == profession) {
-                role = &r;
-                break;
-            }
-    if (!role) {
-        warn(str("[FlowManager] save_home_unlock_role_skill 未找到角色: ", profession));
-        return false;
-    }
-    auto skills = role->find("skill");
-    if (skills == role->end() || !skills->is_object() || !skills->contains(skillId) ||
-        !(*skills)[skillId].is_object()) {
-        warn(str("[FlowManager] save_home_unlock_role_skill: the role of profession ", profession,
-                 " has no skill ", skillId));
-        return false;
-    }
-    Record& skill = (*skills)[skillId];
-    if (dl::rec_int(dl::rec_get(skill, "level"), 0) > 0) {
-        warn(str("[FlowManager] save_home_unlock_role_skill 技能之前已解锁: ", skillId));
-        return false;
-    }
-    skill["level"] = "1";
-    RoleSkillMth skillMth;
-    int taken = 0;
-    for (const auto& [id, s] : skills->items())
-        if (skillMth.get_skill_type(id) == "skill" && dl::rec_bool(s, "take", false)) ++taken;
-    if (taken < 2) skill["take"] = true;
-    return commit_game(dm, std::move(before));
+    return edit_game(data(), "save_home_unlock_role_skill", [&](Record& game, const char* op) {
+        const std::string profession = skillId.substr(0, skillId.find('-'));
+        Record* role = nullptr;
+        if (Record* roles = list_at(game, "roleList", op))
+            for (Record& r : *roles)
+                if (r.is_object() && dl::rec_str(r, "professionId", "") == profession) {
+                    role = &r;
+                    break;
+                }
+        if (!role) {
+            warn(str("[FlowManager] ", op, " 未找到角色: ", profession));
+            return false;
+        }
+        auto skills = role->find("skill");
+        if (skills == role->end() || !skills->is_object() || !skills->contains(skillId) ||
+            !(*skills)[skillId].is_object()) {
+            warn(str("[FlowManager] ", op, ": the role of profession ", profession,
+                     " has no skill ", skillId));
+            return false;
+        }
+        Record& skill = (*skills)[skillId];
+        if (dl::rec_int(dl::rec_get(skill, "level"), 0) > 0) {
+            warn(str("[FlowManager] ", op, " 技能之前已解锁: ", skillId));
+            return false;
+        }
+        skill["level"] = "1";
+        RoleSkillMth skillMth;
+        int taken = 0;
+        for (const auto& [id, s] : skills->items())
+            if (skillMth.get_skill_type(id) == "skill" && dl::rec_bool(s, "take", false)) ++taken;
+        if (taken < 2) skill["take"] = true;
+        return true;
+    });
 }
 
 bool FlowManager::save_home_reset_reduce_rest_time() {
-    DataManager& dm = data();
-    if (!game_entered(dm, "save_home_reset_reduce_rest_time")) return false;
-    Record before = dm.game_data;
-    dm.game_data["reduceRestTime"] = 0;
-    return commit_game(dm, std::move(before));
+    return edit_game(data(), "save_home_reset_reduce_rest_time", [](Record& game, const char*) {
+        game["reduceRestTime"] = 0;
+        return true;
+    });
 }
 
 bool FlowManager::save_home_revive_role(int64_t rolePid) {
-    DataManager& dm = data();
-    if (!game_entered(dm, "save_home_revive_role")) return false;
-    if (!find_role(dm.game_data, rolePid)) {
-        warn("[FlowManager] save_home_revive_role 未找到角色");
-        return false;
-    }
-    Record before = dm.game_data;
-    // A paid revival has taken its coins from the top bar.
-    if (!_update_home_base_store_props()) return false;
-    (*find_role(dm.game_data, rolePid))["diedRestTime"] = 0;
-    return commit_game(dm, std::move(before));
+    return edit_game(data(), "save_home_revive_role", [&](Record& game, const char* op) {
+        if (!find_role(game, rolePid)) {
+            warn(str("[FlowManager] ", op, " 未找到角色"));
+            return false;
+        }
+        // A paid revival has taken its coins from the top bar.
+        if (!_update_home_base_store_props()) return false;
+        (*find_role(game, rolePid))["diedRestTime"] = 0;
+        return true;
+    });
 }
 
 // ---------------- end of a task at the camp ----------------
 
 bool FlowManager::reset_home_success_task_id() {
-    DataManager& dm = data();
-    if (!game_entered(dm, "reset_home_success_task_id")) return false;
-    Record before = dm.game_data;
-    dm.game_data["battleEndTaskInfo"] =
-        Record{{"taskSource", ""}, {"taskId", "-1"}, {"isSuccess", false}, {"battleNum", 0}};
-    return commit_game(dm, std::move(before));
+    return edit_game(data(), "reset_home_success_task_id", [](Record& game, const char*) {
+        game["battleEndTaskInfo"] =
+            Record{{"taskSource", ""}, {"taskId", "-1"}, {"isSuccess", false}, {"battleNum", 0}};
+        return true;
+    });
 }
 
 bool FlowManager::clear_anim_effect_list() {
-    DataManager& dm = data();
-    if (!game_entered(dm, "clear_anim_effect_list")) return false;
-    Record before = dm.game_data;
-    dm.game_data["battleEndRewarsList"] =
-        Record{{"coin", 0}, {"5001", 0},        {"5002", 0},          {"5003", 0},
-               {"map", 0},  {"advMedalNum", 0}, {"blessMedalNum", 0}, {"sacred", Record::array()}};
-    return commit_game(dm, std::move(before));
+    return edit_game(data(), "clear_anim_effect_list", [](Record& game, const char*) {
+        game["battleEndRewarsList"] = empty_battle_end_rewards();
+        return true;
+    });
 }

@@ -1,15 +1,15 @@
 #pragma once
-// Helpers of the save operations of FlowManager: lookups in the game record
-// that never insert and never read out of range, and the commit of an edited
-// record that keeps memory and archive in agreement.
+// Helpers of the save operations of FlowManager: the skeleton that every
+// save of the camp and the settings shares (`edit_game`), lookups in the game
+// record that never insert and never read out of range, and the commit of an
+// edited record that keeps memory and archive in agreement.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "Scripts/Global/DataManager.h"
 #include "engine/core/record.h"
-
-class DataManager;
 
 namespace flow_edit {
 
@@ -37,5 +37,23 @@ std::string shown(const dl::Record& v);
 // and false is returned.
 bool commit_game(DataManager& dm, dl::Record before);
 bool commit_handbook(DataManager& dm, dl::Record before);
+
+// One save of the game record, named `op` once for all its messages:
+//   1. refused (false, an error naming `op`) when no game is entered;
+//   2. a copy of the record is kept;
+//   3. `edit(game, op)` checks and changes the game record and answers whether
+//      the change stands; a refusal (false) logs its own reason, and the
+//      record goes back to the copy, so a refused save never leaves half a
+//      change behind;
+//   4. the record is written; a failed write puts it back to the copy too.
+template <class Edit> bool edit_game(DataManager& dm, const char* op, Edit&& edit) {
+    if (!game_entered(dm, op)) return false;
+    dl::Record before = dm.game_data;
+    if (!edit(dm.game_data, op)) {
+        dm.game_data = std::move(before);
+        return false;
+    }
+    return commit_game(dm, std::move(before));
+}
 
 } // namespace flow_edit

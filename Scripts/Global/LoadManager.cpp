@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/LoadScene/LoadScene.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
@@ -31,10 +30,20 @@ void LoadManager::goto_scene(const std::string& path, const std::string& animTyp
     loadPath_ = path;
     dialogOpenedCacheList.clear();
     if (services().audio) services().audio->play_main_bgm("");
-    if (LoadScene* overlay = services().load_scene)
+    if (LoadScene* overlay = services().load_scene) {
+        connect_overlay(overlay);
         overlay->show_load(animType, posi);
-    else
+    } else
         handle_show_load_end(); // no overlay (tests of the loading alone)
+}
+
+void LoadManager::connect_overlay(LoadScene* overlay) {
+    if (!overlay->show_load_end.is_connected(this, "handle_show_load_end"))
+        overlay->show_load_end.connect(this, "handle_show_load_end",
+                                       [this] { handle_show_load_end(); });
+    if (!overlay->hide_load_end.is_connected(this, "handle_hide_load_end"))
+        overlay->hide_load_end.connect(this, "handle_hide_load_end",
+                                       [this] { handle_hide_load_end(); });
 }
 
 bool LoadManager::start_loader(const std::string& path) {
@@ -134,34 +143,6 @@ void LoadManager::_process(double) {
 }
 
 // ---------------- the dialog stack ----------------
-
-void LoadManager::push_dialog(DialogConatiner* dialog) {
-    if (!dialog) return;
-    for (const auto& d : dialogOpenedCacheList)
-        if (d.get() == dialog) return; // at most once
-    dialogOpenedCacheList.emplace_back(dialog);
-}
-
-void LoadManager::remove_dialog(DialogConatiner* dialog) {
-    std::erase_if(dialogOpenedCacheList, [dialog](const dl::Ref<DialogConatiner>& d) {
-        return d.get() == dialog || d.gone();
-    });
-}
-
-bool LoadManager::has_open_dialog() {
-    std::erase_if(dialogOpenedCacheList,
-                  [](const dl::Ref<DialogConatiner>& d) { return d.gone(); });
-    return !dialogOpenedCacheList.empty();
-}
-
-void LoadManager::_check_to_close_dialog() {
-    // A dialog freed while open (its screen went away) is dropped, and the
-    // next one below is closed instead.
-    while (!dialogOpenedCacheList.empty() && dialogOpenedCacheList.back().gone())
-        dialogOpenedCacheList.pop_back();
-    if (dialogOpenedCacheList.empty()) return;
-    dialogOpenedCacheList.back()->close_dialog();
-}
 
 void LoadManager::_input(const dl::InputEvent&) {
     if (tree() && tree()->input().is_action_pressed("ui_cancel")) _check_to_close_dialog();

@@ -11,17 +11,24 @@
 // menu behind the cover that is already up.
 //
 // The cancel action (checked on every input event while it is held), the
-// back request and the close request close the top open dialog.
+// back request and the close request close the top open dialog of the
+// dialog stack (Components/Dialog/DialogStack.h).
+//
+// The overlay (`services().load_scene`) reports the ends of its covers by
+// its signals `show_load_end` and `hide_load_end`, which the switch
+// connects; the overlay knows nothing of this service.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Components/Dialog/DialogStack.h"
 #include "engine/core/node.h"
 #include "engine/io/scene_registry.h"
 
 class DialogConatiner;
+class LoadScene;
 
 class LoadManager : public dl::Node {
 public:
@@ -39,7 +46,7 @@ public:
     void update_progress();
     void set_new_scene(std::unique_ptr<dl::Node> scene);
     void show_error();
-    // Called by the overlay when the uncover has ended.
+    // When the overlay's uncover has ended.
     void handle_hide_load_end();
 
     bool is_switching() const { return switching_; }
@@ -51,14 +58,14 @@ public:
     double longest_load_frame_ms() const { return longest_ms_; }
 
     // ---- the dialog stack ----
-    std::vector<dl::Ref<DialogConatiner>> dialogOpenedCacheList;
+    DialogStack dialogOpenedCacheList;
     // Called by dialogs at the end of their opening and closing.
-    void push_dialog(DialogConatiner* dialog);
-    void remove_dialog(DialogConatiner* dialog);
-    bool has_open_dialog();
+    void push_dialog(DialogConatiner* dialog) { dialogOpenedCacheList.push(dialog); }
+    void remove_dialog(DialogConatiner* dialog) { dialogOpenedCacheList.remove(dialog); }
+    bool has_open_dialog() { return dialogOpenedCacheList.has_open(); }
     // Closes the dialog on top of the stack, dropping entries whose dialog
     // is gone.
-    void _check_to_close_dialog();
+    void _check_to_close_dialog() { dialogOpenedCacheList.close_top(); }
 
     // What a close request does when no dialog was open: quits the program
     // until the screens that answer it themselves replace it.
@@ -70,6 +77,7 @@ public:
 
 private:
     bool start_loader(const std::string& path);
+    void connect_overlay(LoadScene* overlay);
     void fall_back_to_main_menu();
 
     const dl::SceneRegistry* registry_;

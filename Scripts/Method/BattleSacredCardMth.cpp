@@ -9,6 +9,7 @@
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/BattleUnits.h"
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TableRows.h"
 #include "engine/core/log.h"
@@ -58,7 +59,7 @@ RarityGroups group_by_rarity(const std::vector<std::string>& ids, const Record& 
 }
 
 const Record& running_run() {
-    static const Record empty = BattleManager::base_battle_data();
+    static const Record empty = base_battle_data();
     return services().battle ? services().battle->battle_data : empty;
 }
 

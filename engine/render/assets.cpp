@@ -281,7 +281,9 @@ PlaceholderInfo placeholder_info(std::string_view path_in) {
         }
     }
     std::string last = parts.empty() ? std::string() : lower(parts.back());
-    if (last == "head") {
+    bool head_picture =
+        last == "head" || (last.size() > 5 && last.compare(last.size() - 5, 5, "-head") == 0);
+    if (head_picture) {
         set(ImageKind::Head, 16, 16);
         s.unit_id = unit_id;
         s.enemy = enemy;

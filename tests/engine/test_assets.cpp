@@ -80,6 +80,8 @@ TEST(Assets, PlaceholderSizeAndKindFollowThePath) {
         const char* label;
     } cases[] = {
         {"Assets/Images/Role/101/head", assets::ImageKind::Head, 16, 16, "101"},
+        {"Assets/Images/Battle/Enemy/8001/time-head", assets::ImageKind::Head, 16, 16, "8001"},
+        {"Assets/Images/Role/102/overhead", assets::ImageKind::Unit, 24, 32, "102"},
         {"Assets/Images/Role/103/103.png", assets::ImageKind::Unit, 24, 32, "103"},
         {"Assets/Images/Enemy/8005/idle", assets::ImageKind::Unit, 24, 32, "8005"},
         {"Assets/Images/Enemy/8901/8901", assets::ImageKind::Boss, 40, 48, "8901"},

@@ -225,7 +225,7 @@ TEST_F(BattleRun, AfterAFightHpAndCardsComeFromTheUnits) {
     dm.handbook_data["enemy"]["8001"]["now"] = 2;
 
     LogCapture log;
-    ASSERT_TRUE(flow.save_battle_one_fight_end_game_data());
+    ASSERT_TRUE(flow.save_battle_one_fight_end_game_data(working()));
     EXPECT_TRUE(
         log.has(dl::LogLevel::Warning, "save_battle_one_fight_end_game_data 未找到角色: 77"));
 
@@ -249,7 +249,7 @@ TEST_F(BattleRun, TheAfterFightSaveAtTheCampOnlyWarns) {
     Record file = stored();
     Record game = dm.game_data;
     LogCapture log;
-    EXPECT_FALSE(flow.save_battle_one_fight_end_game_data());
+    EXPECT_FALSE(flow.save_battle_one_fight_end_game_data(working()));
     EXPECT_TRUE(log.has(dl::LogLevel::Warning,
                         "[FlowManager] save_battle_one_fight_end_game_data 调用场景有误"));
     EXPECT_EQ(dm.game_data, game);
@@ -261,7 +261,7 @@ TEST_F(BattleRun, TheNextSceneEmptiesTheCachesAndMovesOn) {
     for (int64_t scene : {1, 2}) {
         working()["mapInitSacredData"]["5"] = Record{{"isinit", true}};
         saved_run()["mapInitSacredData"]["5"] = Record{{"isinit", true}};
-        ASSERT_TRUE(flow.save_battle_go_next_scene());
+        ASSERT_TRUE(flow.save_battle_go_next_scene(working()));
         EXPECT_EQ(saved_run()["currentBattleSceneIdx"], scene);
         EXPECT_EQ(saved_run()["mapInitSacredData"], Record::object());
         EXPECT_EQ(working()["mapInitSacredData"], Record::object());
@@ -274,7 +274,7 @@ TEST_F(BattleRun, TheNextSceneEmptiesTheCachesAndMovesOn) {
     Record game = dm.game_data;
     Record file = stored();
     LogCapture log;
-    EXPECT_FALSE(flow.save_battle_go_next_scene());
+    EXPECT_FALSE(flow.save_battle_go_next_scene(working()));
     EXPECT_TRUE(
         log.has(dl::LogLevel::Error, "[FlowManager] save_battle_go_next_scene mapData 有误"));
     EXPECT_EQ(dm.game_data, game);
@@ -381,7 +381,7 @@ TEST_F(BattleRun, RestTimesAtTheEndOfARun) {
         guest["wasDied"] = true;
         working()["roleList"].push_back(guest);
         LogCapture log;
-        ASSERT_TRUE(flow.save_battle_end_data(c.success)) << c.name;
+        ASSERT_TRUE(flow.save_battle_end_data(working(), c.success)) << c.name;
         EXPECT_EQ(dm.game_data["reduceRestTime"], c.reduceRestTime) << c.name;
         EXPECT_EQ((*camp_role(1))["diedRestTime"], c.diedRestTime) << c.name;
         EXPECT_EQ((*camp_role(2))["diedRestTime"], 0) << c.name;
@@ -473,7 +473,7 @@ TEST_F(BattleRun, CardsLostAndFoundAtTheEndOfARun) {
         dm.game_data["4006"] = c.states;
 
         LogCapture log;
-        ASSERT_TRUE(flow.save_battle_end_data(true)) << c.name;
+        ASSERT_TRUE(flow.save_battle_end_data(working(), true)) << c.name;
         for (const auto& [id, state] : c.statesAfter.items())
             EXPECT_EQ(dm.game_data["4006"][id]["workshopState"], state) << c.name << " " << id;
         std::vector<std::string> campSlots;
@@ -524,7 +524,7 @@ TEST_F(BattleRun, CarriageProgressAtTheEndOfARun) {
             {"taskSource", c.source}, {"taskId", c.routeId}, {"isSuccess", true}, {"battleNum", 4}};
         dm.game_data["battleEndRewarsList"]["map"] = c.steps;
         LogCapture log;
-        ASSERT_TRUE(flow.save_battle_end_data(true)) << c.name;
+        ASSERT_TRUE(flow.save_battle_end_data(working(), true)) << c.name;
         EXPECT_EQ(dm.game_data["4004"][0]["id"], c.idAfter) << c.name;
         EXPECT_EQ(dm.game_data["battleEndRewarsList"]["map"], c.steps) << c.name;
         if (c.message) {
@@ -559,7 +559,7 @@ TEST_F(BattleRun, TheEndOfARunReturnsToTheCampWithItsRewards) {
                                                 {"blessMedalNum", 2},
                                                 {"sacred", Record::array()}}));
     // The saved run is neutral again; the run's dew and bag are gone.
-    Record neutral = BattleManager::base_battle_data();
+    Record neutral = base_battle_data();
     neutral["taskSource"] = "";
     EXPECT_EQ(saved_run(), neutral);
     // The working copy is the base record.
@@ -620,4 +620,41 @@ TEST_F(BattleRun, TheArchiveToolShowsTheSavedRun) {
     EXPECT_EQ(run["mapData"][2][0]["mapId"], 24);
     EXPECT_EQ(run["bossData"], Record::array({"13501", "13601", "13701"}));
     EXPECT_EQ(run, saved_run());
+}
+
+// The run's saves do not roll a failed write back: the run goes on from
+// memory, the file keeps the last good save, and the next save that succeeds
+// writes what the failed one missed.
+TEST_F(BattleRun, AFailedRunSaveKeepsTheRunInMemoryAndTheNextSaveCatchesUp) {
+    start_run();
+    const Record fileBefore = stored_game();
+    working()["dew"] = 41;
+    working()["statisticData"]["battleNum"] = 2;
+
+    dl::FileSystemHooks hooks;
+    hooks.fail = [](dl::FileStep s, const std::string&) { return s == dl::FileStep::Write; };
+    dl::set_file_system_hooks(hooks);
+    {
+        LogCapture log;
+        EXPECT_FALSE(flow.save_battle_one_fight_end_game_data(working()));
+        EXPECT_EQ(log.count(dl::LogLevel::Print, "saved!"), 0);
+    }
+    EXPECT_EQ(saved_run()["dew"], 41) << "memory keeps the fight";
+    EXPECT_EQ(stored_game(), fileBefore) << "the file keeps the last good save";
+
+    // The end of the run fails too: the slot is back at the camp in memory.
+    {
+        LogCapture log;
+        EXPECT_FALSE(flow.save_battle_end_data(working(), true));
+    }
+    dl::set_file_system_hooks({});
+    EXPECT_EQ(dm.game_data["scene"], "home");
+    EXPECT_EQ(stored_game()["scene"], "battle");
+
+    // The next save of the slot, whatever it is, writes all of it.
+    LogCapture log;
+    ASSERT_TRUE(flow.save_home_reset_reduce_rest_time());
+    EXPECT_EQ(stored_game(), dm.game_data);
+    EXPECT_EQ(stored_game()["scene"], "home");
+    EXPECT_EQ(stored_game()["battleData"]["taskSource"], "");
 }

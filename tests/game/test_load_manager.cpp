@@ -176,3 +176,24 @@ TEST(LoadOverlay, CircleRadiusAndLineMirroring) {
     s.frames(1);
     EXPECT_EQ(s.overlay->LineMask()->scale(), Vec2(1, 1));
 }
+
+TEST(LoadOverlay, ReportsTheEndsOfItsCoversToWhoeverListens) {
+    // The overlay alone, with no loading service: it only says when its
+    // covers end, once each, and puts the new screen under the root.
+    testing_support::Headless h;
+    auto* overlay = h.root()->make_child<LoadScene>();
+    std::vector<std::string> ends;
+    overlay->show_load_end.connect(nullptr, "in", [&] { ends.push_back("in"); });
+    overlay->hide_load_end.connect(nullptr, "out", [&] { ends.push_back("out"); });
+
+    overlay->show_load("circle", {100, 80});
+    h.seconds(LoadScene::CLIP_TIME / 2);
+    EXPECT_TRUE(ends.empty());
+    h.seconds(LoadScene::CLIP_TIME);
+    EXPECT_EQ(ends, std::vector<std::string>{"in"});
+
+    overlay->hide_load(std::make_unique<dl::Node>("Next"));
+    EXPECT_EQ(h.tree->current_scene(), h.root()->get_node_or_null("Next"));
+    h.seconds(2 * LoadScene::CLIP_TIME);
+    EXPECT_EQ(ends, (std::vector<std::string>{"in", "out"}));
+}

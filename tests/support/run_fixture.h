@@ -13,6 +13,7 @@
 #include "Scripts/Global/BattleUnits.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
+#include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
 #include "engine/core/random.h"
 #include "engine/io/secure_file.h"
@@ -98,7 +99,7 @@ struct RunFixture : ::testing::Test {
         ASSERT_TRUE(dm.to_init_data(0));
         dl::Record& g = dm.game_data;
         g["scene"] = "home";
-        g["battleData"] = BattleManager::base_battle_data();
+        g["battleData"] = base_battle_data();
         g["battleData"]["taskSource"] = "";
         g["roleList"][0]["fightIdx"] = 1;
         g["roleList"][1]["fightIdx"] = 2;

@@ -1,0 +1,134 @@
+#include "Scenes/Battle/RoleContainer.h"
+
+#include <algorithm>
+
+#include "ComponentsEffect/ReviveEffect.h"
+#include "Scenes/Battle/BottomBar/BottomBarPorts.h"
+#include "Scenes/Battle/Role/RoleBattle.h"
+#include "Scenes/Battle/RoleComponents/BuffManage.h"
+#include "Scenes/Battle/RoleComponents/SacredManage.h"
+#include "Scenes/Battle/UnitBattle.h"
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Method/BattleRoleMth.h"
+#include "engine/core/log.h"
+
+using dl::Record;
+
+namespace {
+// Where a revived role is made before it is placed on its slot.
+constexpr dl::Vec2 kOffScreen{-99999, -99999};
+} // namespace
+
+RoleContainer::RoleContainer(std::string name) : dl::Node2D(std::move(name)) {}
+
+std::vector<UnitBattle*> RoleContainer::units() const {
+    std::vector<UnitBattle*> out;
+    out.reserve(child_count());
+    for (const auto& c : children()) {
+        if (c->is_queued_for_deletion()) continue;
+        if (auto* u = dynamic_cast<UnitBattle*>(c.get())) out.push_back(u);
+    }
+    return out;
+}
+
+std::vector<const BattleUnit*> RoleContainer::battle_units() const {
+    std::vector<const BattleUnit*> out;
+    for (UnitBattle* u : units())
+        out.push_back(u);
+    return out;
+}
+
+size_t RoleContainer::unit_count() const {
+    size_t n = 0;
+    for (const auto& c : children())
+        if (!c->is_queued_for_deletion() && dynamic_cast<UnitBattle*>(c.get())) ++n;
+    return n;
+}
+
+TimeLineUnit* RoleContainer::unit_at(size_t index) const {
+    for (const auto& c : children()) {
+        if (c->is_queued_for_deletion()) continue;
+        auto* u = dynamic_cast<UnitBattle*>(c.get());
+        if (u && index-- == 0) return u;
+    }
+    return nullptr;
+}
+
+TimeLineUnit* RoleContainer::find_role_by_id(int64_t id, bool isEnemy) const {
+    return BattleRoleMth().find_role_by_id(*this, id, isEnemy);
+}
+
+void RoleContainer::set_battle_speed_source(std::function<double()> source) {
+    battleSpeed_ = std::move(source);
+}
+
+double RoleContainer::battle_speed() const {
+    return battleSpeed_ ? battleSpeed_() : 1.0;
+}
+
+void RoleContainer::set_view_offset_source(std::function<double()> source) {
+    viewOffset_ = std::move(source);
+}
+
+double RoleContainer::view_offset() const {
+    return viewOffset_ ? viewOffset_() : 0.0;
+}
+
+dl::Node* RoleContainer::battle_scene() const {
+    dl::Node* scene = battleScene_.get();
+    return scene ? scene : const_cast<RoleContainer*>(this);
+}
+
+void RoleContainer::reset_role_data() {
+    for (UnitBattle* u : units()) {
+        auto* role = dynamic_cast<RoleBattle*>(u);
+        if (!role || role->is_died()) continue;
+        role->set_armor(0);
+        role->reset_cache_state();
+        role->role_buff_remove("sleep");
+        role->buff_manage()->reset_buff_data();
+        role->sacred_manage()->to_execute_sacred_hook("fightEndHook");
+        role->sacred_manage()->clear_role_hook();
+        role->hurt_roles.clear();
+        role->role_pos_move(role->roleInfo.fightIdx);
+    }
+}
+
+void RoleContainer::destroy_all_minion_role() {
+    for (UnitBattle* u : units())
+        if (u->isMinion && !u->is_died()) u->set_hp(0);
+}
+
+void RoleContainer::clear_all_static_role() {
+    for (UnitBattle* u : units())
+        if (u->isStaticProp && !u->is_died()) u->handle_static_to_ground_prop();
+}
+
+RoleBattle* RoleContainer::alive_role_in_pos_idx(const Record& roleData, int64_t posIdx,
+                                                 int64_t aliveHp) {
+    if (posIdx < 1 || posIdx > DataManager::BATTLE_MAX_POSI) {
+        dl::log::warn(dl::str("[RoleContainer] alive_role_in_pos_idx posIdx 有误: ", posIdx));
+        return nullptr;
+    }
+    Record copy = roleData;
+    copy["fightIdx"] = posIdx;
+    RoleBattle* role = BattleRoleMth().generate_role(*this, copy, kOffScreen);
+    if (!role) return nullptr;
+    if (auto* normal = dynamic_cast<NormalPanelPort*>(normal_panel()))
+        normal->reset_one_normal_panel(copy);
+    if (auto* fight = dynamic_cast<FightPanelPort*>(fight_panel()))
+        fight->reset_one_fight_panel(copy, aliveHp);
+    // The fight panel's reset sets this too; without a panel the unit still
+    // comes back with the revival amount.
+    role->set_hp(std::min(role->hpMax(), aliveHp));
+    double x = role->slot_x(posIdx);
+    role->set_position({x, UnitBattle::GROUND_Y});
+    role->newPosX = x;
+    role->revive_effect()->play_effect();
+    return role;
+}
+
+void RoleContainer::to_execute_all_role_talk_hook(const std::string& hookType, double talkTime) {
+    for (UnitBattle* u : units())
+        if (!u->is_died() && !u->isBigChild) u->to_execute_talk_hook(hookType, false, talkTime);
+}

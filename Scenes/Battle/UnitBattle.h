@@ -1,0 +1,282 @@
+#pragma once
+// The generic battle unit: the body on the lane that holds a fighter's stats,
+// its action state and its slot. `RoleBattle` (the party, left half of the
+// lane) and `EnemyBattle` (enemies, static objects of the lane and the extra
+// slot bodies of big enemies, right half) derive from it; what they share
+// lives here, what differs (the names of the maxima, the bars their setters
+// move) in the two classes.
+//
+// Children, reached by name:
+//   "Role" / "Enemy"      the behaviour (UnitBehaviour): animation player
+//                         "AnimationPlayer" and picture "Sprite";
+//   "BuffManage", "SacredManage", "MessageBox", "LeafEffect";
+//   "CollisionShape"      its half-height places the damage numbers;
+//   "Tween", "PosIdxTween" the action-move and slot-move tweens;
+// and per class: the enemy hp bars, the role revive effect.
+//
+// Stats: every write goes through a setter (`set_hp` ...). Roles clamp and
+// move their role control in the bottom bar; enemies store and move their own
+// hp bars. The values are plain whole numbers; the stats of a unit kind come
+// from a typed row (`UnitStats`) made from the checked unit table, never from
+// a table lookup during the fight.
+//
+// Action state (`isActionPlaying`): "Idle" at start; "Died" is final — once
+// dead, no other state is ever set and most operations return at once.
+//
+// Each frame (`_process`), a unit that is not an extra slot body: sets its
+// clip speeds from the battle speed (tweens at most 1.2); a dead unit stops
+// there; hp at 0 or less makes it "Died" (clip "Died", timeline head marked,
+// a role's control locked); z index 1 while "Injured", 2 while "Attack" or
+// "Skill"; only in "Idle" and "Support" it walks toward `newPosX` at 40 px/s
+// (ends within 1.5 px, or within 6 px once past the point) and plays "Walk"
+// or "Idle". Walking is not scaled by the battle speed. The lane floor is the
+// line y = 127: a unit below it stands on it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Scenes/Battle/Topbar/TimeLineSchedule.h"
+#include "Scripts/Global/BattleUnits.h"
+#include "Scripts/Method/TransStaticDataMth.h"
+#include "engine/core/object.h"
+#include "engine/core/record.h"
+#include "engine/physics/collision.h"
+
+class UnitBehaviour;
+class BuffManage;
+class SacredManage;
+class MessageBox;
+class LeafEffect;
+class RoleContainer;
+class UnitBattle;
+namespace dl {
+class Tween;
+}
+
+// The action states, in the order of their table; stored and shown by name.
+enum class ActionState {
+    Idle,
+    Attack,
+    Skill,
+    Injured,
+    Sleep,
+    PosIdxMoveActive,
+    PosIdxMovePassive,
+    Support,
+    Minion,
+    Wait,
+    Died,
+};
+std::string_view action_state_name(ActionState state);
+// The state of a name; nothing for an unknown name.
+std::optional<ActionState> action_state_from_name(std::string_view name);
+
+// A unit kind's stats at a level, read once from the unit table.
+struct UnitStats {
+    int64_t hp = 0;
+    int64_t sp = 0;
+    int64_t initSp = 0;
+    int64_t av = 0;
+    int64_t initAv = 0;
+    int64_t armor = 0;
+    int64_t speed = 0;
+    int64_t volume = 1; // lane slots (enemy rows; roles fill one)
+    // Resistance per debuff key ("displacement", "slow", "bleed", ...).
+    dl::Record resistance = dl::Record::object();
+
+    // From a row of ROLE_FIGHT_DIST_DATA or a record of get_role_real_data;
+    // absent fields stay 0 (volume 1).
+    static UnitStats from_record(const dl::Record& row);
+};
+
+// One pending hit that a behaviour queued on its unit (hurt_roles): the
+// target by handle, its hp and sp damage and the attacker's gains.
+struct HurtEntry {
+    dl::Ref<UnitBattle> node;
+    int64_t hp = 0;
+    int64_t sp = 0;
+    int64_t addSp = 0;
+    int64_t addAv = 0;
+    int64_t num = 1;
+};
+
+// The skill being prepared (skillInfoCache).
+struct SkillInfoCache {
+    std::string skillId;
+    std::string skillLevel;
+    int64_t rolePosIdx = -1; // the picked slot, -1 for none
+    bool skIsEnemy = false;  // the picked slot's side
+};
+
+class UnitBattle : public dl::MovingBody,
+                   public BattleUnit,
+                   public SacredTextUnit,
+                   public TimeLineUnit {
+public:
+    static constexpr double GROUND_Y = 127;
+    static constexpr int MAX_SPEED = 40;         // walking, px/s
+    static constexpr double WALK_END_NEAR = 1.5; // px
+    static constexpr double WALK_END_PASSED = 6; // px
+
+    // Builds the parts; `behaviour` becomes the child named "Role" (roles)
+    // or "Enemy" (enemies).
+    UnitBattle(std::string name, bool isEnemy, std::unique_ptr<UnitBehaviour> behaviour);
+    ~UnitBattle() override;
+    const char* class_name() const override { return "UnitBattle"; }
+
+    // ---- identity ----
+    bool is_enemy() const override { return isEnemy_; }
+    bool is_big_child() const override { return isBigChild; }
+    // The unit's id: a role's roleInfo.pid, an enemy's eid.
+    int64_t unit_id() const override = 0;
+    // The profession id (roles) or enemy id.
+    virtual const std::string& profession_id() const = 0;
+
+    int64_t roleVolume = 1;
+    bool isBigChild = false;
+    bool isStaticProp = false;
+    bool isMinion = false;
+    std::string moveStateCache = "goAttack";
+    std::vector<HurtEntry> hurt_roles;
+    std::optional<SkillInfoCache> skillInfoCache;
+    // Lane slot 1..5 (roles -1 until they join, enemies 0 until created).
+    int64_t posIdx = 0;
+    double newPosX = 0;
+    int playerDirection = 1;
+    int maxSpeed = MAX_SPEED;
+    int64_t initArmor = 0;
+    // The stats row of the unit's kind (the table row, level 1), set when
+    // the unit's object is made.
+    UnitStats kindStats;
+
+    // ---- action state ----
+    ActionState state() const { return state_; }
+    std::string_view isActionPlaying() const { return action_state_name(state_); }
+    bool is_died() const { return state_ == ActionState::Died; }
+    // Sets the state; refused (false) on a dead unit, "Died" being final.
+    bool set_action_state(ActionState state);
+
+    // ---- stats (every write runs the setter of its class) ----
+    int64_t hp() const override { return hp_; }
+    int64_t sp() const { return sp_; }
+    int64_t av() const { return av_; }
+    int64_t armor() const { return armor_; }
+    virtual void set_hp(int64_t value) = 0;
+    virtual void set_sp(int64_t value) = 0;
+    virtual void set_av(int64_t value) = 0;
+    virtual void set_armor(int64_t value) = 0;
+    // The maxima under either class's names (hpMax / maxHp ...).
+    virtual int64_t max_hp() const = 0;
+    virtual int64_t max_sp() const = 0;
+    virtual int64_t max_av() const = 0;
+    // The fight-start values and the timeline speed (roles: roleInfo).
+    virtual int64_t init_sp() const = 0;
+    virtual int64_t init_av() const = 0;
+    virtual int64_t speed() const = 0;
+
+    // ---- parts ----
+    UnitBehaviour* behaviour() const { return behaviour_; }
+    BuffManage* buff_manage() const { return buffManage_; }
+    SacredManage* sacred_manage() const { return sacredManage_; }
+    MessageBox* message_box() const { return messageBox_; }
+    LeafEffect* leaf_effect() const { return leafEffect_; }
+    dl::CollisionShape* collision_shape() const { return shape_; }
+    // The container the unit stands in, or null outside one.
+    RoleContainer* role_container() const;
+    // The unit has joined the battle (is in the tree under its container).
+    bool in_scene() const;
+
+    // ---- operations ----
+    // Fight start: clears the behaviour's per-action fields, gives initSp
+    // (through role_recovery), initAv and the armour buff, then the
+    // behaviour's fight-start hook.
+    void init_fight_start_data();
+    // Clears the behaviour's per-action fields.
+    void reset_cache_state();
+    // The rest point: the unit walks there while "Idle" or "Support".
+    void set_role_to_move(double posX);
+    // The targeting outline on the behaviour's picture: vType 0 the role
+    // whose skill is held, 1 a unit that can be picked, 2 a unit that will be
+    // hit.
+    void set_role_highlight_visible(bool hVisible, int vType = 0);
+    // A talk bubble by chance from the behaviour's talk list (extra slot
+    // bodies say nothing).
+    void to_execute_talk_hook(const std::string& hookType, bool isCover = false,
+                              double talkTime = 1.2);
+    // Gains: "hp", "sp" or "av", never above the maximum. A dead unit and an
+    // extra slot body ignore it here.
+    void role_recovery(std::string_view recType, int64_t recNum);
+    // Hands a buff to BuffManage (to_set_buff); an extra slot body forwards
+    // to its main unit, a dead unit ignores it.
+    void role_buff_add(UnitBattle* source, const std::string& buffKey, double time, double amount,
+                       bool isPassive, int64_t probability);
+    // Removes a buff (remove_buff_state); roles: not on a dead unit.
+    void role_buff_remove(const std::string& buffKey);
+    // A static object of the lane becomes a ground prop of the room and
+    // ends its death at once (the room's ground props fill this).
+    virtual void handle_static_to_ground_prop();
+    // Moves the unit to lane slot `toPosIdx`: it takes the slot and walks to
+    // the slot's x. (The slide with its hooks belongs to the slot-move rules.)
+    virtual void role_pos_move(int64_t toPosIdx);
+    // The slot x of `slot` on the unit's side with the room's view offset.
+    double slot_x(int64_t slot) const;
+
+    // Keyed operations of the clips, registered by name. The action, injury
+    // and death rules fill them; the state changes the unit's own state
+    // table gives are done here.
+    virtual void role_injured_completed();
+    virtual void role_died_anim_complated();
+    virtual void _role_to_minion_end();
+    virtual void role_to_skill_ready_end();
+    virtual void hurt_role();
+    virtual void attack_end();
+    virtual void skill_end();
+    virtual void miss_end();
+
+    // ---- TimeLineUnit ----
+    bool is_static_prop() const override { return isStaticProp; }
+    std::string_view action_state() const override { return isActionPlaying(); }
+    int64_t head_speed() const override { return speed(); }
+    int64_t pos_idx() const override { return posIdx; }
+    std::string head_picture_id() const override { return profession_id(); }
+
+    // ---- SacredTextUnit ----
+    int64_t get_pid() const override { return unit_id(); }
+    bool time_line_playing() const override;
+    const dl::Record* sacred_store(std::string_view name) const override;
+
+    void _process(double delta) override;
+
+protected:
+    // Per class: a dead unit's bookkeeping of the death frame.
+    virtual void on_died_frame() {}
+    // The battle speed of the fight (1.0 without a container).
+    double battle_speed() const;
+    // What the step calls to walk; roles add gravity.
+    virtual void walk_step(double delta);
+    void play_clip_if_present(const std::string& name);
+
+    int64_t hp_ = 0;
+    int64_t sp_ = 0;
+    int64_t av_ = 0;
+    int64_t armor_ = 0;
+
+private:
+    void register_unit_ops();
+    void died_frame();
+
+    bool isEnemy_;
+    ActionState state_ = ActionState::Idle;
+    UnitBehaviour* behaviour_ = nullptr;
+    BuffManage* buffManage_ = nullptr;
+    SacredManage* sacredManage_ = nullptr;
+    MessageBox* messageBox_ = nullptr;
+    LeafEffect* leafEffect_ = nullptr;
+    dl::CollisionShape* shape_ = nullptr;
+    dl::Tween* moveTween_ = nullptr;
+    dl::Tween* posIdxTween_ = nullptr;
+};

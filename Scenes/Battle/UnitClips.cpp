@@ -1,0 +1,48 @@
+#include "Scenes/Battle/UnitClips.h"
+
+namespace {
+
+// Lengths in seconds at battle speed 1, and the time of the hit.
+constexpr double kIdle = 1.0;
+constexpr double kWalk = 0.6;
+constexpr double kAttack = 0.6;
+constexpr double kAttackHit = 0.3;
+constexpr double kSkill = 0.8;
+constexpr double kSkillHit = 0.45;
+constexpr double kBeforeSkill = 0.4;
+constexpr double kMiss = 0.5;
+constexpr double kInjured = 0.3;
+constexpr double kDied = 0.6;
+constexpr double kMinion = 0.5;
+
+UnitClipKey on_unit(double time, const char* op) {
+    return {time, ClipKeyTarget::Unit, op};
+}
+
+} // namespace
+
+std::vector<UnitClipSpec> unit_clip_table(const std::vector<std::string>& attackIds,
+                                          const std::vector<std::string>& skillIds) {
+    std::vector<UnitClipSpec> clips = {
+        {"Idle", kIdle, true, {}},
+        {"Walk", kWalk, true, {}},
+        {"BeforeSkill", kBeforeSkill, false, {on_unit(kBeforeSkill, "role_to_skill_ready_end")}},
+        {"Miss", kMiss, false, {on_unit(kMiss, "miss_end")}},
+        {"Injured", kInjured, false, {on_unit(kInjured, "role_injured_completed")}},
+        {"Died", kDied, false, {on_unit(kDied, "role_died_anim_complated")}},
+        {"Minion", kMinion, false, {on_unit(kMinion, "_role_to_minion_end")}},
+    };
+    for (const std::string& id : attackIds)
+        clips.push_back({id,
+                         kAttack,
+                         false,
+                         {on_unit(kAttackHit, "hurt_role"), on_unit(kAttack, "attack_end")}});
+    for (const std::string& id : skillIds)
+        clips.push_back(
+            {id, kSkill, false, {on_unit(kSkillHit, "hurt_role"), on_unit(kSkill, "skill_end")}});
+    return clips;
+}
+
+std::vector<UnitClipSpec> big_item_clip_table() {
+    return {{"Idle", kIdle, true, {}}};
+}
