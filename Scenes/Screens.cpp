@@ -1,5 +1,6 @@
 #include "Scenes/Screens.h"
 
+#include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleUnitKinds.h"
 #include "Scenes/PlaceholderScreen.h"
 #include "Scripts/Global/Services.h"
@@ -15,6 +16,7 @@ void register_game_screens(dl::SceneRegistry& registry) {
                            PlaceholderScreen::factory("Home", "Placeholder_Home_Title",
                                                       "Scenes/MainMenu/MainMenu",
                                                       "Placeholder_Home_Next"));
+    Battle::register_screen(registry);
     // The battle's units, one path per unit id of the unit table.
     if (services().tables) register_battle_units(registry, *services().tables);
 }

@@ -42,6 +42,11 @@ int main(int argc, char** argv) {
         dl::log::print(dl::options_usage());
         return 0;
     }
+    if (!opt.start_battle.empty() && opt.data_dir.empty()) {
+        // The developer's battle writes a new archive: never the player's.
+        dl::log::error("[Main] --start-battle needs --data-dir");
+        return dl::EXIT_BAD_OPTIONS;
+    }
     if (!opt.data_dir.empty()) dl::set_user_data_dir(opt.data_dir);
     open_log_file();
     if (opt.has_seed) dl::rng().set_fixed_seed(opt.seed);
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
         DesktopWindow window;
         App app;
         app.set_gallery(opt.gallery);
+        app.set_start_battle(opt.start_battle);
         if (!app.start(tree, &loop, opt.headless ? nullptr : &window, &error)) {
             dl::log::error(dl::str("[Main] the game cannot start: ", error));
             dl::audio::shutdown();

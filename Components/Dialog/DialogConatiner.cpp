@@ -78,6 +78,16 @@ void DialogConatiner::set_panel_rect(dl::Rect2 rect) {
     content_->set_size(rect.size);
 }
 
+void DialogConatiner::replace_content(std::unique_ptr<dl::Control> content) {
+    dl::Control* c = content.get();
+    c->set_name("Content");
+    bg_->remove_child(content_);
+    bg_->add_child(std::move(content));
+    bg_->move_child(c, 0);
+    c->set_size(bg_->size());
+    content_ = c;
+}
+
 void DialogConatiner::_ready() {
     if (!end_taken_) {
         end_taken_ = true;

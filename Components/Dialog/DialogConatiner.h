@@ -9,6 +9,7 @@
 // Children: Mask (dimming), CloseDialogBtn (a press on the mask), Bg (the
 // panel) with Content, DisableMask (swallows input), Tween.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/signal.h"
@@ -49,6 +50,13 @@ public:
     dl::Tween* tween() const { return tween_; }
     // Sizes and places the panel (its offset in the dialog).
     void set_panel_rect(dl::Rect2 rect);
+    // Puts a dialog's own content in place of the empty `Content` (it takes
+    // the name and the panel's size); returns it.
+    template <class T> T* set_content(std::unique_ptr<T> content) {
+        T* c = content.get();
+        replace_content(std::move(content));
+        return c;
+    }
 
     void _ready() override;
 
@@ -64,6 +72,7 @@ private:
     dl::Vec2 to_parent(dl::Vec2 global) const;
     dl::Vec2 panel_centre() const;
     void cover_screen(dl::Control* c);
+    void replace_content(std::unique_ptr<dl::Control> content);
 
     dl::ColorRect* mask_;
     dl::Control* mask_button_;

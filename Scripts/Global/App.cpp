@@ -1,5 +1,6 @@
 #include "Scripts/Global/App.h"
 
+#include "Scenes/Battle/BattleDevStart.h"
 #include "Scenes/Gallery/Gallery.h"
 #include "Scenes/LoadScene/LoadScene.h"
 #include "Scenes/Screens.h"
@@ -54,6 +55,8 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     if (gallery_) {
         Gallery::register_screen(dl::scene_registry());
         load_->goto_scene(Gallery::PATH);
+    } else if (!startBattle_.empty()) {
+        if (!start_battle_from_file(startBattle_, error)) return false;
     } else {
         load_->goto_scene(LoadManager::MAIN_MENU);
     }

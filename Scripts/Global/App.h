@@ -33,6 +33,9 @@ public:
     // Starts on the developer's gallery instead of the main menu (the
     // executable's --gallery); the screen exists only then.
     void set_gallery(bool on) { gallery_ = on; }
+    // Starts in a battle built from this battle-run record file (the
+    // executable's --start-battle; "" for the main menu).
+    void set_start_battle(std::string file) { startBattle_ = std::move(file); }
 
     DataManager& data() { return data_; }
     Utils& utils() { return utils_; }
@@ -55,4 +58,5 @@ private:
     AudioManager* audio_ = nullptr;
     MobileManager mobile_;
     bool gallery_ = false;
+    std::string startBattle_;
 };

@@ -157,7 +157,7 @@ bool FlowManager::save_battle_update_4004_add_map_data(int64_t taskIdx) {
         dl::log::error("[FlowManager] save_battle_update_4004_add_map_data 马车地图长度有误");
         return false;
     }
-    if (taskIdx == 0 && dl::rec_int(routes[0], "id", 0) >= 1954) {
+    if (taskIdx == 0 && dl::rec_int(routes[0], "id", 0) >= CARRIAGE_ROUTE_LAST) {
         dl::log::error("[FlowManager] save_battle_update_4004_add_map_data 马车地图1信息有误");
         return false;
     }

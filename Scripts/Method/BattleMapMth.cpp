@@ -1,5 +1,7 @@
 #include "Scripts/Method/BattleMapMth.h"
 
+#include "Scripts/Global/GameIds.h"
+
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/MapDialogItems.h"
 #include "Scripts/Global/Services.h"
@@ -43,7 +45,10 @@ bool take_random(std::vector<std::string>& ids, std::string& out) {
 }
 
 bool is_carriage_task(std::string_view taskId) {
-    return taskId == "1951" || taskId == "1952" || taskId == "1953" || taskId == "1954";
+    // Exactly the four digits of a route id ("1951".."1954").
+    if (taskId.size() != 4) return false;
+    auto id = id_number(taskId);
+    return id && is_carriage_route(*id);
 }
 
 } // namespace

@@ -115,7 +115,7 @@ void describe(const Node& n, int depth, std::ostringstream& os) {
 
 std::string options_usage() {
     return "usage: dewlane [--headless] [--frames N] [--seed N] [--script FILE|-] "
-           "[--data-dir DIR] [--gallery] [--help]";
+           "[--data-dir DIR] [--gallery] [--start-battle FILE] [--help]";
 }
 
 bool parse_options(int argc, const char* const* argv, ProgramOptions& out, std::string& error) {
@@ -159,6 +159,13 @@ bool parse_options(int argc, const char* const* argv, ProgramOptions& out, std::
                 return false;
             }
             out.script = v;
+        } else if (a == "--start-battle") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--start-battle needs a battle-run record file";
+                return false;
+            }
+            out.start_battle = v;
         } else if (a == "--data-dir") {
             if (!value(v)) return false;
             if (v.empty()) {

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/TableRows.h"
+#include "Scripts/Global/Tables/TableReader.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/log.h"
@@ -18,110 +20,63 @@
 
 namespace {
 
+using namespace table_read;
+
 // ---- reading the fields of one row ----
 
+// A row of a keyed table and where it lies, read with the shared reader
+// (TableReader.h); `field` may be a path inside the row ("upLevel[0].hp").
 struct Row {
-    TableCheck& check;
+    At at;
     std::string id;
     const Record& rec;
-    std::string prefix = ""; // names the field of a nested record: "scParam."
 
-    void fail(std::string_view field, std::string_view text) const {
-        check.fail(id, prefix + std::string(field), text);
-    }
+    At where(std::string_view field) const { return field.empty() ? at : at / field; }
+    void fail(std::string_view field, std::string_view text) const { where(field).fail(text); }
 
     // A record nested in this row, its fields named under `name`.
     Row nested(const Record& inner, std::string_view name) const {
-        return Row{check, id, inner, dl::str(prefix, name, ".")};
+        return Row{at / name, id, inner};
     }
 
-    const Record* get(std::string_view field, bool required) const {
-        auto it = rec.find(field);
-        if (it != rec.end()) return &*it;
-        if (required) fail(field, "required field is missing");
-        return nullptr;
-    }
+    static Presence presence(bool required) { return required ? REQUIRED : OPTIONAL; }
 
     const std::string* text(std::string_view field, bool required = true) const {
-        const Record* v = get(field, required);
-        if (!v) return nullptr;
-        if (!v->is_string()) {
-            fail(field, "must be text");
-            return nullptr;
-        }
-        return &v->get_ref<const std::string&>();
+        const Record* v = need_text(at, rec, field, false, presence(required));
+        return v ? &v->get_ref<const std::string&>() : nullptr;
     }
-
     std::optional<int64_t> whole(std::string_view field, int64_t lo, int64_t hi,
                                  bool required = true) const {
-        const Record* v = get(field, required);
+        const Record* v = need(at, rec, field, presence(required));
         if (!v) return std::nullopt;
-        return whole_value(*v, field, lo, hi);
+        return table_read::whole_value(at / field, *v, lo, hi);
     }
-
     std::optional<int64_t> whole_value(const Record& v, std::string_view field, int64_t lo,
                                        int64_t hi) const {
-        if (!v.is_number_integer()) {
-            fail(field, "must be a whole number");
-            return std::nullopt;
-        }
-        int64_t n = v.get<int64_t>();
-        if (n < lo || n > hi) {
-            fail(field, dl::str("must lie in ", lo, "..", hi, ", is ", n));
-            return std::nullopt;
-        }
-        return n;
+        return table_read::whole_value(where(field), v, lo, hi);
     }
-
     const Record* object(std::string_view field, bool required = true) const {
-        const Record* v = get(field, required);
-        if (v && !v->is_object()) {
-            fail(field, "must be a dictionary");
-            return nullptr;
-        }
-        return v;
+        return need_dict(at, rec, field, presence(required));
     }
-
     const Record* list(std::string_view field, bool required = true) const {
-        const Record* v = get(field, required);
-        if (v && !v->is_array()) {
-            fail(field, "must be a list");
-            return nullptr;
-        }
-        return v;
+        return need_list(at, rec, field, false, presence(required));
     }
-
     // A text that is one of `allowed`.
-    const std::string* choice(std::string_view field,
-                              std::initializer_list<std::string_view> allowed,
+    const std::string* choice(std::string_view field, const Names& allowed,
                               bool required = true) const {
-        const std::string* s = text(field, required);
-        if (!s) return nullptr;
-        for (auto a : allowed)
-            if (*s == a) return s;
-        std::string all;
-        for (auto a : allowed)
-            all += dl::str(all.empty() ? "" : ", ", "\"", a, "\"");
-        fail(field, dl::str("must be one of ", all, ", is \"", *s, "\""));
-        return nullptr;
+        return need_one_of(at, rec, field, allowed, presence(required));
     }
 };
 
 constexpr int64_t kMax = 1'000'000'000;
-constexpr std::array<std::string_view, 5> kResistances = {"displacement", "slow", "bleed", "tired",
-                                                          "sleep"};
+constexpr const auto& kResistances = RESISTANCE_NAMES;
 constexpr std::array<std::string_view, 7> kStats = {"hp",     "sp",    "initSp", "av",
                                                     "initAv", "armor", "speed"};
-constexpr std::array<std::string_view, 4> kMaterials = {"coin", "5001", "5002", "5003"};
-constexpr std::array<std::string_view, 12> kHooks = {
-    "fightAttrHook",   "fightEndHook",   "hurtStartHook",    "beInjuredHook",
-    "killedHook",      "recoveryHook",   "attackEndMoveEnd", "skillEndMoveEnd",
-    "displacementEnd", "sleepStartHook", "sleepEndHook",     "getBuffHook"};
+constexpr const auto& kMaterials = MATERIAL_KEYS;
+constexpr const auto& kHooks = CARD_HOOK_NAMES;
 
 template <size_t N> bool one_of(std::string_view s, const std::array<std::string_view, N>& set) {
-    for (auto x : set)
-        if (s == x) return true;
-    return false;
+    return is_one_of(s, set);
 }
 
 // A table of `tables` when it is registered; references into a table that is
@@ -142,7 +97,7 @@ template <class F> void for_rows(const Record& table, TableCheck& check, F each)
         return;
     }
     for (const auto& [id, rec] : table.items()) {
-        Row row{check, id, rec};
+        Row row{At(check, id), id, rec};
         if (!rec.is_object()) {
             row.fail("", "row must be a dictionary");
             continue;
@@ -221,18 +176,9 @@ void check_resistance_values(const Row& row, const Record& res, std::string_view
 
 // ---- unit table ----
 
-enum class UnitKind { None, Role, Guest, Camp, Enemy, Boss, Static };
-
 UnitKind unit_kind(std::string_view id) {
     auto n = id_number(id);
-    if (!n) return UnitKind::None;
-    if (*n >= 101 && *n <= 108) return UnitKind::Role;
-    if (*n == 501) return UnitKind::Guest;
-    if (*n == 901 || *n == 902) return UnitKind::Camp;
-    if (*n >= 8001 && *n <= 8900) return UnitKind::Enemy;
-    if (*n > 8900 && *n < 9000) return UnitKind::Boss;
-    if (*n > 9000) return UnitKind::Static;
-    return UnitKind::None;
+    return n ? ::unit_kind(*n) : UnitKind::None;
 }
 
 // One entry of `upLevel`: the cost, the new power and the stat increments of
@@ -405,7 +351,8 @@ void check_sacred_cards(const Record& table, const StaticTables& tables, TableCh
             continue;
         }
         for (const auto& [id, rec] : rows.items()) {
-            Row row{check, dl::str(section, "/", id), rec};
+            const std::string rowId = dl::str(section, "/", id);
+            Row row{At(check, rowId), rowId, rec};
             if (!rec.is_object()) {
                 row.fail("", "row must be a dictionary");
                 continue;
@@ -502,7 +449,8 @@ void check_shop_template(const Record& table, const StaticTables& tables, TableC
         check.fail("(table)", "", dl::str("the template must hold 12 slots, holds ", table.size()));
     const Record* props = loaded(tables, "BATTLE_PROP_DATA");
     for (size_t i = 0; i < table.size(); ++i) {
-        Row row{check, std::to_string(i + 1), table[i]};
+        const std::string rowId = std::to_string(i + 1);
+        Row row{At(check, rowId), rowId, table[i]};
         if (!table[i].is_object()) {
             row.fail("", "slot must be a dictionary");
             continue;

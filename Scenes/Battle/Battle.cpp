@@ -1,0 +1,381 @@
+#include "Scenes/Battle/Battle.h"
+
+#include "Components/Bag/BagPropDescItem.h"
+#include "Components/Card/CardDescTip.h"
+#include "Components/Common/SceneTiltle.h"
+#include "Components/Dialog/DialogConatiner.h"
+#include "ComponentsEffect/ShakeEffect.h"
+#include "Scenes/Battle/BottomBar/BottomBar.h"
+#include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/Topbar/TimeLine.h"
+#include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/BattleManager.h"
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/Layers.h"
+#include "Scripts/Global/ServiceSlot.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/StoryAnimControl.h"
+#include "Scripts/Global/TutorialControl.h"
+#include "Scripts/Global/Utils.h"
+#include "engine/animation/tween.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/timer.h"
+#include "engine/render/sprite.h"
+
+using dl::Record;
+using dl::Vec2;
+
+namespace {
+
+constexpr const char* ORIGIN = "[Battle] ";
+constexpr double TILE = DataManager::BATTLE_BACKGROUND_WIDTH;
+// The front layer shows the strip of its picture below the ground line.
+constexpr double FRONT_TOP = 130;
+// The key of the first battle's tutorial and story.
+constexpr const char* FIRST_BATTLE_KEY = "fristGameBattleInfo";
+
+// A layer image that repeats every picture width: it reaches `before` tiles
+// to the left of its x and `tiles` tiles in all, so that it covers the view
+// wherever the pans and the wraps of the room change leave it.
+dl::Sprite* repeating_layer(dl::Node* parent, const std::string& name, int before, int tiles,
+                            double top = 0, double height = 162) {
+    auto* s = parent->make_child<dl::Sprite>(name);
+    s->set_centered(false);
+    s->set_region_enabled(true);
+    s->set_repeat(true);
+    s->set_region_rect({{0, top}, {TILE * tiles, height}});
+    s->set_offset({-TILE * before, top});
+    return s;
+}
+
+// A part that later work fills: a control of the right name that takes no
+// presses and shows nothing.
+dl::Control* part(dl::Node* parent, const std::string& name, bool full = true) {
+    auto* c = parent->make_child<dl::Control>(name);
+    if (full) c->set_anchors_full_rect();
+    c->set_mouse_filter(dl::MouseFilter::Ignore);
+    return c;
+}
+
+dl::Node2D* lane_part(dl::Node* parent, const std::string& name) {
+    return parent->make_child<dl::Node2D>(name);
+}
+
+BattleManager* run_service() {
+    return services().battle;
+}
+
+// A panel over the lane: a layer of the interface that follows the camera,
+// so what it shows stays over its lane slot while the view pans and shakes.
+dl::CanvasLayer* lane_panel(dl::Node* parent, const std::string& name) {
+    auto* l = parent->make_child<dl::CanvasLayer>(name, LAYER_GUI);
+    l->set_follow_camera(true);
+    return l;
+}
+
+} // namespace
+
+// What the timeline asks of the scene beyond the services' answers.
+class BattleTimeLinePorts : public TimeLineServicePorts {
+public:
+    BattleTimeLinePorts(const Battle& battle, const TimeLine& timeline)
+        : TimeLineServicePorts(&timeline.schedule()), battle_(battle) {}
+    bool dialogue_visible() const override {
+        return battle_.gui().dialogueContainer && battle_.gui().dialogueContainer->visible();
+    }
+    void play_main_bgm_battle_scene() override {
+        if (AudioManager* audio = services().audio) audio->play_main_bgm_battle_scene();
+    }
+    void switch_to_battle_rewards_bar() override {
+        battle_.gui().topbar->switch_to_battle_rewards_bar();
+    }
+
+private:
+    const Battle& battle_;
+};
+
+Battle::Battle() : dl::Node2D("Battle") {}
+
+Battle::~Battle() {
+    // The timeline goes with the children, after the ports it was handed.
+    if (gui_.timeline) gui_.timeline->set_ports(nullptr);
+}
+
+dl::SceneBuild Battle::build() {
+    dl::SceneBuild b;
+    b.root = std::make_unique<Battle>();
+    auto stage = [](void (*fn)(Battle&)) {
+        return [fn](dl::Node& root, std::string*) {
+            fn(static_cast<Battle&>(root));
+            return true;
+        };
+    };
+    b.stages.push_back(stage([](Battle& s) {
+        s.build_world();
+        s.init_background();
+    }));
+    b.stages.push_back(stage([](Battle& s) {
+        s.build_gui();
+        s.claim_services();
+    }));
+    b.stages.push_back(stage([](Battle& s) {
+        // A new fight draws new numbers, unless a fixed seed was asked for.
+        dl::rng().randomize();
+        s.init_one_room();
+    }));
+    b.stages.push_back(stage([](Battle& s) {
+        s.init_map();
+        s.init_roles();
+    }));
+    b.stages.push_back(stage([](Battle& s) {
+        s.init_rewards();
+        s.init_bottom_panel();
+    }));
+    return b;
+}
+
+void Battle::register_screen(dl::SceneRegistry& registry) {
+    registry.register_path(PATH, [] { return build(); });
+}
+
+// ---------------- building ----------------
+
+void Battle::build_world() {
+    bg_ = lane_part(this, "Bg");
+    backgrounds_[0] = repeating_layer(bg_, "Background", 2, 5);
+    backgrounds_[1] = repeating_layer(bg_, "Background2", 2, 5);
+    backgrounds_[2] = repeating_layer(bg_, "Background3", 2, 5);
+
+    camera_ = make_child<dl::Camera2D>("Camera2D");
+    camera_->make_current();
+    shake_ = camera_->make_child<ShakeEffect>("ShakeEffect");
+
+    room_ = add(std::make_unique<RoomContainer>(this));
+    lane_part(this, "RoadBuffContainer");
+    roles_ = make_child<BattleLane>();
+    frontGround_ = repeating_layer(this, "FrontGround", 1, 8, FRONT_TOP, 162 - FRONT_TOP);
+    lane_part(this, "FightEffectContainer");
+    lane_part(this, "RoleFXContainer");
+
+    tween_ = make_child<dl::Tween>("Tween");
+    tween_->tween_all_completed.connect(this, "on_pan_done", [this] { on_pan_done(); });
+}
+
+void Battle::build_gui() {
+    BattleManager* bm = run_service();
+    auto* layer = make_child<dl::CanvasLayer>("GUI", LAYER_GUI);
+    gui_.root = layer;
+
+    // The lane's interface parts, drawn first, under the bars.
+    part(layer, "FireFlyBgContainer")->make_child<dl::Node2D>("Effect");
+    lane_panel(layer, "RoadPanel");
+    lane_panel(layer, "WeatherPanel");
+    lane_panel(layer, "PosIdxNumPanel");
+    lane_panel(layer, "SkillTipArrowPanel");
+    lane_panel(layer, "SelectSkillPanel");
+    lane_panel(layer, "SelectSkillArrowLineContainer");
+
+    build_topbar();
+
+    gui_.bottomBar = layer->add(std::make_unique<BottomBar>(bm));
+    part(layer, "SpeedMultiplier", false);
+    gui_.tips = layer->add(std::make_unique<TipsContainer>());
+    gui_.sceneTitle = layer->make_child<SceneTiltle>("SceneTiltle");
+    gui_.sceneTitle->set_position({0, 40});
+    part(layer, "SkillDescTip", false)->hide();
+    layer->make_child<CardDescTip>("CardDescTip")->hide();
+    auto* propTip = part(layer, "BattlePropDescTip", false);
+    propTip->set_position({94, 50});
+    gui_.propDesc = propTip->make_child<BagPropDescItem>("BagPropDescItem");
+
+    gui_.dialogueContainer = layer->make_child<DialogConatiner>("DialogueContainer");
+    gui_.dialogue = gui_.dialogueContainer->set_content(std::make_unique<DialogueDialogContent>());
+    build_dialogs();
+}
+
+void Battle::build_topbar() {
+    dl::CanvasLayer* layer = gui_.root;
+    gui_.topbar = layer->add(std::make_unique<Topbar>());
+    gui_.timeline = gui_.topbar->add(std::make_unique<TimeLine>());
+    // Out of sight above the bar until a fight slides it in.
+    gui_.timeline->set_position({0, -TimeLine::SHOW_OFFSET_Y});
+    timelinePorts_ = std::make_unique<BattleTimeLinePorts>(*this, *gui_.timeline);
+    gui_.timeline->set_ports(timelinePorts_.get());
+    gui_.topbar->set_timeline(gui_.timeline);
+    gui_.rewards = gui_.topbar->add(std::make_unique<BattleRewards>(run_service()));
+    gui_.bagBtn = gui_.topbar->add(std::make_unique<BattleBagBtn>());
+    gui_.mapBtn = gui_.topbar->add(std::make_unique<BattleMapBtn>());
+}
+
+void Battle::build_dialogs() {
+    dl::CanvasLayer* layer = gui_.root;
+    dl::Control* dialogs = part(layer, "Dialog");
+    auto dialog = [&](const char* name) { return dialogs->make_child<DialogConatiner>(name); };
+    gui_.mapDialog =
+        dialog("MapDialog")->set_content(std::make_unique<MapDialogContent>(run_service()));
+    gui_.eventDialog = dialog("EventDialog");
+    gui_.battleEndDialog =
+        dialog("BattleEndDialog")->set_content(std::make_unique<BattleEndDialogContent>());
+    gui_.bagDialog = dialog("BagDialog");
+    dialog("BusinessDialog");
+    dialog("SacredSelectDialog");
+    dialog("RecoverDialog");
+}
+
+// ---------------- the start-up ----------------
+
+void Battle::init_background() {
+    std::string type = services().utils ? services().utils->get_current_battle_scene_type() : "1";
+    const std::string base = "Assets/Images/GUI/bg/battle-bg-" + type;
+    backgrounds_[0]->set_texture_path(base + "-2");
+    backgrounds_[1]->set_texture_path(base + "-3");
+    backgrounds_[2]->set_texture_path(base + "-4");
+    frontGround_->set_texture_path("Assets/Images/GUI/bg/battle-front-bg-" + type);
+}
+
+void Battle::init_one_room() {
+    room_->init_frist_room();
+}
+
+void Battle::init_map() {
+    if (gui_.mapDialog) gui_.mapDialog->render_map();
+}
+
+void Battle::init_roles() {
+    BattleManager* bm = run_service();
+    Utils* utils = services().utils;
+    if (!bm || !utils) return;
+    const Record& list = dl::rec_get(bm->battle_data, "roleList");
+    if (!list.is_array()) {
+        dl::log::error(dl::str(ORIGIN, "init_roles: the run record has no roleList"));
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Record& role = list[i];
+        if (!role.is_object()) {
+            dl::log::error(dl::str(ORIGIN, "init_roles: roleList[", i, "] is not a role record"));
+            continue;
+        }
+        if (dl::rec_bool(role, "isDied", false)) continue;
+        int64_t slot = dl::rec_int(role, "fightIdx", -1);
+        double x = utils->get_fight_idx_real_posi(false, slot, -ROLE_WALK_IN);
+        lane_generate_role(*roles_, role, {x, GROUND_Y});
+    }
+}
+
+void Battle::init_rewards() {
+    BattleManager* bm = run_service();
+    if (!bm || !gui_.rewards) return;
+    const Record& rewards = dl::rec_get(bm->battle_data, "rewardsData");
+    for (const char* key : BattleRewards::KEYS)
+        gui_.rewards->set_realNum(key, dl::rec_int(rewards, key, 0));
+    gui_.rewards->set_realDewNum(dl::rec_int(bm->battle_data, "dew", 0));
+}
+
+void Battle::init_bottom_panel() {
+    gui_.bottomBar->init_bottom_panel();
+    gui_.bottomBar->change_bottom_panel("normal");
+}
+
+void Battle::play_role_actions() {
+    dl::SceneTree* t = tree();
+    for (BattleLaneUnit* unit : roles_->units()) {
+        if (!unit->is_enemy()) unit->set_role_to_move(unit->position().x + ROLE_WALK_IN);
+        if (!t) continue;
+        dl::Ref<BattleLaneUnit> ref(unit);
+        t->create_timer(GAME_START_TALK_TIME, false)
+            ->timeout.connect(this, "game_start_talk", [ref] {
+                if (BattleLaneUnit* u = ref.get()) u->to_execute_talk_hook("gameStart");
+            });
+    }
+}
+
+void Battle::check_first_battle_story() {
+    Utils* utils = services().utils;
+    if (!utils || utils->get_current_battle_task_id() != "1001") return;
+    // Without a tutorial service the tutorial counts as not opened.
+    TutorialControl* tutorials = services().tutorials;
+    if (tutorials && tutorials->check_and_open_tutorial(FIRST_BATTLE_KEY)) return;
+    // The story moves the prologue's first room past its "Wait".
+    if (StoryAnimControl* story = need_service(SLOT_STORY, "Battle"))
+        story->play_game_story(FIRST_BATTLE_KEY);
+}
+
+void Battle::_ready() {
+    if (AudioManager* audio = services().audio) audio->play_main_bgm_battle_scene();
+    std::string type = services().utils ? services().utils->get_current_battle_scene_type() : "1";
+    const Record& info = dl::rec_get(table("GAME_SCENE_INFO_DATA"), type);
+    gui_.sceneTitle->show_scene_title(dl::rec_str(info, "title", ""));
+    play_role_actions();
+    check_first_battle_story();
+    set_physics_process(true);
+    set_process(true);
+}
+
+void Battle::claim_services() {
+    rewardsSlot_ =
+        std::make_unique<ServiceSlot<BattleRewardCounts>>(this, SLOT_BATTLE_REWARDS, gui_.rewards);
+}
+
+// ---------------- every frame ----------------
+
+void Battle::check_first_room_event() {
+    if (!isFrist) return;
+    std::vector<BattleLaneUnit*> units = roles_->units();
+    if (units.empty()) return;
+    BattleLaneUnit* first = units.front();
+    if (first->position().x > 0 && first->velocity().x == 0) {
+        isFrist = false;
+        room_->trigger_room_event();
+    }
+}
+
+void Battle::_physics_process(double) {
+    check_first_room_event();
+}
+
+void Battle::_process(double) {
+    check_first_room_event();
+}
+
+// ---------------- camera ----------------
+
+void Battle::shake_camera(double sTime) {
+    shake_->shake_effect(camera_, sTime, SHAKE_STRENGTH);
+}
+
+void Battle::move_to_pos(double offsetPosX, double background1OffsetPosX,
+                         double background2OffsetPosX, double background3OffsetPosX) {
+    auto pan = [&](dl::Node2D* n, double to) {
+        tween_->interpolate_property(n, "position:x", n->position().x, to, TweenTime,
+                                     dl::Trans::Linear, dl::Ease::InOut);
+    };
+    pan(camera_, offsetPosX);
+    pan(bg_, offsetPosX);
+    pan(backgrounds_[0], background1OffsetPosX);
+    pan(backgrounds_[1], background2OffsetPosX);
+    pan(backgrounds_[2], background3OffsetPosX);
+    // The firefly strip follows the camera's travel with its own move.
+    panning_ = true;
+    tween_->start();
+}
+
+void Battle::on_pan_done() {
+    if (!panning_) return;
+    panning_ = false;
+    room_->changed_current_room();
+}
+
+// ---------------- the prop tip ----------------
+
+void Battle::open_battle_prop_desc_tips(const std::string& battlePropId) {
+    gui_.propDesc->show_prop_desc(battlePropId);
+}
+
+void Battle::close_battle_prop_desc_tips() {
+    gui_.propDesc->hide_prop_desc();
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The battle scene ("Scenes/Battle/Battle"): the screen of one scene of a
+// run, one row of rooms crossed a room at a time. It is built afresh each
+// time it is entered, from the working run record `battle_data` that
+// BattleManager::init_battle_data took just before the switch.
+//
+// Children of the root, in this order (the order is the frame order: the
+// tree runs a parent before its children and siblings in this order):
+//   Bg (Background, Background2, Background3)   back layers, move with the view
+//   Camera2D (ShakeEffect)                      the battle camera
+//   RoomContainer                               the room and its commands
+//   RoadBuffContainer                           road objects on the lane
+//   RoleContainer                               every unit
+//   FrontGround                                 front layer over the units' feet
+//   FightEffectContainer, RoleFXContainer       fight and small effects
+//   Tween                                       the camera pan
+//   GUI (a canvas layer)                        the battle interface
+// The scene itself checks for the first room event before any unit takes
+// its step: in its own physics and process callbacks, which the tree calls
+// before those of its children (and physics before process).
+//
+// Pauses of a fight (menus, tutorials, dialogue, a room's pause) stop the
+// timeline's clock; nothing here ever pauses the tree, so clips, walks and
+// real-time timers go on under a menu.
+//
+// Loading stages (`build`), each far under the 100 ms of one frame: the
+// world's parts and the background layers; the interface; the random source
+// and the first room with its enemies; the map and the party; the counters
+// and the bottom bar. The rest of the start-up runs when the scene enters
+// the tree: the music, the title, the walk-in with its talk timers and the
+// first battle's tutorial or story.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Scenes/Battle/BattleLane.h"
+#include "engine/io/scene_registry.h"
+#include "engine/render/canvas_item.h"
+
+class RoomContainer;
+class TimeLine;
+class BattleTimeLinePorts;
+class ShakeEffect;
+class Topbar;
+class BattleRewards;
+class BattleBagBtn;
+class BattleMapBtn;
+class BottomBar;
+class MapDialogContent;
+class DialogueDialogContent;
+class BattleEndDialogContent;
+class TipsContainer;
+class SceneTiltle;
+class BagPropDescItem;
+class DialogConatiner;
+class BattleRewardCounts;
+template <class T> class ServiceSlot;
+namespace dl {
+class Camera2D;
+class Sprite;
+class Tween;
+class CanvasLayer;
+} // namespace dl
+
+// The named parts of `GUI`, as the rules reach them.
+struct BattleGui {
+    dl::CanvasLayer* root = nullptr;
+    Topbar* topbar = nullptr;
+    TimeLine* timeline = nullptr;
+    BattleRewards* rewards = nullptr;
+    BattleBagBtn* bagBtn = nullptr;
+    BattleMapBtn* mapBtn = nullptr;
+    BottomBar* bottomBar = nullptr;
+    MapDialogContent* mapDialog = nullptr; // GUI/Dialog/MapDialog/Bg/Content
+    DialogConatiner* eventDialog = nullptr;
+    BattleEndDialogContent* battleEndDialog = nullptr;
+    DialogConatiner* bagDialog = nullptr;
+    DialogConatiner* dialogueContainer = nullptr;
+    DialogueDialogContent* dialogue = nullptr; // GUI/DialogueContainer/Bg/Content
+    SceneTiltle* sceneTitle = nullptr;
+    TipsContainer* tips = nullptr;
+    BagPropDescItem* propDesc = nullptr; // GUI/BattlePropDescTip/BagPropDescItem
+};
+
+class Battle : public dl::Node2D {
+public:
+    static constexpr const char* PATH = "Scenes/Battle/Battle";
+    // The lane's ground line.
+    static constexpr double GROUND_Y = 127;
+    // Units of the party start this far left of their slot and walk in.
+    static constexpr double ROLE_WALK_IN = 72;
+    // The "gameStart" talk chance comes this long after the start.
+    static constexpr double GAME_START_TALK_TIME = 1.2;
+    // Every camera pan.
+    static constexpr double TweenTime = 4.5;
+    // The battle camera's shake.
+    static constexpr double SHAKE_STRENGTH = 6.0;
+
+    Battle();
+    ~Battle() override;
+    const char* class_name() const override { return "Battle"; }
+
+    // The screen's factory: the root and its loading stages.
+    static dl::SceneBuild build();
+    static void register_screen(dl::SceneRegistry& registry);
+
+    // True until the first room event of the scene has been fired.
+    bool isFrist = true;
+
+    // Each living role of the run joins the lane 72 px left of its slot.
+    void init_roles();
+    // Shakes the camera's view offset for sTime seconds; a shake asked for
+    // while one runs is ignored (the effect says so).
+    void shake_camera(double sTime = 1.0);
+    // The pan to the next room: the camera and Bg to offsetPosX, each back
+    // layer to its own x, all linear over TweenTime; the room change follows.
+    void move_to_pos(double offsetPosX, double background1OffsetPosX, double background2OffsetPosX,
+                     double background3OffsetPosX);
+    void open_battle_prop_desc_tips(const std::string& battlePropId);
+    void close_battle_prop_desc_tips();
+
+    // ---- parts ----
+    RoomContainer* room() const { return room_; }
+    BattleLane* roles() const { return roles_; }
+    dl::Camera2D* camera() const { return camera_; }
+    ShakeEffect* shake() const { return shake_; }
+    dl::Node2D* bg() const { return bg_; }
+    dl::Sprite* background(int n) const { return backgrounds_[n - 1]; } // 1..3
+    dl::Sprite* front_ground() const { return frontGround_; }
+    dl::Tween* tween() const { return tween_; }
+    const BattleGui& gui() const { return gui_; }
+
+    // ---- the start-up, by step ----
+    // The layer images of the scene type.
+    void init_background();
+    void init_one_room();
+    void init_map();
+    void init_rewards();
+    void init_bottom_panel();
+    void play_role_actions();
+    // Task "1001": its tutorial, or else its story at once.
+    void check_first_battle_story();
+
+    void _ready() override;
+    void _physics_process(double delta) override;
+    void _process(double delta) override;
+
+private:
+    void build_world();
+    void build_gui();
+    void build_topbar();
+    void build_dialogs();
+    // The service entries the scene fills while it is in the tree.
+    void claim_services();
+    void check_first_room_event();
+    void on_pan_done();
+
+    dl::Node2D* bg_ = nullptr;
+    dl::Sprite* backgrounds_[3] = {nullptr, nullptr, nullptr};
+    dl::Sprite* frontGround_ = nullptr;
+    dl::Camera2D* camera_ = nullptr;
+    ShakeEffect* shake_ = nullptr;
+    RoomContainer* room_ = nullptr;
+    BattleLane* roles_ = nullptr;
+    dl::Tween* tween_ = nullptr;
+    BattleGui gui_;
+    bool panning_ = false;
+    std::unique_ptr<ServiceSlot<BattleRewardCounts>> rewardsSlot_;
+    std::unique_ptr<BattleTimeLinePorts> timelinePorts_;
+};

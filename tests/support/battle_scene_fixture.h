@@ -1,0 +1,153 @@
+#pragma once
+// Set-up of the battle scene's tests: the game's tables, the run service and
+// a headless tree; a battle-run record made from small parts; the scene
+// built through its own loading stages and entered into the tree, as the
+// screen switch does it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Scenes/Battle/Battle.h"
+#include "Scripts/Global/BattleManager.h"
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/RecordShapes.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/StoryAnimControl.h"
+#include "Scripts/Global/TutorialControl.h"
+#include "Scripts/Global/Utils.h"
+#include "engine/core/random.h"
+#include "tests/support/headless.h"
+
+namespace battle_test {
+
+using dl::Record;
+
+// A battle role record: profession, pid and lane slot.
+inline Record role(const std::string& professionId, int64_t pid, int64_t slot) {
+    Record eq = Record::object();
+    for (int i = 1; i <= 4; ++i)
+        eq["eq" + std::to_string(i)] = {
+            {"sacredId", "-1"}, {"sacredType", ""}, {"isBroken", false}};
+    return {{"pid", pid},
+            {"level", "1"},
+            {"professionId", professionId},
+            {"fightIdx", slot},
+            {"isDied", false},
+            {"wasDied", false},
+            {"skill", Record::object()},
+            {"roleSacredEquipment", eq},
+            {"currentRoleData", {{"currentHp", -1}}}};
+}
+
+inline Record enemy(const std::string& id, int64_t slot) {
+    return {{"id", id}, {"idx", slot}};
+}
+
+// A run of one scene whose first room ("Ts") holds `enemies` and runs
+// `ctx`, followed by two fight rooms.
+inline Record run_record(Record roles, Record enemies, std::vector<std::string> ctx = {"Wait"}) {
+    Record cmds = Record::array();
+    for (const auto& c : ctx)
+        cmds.push_back({{"cmd", c}});
+    Record first = {{"mapId", 1},
+                    {"closed", false},
+                    {"specId", "-1"},
+                    {"type", "Ts"},
+                    {"dialogue", Record::array()},
+                    {"enemyList", enemies},
+                    {"propPos", Record::array()},
+                    {"ctx", cmds}};
+    Record scene =
+        Record::array({first,
+                       {{"mapId", 2}, {"closed", false}, {"specId", "14001"}, {"type", "TsMas"}},
+                       {{"mapId", 3}, {"closed", false}, {"specId", "-1"}, {"type", "Hf"}}});
+    Record run = base_battle_data();
+    run["taskSource"] = "test";
+    run["taskIdx"] = 0;
+    run["currentBattleSceneIdx"] = 0;
+    run["roleList"] = roles;
+    run["mapData"] = Record::array({scene});
+    run["dew"] = 7;
+    run["rewardsData"] = {{"coin", 3}, {"5001", 1}, {"5002", 0}, {"5003", 2}};
+    return run;
+}
+
+struct FakeTutorials : TutorialControl {
+    bool answer = false;
+    std::vector<std::string> asked;
+    bool check_and_open_tutorial(const std::string& key) override {
+        asked.push_back(key);
+        return answer;
+    }
+    void clear_and_close_tutorial() override {}
+    bool is_opened() const override { return false; }
+};
+
+struct FakeStory : StoryAnimControl {
+    std::vector<std::string> played;
+    void play_game_story(const std::string& key) override { played.push_back(key); }
+    void stop_story_anim() override {}
+    bool is_opened() const override { return false; }
+};
+
+// The game's tables, loaded once for every test of the suite.
+inline DataManager& shared_tables() {
+    static DataManager* dm = [] {
+        auto* d = new DataManager();
+        std::string why;
+        if (!d->load_tables(DEWLANE_RESOURCE_DIR, &why)) ADD_FAILURE() << why;
+        return d;
+    }();
+    return *dm;
+}
+
+struct BattleSceneFixture : ::testing::Test {
+    testing_support::Headless s;
+    BattleManager battle;
+    Utils utils;
+    FakeStory story;
+    DataManager& dm = shared_tables();
+
+    void SetUp() override {
+        Services& sv = services();
+        sv.tables = &dm.tables();
+        sv.data = &dm;
+        sv.battle = &battle;
+        sv.utils = &utils;
+        sv.tree = s.tree.get();
+        sv.story_anim = &story;
+        dm.game_data = dm.tables().get("INIT_INFO_DATA");
+        dm.game_data["scene"] = "battle";
+        // The scene reseeds the random source; a fixed seed keeps it repeatable.
+        dl::rng().set_fixed_seed(7);
+    }
+    void TearDown() override {
+        // The scene goes before the services it registered with.
+        s.tree.reset();
+        services() = Services{};
+        dl::rng().set_fixed_seed(std::nullopt);
+    }
+
+    // The scene built from `run` stage by stage (the way the screen switch
+    // loads it) and entered into the tree; null when a stage failed.
+    Battle* enter(const Record& run) {
+        dm.game_data["battleData"] = run;
+        battle.init_battle_data();
+        dl::SceneBuild b = Battle::build();
+        for (auto& stage : b.stages) {
+            std::string why;
+            if (!stage(*b.root, &why)) {
+                ADD_FAILURE() << why;
+                return nullptr;
+            }
+        }
+        auto* scene = static_cast<Battle*>(s.root()->add_child(std::move(b.root)));
+        s.tree->set_current_scene(scene);
+        return scene;
+    }
+};
+
+} // namespace battle_test
