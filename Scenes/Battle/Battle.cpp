@@ -182,6 +182,7 @@ void Battle::build_gui() {
     build_topbar();
 
     gui_.bottomBar = layer->add(std::make_unique<BottomBar>(bm));
+    hand_lane_its_parts();
     part(layer, "SpeedMultiplier", false);
     gui_.tips = layer->add(std::make_unique<TipsContainer>());
     gui_.sceneTitle = layer->make_child<SceneTiltle>("SceneTiltle");
@@ -197,6 +198,17 @@ void Battle::build_gui() {
     build_dialogs();
 }
 
+void Battle::hand_lane_its_parts() {
+    roles_->set_battle_scene(this);
+    roles_->set_fight_panel(gui_.bottomBar->fight_panel());
+    roles_->set_normal_panel(gui_.bottomBar->normal_panel());
+    RoomContainer* room = room_;
+    roles_->set_view_offset_source([room] { return room->view_offset(); });
+    BattleTimeLinePorts* ports = timelinePorts_.get();
+    roles_->set_battle_speed_source(
+        [ports] { return ports ? ports->current_battle_game_speed() : 1.0; });
+}
+
 void Battle::build_topbar() {
     dl::CanvasLayer* layer = gui_.root;
     gui_.topbar = layer->add(std::make_unique<Topbar>());
@@ -205,6 +217,7 @@ void Battle::build_topbar() {
     gui_.timeline->set_position({0, -TimeLine::SHOW_OFFSET_Y});
     timelinePorts_ = std::make_unique<BattleTimeLinePorts>(*this, *gui_.timeline);
     gui_.timeline->set_ports(timelinePorts_.get());
+    gui_.timeline->set_units(roles_);
     gui_.topbar->set_timeline(gui_.timeline);
     gui_.rewards = gui_.topbar->add(std::make_unique<BattleRewards>(run_service()));
     gui_.bagBtn = gui_.topbar->add(std::make_unique<BattleBagBtn>());
@@ -319,6 +332,7 @@ void Battle::_ready() {
 void Battle::claim_services() {
     rewardsSlot_ =
         std::make_unique<ServiceSlot<BattleRewardCounts>>(this, SLOT_BATTLE_REWARDS, gui_.rewards);
+    unitsSlot_ = std::make_unique<ServiceSlot<BattleUnitHolder>>(this, SLOT_BATTLE_UNITS, roles_);
 }
 
 // ---------------- every frame ----------------

@@ -55,6 +55,7 @@ class SceneTiltle;
 class BagPropDescItem;
 class DialogConatiner;
 class BattleRewardCounts;
+class BattleUnitHolder;
 template <class T> class ServiceSlot;
 namespace dl {
 class Camera2D;
@@ -150,6 +151,8 @@ private:
     void build_world();
     void build_gui();
     void build_topbar();
+    // What the units ask of the scene: panels, view offset, speed, timers.
+    void hand_lane_its_parts();
     void build_dialogs();
     // The service entries the scene fills while it is in the tree.
     void claim_services();
@@ -167,5 +170,6 @@ private:
     BattleGui gui_;
     bool panning_ = false;
     std::unique_ptr<ServiceSlot<BattleRewardCounts>> rewardsSlot_;
+    std::unique_ptr<ServiceSlot<BattleUnitHolder>> unitsSlot_;
     std::unique_ptr<BattleTimeLinePorts> timelinePorts_;
 };

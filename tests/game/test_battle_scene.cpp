@@ -11,12 +11,14 @@
 #include "Components/Bag/BagPropDescItem.h"
 #include "Components/Common/SceneTiltle.h"
 #include "Components/Dialog/DialogConatiner.h"
+#include "Components/Dialog/MessageBox.h"
 #include "ComponentsEffect/ShakeEffect.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Global/Layers.h"
 #include "engine/animation/animation.h"
 #include "engine/core/timer.h"
@@ -163,8 +165,9 @@ TEST_F(BattleScene, StartUpPutsEnemiesBeforeThePartyAndSetsUpTheParts) {
         EXPECT_DOUBLE_EQ(u[i]->position().y, 127);
     }
     // Enemy ids follow the room's counter.
-    EXPECT_EQ(u[0]->unitId, 1);
-    EXPECT_EQ(u[1]->unitId, 2);
+    EXPECT_EQ(u[0]->unit_id(), 1);
+    EXPECT_EQ(u[1]->unit_id(), 2);
+    EXPECT_EQ(u[2]->unit_id(), 1) << "a role by its pid";
     EXPECT_EQ(b->room()->roomEnemyEid, 3);
 
     // The first room is taken and closed in the working record; the map
@@ -242,12 +245,20 @@ TEST_F(BattleScene, FirstRoomEventFiresOnTheFirstFrameOrWhenTheWalkInEnds) {
 TEST_F(BattleScene, EveryUnitGetsItsGameStartTalkOnceAfterTheStart) {
     Battle* b = enter(run_record(three_roles(), two_enemies()));
     ASSERT_TRUE(b);
+    // Every unit's chance made certain, to see who is given one and when.
+    for (BattleLaneUnit* u : units(b))
+        u->behaviour()->talkDataList["gameStart"] = {{"prob", 100}, {"content", {"msgmoji:love"}}};
+    auto talking = [&](BattleLaneUnit* u) { return u->message_box()->msgBoxState() != "close"; };
     s.seconds(1.1);
     for (BattleLaneUnit* u : units(b))
-        EXPECT_TRUE(u->talks.empty()) << u->profession_id();
+        EXPECT_FALSE(talking(u)) << u->profession_id();
+    s.seconds(0.2);
+    for (BattleLaneUnit* u : units(b))
+        EXPECT_TRUE(talking(u)) << u->profession_id();
+    // One chance each: the bubbles close and no other opens.
     s.seconds(3.0);
     for (BattleLaneUnit* u : units(b))
-        EXPECT_EQ(u->talks, std::vector<std::string>{"gameStart"}) << u->profession_id();
+        EXPECT_FALSE(talking(u)) << u->profession_id();
     // The party walked 72 px to its slots.
     for (BattleLaneUnit* u : units(b))
         EXPECT_NEAR(u->position().x, slot_x(u->is_enemy(), u->posIdx), 1.5);

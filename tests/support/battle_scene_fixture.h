@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/BattleUnitKinds.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/RecordShapes.h"
@@ -19,6 +20,7 @@
 #include "Scripts/Global/TutorialControl.h"
 #include "Scripts/Global/Utils.h"
 #include "engine/core/random.h"
+#include "engine/io/scene_registry.h"
 #include "tests/support/headless.h"
 
 namespace battle_test {
@@ -99,6 +101,8 @@ inline DataManager& shared_tables() {
         auto* d = new DataManager();
         std::string why;
         if (!d->load_tables(DEWLANE_RESOURCE_DIR, &why)) ADD_FAILURE() << why;
+        // The units are made by path, as in the game.
+        register_battle_units(dl::scene_registry(), d->tables());
         return d;
     }();
     return *dm;
