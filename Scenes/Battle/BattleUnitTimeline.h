@@ -1,11 +1,15 @@
 #pragma once
-// What a battle unit asks of the fight's timeline ("GUI/Topbar/TimeLine"),
-// which implements this and hands itself to `RoleContainer::set_timeline`.
-// Without a timeline the calls are skipped.
+// What a battle unit asks of the fight's timeline ("GUI/Topbar/TimeLine").
+// The battle scene hands the container its `TimeLine` node
+// (`RoleContainer::set_timeline_node`, through `TimeLineNodeBridge`); tests
+// hand it a fake. Without a timeline the calls are skipped.
 
 #include <cstdint>
 
+#include "engine/core/object.h"
+
 class UnitBattle;
+class TimeLine;
 
 class BattleUnitTimeline {
 public:
@@ -17,4 +21,17 @@ public:
     virtual void init_one_ins_time_line(UnitBattle& unit) = 0;
     // timeLinePlayState: the fight's clock runs.
     virtual bool time_line_playing() const = 0;
+};
+
+// The timeline node behind the interface; a node that is gone answers as no
+// timeline.
+class TimeLineNodeBridge : public BattleUnitTimeline {
+public:
+    explicit TimeLineNodeBridge(TimeLine* timeLine);
+    void handle_role_died(int64_t unitId, bool isEnemy) override;
+    void init_one_ins_time_line(UnitBattle& unit) override;
+    bool time_line_playing() const override;
+
+private:
+    dl::Ref<TimeLine> timeLine_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ComponentsEffect/ReviveEffect.h"
+#include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/BottomBar/BottomBarPorts.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
@@ -20,6 +21,18 @@ constexpr dl::Vec2 kOffScreen{-99999, -99999};
 } // namespace
 
 RoleContainer::RoleContainer(std::string name) : dl::Node2D(std::move(name)) {}
+
+RoleContainer::~RoleContainer() = default;
+
+void RoleContainer::set_timeline(BattleUnitTimeline* timeline) {
+    timelineBridge_.reset();
+    timeline_ = timeline;
+}
+
+void RoleContainer::set_timeline_node(TimeLine* timeLine) {
+    timelineBridge_ = timeLine ? std::make_unique<TimeLineNodeBridge>(timeLine) : nullptr;
+    timeline_ = timelineBridge_.get();
+}
 
 std::vector<UnitBattle*> RoleContainer::units() const {
     std::vector<UnitBattle*> out;

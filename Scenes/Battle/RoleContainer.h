@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,12 @@
 class UnitBattle;
 class RoleBattle;
 class BattleUnitTimeline;
+class TimeLine;
 
 class RoleContainer : public dl::Node2D, public BattleUnitHolder, public TimeLineUnits {
 public:
     explicit RoleContainer(std::string name = "RoleContainer");
+    ~RoleContainer() override;
     const char* class_name() const override { return "RoleContainer"; }
 
     // The units in container order (units queued for deletion left out).
@@ -46,7 +49,9 @@ public:
     void set_normal_panel(dl::Node* panel) { normalPanel_ = panel; }
     dl::Node* fight_panel() const { return fightPanel_.get(); }
     dl::Node* normal_panel() const { return normalPanel_.get(); }
-    void set_timeline(BattleUnitTimeline* timeline) { timeline_ = timeline; }
+    void set_timeline(BattleUnitTimeline* timeline);
+    // The battle scene's timeline node (kept through a bridge; null: none).
+    void set_timeline_node(TimeLine* timeLine);
     BattleUnitTimeline* timeline() const { return timeline_; }
     // currentBattleGameSpeed of the speed switch (1.0 when none is given).
     void set_battle_speed_source(std::function<double()> source);
@@ -86,6 +91,7 @@ private:
     dl::Ref<dl::Node> normalPanel_;
     dl::Ref<dl::Node> battleScene_;
     BattleUnitTimeline* timeline_ = nullptr;
+    std::unique_ptr<BattleUnitTimeline> timelineBridge_;
     std::function<double()> battleSpeed_;
     std::function<double()> viewOffset_;
     int64_t lastEid_ = 0;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "Components/Dialog/MessageBox.h"
+#include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/Services.h"
@@ -432,4 +433,34 @@ TEST(RoleContainerOps, TheTimelineSchedulesTheUnitsOfTheContainer) {
     EXPECT_EQ(lane.container->unit_at(4)->head_picture_id(), "9003");
     EXPECT_EQ(lane.container->unit_at(5), nullptr);
     EXPECT_EQ(lane.container->find_role_by_id(1, false)->head_speed(), 34);
+}
+
+TEST(RoleContainerOps, UnitsReachTheTimelineNodeThroughTheBridge) {
+    Lane lane;
+    auto* timeline = lane.battle->make_child<TimeLine>();
+    timeline->set_units(lane.container);
+    lane.container->set_timeline_node(timeline);
+    RoleBattle* role = lane.role(1, 1);
+    EnemyBattle* enemy = lane.enemy("8001", 1);
+    lane.frames(1);
+    EXPECT_FALSE(role->time_line_playing());
+    timeline->init_time_line();
+    EXPECT_TRUE(role->time_line_playing());
+    ASSERT_EQ(timeline->items().size(), 2u);
+    enemy->set_hp(0);
+    lane.frames(1);
+    EXPECT_TRUE(timeline->get_role_timeline_item_ins(1, true)->isDied());
+    EXPECT_FALSE(timeline->get_role_timeline_item_ins(1, false)->isDied());
+    // A support that arrives gets its head.
+    EnemyBattle* support = lane.enemy("8001", 2, 7);
+    support->set_action_state(ActionState::Support);
+    lane.frames(1);
+    EXPECT_NE(timeline->get_role_timeline_item_ins(7, true), nullptr);
+    // A timeline that is gone answers as none.
+    timeline->queue_free();
+    lane.frames(1);
+    EXPECT_FALSE(role->time_line_playing());
+    role->set_hp(0);
+    lane.frames(1);
+    EXPECT_EQ(role->isActionPlaying(), "Died");
 }
