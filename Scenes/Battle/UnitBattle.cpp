@@ -135,6 +135,13 @@ bool UnitBattle::in_scene() const {
     return role_container() != nullptr && is_inside_tree();
 }
 
+void UnitBattle::_parent_changed() {
+    dl::MovingBody::_parent_changed();
+    if (joined_ || !role_container()) return;
+    joined_ = true;
+    on_join();
+}
+
 double UnitBattle::battle_speed() const {
     RoleContainer* c = role_container();
     return c ? c->battle_speed() : 1.0;

@@ -252,6 +252,9 @@ public:
     void _process(double delta) override;
 
 protected:
+    // The unit joins its container (once, when first added to it).
+    void _parent_changed() override;
+    virtual void on_join() {}
     // Per class: a dead unit's bookkeeping of the death frame.
     virtual void on_died_frame() {}
     // The battle speed of the fight (1.0 without a container).
@@ -270,6 +273,7 @@ private:
     void died_frame();
 
     bool isEnemy_;
+    bool joined_ = false;
     ActionState state_ = ActionState::Idle;
     UnitBehaviour* behaviour_ = nullptr;
     BuffManage* buffManage_ = nullptr;

@@ -21,7 +21,8 @@ void add_clip_look(dl::Animation& clip) {
     const std::string& name = clip.name();
     double len = clip.length();
     if (name == "Idle" || name == "Walk") {
-        double lift = name == "Walk" ? -1.0 : -0.5;
+        // Whole pixels: the canvas snaps positions.
+        double lift = -1.0;
         clip.value_track("Sprite", "position", dl::Animation::Interp::Discrete)
             .key(0, dl::Vec2{0, 0})
             .key(len / 2, dl::Vec2{0, lift});

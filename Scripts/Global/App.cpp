@@ -6,6 +6,7 @@
 #include "Scenes/Screens.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/LoadManager.h"
+#include "Scripts/Global/PlaceholderRule.h"
 #include "Scripts/Global/Services.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -25,6 +26,10 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     s.loop = loop;
     s.utils = &utils_;
     utils_.set_window(window);
+
+    // The game's folders and unit ids for the placeholders of missing
+    // pictures, before anything is drawn.
+    install_game_placeholder_rule();
 
     // Texts first: every service may show one.
     dl::load_translations();

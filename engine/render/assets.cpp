@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
@@ -64,11 +65,6 @@ std::vector<std::string> split_path(std::string_view path) {
         start = slash + 1;
     }
     return parts;
-}
-
-bool all_digits(const std::string& s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool contains(const std::string& hay, const char* needle) {
@@ -258,8 +254,21 @@ void draw_background(Image& img, uint64_t h) {
 
 } // namespace
 
+namespace {
+PlaceholderRule& placeholder_rule() {
+    static PlaceholderRule rule;
+    return rule;
+}
+} // namespace
+
+PlaceholderRule set_placeholder_rule(PlaceholderRule rule) {
+    return std::exchange(placeholder_rule(), std::move(rule));
+}
+
 PlaceholderInfo placeholder_info(std::string_view path_in) {
     std::string path = strip_extension(path_in);
+    if (const PlaceholderRule& rule = placeholder_rule())
+        if (std::optional<PlaceholderInfo> given = rule(path)) return *given;
     std::string low = lower(path);
     std::vector<std::string> parts = split_path(path);
     PlaceholderInfo s;
@@ -269,46 +278,8 @@ PlaceholderInfo placeholder_info(std::string_view path_in) {
         s.width = w;
         s.height = h;
     };
-    // The id after a "Role" or "Enemy" folder.
-    int unit_id = -1;
-    bool enemy = false;
-    for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        std::string p = lower(parts[i]);
-        if ((p == "role" || p == "enemy") && all_digits(parts[i + 1])) {
-            unit_id = std::atoi(parts[i + 1].c_str());
-            enemy = p == "enemy" || unit_id >= 8001;
-            break;
-        }
-    }
-    std::string last = parts.empty() ? std::string() : lower(parts.back());
-    bool head_picture =
-        last == "head" || (last.size() > 5 && last.compare(last.size() - 5, 5, "-head") == 0);
-    if (head_picture) {
-        set(ImageKind::Head, 16, 16);
-        s.unit_id = unit_id;
-        s.enemy = enemy;
-        if (unit_id >= 0) s.label = std::to_string(unit_id);
-    } else if (unit_id >= 0) {
-        s.unit_id = unit_id;
-        s.enemy = enemy;
-        s.label = std::to_string(unit_id);
-        if (unit_id > 8900 && unit_id < 9000)
-            set(ImageKind::Boss, 40, 48);
-        else if (unit_id > 9000)
-            set(ImageKind::LaneProp, 20, 20);
-        else
-            set(ImageKind::Unit, 24, 32);
-    } else if (contains(low, "/particles/") || low.rfind("particles/", 0) == 0) {
-        set(ImageKind::Particle, 6, 6);
-    } else if (contains(low, "/skill/")) {
-        set(ImageKind::Icon, 16, 16);
-    } else if (contains(low, "battle/sacredprops/")) {
-        set(ImageKind::Card, 24, 32);
-    } else if (contains(low, "sacredprops/") || contains(low, "/props/") ||
-               contains(low, "/bag/")) {
-        set(ImageKind::Prop, 16, 16);
-    } else if (contains(low, "background") || contains(low, "/bg/") || contains(low, "bg_") ||
-               (low.size() >= 3 && low.compare(low.size() - 3, 3, "/bg") == 0)) {
+    if (contains(low, "background") || contains(low, "/bg/") || contains(low, "bg_") ||
+        (low.size() >= 3 && low.compare(low.size() - 3, 3, "/bg") == 0)) {
         set(ImageKind::Background, 288, 162);
     } else if (contains(low, "panel") || contains(low, "dialog") || contains(low, "border") ||
                contains(low, "frame")) {

@@ -12,31 +12,28 @@
 // "Assets/Sounds/PageTurn", music "Home" is "Assets/Music/Home". A name
 // with a "/" is a path.
 //
-// Placeholder images by path (the first rule that matches, case ignored):
+// Placeholder images by path: first the rule the program hands in
+// (`set_placeholder_rule`; the game knows its folders and unit ids), then
+// the engine's own, by words of the path (case ignored):
 //
 //   | path                                   | kind       | size    |
 //   |----------------------------------------|------------|---------|
-//   | last part "head"                       | head       | 16x16   |
-//   | ".../Role/<id>..." or ".../Enemy/<id>" | unit       | 24x32   |
-//   |   the same with a boss id (8901-8999)  | boss       | 40x48   |
-//   |   the same with an id above 9000       | lane prop  | 20x20   |
-//   | "/Particles/"                          | particle   | 6x6     |
-//   | "/Skill/"                              | icon       | 16x16   |
-//   | "Battle/SacredProps/"                  | card       | 24x32   |
-//   | "SacredProps/", "/Props/", "/bag/"     | prop       | 16x16   |
 //   | "background", "/bg/", "bg_", "/bg"     | background | 288x162 |
 //   | "panel", "dialog", "border", "frame"   | panel      | 48x32   |
 //   | "button", "btn"                        | button     | 40x16   |
 //   | "icon"                                 | icon       | 16x16   |
 //   | anything else                          | picture    | 24x24   |
 //
-// Colours come from the path (units: from their id, so every profession
-// and enemy has its own); each image carries a short label in a small
-// pixel font: the id or the last part of the path. Particles are too small
-// for a label: a round blob in their colour.
+// The other kinds (heads, units, bosses, lane props, particles, cards,
+// props) are drawn as such when a rule names them. Colours come from the
+// path (units: from their id, so every unit has its own); each image carries
+// a short label in a small pixel font: the id or the last part of the path.
+// Particles are too small for a label: a round blob in their colour.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +72,12 @@ struct PlaceholderInfo {
     bool enemy = false;
 };
 PlaceholderInfo placeholder_info(std::string_view path);
+// The program's rule: for a path (extension stripped, case kept) the
+// placeholder's kind, size and label, or nothing to leave the path to the
+// engine's own rule. An empty rule (the default) leaves every path to it.
+// Gives back the rule it replaces.
+using PlaceholderRule = std::function<std::optional<PlaceholderInfo>(std::string_view path)>;
+PlaceholderRule set_placeholder_rule(PlaceholderRule rule);
 // The placeholder picture for a path (the same for the same path).
 Image make_placeholder(std::string_view path);
 // A stable 64-bit hash of a text (FNV-1a), for colours and tones.

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/platform/paths.h"
 #include "engine/render/assets.h"
@@ -72,39 +76,52 @@ TEST(Assets, PlaceholderIsDeterministicForItsPath) {
               assets::make_placeholder("Assets/Images/GUI/Skill/101-12"));
 }
 
-TEST(Assets, PlaceholderSizeAndKindFollowThePath) {
+TEST(Assets, PlaceholderSizeAndKindFollowTheHandedRuleThenTheWordsOfThePath) {
+    // The engine alone knows no game folder: a unit's folder is a picture.
+    const assets::PlaceholderRule before = assets::set_placeholder_rule({});
     const struct {
         const char* path;
         assets::ImageKind kind;
         int w, h;
         const char* label;
     } cases[] = {
-        {"Assets/Images/Role/101/head", assets::ImageKind::Head, 16, 16, "101"},
-        {"Assets/Images/Battle/Enemy/8001/time-head", assets::ImageKind::Head, 16, 16, "8001"},
-        {"Assets/Images/Role/102/overhead", assets::ImageKind::Unit, 24, 32, "102"},
-        {"Assets/Images/Role/103/103.png", assets::ImageKind::Unit, 24, 32, "103"},
-        {"Assets/Images/Enemy/8005/idle", assets::ImageKind::Unit, 24, 32, "8005"},
-        {"Assets/Images/Enemy/8901/8901", assets::ImageKind::Boss, 40, 48, "8901"},
-        {"Assets/Images/Enemy/9003/9003", assets::ImageKind::LaneProp, 20, 20, "9003"},
-        {"Assets/Images/GUI/Skill/101-11", assets::ImageKind::Icon, 16, 16, "101-11"},
-        {"Assets/Particles/leaf-3", assets::ImageKind::Particle, 6, 6, "leaf-3"},
-        {"Assets/Images/Battle/SacredProps/2101", assets::ImageKind::Card, 24, 32, "2101"},
-        {"Assets/Images/GUI/bag/SacredProps/smallHealBottle", assets::ImageKind::Prop, 16, 16,
-         "smallHealBottle"},
-        {"Assets/Images/Props/5001", assets::ImageKind::Prop, 16, 16, "5001"},
         {"Assets/Images/Battle/Background/3", assets::ImageKind::Background, 288, 162, "3"},
         {"Assets/Images/GUI/DialogPanel", assets::ImageKind::Panel, 48, 32, "DialogPanel"},
         {"Assets/Images/GUI/okButton", assets::ImageKind::Button, 40, 16, "okButton"},
+        {"Assets/Images/GUI/Skill/icon-3", assets::ImageKind::Icon, 16, 16, "icon-3"},
         {"Assets/Images/Effect/spark", assets::ImageKind::Picture, 24, 24, "spark"},
+        {"Assets/Images/Role/101/head.png", assets::ImageKind::Picture, 24, 24, "head"},
     };
-    for (const auto& c : cases) {
+    auto expect = [](const auto& c) {
         auto s = assets::placeholder_info(c.path);
         EXPECT_EQ(s.kind, c.kind) << c.path;
         EXPECT_EQ(s.label, c.label) << c.path;
         Image img = assets::make_placeholder(c.path);
         EXPECT_EQ(img.width, c.w) << c.path;
         EXPECT_EQ(img.height, c.h) << c.path;
-    }
+    };
+    for (const auto& c : cases)
+        expect(c);
+
+    // A handed rule is asked first, with the extension stripped; what it
+    // leaves goes to the engine's words.
+    std::vector<std::string> asked;
+    assets::set_placeholder_rule(
+        [&](std::string_view path) -> std::optional<assets::PlaceholderInfo> {
+            asked.emplace_back(path);
+            if (path.find("/Thing/") == std::string_view::npos) return std::nullopt;
+            assets::PlaceholderInfo s;
+            s.kind = assets::ImageKind::Prop;
+            s.width = s.height = 10;
+            s.label = "T";
+            return s;
+        });
+    expect(cases[0]);
+    EXPECT_EQ(assets::placeholder_info("Assets/Thing/x.png").kind, assets::ImageKind::Prop);
+    EXPECT_EQ(assets::make_placeholder("Assets/Thing/y").width, 10);
+    EXPECT_EQ(asked.front(), "Assets/Images/Battle/Background/3");
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "Assets/Thing/x"), asked.end());
+    assets::set_placeholder_rule(before);
 }
 
 TEST(Assets, UnitsOfDifferentIdsHaveDifferentColours) {

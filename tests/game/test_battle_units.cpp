@@ -494,3 +494,14 @@ TEST(UnitHighlight, OutlineColourBySideAndKind) {
     role->set_role_highlight_visible(false);
     EXPECT_EQ(std::get<bool>(role->behaviour()->sprite()->effect_param("visible")), false);
 }
+
+TEST(GenerateRole, ARoleTakesItsSlotWhenItJoinsAContainerOutsideTheTree) {
+    Lane lane;
+    RoleContainer loose;
+    RoleBattle* role =
+        lane.mth.generate_role(loose, lane_test::role_record(2, "101", 3), {40, 127});
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(role->posIdx, 3);
+    EXPECT_DOUBLE_EQ(role->newPosX, 40);
+    EXPECT_EQ(lane.mth.get_real_pos_idx_role(loose, false, 3), role);
+}

@@ -35,9 +35,7 @@ const Record& EnemyBattle::role_sacred_equipment() const {
     return none;
 }
 
-void EnemyBattle::_enter_tree() {
-    if (entered_ || !role_container()) return;
-    entered_ = true;
+void EnemyBattle::on_join() {
     newPosX = position().x;
     hpBarBg_->set_size(hpBar_->size());
 }

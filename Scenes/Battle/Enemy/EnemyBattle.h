@@ -62,7 +62,9 @@ public:
     dl::ProgressBar* hp_bar() const { return hpBar_; }
     dl::ProgressBar* hp_bar_bg() const { return hpBarBg_; }
 
-    void _enter_tree() override;
+protected:
+    // Takes its rest point and sizes the trailing bar to the hp bar.
+    void on_join() override;
 
 private:
     int64_t maxHp_ = 0;
@@ -70,5 +72,4 @@ private:
     dl::ProgressBar* hpBarBg_ = nullptr;
     dl::Tween* hpBarTween_ = nullptr;
     dl::Tween* hpBarBgTween_ = nullptr;
-    bool entered_ = false;
 };

@@ -33,9 +33,7 @@ RoleControlPort* RoleBattle::role_control() const {
     return BattleRoleMth().get_role_self_control(c->fight_panel(), roleInfo.pid);
 }
 
-void RoleBattle::_enter_tree() {
-    if (entered_ || !role_container()) return;
-    entered_ = true;
+void RoleBattle::on_join() {
     posIdx = roleInfo.fightIdx;
     newPosX = position().x;
     set_role_highlight_visible(false);

@@ -75,9 +75,9 @@ public:
     RoleControlPort* role_control() const;
     ReviveEffect* revive_effect() const { return revive_; }
 
-    void _enter_tree() override;
-
 protected:
+    // Takes its slot (roleInfo.fightIdx) and its rest point; hides the outline.
+    void on_join() override;
     void on_died_frame() override;
     void walk_step(double delta) override;
 
@@ -86,5 +86,4 @@ private:
     int64_t spMax_ = 1;
     int64_t avMax_ = 1;
     ReviveEffect* revive_ = nullptr;
-    bool entered_ = false;
 };
