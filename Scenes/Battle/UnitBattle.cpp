@@ -285,7 +285,9 @@ void UnitBattle::died_frame() {
 void UnitBattle::_process(double delta) {
     if (isBigChild) return;
     double speed = battle_speed();
-    behaviour_->player()->set_speed_scale(battle_speed_scale(BattleSpeedKind::UnitClip, speed));
+    // Everything below the behaviour (its clips, its picture's animations and
+    // effects) runs at the battle speed.
+    behaviour_->set_time_scale(battle_speed_scale(BattleSpeedKind::UnitClip, speed));
     double tweenSpeed = battle_speed_scale(BattleSpeedKind::UnitMove, speed);
     moveTween_->set_speed_scale(tweenSpeed);
     posIdxTween_->set_speed_scale(tweenSpeed);

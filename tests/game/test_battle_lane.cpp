@@ -239,6 +239,8 @@ TEST(LaneQueries, TakenSkillsAndTheBottomBarsControls) {
     EXPECT_EQ(ctrl->pid(), 5);
     EXPECT_EQ(lane.mth.get_role_self_control(lane.container->fight_panel(), 9), nullptr);
     EXPECT_EQ(lane.mth.get_role_self_control(nullptr, 5), nullptr);
+    EXPECT_EQ(lane.mth.get_role_normal_control(lane.container->normal_panel(), 5), nullptr)
+        << "the normal panel's entries are not the fight panel's controls";
 }
 
 // ---------------- slot moves ----------------
@@ -416,6 +418,13 @@ TEST(RoleContainerOps, TheSavesSeeEveryUnitThroughTheHolder) {
     EXPECT_EQ(units[0]->role_pid(), 3);
     EXPECT_EQ(units[0]->hp(), 78);
     EXPECT_TRUE(units[2]->is_big_child());
+    // The live card texts read the role's stores.
+    const SacredTextUnit* cardUnit = dynamic_cast<const RoleBattle*>(units[0]);
+    EXPECT_EQ(cardUnit->get_pid(), 3);
+    EXPECT_NE(cardUnit->sacred_store("priviteProps"), nullptr);
+    EXPECT_NE(cardUnit->sacred_store("privitePerpetualProps"), nullptr);
+    EXPECT_EQ(cardUnit->sacred_store("other"), nullptr);
+    EXPECT_FALSE(cardUnit->time_line_playing());
 }
 
 TEST(RoleContainerOps, TheTimelineSchedulesTheUnitsOfTheContainer) {

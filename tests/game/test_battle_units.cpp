@@ -392,7 +392,8 @@ TEST(UnitFrame, DrawOrderAndClipSpeedsFollowTheStateAndBattleSpeed) {
     role->set_action_state(ActionState::Attack);
     lane.frames(1);
     EXPECT_EQ(role->z_index(), 2);
-    EXPECT_DOUBLE_EQ(role->behaviour()->player()->speed_scale(), 2.0);
+    EXPECT_DOUBLE_EQ(role->behaviour()->effective_time_scale(), 2.0);
+    EXPECT_DOUBLE_EQ(role->effective_time_scale(), 1.0) << "walking is not scaled";
     EXPECT_DOUBLE_EQ(role->get_node_as<dl::Tween>("PosIdxTween")->speed_scale(), 1.2);
     role->set_action_state(ActionState::Injured);
     speed = 0.1;
