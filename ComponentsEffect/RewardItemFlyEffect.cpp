@@ -109,19 +109,22 @@ void RewardItemFlyEffect::launch(Vec2 push) {
     double disc = push.y * push.y + 2 * ya * d.y;
     double r = std::sqrt(std::max(0.0, disc));
     double t = std::max((-push.y + r) / ya, (-push.y - r) / ya);
-    // A target at the start's height with no downward push has no later
-    // root: the flight would take no time. Keep a short flight and choose
-    // the pull that brings the item back to the target's height then.
-    adjusted_ = !(t >= MIN_FLIGHT_TIME);
+    // A target within a pixel of the start's height with no downward push
+    // meets the arrival test at the start already, and the larger root is 0
+    // (xa would divide by zero): the item would arrive at once. Only such a
+    // flight is lengthened, to MIN_FLIGHT_TIME with the pull that brings the
+    // item back to the target's height then, and it ends by its time alone.
+    // Every other flight takes the time of the formula.
+    adjusted_ = (std::abs(d.y) < 1 && push.y <= 0) || !(t > 0);
     if (adjusted_) {
         t = MIN_FLIGHT_TIME;
         ya = 2 * (d.y - push.y * t) / (t * t);
     }
     flight_time_ = t;
     xa = 2 * (d.x - push.x * t) / (t * t);
-    // Whether the item comes up to the target (the usual case when it is
-    // higher) or down onto it decides the arrival test.
-    approach_from_below_ = push.y + ya * t < 0;
+    // A target level or higher is reached coming up to it, a lower one
+    // coming down onto it.
+    approach_from_below_ = d.y <= 0;
     velocity = push;
     flown_ = 0;
     launched = true;
@@ -136,11 +139,9 @@ void RewardItemFlyEffect::step(double dt) {
     if (isTurned) set_rotation(rotation() + dt * turnedPower * (velocity.x < 0 ? -1 : 1));
     const double dy = position().y - targetPosi.y;
     bool at_height = approach_from_below_ ? dy < 1 : dy > -1;
-    // At the target's height late in the flight, or at its end. A flight
-    // that had to be lengthened may keep near the target's height all the
-    // way: it ends by its time alone.
-    bool late = flown_ >= 0.75 * flight_time_;
-    if ((at_height && late && !adjusted_) || flown_ >= flight_time_ - 1e-9) arrive();
+    // At the target's height, or at the end of the flight time (a lengthened
+    // flight keeps near the target's height all the way: its time alone).
+    if ((at_height && !adjusted_) || flown_ >= flight_time_ - 1e-9) arrive();
 }
 
 void RewardItemFlyEffect::arrive() {

@@ -17,8 +17,9 @@ class Sprite;
 
 class RewardItemFlyEffect : public dl::Node2D {
 public:
-    // The shortest flight: an item whose target is at its own height would
-    // otherwise arrive at once (or never), see launch().
+    // The flight of an item whose target is within a pixel of its own height
+    // and that is not pushed down: it would otherwise arrive at once, see
+    // launch().
     static constexpr double MIN_FLIGHT_TIME = 0.4;
 
     explicit RewardItemFlyEffect(std::string name = "RewardItemFlyEffect");

@@ -1,5 +1,7 @@
 #include "ComponentsEffect/ShakeEffect.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
@@ -14,7 +16,7 @@ void ShakeEffect::_enter_tree() {
 }
 
 void ShakeEffect::shake_effect(dl::Object* node, double time, double strength) {
-    if (shakeStrength > 0) {
+    if (running_) {
         dl::log::print("[shakeEffect] 抖动未完成");
         return;
     }
@@ -23,6 +25,7 @@ void ShakeEffect::shake_effect(dl::Object* node, double time, double strength) {
     shakeStrengthCache = strength;
     shakeTime = time > 0 ? time : 1.0;
     shakeStrength = strength;
+    running_ = true;
     dl::Value v;
     if (node->get_property("offset", v) && std::holds_alternative<dl::Vec2>(v)) {
         shakeType = "offset";
@@ -35,14 +38,19 @@ void ShakeEffect::shake_effect(dl::Object* node, double time, double strength) {
 
 void ShakeEffect::step(double dt) {
     dl::Object* node = shakeNode_.get();
-    if (shakeStrength <= 0) return;
+    if (!running_) return;
+    // Below 0.1 the shake ends, whatever brought it there (a strength given
+    // as 0 or less included), and a position shake puts its object back.
     if (shakeStrength < 0.1) {
         if (shakeType == "position" && node) node->set("position", initPosi);
         shakeStrength = 0;
+        running_ = false;
         shakeNode_.reset();
         return;
     }
-    double weight = (shakeStrengthCache / shakeTime) * dt;
+    // A short shake or a long frame would take the strength past zero: the
+    // weight of one frame is at most the whole way.
+    double weight = std::min((shakeStrengthCache / shakeTime) * dt, 1.0);
     shakeStrength = dl::lerp(shakeStrength, 0.0, weight);
     noiseI += 50 * dt;
     dl::Vec2 d{noise_.sample(1, noiseI) * shakeStrength,

@@ -21,7 +21,7 @@ public:
 
     // Refused with a message while a shake runs.
     void shake_effect(dl::Object* node, double time = 1.0, double strength = 6.0);
-    bool shaking() const { return shakeStrength > 0; }
+    bool shaking() const { return running_; }
     dl::Object* shakeNode() const { return shakeNode_.get(); }
 
     void step(double dt);
@@ -32,5 +32,6 @@ public:
 
 private:
     dl::Ref<dl::Object> shakeNode_;
+    bool running_ = false;
     dl::GradientNoise2D noise_;
 };

@@ -13,6 +13,7 @@
 #include "engine/core/main_loop.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_tree.h"
+#include "engine/io/folder_lock.h"
 #include "engine/platform/automation.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/platform_sdl.h"
@@ -48,6 +49,18 @@ int main(int argc, char** argv) {
         return dl::EXIT_BAD_OPTIONS;
     }
     if (!opt.data_dir.empty()) dl::set_user_data_dir(opt.data_dir);
+    // One game per data folder: a second one would tear the archive. It
+    // stops here, before the log file or anything else in the folder.
+    dl::DataFolderLock folder_lock;
+    if (!folder_lock.acquire(dl::user_data_dir(), &error)) {
+        if (folder_lock.taken_by_other()) {
+            dl::log::error(dl::str("[Main] another dewlane is running on the data folder ",
+                                   dl::user_data_dir(), "; this one stops without touching it"));
+            return 1;
+        }
+        dl::log::warn(dl::str("[Main] the data folder cannot be locked (", error,
+                              "); the game goes on without the lock"));
+    }
     open_log_file();
     if (opt.has_seed) dl::rng().set_fixed_seed(opt.seed);
     dl::rng().randomize();

@@ -229,6 +229,12 @@ bool DataManager::move_bad_file_aside(const char* kind) {
 }
 
 bool DataManager::write_root(const Record& root, std::string* err) {
+    if (archive_inaccessible_) {
+        if (err)
+            *err = "the archive on disk could not be read, so it is not replaced; nothing is "
+                   "saved until it can be read";
+        return false;
+    }
     if (!dl::make_dirs(ARCHIVE_FOLDER)) {
         if (err) *err = "cannot create the folder \"game\"";
         return false;
@@ -239,27 +245,10 @@ bool DataManager::write_root(const Record& root, std::string* err) {
             return false;
         }
         bad_file_on_disk_ = false;
-    } else if (dl::exists(ARCHIVE_PATH)) {
-        // Keep the archive being replaced: a hard link is instant; the write
-        // below then replaces the main name with a new file.
-        bool kept = false;
-        auto main = dl::user_path(ARCHIVE_PATH, "DataManager");
-        auto prev = dl::user_path(ARCHIVE_PREV_PATH, "DataManager");
-        if (main && prev) {
-            std::error_code ec;
-            std::string tmp = *prev + ".tmp";
-            std::filesystem::remove(tmp, ec);
-            std::filesystem::create_hard_link(*main, tmp, ec);
-            if (!ec) {
-                std::filesystem::rename(tmp, *prev, ec);
-                kept = !ec;
-                if (ec) std::filesystem::remove(tmp, ec);
-            }
-        }
-        if (!kept) kept = dl::copy_file(ARCHIVE_PATH, ARCHIVE_PREV_PATH);
-        if (!kept) warn(str(ORIGIN, "could not keep the previous archive as ", ARCHIVE_PREV_PATH));
     }
-    return dl::write_record(ARCHIVE_PATH, root, password_, err);
+    // The archive being replaced becomes game_data.dat.prev once the new one
+    // is complete (see dl::write_record).
+    return dl::write_record(ARCHIVE_PATH, root, password_, err, ARCHIVE_PREV_PATH);
 }
 
 bool DataManager::to_save_data(const std::string& dataType, const Record& data, int cIdx) {
@@ -421,9 +410,23 @@ bool DataManager::try_previous_archive() {
 }
 
 std::optional<Record> DataManager::to_load_data(bool at_startup) {
+    // A write interrupted in an earlier run left its temporary file; this
+    // game holds the data folder, so nobody else is writing one.
+    if (at_startup) dl::remove_stale_temps(ARCHIVE_FOLDER);
     if (!dl::exists(ARCHIVE_PATH)) return std::nullopt;
     dl::ReadResult r = dl::read_record(ARCHIVE_PATH, password_);
     if (r.status == dl::ReadStatus::NoFile) return std::nullopt;
+    if (r.status == dl::ReadStatus::Inaccessible) {
+        // The content is unknown and may well be good: it stays where it is
+        // and no save may replace it while it cannot be read.
+        if (!archive_inaccessible_)
+            error(str(ORIGIN, "the archive cannot be read (", r.reason,
+                      "); it is left as it is, defaults are used and nothing is saved "
+                      "until it can be read"));
+        archive_inaccessible_ = true;
+        return std::nullopt;
+    }
+    archive_inaccessible_ = false;
     if (r.status == dl::ReadStatus::Unreadable) {
         print("[Global DataManager] 存档加载失败");
         error(str(ORIGIN, "the archive cannot be read: ", r.reason));
@@ -455,19 +458,20 @@ Record DataManager::_update_all_archived_data(const Record& gameData) {
     }
     warn(str(ORIGIN, "archive version ", version, " is older than ", CURRENT_VERSION,
              ": every slot is emptied and the settings reset; the old file is kept as ", aside));
-    Record before = archivedGameDataList;
-    bool ok = true;
-    for (int i = 0; i < SLOT_COUNT && ok; ++i)
-        ok = reset_archived_data(i);
+    // Every slot emptied, in one write: the archive replaced (the outdated
+    // one) becomes the previous archive.
     Record result = archivedGameDataList;
-    if (ok) ok = to_save_root_data(result);
-    if (!ok) {
-        // Put the old file back where it was; the copy stays as well.
-        error(str(ORIGIN, "the upgrade of the archive failed; the old file is put back"));
-        dl::copy_file(aside, ARCHIVE_PATH);
-        archivedGameDataList = before;
+    result["game"] = Record::array();
+    result["handbook"] = Record::array();
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        result["game"].push_back(base_game_data());
+        result["handbook"].push_back(base_handbook_data());
+    }
+    if (!to_save_root_data(result)) {
+        // The write left the old file as it was; the copy stays as well.
+        error(str(ORIGIN, "the upgrade of the archive failed; the old file is left as it is"));
         bad_file_on_disk_ = true;
         return archivedGameDataList;
     }
-    return result;
+    return archivedGameDataList;
 }

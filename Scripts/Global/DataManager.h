@@ -4,9 +4,12 @@
 // the slot in play.
 //
 // Every save writes the whole archive and returns whether it succeeded; on
-// failure nothing in memory changes and the reason is logged. A file that
-// cannot be read or used is moved aside before the first save replaces it,
-// and each save keeps the file it replaces as game/game_data.dat.prev.
+// failure nothing in memory changes and the reason is logged. A file whose
+// content cannot be used is moved aside before the first save replaces it;
+// a file the system will not give (permission denied, an I/O error) is left
+// in place and every save is refused while it cannot be read. Each save
+// keeps the file it replaces as game/game_data.dat.prev, replaced only once
+// the new file is complete.
 
 #include <filesystem>
 #include <optional>
@@ -63,7 +66,8 @@ public:
     bool to_save_handbook_data();
     bool to_save_data(const std::string& dataType, const Record& data, int cIdx);
     // Reads the file into the root (see the rules in the source). At start-up
-    // an unreadable or unusable file gives way to the previous archive when
+    // the temporary files of an interrupted save are removed first, and an
+    // unreadable or unusable file gives way to the previous archive when
     // that one is usable.
     std::optional<Record> to_load_data(bool at_startup = false);
     bool reset_archived_data(int cIdx);
@@ -120,6 +124,9 @@ private:
     int currentGameDataIdx_ = 0;
     std::string password_;
     bool bad_file_on_disk_ = false; // the main file must be moved aside before a save
+    // The main file could not be read (permission, I/O): saves are refused
+    // until a load reads it.
+    bool archive_inaccessible_ = false;
     bool upgrading_ = false;
 };
 

@@ -55,11 +55,14 @@ Record* find_role_by_pid(Record& roles, int64_t pid) {
     return nullptr;
 }
 
+// Looks up without inserting: a handbook without the section, or without
+// the entry, stays as it is.
 void add_handbook_count(Record& handbook, const char* section, const std::string& id, int64_t num) {
-    Record& map = handbook[section];
-    if (!map.is_object()) return;
-    auto it = map.find(id);
-    if (it == map.end() || !it->is_object()) return;
+    if (!handbook.is_object()) return;
+    auto map = handbook.find(section);
+    if (map == handbook.end() || !map->is_object()) return;
+    auto it = map->find(id);
+    if (it == map->end() || !it->is_object()) return;
     (*it)["now"] = dl::rec_int(*it, "now", 0) + num;
 }
 

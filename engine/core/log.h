@@ -19,8 +19,14 @@ void print(std::string_view text);
 void warn(std::string_view text);
 void error(std::string_view text);
 
-// Opens (appends to) the log file; an empty path closes it.
-bool open_file(const std::string& path);
+// The size at which the log file is rotated: 1 MB.
+inline constexpr int64_t default_file_limit = 1'000'000;
+
+// Opens (appends to) the log file; an empty path closes it. The file is kept
+// to about `max_bytes`: when it reaches that size (at opening or while
+// writing) it is renamed to "<path>.1", replacing the older one, and a new
+// file is begun. So at most two files of about `max_bytes` each are kept.
+bool open_file(const std::string& path, int64_t max_bytes = default_file_limit);
 
 // Number of errors logged since start (or since reset_counts).
 int64_t error_count();

@@ -32,8 +32,6 @@ constexpr size_t kHeaderBytes = sizeof kMagic + 4 + kSaltBytes + kNonceBytes;
 // Format 1 key derivation figures (see the header comment).
 constexpr unsigned long long kOpsLimit = 1;
 constexpr size_t kMemLimit = 8192;
-// Larger files are not ours: the archive is a few hundred kilobytes.
-constexpr size_t kMaxFileBytes = 64u << 20;
 
 static_assert(kSaltBytes == crypto_pwhash_SALTBYTES);
 static_assert(kNonceBytes == crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
@@ -184,29 +182,35 @@ bool write_all(int fd, const char* data, size_t size, int& err) {
     return true;
 }
 
-enum class Load { Ok, Missing, Failed };
+// Failed: the bytes are not those of a file of ours (a folder, too large).
+// Inaccessible: the system would not give the bytes (permission, I/O error).
+enum class Load { Ok, Missing, Failed, Inaccessible };
 
-// Reads a whole regular file of at most kMaxFileBytes.
+// Reads a whole regular file of at most max_bytes (see the hooks).
 Load load_file(const std::string& path, std::string& out, std::string& why) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return Load::Missing;
         why = "cannot open: " + errno_text(errno);
-        return Load::Failed;
+        return Load::Inaccessible;
     }
     Fd guard(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         why = "cannot stat: " + errno_text(errno);
-        return Load::Failed;
+        return Load::Inaccessible;
     }
     if (!S_ISREG(st.st_mode)) {
         why = "not a regular file";
         return Load::Failed;
     }
-    if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+    if (static_cast<unsigned long long>(st.st_size) > hooks().max_bytes) {
         why = str("file too large (", st.st_size, " bytes)");
         return Load::Failed;
+    }
+    if (hook_fails(FileStep::Read, path)) {
+        why = "cannot read: simulated failure";
+        return Load::Inaccessible;
     }
     out.clear();
     out.reserve(static_cast<size_t>(st.st_size));
@@ -216,11 +220,11 @@ Load load_file(const std::string& path, std::string& out, std::string& why) {
         if (n < 0) {
             if (errno == EINTR) continue;
             why = "cannot read: " + errno_text(errno);
-            return Load::Failed;
+            return Load::Inaccessible;
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
-        if (out.size() > kMaxFileBytes) {
+        if (out.size() > hooks().max_bytes) {
             why = "file too large";
             return Load::Failed;
         }
@@ -247,21 +251,33 @@ void sync_folder(const std::string& dir) {
     if (!why.empty()) log::warn(str("[SecureFile] cannot sync folder ", dir, ": ", why));
 }
 
-// Writes `bytes` to `path` through a temporary file in the same folder.
-bool write_file_atomic(const std::string& path, std::string_view bytes, std::string& why) {
-    const std::string temp = path + ".tmp";
-    const std::string dir = fs::path(path).parent_path().string();
-    int fd = -1;
+// Whether `name` is that of a temporary file of a write: "<name>.tmp" (the
+// fixed name of earlier versions) or "<name>.tmp-" and six characters.
+bool is_temp_name(std::string_view name) {
+    constexpr std::string_view fixed = ".tmp", unique = ".tmp-";
+    if (name.size() > fixed.size() && name.ends_with(fixed)) return true;
+    return name.size() > unique.size() + 6 &&
+           name.substr(name.size() - 6 - unique.size(), unique.size()) == unique;
+}
+
+// Writes `bytes` completely (and durably, unless sync is off) to a new
+// temporary file of its own beside `path`; its name goes to `temp`.
+bool write_temp(const std::string& path, std::string_view bytes, std::string& temp,
+                std::string& why) {
+    temp = path + ".tmp-XXXXXX";
     if (hook_fails(FileStep::OpenTemp, temp)) {
         why = "cannot create temporary file: simulated failure";
         return false;
     }
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // mkostemp picks a free name and creates it exclusively (never through a
+    // link), with mode 0600; the archive gets the usual 0644.
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         why = "cannot create temporary file " + temp + ": " + errno_text(errno);
         return false;
     }
     Fd guard(fd);
+    (void)::fchmod(fd, 0644);
     auto give_up = [&](std::string reason) {
         ::close(guard.release());
         ::unlink(temp.c_str());
@@ -286,22 +302,115 @@ bool write_file_atomic(const std::string& path, std::string_view bytes, std::str
         why = "cannot close temporary file: " + errno_text(err);
         return false;
     }
-    if (hook_fails(FileStep::Rename, path)) {
-        ::unlink(temp.c_str());
-        why = "cannot replace the file: simulated failure";
-        return false;
+    return true;
+}
+
+// Gives the file at `path` a second, temporary name beside `backup`, so that
+// it can become the backup once the new file is in place: a hard link
+// (instant), or a copy where links are not possible. Nothing when there is
+// no file, or when `backup` is that very file already (renaming one link
+// over another of the same file would do nothing and leave the temporary
+// name behind). A failure is only logged: the write goes on without it.
+std::string second_name(const std::string& path, const std::string& backup) {
+    struct stat file {
+    }, old{};
+    if (::lstat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return {};
+    if (::lstat(backup.c_str(), &old) == 0 && old.st_dev == file.st_dev &&
+        old.st_ino == file.st_ino)
+        return {};
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::string name = backup + ".tmp-";
+        for (int k = 0; k < 6; ++k)
+            name += kLetters[randombytes_uniform(sizeof kLetters - 1)];
+        if (::link(path.c_str(), name.c_str()) == 0) return name;
+        if (errno == EEXIST) continue;
+        break; // no hard links here: copy
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        err = errno;
+    std::string bytes, why, temp;
+    if (load_file(path, bytes, why) == Load::Ok && write_temp(backup, bytes, temp, why))
+        return temp;
+    log::warn(str("[SecureFile] cannot keep ", path, " as ", backup, ": ", why));
+    return {};
+}
+
+// Writes `bytes` to `path` through a temporary file of its own in the same
+// folder. With a `backup`, the file replaced is kept under that name; the
+// backup is replaced only once the new file is in place, so a failed write
+// leaves both as they were.
+bool write_file_atomic(const std::string& path, std::string_view bytes, std::string& why,
+                       const std::string& backup = {}) {
+    const std::string dir = fs::path(path).parent_path().string();
+    std::string temp;
+    if (!write_temp(path, bytes, temp, why)) return false;
+    const std::string kept = backup.empty() ? std::string() : second_name(path, backup);
+    auto give_up = [&](std::string reason) {
         ::unlink(temp.c_str());
-        why = "cannot replace the file: " + errno_text(err);
+        if (!kept.empty()) ::unlink(kept.c_str());
+        why = std::move(reason);
         return false;
+    };
+    if (hook_fails(FileStep::Rename, path))
+        return give_up("cannot replace the file: simulated failure");
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return give_up("cannot replace the file: " + errno_text(errno));
+    if (!kept.empty() && ::rename(kept.c_str(), backup.c_str()) != 0) {
+        log::warn(
+            str("[SecureFile] cannot keep the old file as ", backup, ": ", errno_text(errno)));
+        ::unlink(kept.c_str());
     }
     sync_folder(dir.empty() ? "." : dir);
     return true;
 }
 
 } // namespace
+
+std::string printable_text(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&](unsigned char b) {
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x20 && b < 0x7f) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        // The length of a UTF-8 sequence led by `b`, and its lowest code point
+        // (shorter forms are overlong, hence invalid).
+        size_t len = 0;
+        uint32_t cp = 0, least = 0;
+        if (b >= 0xc2 && b <= 0xdf)
+            len = 2, cp = b & 0x1f, least = 0x80;
+        else if (b >= 0xe0 && b <= 0xef)
+            len = 3, cp = b & 0x0f, least = 0x800;
+        else if (b >= 0xf0 && b <= 0xf4)
+            len = 4, cp = b & 0x07, least = 0x10000;
+        bool valid = len > 0 && i + len <= text.size();
+        for (size_t k = 1; valid && k < len; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            valid = (c & 0xc0) == 0x80;
+            cp = (cp << 6) | (c & 0x3f);
+        }
+        // Surrogates, code points past U+10FFFF and the C1 controls are
+        // escaped as well.
+        valid = valid && cp >= least && cp <= 0x10ffff && !(cp >= 0xd800 && cp <= 0xdfff) &&
+                !(cp >= 0x80 && cp <= 0x9f);
+        if (valid) {
+            out.append(text.substr(i, len));
+            i += len;
+        } else {
+            escape(b);
+            ++i;
+        }
+    }
+    return out;
+}
 
 void set_file_system_hooks(FileSystemHooks h) {
     hooks() = std::move(h);
@@ -325,11 +434,6 @@ std::optional<Record> parse_record_text(std::string_view text, std::string* erro
 
 std::optional<std::string> seal_record(const Record& record, std::string_view password,
                                        std::string* error) {
-    auto fail = [&](const char* why) -> std::optional<std::string> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
-    if (!sodium_ready()) return fail("libsodium failed to start");
     std::string text;
     try {
         text = rec_dump(record);
@@ -337,11 +441,25 @@ std::optional<std::string> seal_record(const Record& record, std::string_view pa
         if (error) *error = std::string("cannot serialise the record: ") + e.what();
         return std::nullopt;
     }
+    return seal_text(text, password, error);
+}
+
+std::optional<std::string> seal_text(std::string_view text, std::string_view password,
+                                     std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (!sodium_ready()) return fail("libsodium failed to start");
+    const size_t sealed_size = kHeaderBytes + text.size() + kTagBytes;
+    if (sealed_size > hooks().max_bytes)
+        return fail(str("the record is too large to be read back (", sealed_size,
+                        " bytes enciphered, at most ", hooks().max_bytes, ")"));
     Salt salt{};
     Key key{};
     if (!key_for_writing(password, salt, key)) return fail("key derivation failed");
 
-    std::string out(kHeaderBytes + text.size() + kTagBytes, '\0');
+    std::string out(sealed_size, '\0');
     auto* p = reinterpret_cast<unsigned char*>(out.data());
     std::memcpy(p, kMagic, sizeof kMagic);
     for (int i = 0; i < 4; ++i)
@@ -405,7 +523,7 @@ ReadResult open_sealed(std::string_view bytes, std::string_view password) {
     std::string why;
     auto rec = parse_record_text(text, &why);
     if (!rec) {
-        r.reason = "deciphered text is not a record: " + why;
+        r.reason = "deciphered text is not a record: " + printable_text(why);
         return r;
     }
     r.status = ReadStatus::Ok;
@@ -430,6 +548,11 @@ ReadResult read_record(std::string_view relpath, std::string_view password) {
         r.status = ReadStatus::Unreadable;
         r.reason = why;
         break;
+    case Load::Inaccessible:
+        r.status = ReadStatus::Inaccessible;
+        r.reason = why;
+        log::warn(str("[SecureFile] ", relpath, " cannot be read: ", r.reason));
+        return r;
     case Load::Ok:
         r = open_sealed(bytes, password);
         break;
@@ -440,7 +563,7 @@ ReadResult read_record(std::string_view relpath, std::string_view password) {
 }
 
 bool write_record(std::string_view relpath, const Record& record, std::string_view password,
-                  std::string* error) {
+                  std::string* error, std::string_view backup) {
     auto report = [&](const std::string& why) {
         log::error(str("[SecureFile] cannot write ", relpath, ": ", why));
         if (error) *error = why;
@@ -448,10 +571,16 @@ bool write_record(std::string_view relpath, const Record& record, std::string_vi
     };
     auto full = user_path(relpath, "SecureFile");
     if (!full) return report("refused path");
+    std::optional<std::string> backup_full;
+    if (!backup.empty()) {
+        backup_full = user_path(backup, "SecureFile");
+        if (!backup_full) return report("refused path of the backup");
+    }
     std::string why;
     auto sealed = seal_record(record, password, &why);
     if (!sealed) return report(why);
-    if (!write_file_atomic(*full, *sealed, why)) return report(why);
+    if (!write_file_atomic(*full, *sealed, why, backup_full.value_or(std::string())))
+        return report(why);
     return true;
 }
 
@@ -473,6 +602,23 @@ bool exists(std::string_view relpath) {
     if (!full) return false;
     struct stat st {};
     return ::lstat(full->c_str(), &st) == 0;
+}
+
+int remove_stale_temps(std::string_view relpath) {
+    auto dir = user_path(relpath, "SecureFile");
+    if (!dir) return 0;
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : fs::directory_iterator(*dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!is_temp_name(name) || entry.is_directory(ec)) continue;
+        if (::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+            log::warn(str("[SecureFile] removed ", name,
+                          ", left over from a write that was interrupted"));
+        }
+    }
+    return removed;
 }
 
 bool rename_aside(std::string_view from, std::string_view to) {
@@ -505,6 +651,7 @@ bool copy_file(std::string_view from, std::string_view to) {
         why = "no such file";
         break;
     case Load::Failed:
+    case Load::Inaccessible:
         break;
     case Load::Ok:
         if (write_file_atomic(*dst, bytes, why)) return true;

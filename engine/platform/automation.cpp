@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -55,23 +56,36 @@ const std::map<std::string, Form>& forms() {
     return f;
 }
 
-// Checks the kinds of a step's arguments; an empty text when they fit.
+// The largest frame count and touch index a step takes: the counters that
+// run them are `int`.
+constexpr int64_t kMaxWhole = std::numeric_limits<int>::max();
+// The farthest a pointer step may reach from the canvas origin, in pixels:
+// far beyond any window, and small enough that a drag between two such
+// points never overflows.
+constexpr double kMaxCoordinate = 1'000'000.0;
+
+// Checks the kinds and ranges of a step's arguments; an empty text when they
+// fit. Numbers out of range are refused here, never cast later.
 std::string check_args(const ScriptStep& s) {
     auto whole = [&](size_t i, int64_t min) -> bool {
         int64_t v;
-        return i >= s.args.size() || (to_int(s.args[i], v) && v >= min);
+        return i >= s.args.size() || (to_int(s.args[i], v) && v >= min && v <= kMaxWhole);
     };
     auto real = [&](size_t i) -> bool {
         double v;
-        return i >= s.args.size() || to_real(s.args[i], v);
+        return i >= s.args.size() || (to_real(s.args[i], v) && std::abs(v) <= kMaxCoordinate);
     };
-    if (s.op == "wait" && !whole(0, 0)) return "FRAMES must be a whole number >= 0";
-    if (s.op == "wait_for" && !whole(1, 1)) return "MAX_FRAMES must be a whole number >= 1";
-    if (s.op == "click" && !(real(0) && real(1))) return "X and Y must be numbers";
+    const std::string most = str(kMaxWhole);
+    const std::string far = str(static_cast<int64_t>(kMaxCoordinate));
+    if (s.op == "wait" && !whole(0, 0)) return "FRAMES must be a whole number 0.." + most;
+    if (s.op == "wait_for" && !whole(1, 1)) return "MAX_FRAMES must be a whole number 1.." + most;
+    if (s.op == "click" && !(real(0) && real(1)))
+        return "X and Y must be numbers within -" + far + ".." + far;
     if (s.op == "drag") {
-        if (!(real(0) && real(1) && real(2) && real(3))) return "coordinates must be numbers";
-        if (!whole(4, 1)) return "FRAMES must be a whole number >= 1";
-        if (!whole(5, 0)) return "TOUCH_INDEX must be a whole number >= 0";
+        if (!(real(0) && real(1) && real(2) && real(3)))
+            return "coordinates must be numbers within -" + far + ".." + far;
+        if (!whole(4, 1)) return "FRAMES must be a whole number 1.." + most;
+        if (!whole(5, 0)) return "TOUCH_INDEX must be a whole number 0.." + most;
     }
     if (s.op == "screenshot" && s.args.size() == 2 && s.args[1] != "canvas" &&
         s.args[1] != "window")

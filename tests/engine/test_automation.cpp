@@ -62,13 +62,17 @@ std::string temp_path(const std::string& name) {
         .string();
 }
 
+// Runs the executable on a data folder of its own (a shared one would be
+// locked by any other game running on it).
 int run_executable(const std::string& args, const std::string& script) {
     std::string file = temp_path("script.txt");
+    std::string data = temp_path("data");
     std::ofstream(file) << script;
-    std::string cmd =
-        std::string(DEWLANE_EXECUTABLE) + " " + args + " --script " + file + " >/dev/null 2>&1";
+    std::string cmd = std::string(DEWLANE_EXECUTABLE) + " --data-dir " + data + " " + args +
+                      " --script " + file + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     std::filesystem::remove(file);
+    std::filesystem::remove_all(data);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -131,6 +135,16 @@ TEST(Automation, ScriptErrorsNameTheirLine) {
         {"drag 0 0 10 10 5 1 9\n", "line 1: expected \"drag"},
         {"screenshot a.png huge\n", "line 1: screenshot: the size"},
         {"tree\n\n\nquit now\n", "line 4: expected \"quit\""},
+        // Numbers out of range are refused, never cast.
+        {"wait 2147483647\n", ""},
+        {"wait 3000000000\n", "line 1: wait: FRAMES must be a whole number 0..2147483647"},
+        {"wait_for A/B 2147483648\n", "line 1: wait_for: MAX_FRAMES"},
+        {"drag 0 0 10 10 5 4294967296\n", "line 1: drag: TOUCH_INDEX"},
+        {"drag 0 0 10 10 4294967297\n", "line 1: drag: FRAMES"},
+        {"drag -1000000 0 1000000 0\n", ""},
+        {"drag 0 0 1e308 -1e308\n", "line 1: drag: coordinates"},
+        {"click 1e308 0\n", "line 1: click: X and Y"},
+        {"click 0 -1000000.5\n", "line 1: click: X and Y"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptStep> steps;
@@ -262,6 +276,7 @@ TEST(Automation, ExecutableExitCodes) {
         {"--headless", "wait 3\n", 0},
         {"--headless", "wait 1\nexpect_no_errors\nquit\nwait 100000\n", 0},
         {"--headless", "bogus\n", EXIT_STEP_FAILED},
+        {"--headless", "wait 3000000000\n", EXIT_STEP_FAILED},
         {"--headless", "screenshot " + shot + "\n", 0},
         {"--headless --frames 5", "wait 100000\n", 0},
         {"--headless --frames", "wait 1\n", EXIT_BAD_OPTIONS},

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -339,4 +340,99 @@ TEST_F(SecureFileTest, RecordWithInvalidUtf8TextIsStillWritten) {
     auto back = dl::read_record("game/u.dat", kPassword);
     ASSERT_EQ(back.status, ReadStatus::Ok);
     EXPECT_TRUE(back.record["name"].is_string());
+}
+
+TEST_F(SecureFileTest, ARecordTooLargeToReadBackIsNeverWritten) {
+    // The limit lowered from 64 MiB keeps the test small; the rule is the same.
+    dl::FileSystemHooks hooks;
+    hooks.sync = false;
+    hooks.max_bytes = 4096;
+    dl::set_file_system_hooks(hooks);
+    // {"a":"..."} sealed: header, the text and the tag.
+    const size_t overhead = 52 + std::string(R"({"a":""})").size() + 16;
+    const Record fits{{"a", std::string(hooks.max_bytes - overhead, 'x')}};
+    std::string error;
+    ASSERT_TRUE(dl::write_record("game/big.dat", fits, kPassword, &error)) << error;
+    EXPECT_EQ(fs::file_size(full("game/big.dat")), hooks.max_bytes);
+    EXPECT_EQ(dl::read_record("game/big.dat", kPassword).record, fits);
+
+    // One byte more would be refused by the reader: the writer refuses it,
+    // reports why and leaves the old file as it was.
+    const Record too_big{{"a", std::string(hooks.max_bytes - overhead + 1, 'x')}};
+    EXPECT_FALSE(dl::write_record("game/big.dat", too_big, kPassword, &error));
+    EXPECT_NE(error.find("too large to be read back"), std::string::npos) << error;
+    EXPECT_EQ(log.count(dl::LogLevel::Error, "cannot write game/big.dat"), 1);
+    EXPECT_EQ(dl::read_record("game/big.dat", kPassword).record, fits);
+    EXPECT_EQ(dl::max_file_bytes, size_t{64} << 20);
+}
+
+TEST_F(SecureFileTest, AFileTheSystemWillNotGiveIsInaccessibleNotUnreadable) {
+    ASSERT_TRUE(dl::write_record("game/a.dat", Record{{"n", 1}}, kPassword));
+    dl::FileSystemHooks hooks;
+    hooks.sync = false;
+    hooks.fail = [](dl::FileStep step, const std::string&) { return step == dl::FileStep::Read; };
+    dl::set_file_system_hooks(hooks);
+    auto r = dl::read_record("game/a.dat", kPassword);
+    EXPECT_EQ(r.status, ReadStatus::Inaccessible);
+    EXPECT_NE(r.reason.find("cannot read"), std::string::npos) << r.reason;
+    EXPECT_EQ(log.count(dl::LogLevel::Warning, "game/a.dat cannot be read"), 1);
+    // A missing file stays missing; a folder in its place is bad content.
+    EXPECT_EQ(dl::read_record("game/none.dat", kPassword).status, ReadStatus::NoFile);
+    dl::set_file_system_hooks({});
+    EXPECT_EQ(dl::read_record("game/a.dat", kPassword).status, ReadStatus::Ok);
+}
+
+TEST_F(SecureFileTest, StaleEntriesNeverBlockAWriteAndLeftOverTempsAreRemoved) {
+    // Entries of every kind under the names a write might use.
+    fs::create_directories(full("game/game_data.dat.tmp"));
+    write_bytes(full("game/game_data.dat.tmp-abc123"), "half a file");
+    fs::create_symlink("/nonexistent/target", full("game/game_data.dat.tmp-link00"));
+    fs::create_directories(full("game/game_data.dat.tmp-folder"));
+    write_bytes(full("game/notes.tmpx"), "not ours");
+    write_bytes(full("game/keep.tmp-toolong"), "not ours either");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(dl::write_record("game/game_data.dat", Record{{"n", i}}, kPassword));
+    EXPECT_EQ(dl::read_record("game/game_data.dat", kPassword).record, (Record{{"n", 2}}));
+    EXPECT_EQ(read_bytes(full("game/game_data.dat.tmp-abc123")), "half a file");
+
+    EXPECT_EQ(dl::remove_stale_temps("game"), 2);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(full("game")))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"game_data.dat", "game_data.dat.tmp",
+                                               "game_data.dat.tmp-folder", "keep.tmp-toolong",
+                                               "notes.tmpx"}));
+    EXPECT_EQ(log.count(dl::LogLevel::Warning, "left over from a write that was interrupted"), 2);
+    EXPECT_EQ(dl::remove_stale_temps("missing"), 0);
+}
+
+TEST(PrintableText, EscapesControlsAndBrokenUtf8AndKeepsLetters) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"plain text, 1.0", "plain text, 1.0"},
+        {"\x1b[2J\r\n\t", "\\x1b[2J\\x0d\\x0a\\x09"},
+        {"\x7f", "\\x7f"},
+        {"存档 é", "存档 é"},
+        {"bad \xff byte", "bad \\xff byte"},
+        {"cut \xe5\xad", "cut \\xe5\\xad"},
+        {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
+        {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+        {"C1 \xc2\x9b", "C1 \\xc2\\x9b"},
+        {std::string("nul \0 end", 9), "nul \\x00 end"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dl::printable_text(c.in), c.out) << c.in;
+}
+
+TEST_F(SecureFileTest, AReasonQuotingDecipheredBytesIsPrintable) {
+    write_bytes(full("game/t.dat"), *dl::seal_text("\x1b]0;owned\x07\xff", kPassword));
+    auto r = dl::read_record("game/t.dat", kPassword);
+    ASSERT_EQ(r.status, ReadStatus::Unreadable);
+    EXPECT_NE(r.reason.find("not a record"), std::string::npos) << r.reason;
+    for (char ch : r.reason)
+        EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "raw byte " << int(ch) << " in " << r.reason;
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back().text.find('\x1b'), std::string::npos);
 }

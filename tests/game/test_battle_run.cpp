@@ -348,6 +348,23 @@ TEST_F(BattleRun, HandbookCountsAreKeptForTheNextSave) {
     EXPECT_EQ(stored(), file);
 }
 
+TEST_F(BattleRun, HandbookCountsNeverAddASectionTheHandbookLacks) {
+    start_run();
+    const Record shapes[] = {
+        Record::object(),
+        Record{{"tutorial", Record::object()}},
+        Record{{"enemy", "broken"}, {"sacred", Record::array()}},
+        Record::array(),
+        Record(),
+    };
+    for (const Record& hb : shapes) {
+        dm.handbook_data = hb;
+        flow.save_battle_add_enemy_handbook("8001");
+        flow.save_battle_add_sacred_handbook("2201");
+        EXPECT_EQ(dm.handbook_data, hb) << "a counter changed " << hb.dump();
+    }
+}
+
 // ---------------- the end of a run ----------------
 
 TEST_F(BattleRun, RestTimesAtTheEndOfARun) {

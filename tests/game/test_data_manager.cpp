@@ -9,6 +9,7 @@
 #include "Scripts/Global/Utils.h"
 #include "engine/io/secure_file.h"
 #include "engine/platform/paths.h"
+#include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/temp_folder.h"
 
@@ -23,8 +24,7 @@ struct ArchiveFixture : ::testing::Test {
     UserDataFolder dir;
     DataManager dm;
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(dm.load_tables(DEWLANE_RESOURCE_DIR, &why)) << why;
+        test_tables::give_tables(dm);
         services().tables = &dm.tables();
         services().data = &dm;
     }
@@ -180,6 +180,10 @@ TEST_F(ArchiveFixture, OutdatedArchiveIsUpgradedOnceWithACopyKept) {
     LogCapture logs;
     auto loaded = dm.to_load_data(true);
     ASSERT_TRUE(loaded);
+    // One write, and the previous archive is the outdated one, not an
+    // emptied root of a step in between.
+    EXPECT_EQ(logs.count(dl::LogLevel::Print, "saved!"), 1);
+    EXPECT_EQ(dl::read_record(DataManager::ARCHIVE_PREV_PATH, archive_password()).record, old);
     EXPECT_EQ((*loaded)["version"], "0.5.2");
     EXPECT_EQ((*loaded)["sound"], 8);
     EXPECT_EQ((*loaded)["game"][0], (Record{{"type", "empty"}}));
@@ -448,4 +452,100 @@ TEST(ArchiveTool, EncodesAndDecodesKeepingRealsApart) {
     EXPECT_EQ(dl::open_sealed(bytes, archive_password()).status, dl::ReadStatus::Ok);
     EXPECT_NE(std::system((tool + " --password nope decode " + archive + " 2>/dev/null").c_str()),
               0);
+}
+
+TEST_F(ArchiveFixture, AnArchiveTheSystemWillNotGiveIsLeftInPlaceAndNeverReplaced) {
+    ASSERT_TRUE(dm.to_init_data(0));
+    const std::string bytes = [&] {
+        std::ifstream in(dir / DataManager::ARCHIVE_PATH, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    const auto before = files_in_game();
+    bool readable = false;
+    dl::FileSystemHooks hooks;
+    hooks.sync = false;
+    hooks.fail = [&](dl::FileStep step, const std::string& path) {
+        return !readable && step == dl::FileStep::Read && path.ends_with("game_data.dat");
+    };
+    dl::set_file_system_hooks(hooks);
+
+    DataManager later;
+    LogCapture logs;
+    EXPECT_FALSE(later.to_load_data(true));
+    EXPECT_EQ(later.archivedGameDataList, DataManager::base_root());
+    EXPECT_FALSE(later.to_load_data(false));
+    // Said once; saves are refused, and nothing is moved aside or replaced.
+    EXPECT_EQ(logs.count(dl::LogLevel::Error, "it is left as it is"), 1);
+    EXPECT_FALSE(later.to_save_root_data(later.archivedGameDataList));
+    EXPECT_FALSE(later.to_init_data(1));
+    EXPECT_TRUE(logs.has(dl::LogLevel::Error, "nothing is saved until it can be read"));
+    EXPECT_EQ(logs.count(dl::LogLevel::Print, "saved!"), 0);
+    EXPECT_EQ(files_in_game(), before);
+    std::ifstream in(dir / DataManager::ARCHIVE_PATH, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              bytes);
+
+    // Once it can be read again, it is loaded and saves go through.
+    readable = true;
+    ASSERT_TRUE(later.to_load_data(false));
+    EXPECT_EQ(later.archivedGameDataList, dm.archivedGameDataList);
+    EXPECT_TRUE(later.to_save_root_data(later.archivedGameDataList));
+}
+
+TEST_F(ArchiveFixture, AFailedSaveKeepsTheOlderGeneration) {
+    const Record a = DataManager::base_root();
+    Record b = a, c = a;
+    b["sound"] = 4;
+    c["sound"] = 5;
+    struct Case {
+        dl::FileStep step;
+        bool sync;
+    } cases[] = {{dl::FileStep::OpenTemp, false},
+                 {dl::FileStep::Write, false},
+                 {dl::FileStep::SyncFile, true},
+                 {dl::FileStep::Rename, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.step));
+        UserDataFolder own;
+        DataManager fresh;
+        LogCapture logs;
+        ASSERT_TRUE(fresh.to_save_root_data(a));
+        ASSERT_TRUE(fresh.to_save_root_data(b)); // .prev = a
+        dl::FileSystemHooks hooks;
+        hooks.sync = k.sync;
+        hooks.fail = [&](dl::FileStep s, const std::string&) { return s == k.step; };
+        dl::set_file_system_hooks(hooks);
+        EXPECT_FALSE(fresh.to_save_root_data(c));
+        dl::set_file_system_hooks({});
+        EXPECT_EQ(stored(), b);
+        EXPECT_EQ(dl::read_record(DataManager::ARCHIVE_PREV_PATH, archive_password()).record, a);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(own / "game"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"game_data.dat", "game_data.dat.prev"}));
+    }
+}
+
+TEST_F(ArchiveFixture, ABackupThatIsAlreadyTheArchiveLeavesNoTemporaryName) {
+    Record a = DataManager::base_root(), b = a;
+    b["sound"] = 4;
+    ASSERT_TRUE(dm.to_save_root_data(a));
+    // The two names of one file, as a save cut short after the link left them.
+    fs::create_hard_link(dir / DataManager::ARCHIVE_PATH, dir / DataManager::ARCHIVE_PREV_PATH);
+    ASSERT_TRUE(dm.to_save_root_data(b));
+    EXPECT_EQ(files_in_game(), (std::vector<std::string>{"game_data.dat", "game_data.dat.prev"}));
+    EXPECT_EQ(stored(), b);
+    EXPECT_EQ(dl::read_record(DataManager::ARCHIVE_PREV_PATH, archive_password()).record, a);
+}
+
+TEST_F(ArchiveFixture, StartUpRemovesTheTemporaryFilesOfAnInterruptedSave) {
+    store(DataManager::base_root());
+    for (const char* name :
+         {"game_data.dat.tmp", "game_data.dat.tmp-k3j9xq", "game_data.dat.prev.tmp-0a1b2c"})
+        std::ofstream(dir / (std::string("game/") + name)) << "half";
+    LogCapture logs;
+    ASSERT_TRUE(dm.to_load_data(true));
+    EXPECT_EQ(files_in_game(), std::vector<std::string>{"game_data.dat"});
+    EXPECT_EQ(logs.count(dl::LogLevel::Warning, "interrupted"), 3);
 }

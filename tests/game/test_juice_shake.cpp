@@ -111,6 +111,42 @@ TEST(ShakeEffect, DiesAwayAfterItsFramesAndPutsThePositionBack) {
     EXPECT_EQ(target->position(), Vec2(40, 20));
 }
 
+TEST(ShakeEffect, EveryShakeEndsWithItsObjectBackWhateverTheFrameTime) {
+    const struct {
+        double time, strength, frame;
+        int most_frames; // it ends within these
+    } cases[] = {
+        {1, 6, 1.0 / 60, 40},   // the usual shake
+        {0.05, 6, 1.0 / 60, 3}, // one frame's weight is 2
+        {0.5, 6, 0.1, 3},       // a stalled frame: weight 1.2
+        {0.01, 50, 1.0, 3},     // far past the whole way
+        {1, 0, 1.0 / 60, 2},    // nothing to shake
+        {1, -3, 1.0 / 60, 2},   // a strength below zero
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.time << " s, " << c.strength << ", " << c.frame);
+        Headless h;
+        auto* target = h.root()->make_child<dl::Node2D>("Head");
+        target->set_position({40, 20});
+        auto* shake = h.root()->make_child<ShakeEffect>();
+        shake->shake_effect(target, c.time, c.strength);
+        ASSERT_TRUE(shake->shaking());
+        int frames = 0;
+        while (shake->shaking() && frames < 100) {
+            h.frames(1, c.frame);
+            ++frames;
+            EXPECT_LE((target->position() - Vec2{40, 20}).length(),
+                      std::abs(c.strength) * std::sqrt(2.0) + 1e-9);
+        }
+        EXPECT_LE(frames, c.most_frames);
+        EXPECT_EQ(shake->shakeStrength, 0);
+        EXPECT_EQ(target->position(), Vec2(40, 20));
+        // The next shake starts from the real rest position.
+        shake->shake_effect(target, 1, 6);
+        EXPECT_EQ(shake->initPosi, Vec2(40, 20));
+    }
+}
+
 TEST(ShakeEffect, OffsetShakesAndARefusedSecondShake) {
     Headless h;
     auto* cam = h.root()->make_child<dl::Camera2D>("Camera");

@@ -57,8 +57,12 @@ struct GameData {
             auto d = std::make_unique<DataManager>();
             std::string why;
             if (!d->load_tables(DEWLANE_RESOURCE_DIR, &why)) ADD_FAILURE() << why;
-            dl::translations().add_folder(std::string(DEWLANE_RESOURCE_DIR) +
-                                          "/Assets/Translations");
+            // The game's texts replace whatever an earlier test loaded (added
+            // on top, every key would be reported as given twice).
+            dl::translations().clear();
+            if (!dl::translations().add_folder(std::string(DEWLANE_RESOURCE_DIR) +
+                                               "/Assets/Translations"))
+                ADD_FAILURE() << "the game's texts do not load";
             return d;
         }();
         return *dm;

@@ -24,6 +24,7 @@
 #include "Scripts/Global/HomeLiveCounts.h"
 #include "Scripts/Global/Services.h"
 #include "engine/io/secure_file.h"
+#include "tests/support/game_tables.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -88,8 +89,7 @@ struct FlowFixture : ::testing::Test {
     Record initial; // the game record entered, at the camp
 
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(dm.load_tables(DEWLANE_RESOURCE_DIR, &why)) << why;
+        test_tables::give_tables(dm);
         services().tables = &dm.tables();
         services().data = &dm;
         services().flow = &flow;

@@ -17,6 +17,7 @@
 #include "Scripts/Global/Services.h"
 #include "engine/core/random.h"
 #include "engine/io/secure_file.h"
+#include "tests/support/game_tables.h"
 #include "tests/support/temp_folder.h"
 
 namespace run_test {
@@ -81,8 +82,7 @@ struct RunFixture : ::testing::Test {
     FakeUnitHolder units;
 
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(dm.load_tables(DEWLANE_RESOURCE_DIR, &why)) << why;
+        test_tables::give_tables(dm);
         Services& s = services();
         s.tables = &dm.tables();
         s.data = &dm;
@@ -91,7 +91,10 @@ struct RunFixture : ::testing::Test {
         s.battle_units = &units;
         dl::rng().seed_with(20240611);
     }
-    void TearDown() override { services() = Services{}; }
+    void TearDown() override {
+        services() = Services{};
+        dl::set_file_system_hooks({});
+    }
 
     // Slot 0 holds the initial record, turned into a camp slot: scene "home",
     // the initial run folded away, two roles in the party.
