@@ -242,7 +242,10 @@ struct Listener : Node {
     std::vector<std::string> heard;
     explicit Listener(std::string name = "Listener") : Node(std::move(name)) {}
     void on_said(const std::string& s) { heard.push_back("said " + s); }
-    void on_said_again(std::string s) { heard.push_back("again " + s); }
+    // Takes its argument by value: a handler may.
+    void on_said_again(std::string s) { // NOLINT(performance-unnecessary-value-param)
+        heard.push_back("again " + s);
+    }
     virtual void on_virtual(const std::string& s) { heard.push_back("base " + s); }
 };
 struct LoudListener : Listener {
