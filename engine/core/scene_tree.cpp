@@ -125,8 +125,8 @@ void SceneTree::run_physics(double delta) {
             guarded("physics callback", [&] { n->_physics_process(PHYSICS_STEP); });
         }
         auto hooks = physics_hooks_;
-        for (auto& [hid, hook] : hooks)
-            guarded("physics step", [&] { hook(PHYSICS_STEP); });
+        for (auto& entry : hooks)
+            guarded("physics step", [&] { entry.second(PHYSICS_STEP); });
     }
     if (physics_accum_ < 0) physics_accum_ = 0;
 }
@@ -143,10 +143,10 @@ void SceneTree::run_tickers(int kind, double delta) {
         std::erase_if(tree_timers_, [](const auto& t) { return t->done(); });
     }
     auto list = tickers_[kind];
-    for (auto& [id, ticker] : list) {
-        Node* n = node_from_id(id);
+    for (auto& entry : list) {
+        Node* n = node_from_id(entry.first);
         if (!n || !n->is_inside_tree() || !n->can_process()) continue;
-        guarded("tick", [&] { ticker->engine_tick(delta * n->effective_time_scale()); });
+        guarded("tick", [&] { entry.second->engine_tick(delta * n->effective_time_scale()); });
     }
 }
 
