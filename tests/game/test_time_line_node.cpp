@@ -65,7 +65,7 @@ struct Tutorials : TutorialControl {
 struct TimeLineBed : testing_support::Drawn {
     Units units;
     TimeLine* timeline = nullptr;
-    TimeLineBed() {
+    explicit TimeLineBed(int outW = 288, int outH = 162) : Drawn(outW, outH) {
         units.all.push_back(std::make_unique<Unit>(1, false, 1, 28, "101"));
         units.all.push_back(std::make_unique<Unit>(2, false, 2, 24, "102"));
         units.all.push_back(std::make_unique<Unit>(1, true, 1, 26, "8001"));
@@ -85,7 +85,7 @@ std::string outline_of(const TimeLineItem& item) {
 } // namespace
 
 TEST(TimeLineNode, HeadsStandWhereTheClockPutsThemWithTheirSidesOutline) {
-    TimeLineBed bed;
+    TimeLineBed bed(864, 486);
     bed.timeline->init_time_line();
     const auto& items = bed.timeline->items();
     ASSERT_EQ(items.size(), 4u);
@@ -104,7 +104,7 @@ TEST(TimeLineNode, HeadsStandWhereTheClockPutsThemWithTheirSidesOutline) {
     EXPECT_EQ(bed.timeline->get_role_timeline_item_ins(3, true), nullptr);
 
     // The picture for a look: the bar with four heads under way.
-    dl::Image img = bed.canvas();
+    dl::Image img = bed.output();
     if (const char* dir = std::getenv("DEWLANE_SHOTS"))
         dl::save_png(img, std::string(dir) + "/timeline.png");
 }

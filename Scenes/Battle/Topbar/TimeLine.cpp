@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ComponentsEffect/JuiceEffects.h"
+#include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
@@ -171,6 +172,14 @@ void TimeLine::init_time_line() {
 void TimeLine::init_one_ins_time_line(const TimeLineUnit& unit) {
     schedule_.init_one_ins_time_line(unit);
     sync_items();
+}
+
+void TimeLine::init_one_ins_time_line(UnitBattle& unit) {
+    init_one_ins_time_line(static_cast<const TimeLineUnit&>(unit));
+}
+
+void TimeLine::handle_role_died(int64_t unitId, bool isEnemy) {
+    if (TimeLineItem* item = get_role_timeline_item_ins(unitId, isEnemy)) item->handle_role_died();
 }
 
 void TimeLine::clear_time_line() {

@@ -18,16 +18,18 @@
 // "Died" clip greys it and lets it sag; a dead head stays frozen on the bar
 // until the fight is cleared.
 //
-// Units come from a `TimeLineUnits` the scene hands in, the rest of the
-// scene through `TimeLinePorts`. Without ports of its own the node answers
-// the gates and the speed from the services: the tutorial service's
-// `is_opened()` and `currentBattleGameSpeed` computed from the archive's
-// speed setting and BattleManager's aiming factor.
+// Units come from a `TimeLineUnits` the scene hands in (the battle's
+// RoleContainer, which in turn is handed this node as the units'
+// `BattleUnitTimeline`), the rest of the scene through `TimeLinePorts`. Without ports of its own
+// the node answers the gates and the speed from the services: the tutorial service's `is_opened()`
+// and `currentBattleGameSpeed` computed from the archive's speed setting and BattleManager's aiming
+// factor.
 
 #include <memory>
 #include <vector>
 
 #include "Scenes/Battle/BattleSpeed.h"
+#include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/Topbar/TimeLineSchedule.h"
 #include "engine/render/canvas_item.h"
 
@@ -101,7 +103,7 @@ private:
     dl::AnimationPlayer* anim_ = nullptr;
 };
 
-class TimeLine : public dl::Control {
+class TimeLine : public dl::Control, public BattleUnitTimeline {
 public:
     // The slide of the bar: 20 px below its rest when shown, in 0.35 s.
     static constexpr double SHOW_OFFSET_Y = 20;
@@ -122,6 +124,14 @@ public:
 
     void init_time_line();
     void init_one_ins_time_line(const TimeLineUnit& unit);
+
+    // ---- BattleUnitTimeline: what the generic unit asks ----
+    // A unit that joins a running fight (a support that walked in).
+    void init_one_ins_time_line(UnitBattle& unit) override;
+    // The dying unit's head plays "Died" and freezes.
+    void handle_role_died(int64_t unitId, bool isEnemy) override;
+    bool time_line_playing() const override { return schedule_.timeLinePlayState; }
+
     void clear_time_line();
     void set_role_attack_cache(int64_t rolePid, bool roleIsEnemy) {
         schedule_.set_role_attack_cache(rolePid, roleIsEnemy);
