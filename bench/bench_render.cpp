@@ -1,5 +1,8 @@
 // Frame time of drawing 2,000 sprites and 200 labels into an 800x450 output:
 //  - BM_RenderSoftwareHeadless: the software renderer into memory (headless);
+//  - BM_RenderSoftwareFullHD: the same at 1920x1080, and with a panel in a
+//    layer above the labels (a dialog over a screen of texts: a second
+//    canvas layer);
 //  - BM_RenderWindow: a real window with the platform's default renderer
 //    (run under a display, e.g. `xvfb-run -a build/release/dewlane_bench`;
 //    skipped without one).
@@ -13,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,7 +35,7 @@ struct Scene {
     std::vector<dl::Label*> counters;
     int frame = 0;
 
-    Scene(dl::Vec2 canvas, int sprite_count, int label_count) {
+    Scene(dl::Vec2 canvas, int sprite_count, int label_count, bool panel = false) {
         dl::log::set_quiet(true);
         tree.set_canvas_size(canvas);
         std::vector<dl::TextureRef> pictures;
@@ -56,6 +60,15 @@ struct Scene {
             l->set_font_size(i % 3 == 0 ? 16 : 8);
             l->set_position({double((i * 29) % 250), double((i * 13) % 150)});
             if (i < 20) counters.push_back(l);
+        }
+        if (panel) {
+            auto* dialogs = tree.root()->make_child<dl::CanvasLayer>("Dialogs", 2);
+            auto* p = dialogs->make_child<dl::Sprite>("Panel");
+            p->set_texture(dl::assets::image("Assets/Images/GUI/Dialog/panel"));
+            p->set_centered(false);
+            p->set_position({40, 30});
+            p->set_scale({200.0 / std::max(1, p->texture()->width()),
+                          100.0 / std::max(1, p->texture()->height())});
         }
         dl::log::set_quiet(false);
     }
@@ -92,6 +105,36 @@ BENCHMARK(BM_RenderSoftwareHeadless)
     ->Args({0, 200})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+void BM_RenderSoftwareFullHD(benchmark::State& state) {
+    auto renderer = dl::SdlRenderer::offscreen(1920, 1080);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    Scene scene(renderer->fit().canvas, int(state.range(0)), int(state.range(1)),
+                state.range(2) != 0);
+    renderer->set_scaled_blend_layers(state.range(3) != 0);
+    for (auto _ : state) {
+        scene.animate();
+        renderer->render(scene.tree);
+    }
+    state.counters["layers"] = renderer->stats().layers;
+    state.SetLabel(renderer->backend());
+}
+// Arguments: sprites, labels, a panel over the labels, later layers by the
+// one scaled blended copy (the slow path, for comparison).
+BENCHMARK(BM_RenderSoftwareFullHD)
+    ->ArgNames({"sprites", "labels", "panel", "scaled_blend"})
+    ->Args({2000, 200, 0, 0})
+    ->Args({2000, 200, 1, 0})
+    ->Args({2000, 200, 1, 1})
+    ->Args({0, 200, 0, 0})
+    ->Args({0, 200, 1, 0})
+    ->Args({0, 200, 1, 1})
+    ->Args({2000, 0, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 void BM_RenderWindow(benchmark::State& state) {
     auto platform = bench_window(state);

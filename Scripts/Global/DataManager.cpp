@@ -120,7 +120,7 @@ void DataManager::start() {
     if (s.loop) s.loop->set_target_fps(60);
     // Close and back requests reach the game as notifications; the engine
     // never quits on them by itself, so there is nothing to turn off here.
-    to_load_data(true);
+    load_archive(true, nullptr);
     TRANS_STATIC_DATA_METHODS.init_trans_data(tables_, setting_trans());
     if (!localeListener_)
         localeListener_ = dl::add_locale_listener(
@@ -252,34 +252,77 @@ bool DataManager::write_root(const Record& root, std::string* err) {
 }
 
 bool DataManager::to_save_data(const std::string& dataType, const Record& data, int cIdx) {
-    Record root;
     if (dataType == "root") {
         if (!data.is_object()) {
             error(str(ORIGIN, "to_save_data: the root to save is not a dictionary"));
             return false;
         }
-        root = data;
-    } else if (dataType == "game" || dataType == "handbook") {
-        if (!valid_slot(cIdx, "to_save_data")) return false;
-        root = archivedGameDataList;
-        Record& list = root[dataType];
-        if (!list.is_array()) list = Record::array();
-        // A short list grows with empty slots; other entries stay as stored.
-        while (list.size() < static_cast<size_t>(SLOT_COUNT))
-            list.push_back(dataType == "game" ? base_game_data() : Record::object());
-        list[cIdx] = data;
-    } else {
-        error(str(ORIGIN, "to_save_data: unknown kind of data \"", dataType, "\""));
-        return false;
+        Record root = data;
+        std::string why;
+        if (!write_root(root, &why)) {
+            error(str(ORIGIN, "存档保存失败 (", dataType, "): ", why));
+            return false;
+        }
+        archivedGameDataList = std::move(root);
+        print("[Global DataManager] saved!");
+        return true;
+    }
+    if (dataType == "game") return save_slot_records(cIdx, &data, nullptr, "to_save_data");
+    if (dataType == "handbook") return save_slot_records(cIdx, nullptr, &data, "to_save_data");
+    error(str(ORIGIN, "to_save_data: unknown kind of data \"", dataType, "\""));
+    return false;
+}
+
+bool DataManager::save_slot_records(int cIdx, const Record* game, const Record* handbook,
+                                    const char* what) {
+    if (!valid_slot(cIdx, what)) return false;
+    // The records go into the root in place; what they replace is kept to be
+    // put back if the write fails. A whole list is kept only when it had to
+    // be made or grown (a missing, short or broken list), so a save of a big
+    // archive copies no more than the slot it replaces.
+    struct Replaced {
+        const char* key;
+        bool existed;
+        bool whole_list;
+        Record before;
+    };
+    std::vector<Replaced> undo;
+    std::string kinds;
+    for (auto [key, data] : {std::pair{"game", game}, std::pair{"handbook", handbook}}) {
+        if (!data) continue;
+        Record incoming = *data; // taken first: `data` may be a part of the root
+        Replaced r{key, archivedGameDataList.contains(key), false, Record()};
+        Record& list = archivedGameDataList[key];
+        if (!list.is_array() || list.size() < static_cast<size_t>(SLOT_COUNT)) {
+            r.whole_list = true;
+            r.before = list;
+            if (!list.is_array()) list = Record::array();
+            // A short list grows with empty slots; other entries stay as stored.
+            while (list.size() < static_cast<size_t>(SLOT_COUNT))
+                list.push_back(std::string_view(key) == "game" ? base_game_data()
+                                                               : Record::object());
+        } else {
+            r.before = std::move(list[cIdx]);
+        }
+        list[cIdx] = std::move(incoming);
+        undo.push_back(std::move(r));
+        kinds += kinds.empty() ? key : std::string(" and ") + key;
     }
     std::string why;
-    if (!write_root(root, &why)) {
-        error(str(ORIGIN, "存档保存失败 (", dataType, "): ", why));
-        return false;
+    if (write_root(archivedGameDataList, &why)) {
+        print("[Global DataManager] saved!");
+        return true;
     }
-    archivedGameDataList = std::move(root);
-    print("[Global DataManager] saved!");
-    return true;
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        if (!it->existed)
+            archivedGameDataList.erase(it->key);
+        else if (it->whole_list)
+            archivedGameDataList[it->key] = std::move(it->before);
+        else
+            archivedGameDataList[it->key][cIdx] = std::move(it->before);
+    }
+    error(str(ORIGIN, "存档保存失败 (", kinds, "): ", why));
+    return false;
 }
 
 bool DataManager::to_save_root_data(const Record& root_data) {
@@ -295,9 +338,8 @@ bool DataManager::to_save_handbook_data() {
 }
 
 bool DataManager::reset_archived_data(int cIdx) {
-    if (!valid_slot(cIdx, "reset_archived_data")) return false;
-    if (!to_save_data("game", base_game_data(), cIdx)) return false;
-    return to_save_data("handbook", base_handbook_data(), cIdx);
+    const Record game = base_game_data(), handbook = base_handbook_data();
+    return save_slot_records(cIdx, &game, &handbook, "reset_archived_data");
 }
 
 Record DataManager::build_new_handbook(int tutorialNow) const {
@@ -330,9 +372,9 @@ bool DataManager::to_init_data(int cIdx) {
         error(str(ORIGIN, "to_init_data: the initial game record is missing"));
         return false;
     }
-    if (!to_save_data("game", init, cIdx)) return false;
-    if (!to_save_data("handbook", build_new_handbook(0), cIdx)) return false;
-    if (!to_load_data(false)) return false;
+    // One write of both records; the root in memory is what was written.
+    const Record handbook = build_new_handbook(0);
+    if (!save_slot_records(cIdx, &init, &handbook, "to_init_data")) return false;
     return set_currentGameDataIdx(cIdx);
 }
 
@@ -386,17 +428,18 @@ void DataManager::normalize_settings(Record& root) {
     }
 }
 
-std::optional<Record> DataManager::use_loaded(const Record& value, bool at_startup) {
-    Record loaded = value;
+void DataManager::use_loaded(Record loaded, std::optional<Record>* out) {
     normalize_settings(loaded);
     std::string version = loaded["version"].get<std::string>();
     if (check_va_small_than_vb(version,
                                dl::rec_str(archivedGameDataList, "version", CURRENT_VERSION))) {
-        (void)at_startup;
-        return _update_all_archived_data(loaded);
+        Record upgraded = _update_all_archived_data(loaded);
+        if (out) *out = std::move(upgraded);
+        return;
     }
+    // The parsed root is moved in: a big archive is never copied on loading.
     archivedGameDataList = std::move(loaded);
-    return archivedGameDataList;
+    if (out) *out = archivedGameDataList;
 }
 
 bool DataManager::try_previous_archive() {
@@ -405,17 +448,27 @@ bool DataManager::try_previous_archive() {
     if (prev.status != dl::ReadStatus::Ok || !usable(prev.record)) return false;
     warn(str(ORIGIN, "the archive could not be used; the previous one, ", ARCHIVE_PREV_PATH,
              ", is used instead"));
-    use_loaded(prev.record, true);
+    use_loaded(std::move(prev.record), nullptr);
     return true;
 }
 
 std::optional<Record> DataManager::to_load_data(bool at_startup) {
+    std::optional<Record> out;
+    load_archive(at_startup, &out);
+    return out;
+}
+
+bool DataManager::load_archive(bool at_startup, std::optional<Record>* out) {
+    auto in_force = [&] {
+        if (out) *out = archivedGameDataList;
+        return true;
+    };
     // A write interrupted in an earlier run left its temporary file; this
     // game holds the data folder, so nobody else is writing one.
     if (at_startup) dl::remove_stale_temps(ARCHIVE_FOLDER);
-    if (!dl::exists(ARCHIVE_PATH)) return std::nullopt;
+    if (!dl::exists(ARCHIVE_PATH)) return false;
     dl::ReadResult r = dl::read_record(ARCHIVE_PATH, password_);
-    if (r.status == dl::ReadStatus::NoFile) return std::nullopt;
+    if (r.status == dl::ReadStatus::NoFile) return false;
     if (r.status == dl::ReadStatus::Inaccessible) {
         // The content is unknown and may well be good: it stays where it is
         // and no save may replace it while it cannot be read.
@@ -424,24 +477,25 @@ std::optional<Record> DataManager::to_load_data(bool at_startup) {
                       "); it is left as it is, defaults are used and nothing is saved "
                       "until it can be read"));
         archive_inaccessible_ = true;
-        return std::nullopt;
+        return false;
     }
     archive_inaccessible_ = false;
     if (r.status == dl::ReadStatus::Unreadable) {
         print("[Global DataManager] 存档加载失败");
         error(str(ORIGIN, "the archive cannot be read: ", r.reason));
         bad_file_on_disk_ = true;
-        if (at_startup && try_previous_archive()) return archivedGameDataList;
-        return std::nullopt;
+        if (at_startup && try_previous_archive()) return in_force();
+        return false;
     }
     if (!usable(r.record)) {
         error(
             str(ORIGIN, "the archive holds no usable record (no text version); defaults are used"));
         bad_file_on_disk_ = true;
-        if (at_startup && try_previous_archive()) return archivedGameDataList;
-        return archivedGameDataList;
+        if (at_startup && try_previous_archive()) return in_force();
+        return in_force();
     }
-    return use_loaded(r.record, at_startup);
+    use_loaded(std::move(r.record), out);
+    return true;
 }
 
 Record DataManager::_update_all_archived_data(const Record& gameData) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "Scripts/Global/Edition.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Method/TransStaticDataMth.h"
 #include "engine/core/record.h"
@@ -31,7 +32,7 @@ public:
     static constexpr const char* ARCHIVE_PREV_PATH = "game/game_data.dat.prev";
 
     // Edition flag of the demo edition.
-    bool isDemo = true;
+    bool isDemo = edition::is_demo();
 
     DataManager();
     ~DataManager();
@@ -112,7 +113,12 @@ private:
     bool valid_slot(int cIdx, const char* what) const;
     bool write_root(const Record& root, std::string* error);
     bool move_bad_file_aside(const char* kind);
-    std::optional<Record> use_loaded(const Record& value, bool at_startup);
+    // Puts a game and/or a handbook record into a slot and writes the
+    // archive once; a failed write puts back what they replaced.
+    bool save_slot_records(int cIdx, const Record* game, const Record* handbook, const char* what);
+    // to_load_data without the copy of the root for the caller (`out` null).
+    bool load_archive(bool at_startup, std::optional<Record>* out);
+    void use_loaded(Record loaded, std::optional<Record>* out);
     bool try_previous_archive();
     static bool usable(const Record& value);
     static void normalize_settings(Record& root);

@@ -17,6 +17,9 @@ struct Sound::Native {
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
     std::vector<uint8_t> bytes; // the memory a music stream reads from
+    // A placeholder on the mixer is synthesised when it first plays: most
+    // sounds of a session never do, and start-up needs only their lengths.
+    bool placeholder_pending = false;
 };
 
 Sound::~Sound() {
@@ -171,7 +174,7 @@ struct AudioEngine {
         if (!loaded) {
             if (file.empty())
                 log::print(str("[Assets] no sound file for \"", path, "\"; using a placeholder"));
-            load_placeholder(*s, path);
+            load_placeholder(*s);
         }
         cache.emplace(key, s);
         return s;
@@ -219,23 +222,30 @@ struct AudioEngine {
         return double(c->alen) / (double(freq) * channels * bytes);
     }
 
-    void load_placeholder(Sound& s, const std::string& path) {
+    void load_placeholder(Sound& s) {
         s.placeholder_ = true;
-        std::vector<int16_t> pcm = assets::make_placeholder_pcm(path, s.kind_, SAMPLE_RATE);
-        s.length_ = double(pcm.size()) / SAMPLE_RATE;
-        if (backend != audio::Backend::Mixer) return;
-        Sound::Native& n = *s.native_;
+        s.length_ =
+            double(assets::placeholder_pcm_length(s.name_, s.kind_, SAMPLE_RATE)) / SAMPLE_RATE;
+        if (backend == audio::Backend::Mixer) s.native_->placeholder_pending = true;
+    }
+
+    // Synthesises a placeholder that is about to play on the mixer.
+    static void realise(const Sound& s) {
+        Sound::Native& n = *s.native();
+        if (!n.placeholder_pending) return;
+        n.placeholder_pending = false;
+        std::vector<int16_t> pcm = assets::make_placeholder_pcm(s.name(), s.kind(), SAMPLE_RATE);
         std::vector<uint8_t> wav = assets::make_wav(pcm, SAMPLE_RATE);
-        if (s.kind_ == assets::SoundKind::Music) {
+        if (s.kind() == assets::SoundKind::Music) {
             n.bytes = std::move(wav);
             n.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(n.bytes.data(), int(n.bytes.size())), 1);
             if (!n.music)
-                log::error(str("[Audio] cannot make the placeholder for \"", path,
+                log::error(str("[Audio] cannot make the placeholder for \"", s.name(),
                                "\": ", Mix_GetError()));
         } else {
             n.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
             if (!n.chunk)
-                log::error(str("[Audio] cannot make the placeholder for \"", path,
+                log::error(str("[Audio] cannot make the placeholder for \"", s.name(),
                                "\": ", Mix_GetError()));
         }
     }
@@ -348,6 +358,7 @@ void AudioPlayer::play(bool loop, double from) {
     ++generation_;
     AudioEngine& e = AudioEngine::get();
     if (e.backend != audio::Backend::Mixer || !sound_->native()) return;
+    AudioEngine::realise(*sound_);
     const Sound::Native& n = *sound_->native();
     if (kind_ == assets::SoundKind::Music && n.music) {
         if (AudioPlayer* other = static_cast<AudioPlayer*>(object_from_id(e.music_owner));

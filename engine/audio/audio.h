@@ -71,7 +71,9 @@ Backend backend();
 std::string backend_name();
 
 // A sound by name or path (see assets.h), loaded once and cached: the file
-// when there is one, else a placeholder tone or loop.
+// when there is one, else a placeholder tone or loop. A placeholder's length
+// is known without synthesising it; on the mixer it is synthesised when it
+// first plays, and the silent backend never synthesises it.
 SoundRef load(std::string_view name_or_path, assets::SoundKind kind);
 // Forgets cached sounds (tests).
 void clear_cache();

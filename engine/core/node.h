@@ -183,6 +183,9 @@ private:
     bool physics_process_ = false;
     bool process_input_ = false;
     bool process_unhandled_ = false;
+    // Where the tree keeps this node in each of its ticker lists (timers,
+    // tweens, clips), -1 when not there: removal takes constant time.
+    int ticker_slot_[3] = {-1, -1, -1};
 };
 
 // Notification codes for Node::_notification.

@@ -1,14 +1,58 @@
 #include "engine/core/object.h"
 
+#include <cstdlib>
+
 #include "engine/core/log.h"
 #include "engine/core/signal.h"
 
 namespace dl {
 
 namespace {
+// Live objects by id. An id holds the object's slot in its low bits and a
+// creation count above them: ids grow with creation and are never reused,
+// and a lookup is one array access and one comparison. A freed slot is
+// taken again by a later object, whose id differs in the count.
 struct ObjectDB {
-    std::unordered_map<ObjectId, Object*> live;
-    ObjectId next = 1;
+    static constexpr int SLOT_BITS = 24;
+    static constexpr ObjectId SLOT_MASK = (ObjectId(1) << SLOT_BITS) - 1;
+    struct Slot {
+        ObjectId id = 0;
+        Object* object = nullptr;
+    };
+    std::vector<Slot> slots;
+    std::vector<uint32_t> free_slots;
+    ObjectId next_count = 1;
+    size_t live = 0;
+
+    ObjectId add(Object* o) {
+        uint32_t slot;
+        if (!free_slots.empty()) {
+            slot = free_slots.back();
+            free_slots.pop_back();
+        } else {
+            if (slots.size() > SLOT_MASK) {
+                log::error("[Object] more live objects than ids can tell apart");
+                std::abort();
+            }
+            slot = static_cast<uint32_t>(slots.size());
+            slots.emplace_back();
+        }
+        ObjectId id = (next_count++ << SLOT_BITS) | slot;
+        slots[slot] = Slot{id, o};
+        ++live;
+        return id;
+    }
+    void remove(ObjectId id) {
+        const size_t slot = id & SLOT_MASK;
+        if (slot >= slots.size() || slots[slot].id != id) return;
+        slots[slot] = Slot{};
+        free_slots.push_back(static_cast<uint32_t>(slot));
+        --live;
+    }
+    Object* find(ObjectId id) const {
+        const size_t slot = id & SLOT_MASK;
+        return slot < slots.size() && slots[slot].id == id ? slots[slot].object : nullptr;
+    }
 };
 ObjectDB& db() {
     static ObjectDB d;
@@ -17,21 +61,17 @@ ObjectDB& db() {
 } // namespace
 
 Object* object_from_id(ObjectId id) {
-    auto& live = db().live;
-    auto it = live.find(id);
-    return it == live.end() ? nullptr : it->second;
+    return id ? db().find(id) : nullptr;
 }
 
 size_t live_object_count() {
-    return db().live.size();
+    return db().live;
 }
 
-Object::Object() : id_(db().next++) {
-    db().live.emplace(id_, this);
-}
+Object::Object() : id_(db().add(this)) {}
 
 Object::~Object() {
-    db().live.erase(id_);
+    db().remove(id_);
 }
 
 Object::Extra& Object::extra() {

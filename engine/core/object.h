@@ -4,7 +4,9 @@
 // and a registry of the object's signals.
 //
 // Handles (`Ref<T>`) hold the id, never a pointer, so asking a handle whether
-// its object still exists never touches freed memory.
+// its object still exists never touches freed memory. Ids grow with
+// creation; looking one up is an array access (the id holds the object's
+// slot beside a creation count).
 
 #include <cstdint>
 #include <functional>

@@ -78,6 +78,7 @@ void SceneTree::step(double delta) {
     // 1. input
     std::vector<InputEvent> events;
     events.swap(pending_input_);
+    coalesce_pointer_motions(events);
     for (auto& e : events)
         deliver_input(std::move(e));
     // 2. continuations asked for in the previous frame
@@ -142,12 +143,26 @@ void SceneTree::run_tickers(int kind, double delta) {
         }
         std::erase_if(tree_timers_, [](const auto& t) { return t->done(); });
     }
-    auto list = tickers_[kind];
-    for (auto& entry : list) {
-        Node* n = node_from_id(entry.first);
+    // By index and without a copy: tickers added meanwhile wait for the next
+    // frame, removed ones leave holes that are closed after the pass.
+    auto& list = tickers_[kind];
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        const TickerEntry e = list[i];
+        if (!e.ticker) continue;
+        Node* n = node_from_id(e.id);
         if (!n || !n->is_inside_tree() || !n->can_process()) continue;
-        guarded("tick", [&] { entry.second->engine_tick(delta * n->effective_time_scale()); });
+        guarded("tick", [&] { e.ticker->engine_tick(delta * n->effective_time_scale()); });
     }
+    if (ticker_holes_[kind] == 0) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].ticker) continue;
+        list[i].node->ticker_slot_[kind] = static_cast<int>(kept);
+        list[kept++] = list[i];
+    }
+    list.resize(kept);
+    ticker_holes_[kind] = 0;
 }
 
 void SceneTree::refresh_lists() {
@@ -225,14 +240,21 @@ SceneTreeTimer* SceneTree::create_timer(double seconds, bool process_while_pause
 }
 
 void SceneTree::register_ticker(int kind, Node* node, Ticker* ticker) {
-    auto& list = tickers_[kind];
-    for (auto& [id, t] : list)
-        if (id == node->id()) return;
-    list.emplace_back(node->id(), ticker);
+    if (kind < 0 || kind >= TICK_KINDS || !node || node->ticker_slot_[kind] >= 0) return;
+    node->ticker_slot_[kind] = static_cast<int>(tickers_[kind].size());
+    tickers_[kind].push_back(TickerEntry{node->id(), node, ticker});
 }
 
 void SceneTree::unregister_ticker(int kind, Node* node) {
-    std::erase_if(tickers_[kind], [&](const auto& e) { return e.first == node->id(); });
+    if (kind < 0 || kind >= TICK_KINDS || !node) return;
+    int& slot = node->ticker_slot_[kind];
+    if (slot < 0) return;
+    auto& list = tickers_[kind];
+    if (static_cast<size_t>(slot) < list.size() && list[slot].node == node) {
+        list[slot].ticker = nullptr;
+        ++ticker_holes_[kind];
+    }
+    slot = -1;
 }
 
 void SceneTree::node_entered(Node*) {
@@ -241,8 +263,8 @@ void SceneTree::node_entered(Node*) {
 
 void SceneTree::node_exiting(Node* node) {
     ++structure_version_;
-    for (auto& list : tickers_)
-        std::erase_if(list, [&](const auto& e) { return e.first == node->id(); });
+    for (int kind = 0; kind < TICK_KINDS; ++kind)
+        unregister_ticker(kind, node);
     if (camera_ == node->id()) camera_ = 0;
 }
 
@@ -317,18 +339,52 @@ void SceneTree::collect(Node* node, const Transform2D& inherit, const Transform2
 }
 
 const std::vector<DrawItem>& SceneTree::collect_draw_order() const {
-    // The buffer is reused from frame to frame.
-    std::vector<DrawItem>& out = draw_cache_;
-    out.clear();
+    // The order holds until the tree's structure changes, a drawable node
+    // moves, shows, hides, is tinted, clipped or reordered (the canvas
+    // change count), the camera moves or the canvas is resized.
     Transform2D world;
     if (Camera2D* cam = current_camera()) world = cam->view_transform(canvas_size_);
+    auto same = [](const Transform2D& x, const Transform2D& y) {
+        return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.e == y.e && x.f == y.f;
+    };
+    if (draw_valid_ && draw_structure_ == structure_version_ &&
+        draw_changes_ == canvas_change_count() && draw_canvas_ == canvas_size_ &&
+        same(draw_world_, world))
+        return draw_cache_;
+    draw_valid_ = true;
+    draw_structure_ = structure_version_;
+    draw_changes_ = canvas_change_count();
+    draw_canvas_ = canvas_size_;
+    draw_world_ = world;
+
+    // The buffers are reused from frame to frame.
+    std::vector<DrawItem>& out = draw_cache_;
+    out.clear();
     collect(root_.get(), world, world, Color(), std::nullopt, 0, 0, out);
     auto before = [](const DrawItem& a, const DrawItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         return a.z < b.z;
     };
-    if (!std::is_sorted(out.begin(), out.end(), before))
-        std::stable_sort(out.begin(), out.end(), before);
+    if (!std::is_sorted(out.begin(), out.end(), before)) {
+        // Sort small keys (layer, z, place in tree order), then move each
+        // item once.
+        auto& keys = draw_keys_;
+        keys.resize(out.size());
+        for (size_t i = 0; i < out.size(); ++i) {
+            uint64_t layer = uint32_t(out[i].layer) ^ 0x80000000u;
+            uint64_t z = uint32_t(out[i].z) ^ 0x80000000u;
+            keys[i] = {(layer << 32) | z, uint32_t(i)};
+        }
+        std::sort(keys.begin(), keys.end());
+        draw_sorted_.clear();
+        draw_sorted_.reserve(out.size());
+        for (const auto& k : keys)
+            draw_sorted_.push_back(out[k.second]);
+        out.swap(draw_sorted_);
+    }
+    pick_targets_.clear();
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i].item->is_pick_target()) pick_targets_.push_back(uint32_t(i));
     return out;
 }
 
@@ -358,10 +414,12 @@ void SceneTree::cancel_touch(int index) {
 }
 
 CanvasItem* SceneTree::pick(Vec2 point, std::vector<CanvasItem*>* chain) const {
+    // The frame's draw order (rebuilt only when something changed) and the
+    // pick targets in it, topmost first.
     const auto& order = collect_draw_order();
     CanvasItem* top = nullptr;
-    for (size_t i = order.size(); i-- > 0;) {
-        const DrawItem& d = order[i];
+    for (size_t k = pick_targets_.size(); k-- > 0;) {
+        const DrawItem& d = order[pick_targets_[k]];
         CanvasItem* item = d.item;
         if (!item->is_pick_target() || item->is_queued_for_deletion()) continue;
         if (d.clip && !d.clip->has_point(point)) continue;

@@ -93,8 +93,10 @@ public:
     void set_canvas_size(Vec2 size);
     Camera2D* current_camera() const;
     void set_current_camera(Camera2D* camera);
-    // Builds the draw order of every visible drawable node.
-    // The list is rebuilt by every call and stays valid until the next.
+    // The draw order of every visible drawable node. It is kept from one
+    // call to the next and rebuilt only when the structure, a drawable
+    // node's transform, visibility, tint, clip or z, the camera or the
+    // canvas size changed; the list stays valid until the next call.
     const std::vector<DrawItem>& collect_draw_order() const;
 
     // ---- input ----
@@ -187,7 +189,15 @@ private:
     std::vector<std::pair<int, StepHook>> physics_hooks_;
     int next_hook_id_ = 1;
 
-    std::vector<std::pair<ObjectId, Ticker*>> tickers_[TICK_KINDS];
+    // Tickers in registration order; a removed one leaves a hole (null
+    // ticker) that the next pass of its kind closes.
+    struct TickerEntry {
+        ObjectId id;
+        Node* node;
+        Ticker* ticker;
+    };
+    std::vector<TickerEntry> tickers_[TICK_KINDS];
+    size_t ticker_holes_[TICK_KINDS] = {0, 0, 0};
     std::vector<std::unique_ptr<SceneTreeTimer>> tree_timers_;
     std::vector<ObjectId> free_queue_;
     std::vector<std::unique_ptr<Node>> removed_;
@@ -200,6 +210,14 @@ private:
     std::vector<ObjectId> unhandled_list_;
     size_t node_count_ = 0;
     mutable std::vector<DrawItem> draw_cache_;
+    mutable std::vector<DrawItem> draw_sorted_;
+    mutable std::vector<std::pair<uint64_t, uint32_t>> draw_keys_;
+    mutable std::vector<uint32_t> pick_targets_; // indices into draw_cache_
+    mutable bool draw_valid_ = false;
+    mutable uint64_t draw_structure_ = 0;
+    mutable uint64_t draw_changes_ = 0;
+    mutable Vec2 draw_canvas_;
+    mutable Transform2D draw_world_;
 
     bool quit_requested_ = false;
     int exit_code_ = 0;

@@ -129,4 +129,46 @@ void Input::release_all() {
     touches_.clear();
 }
 
+void coalesce_pointer_motions(std::vector<InputEvent>& events) {
+    if (events.size() < 2) return;
+    // For each touch index, the place of its last motion that may still take
+    // a later one.
+    std::vector<std::pair<int, size_t>> open;
+    std::vector<bool> dropped(events.size(), false);
+    auto find = [&](int index) {
+        for (auto it = open.begin(); it != open.end(); ++it)
+            if (it->first == index) return it;
+        return open.end();
+    };
+    bool any = false;
+    for (size_t i = 0; i < events.size(); ++i) {
+        InputEvent& e = events[i];
+        if (!e.is_pointer()) {
+            // A motion never moves across a key: what listeners see held
+            // with each motion stays as it was.
+            open.clear();
+            continue;
+        }
+        auto at = find(e.index);
+        const bool motion = e.type == InputType::Hover || e.type == InputType::TouchDrag;
+        if (motion && at != open.end() && events[at->second].type == e.type) {
+            e.relative = events[at->second].relative + e.relative;
+            dropped[at->second] = true;
+            at->second = i;
+            any = true;
+            continue;
+        }
+        if (at != open.end()) open.erase(at);
+        if (motion) open.emplace_back(e.index, i);
+    }
+    if (!any) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < events.size(); ++i)
+        if (!dropped[i]) {
+            if (kept != i) events[kept] = std::move(events[i]);
+            ++kept;
+        }
+    events.resize(kept);
+}
+
 } // namespace dl

@@ -53,6 +53,14 @@ struct InputEvent {
     static InputEvent key_event(const std::string& key, bool pressed, bool echo = false);
 };
 
+// Merges the motions queued in one frame: a hover or a drag of a touch
+// index replaces the one before it when nothing else of that touch came
+// between (a press, a release, a cancel, a wheel step, or a motion of the
+// other kind) and no key; the merged event stands where the last one stood,
+// at its position, with the movements added up. Everything else keeps its
+// order.
+void coalesce_pointer_motions(std::vector<InputEvent>& events);
+
 // Turns mouse events into touch events of index 0: a press of the left
 // button, drags while it is held, its release; motion with no button held
 // is hover. Fingers keep their own indices (1, 2 ...).

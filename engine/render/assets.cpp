@@ -399,42 +399,101 @@ std::string sound_path(std::string_view name, SoundKind kind) {
            std::string(name);
 }
 
-std::vector<int16_t> make_placeholder_pcm(std::string_view path, SoundKind kind, int rate) {
-    uint64_t h = stable_hash(path);
-    std::vector<int16_t> out;
-    if (rate <= 0) rate = 44100;
+namespace {
+
+// The figures of a placeholder sound, taken from its path's hash, so that
+// its length is known without synthesising it.
+struct ToneShape {
+    uint64_t hash;
+    size_t samples;
+    // Effect: a blip of 60-180 ms between 330 and 1320 Hz, falling in pitch.
+    double f0 = 0;
+    // Music: sixteen notes of a quarter second over a soft bass.
+    size_t per_note = 0;
+};
+constexpr int MUSIC_NOTES = 16;
+
+ToneShape tone_shape(std::string_view path, SoundKind kind, int rate) {
+    ToneShape t{stable_hash(path), 0};
     if (kind == SoundKind::Effect) {
-        // A blip of 60-180 ms between 330 and 1320 Hz, falling in pitch.
-        double length = 0.06 + (h % 7) * 0.02;
-        double f0 = 330.0 * std::pow(2.0, (h >> 8) % 24 / 12.0);
-        size_t n = static_cast<size_t>(length * rate);
-        out.resize(n);
-        double phase = 0;
-        for (size_t i = 0; i < n; ++i) {
-            double t = double(i) / n;
-            double f = f0 * (1.0 - 0.3 * t);
-            phase += 2 * 3.14159265358979 * f / rate;
-            double env = std::min(1.0, i / (0.005 * rate)) * (1 - t);
-            out[i] = static_cast<int16_t>(std::sin(phase) * env * 9000);
-        }
+        double length = 0.06 + (t.hash % 7) * 0.02;
+        t.f0 = 330.0 * std::pow(2.0, (t.hash >> 8) % 24 / 12.0);
+        t.samples = static_cast<size_t>(length * rate);
     } else {
-        // Four seconds of a soft arpeggio that loops without a click.
-        static const int steps[4][4] = {{0, 4, 7, 12}, {0, 3, 7, 10}, {0, 5, 9, 12}, {0, 4, 9, 11}};
-        const int* chord = steps[h % 4];
-        double root = 110.0 * std::pow(2.0, (h >> 4) % 12 / 12.0);
-        const int notes = 16;
-        size_t per = static_cast<size_t>(0.25 * rate);
-        out.resize(per * notes);
-        for (int k = 0; k < notes; ++k) {
-            double f = root * 2 * std::pow(2.0, chord[k % 4] / 12.0);
-            for (size_t i = 0; i < per; ++i) {
-                double t = double(i) / rate;
-                double env = std::min(1.0, i / (0.01 * rate)) * std::exp(-t * 6);
-                double v = std::sin(2 * 3.14159265358979 * f * t) * env * 3000 +
-                           std::sin(2 * 3.14159265358979 * root * (k * per + i) / rate) * 900;
-                out[k * per + i] = static_cast<int16_t>(v);
-            }
+        t.per_note = static_cast<size_t>(0.25 * rate);
+        t.samples = t.per_note * MUSIC_NOTES;
+    }
+    return t;
+}
+
+// A sine of a fixed frequency by the two-term recurrence
+// s[i+1] = 2 cos(w) s[i] - s[i-1]: one multiply-add per sample.
+struct SineOsc {
+    double k, prev, cur;
+    SineOsc(double w, double phase0)
+        : k(2 * std::cos(w)), prev(std::sin(phase0 - w)), cur(std::sin(phase0)) {}
+    double next() {
+        double v = cur;
+        double n = k * cur - prev;
+        prev = cur;
+        cur = n;
+        return v;
+    }
+};
+
+} // namespace
+
+size_t placeholder_pcm_length(std::string_view path, SoundKind kind, int rate) {
+    return tone_shape(path, kind, rate <= 0 ? 44100 : rate).samples;
+}
+
+std::vector<int16_t> make_placeholder_pcm(std::string_view path, SoundKind kind, int rate) {
+    if (rate <= 0) rate = 44100;
+    const ToneShape shape = tone_shape(path, kind, rate);
+    const uint64_t h = shape.hash;
+    const double two_pi = 2 * 3.14159265358979;
+    std::vector<int16_t> out(shape.samples);
+    const size_t n = shape.samples;
+    if (kind == SoundKind::Effect) {
+        // The pitch falls linearly, so the phase step does too: the step's
+        // rotation turns by a fixed rotation every sample, and the tone is
+        // a rotating phasor (two complex products per sample, no sine).
+        const double a = two_pi * shape.f0 / rate, b = two_pi * shape.f0 * 0.3 / (double(n) * rate);
+        double step_re = std::cos(a), step_im = std::sin(a);
+        const double turn_re = std::cos(-b), turn_im = std::sin(-b);
+        double re = 1, im = 0;
+        const double attack = 0.005 * rate;
+        for (size_t i = 0; i < n; ++i) {
+            double r = re * step_re - im * step_im;
+            im = re * step_im + im * step_re;
+            re = r;
+            double s = step_re * turn_re - step_im * turn_im;
+            step_im = step_re * turn_im + step_im * turn_re;
+            step_re = s;
+            double t = double(i) / n;
+            double env = std::min(1.0, i / attack) * (1 - t);
+            out[i] = static_cast<int16_t>(im * env * 9000);
         }
+        return out;
+    }
+    // Four seconds of a soft arpeggio that loops without a click. Every
+    // note has the same envelope: one table, its decay by a recurrence.
+    static const int steps[4][4] = {{0, 4, 7, 12}, {0, 3, 7, 10}, {0, 5, 9, 12}, {0, 4, 9, 11}};
+    const int* chord = steps[h % 4];
+    const double root = 110.0 * std::pow(2.0, (h >> 4) % 12 / 12.0);
+    const size_t per = shape.per_note;
+    std::vector<double> envelope(per);
+    const double decay = std::exp(-6.0 / rate), attack = 0.01 * rate;
+    double e = 3000;
+    for (size_t i = 0; i < per; ++i, e *= decay)
+        envelope[i] = std::min(1.0, i / attack) * e;
+    SineOsc bass(two_pi * root / rate, 0);
+    for (int k = 0; k < MUSIC_NOTES; ++k) {
+        const double f = root * 2 * std::pow(2.0, chord[k % 4] / 12.0);
+        SineOsc note(two_pi * f / rate, 0);
+        int16_t* dst = out.data() + k * per;
+        for (size_t i = 0; i < per; ++i)
+            dst[i] = static_cast<int16_t>(note.next() * envelope[i] + bass.next() * 900);
     }
     return out;
 }

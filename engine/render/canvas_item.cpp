@@ -53,6 +53,7 @@ Value CanvasItem::effect_param(std::string_view name) const {
 void CanvasItem::set_visible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
+    canvas_changed();
     visibility_changed.emit();
 }
 
@@ -161,14 +162,19 @@ bool CanvasItem::set_property(std::string_view name, const Value& value) {
         set_visible(b);
     } else if (name == "modulate" && value_get(value, c)) {
         modulate_ = c;
+        canvas_changed();
     } else if (name == "modulate:a" && value_get(value, d)) {
         modulate_.a = d;
+        canvas_changed();
     } else if (name == "self_modulate" && value_get(value, c)) {
         self_modulate_ = c;
+        canvas_changed();
     } else if (name == "self_modulate:a" && value_get(value, d)) {
         self_modulate_.a = d;
+        canvas_changed();
     } else if (name == "z_index" && value_get(value, d)) {
         z_index_ = static_cast<int>(d);
+        canvas_changed();
     } else if (auto* s = std::get_if<std::string>(&value); name == "effect" && s) {
         return set_effect(*s);
     } else if (name.starts_with("effect:")) {
@@ -190,12 +196,14 @@ void Node2D::set_global_position(Vec2 p) {
     auto* parent_ci = dynamic_cast<CanvasItem*>(parent());
     if (!parent_ci) {
         position_ = p;
+        canvas_changed();
         return;
     }
     Vec2 local = parent_ci->global_transform().inverse().xform(p);
     // The node's origin lands on `local`; with a pivot the origin is offset.
     Transform2D mine = local_transform();
     position_ += local - mine.origin();
+    canvas_changed();
 }
 
 bool Node2D::get_property(std::string_view name, Value& out) const {
@@ -226,20 +234,26 @@ bool Node2D::set_property(std::string_view name, const Value& value) {
     Vec2 v;
     if (name == "position" && value_get(value, v)) {
         position_ = v;
+        canvas_changed();
     } else if (name == "position:x" && value_get(value, d)) {
         position_.x = d;
+        canvas_changed();
     } else if (name == "position:y" && value_get(value, d)) {
         position_.y = d;
+        canvas_changed();
     } else if (name == "global_position" && value_get(value, v)) {
         set_global_position(v);
     } else if (name == "rotation" && value_get(value, d)) {
         rotation_ = d;
+        canvas_changed();
     } else if (name == "rotation_degrees" && value_get(value, d)) {
         set_rotation_degrees(d);
     } else if (name == "scale" && value_get(value, v)) {
         scale_ = v;
+        canvas_changed();
     } else if (name == "pivot" && value_get(value, v)) {
         pivot_ = v;
+        canvas_changed();
     } else {
         return CanvasItem::set_property(name, value);
     }
@@ -269,6 +283,7 @@ void Control::store_offsets() {
 
 void Control::set_position(Vec2 p) {
     position_ = p;
+    canvas_changed();
     store_offsets();
 }
 
@@ -283,6 +298,7 @@ void Control::set_size(Vec2 s) {
     s.y = std::max(s.y, m.y);
     bool changed = !(s == size_);
     size_ = s;
+    canvas_changed();
     store_offsets();
     if (!changed) return;
     _resized();
@@ -325,6 +341,7 @@ void Control::update_layout() {
     Vec2 end{anchors_[2] * ps.x + offsets_[2], anchors_[3] * ps.y + offsets_[3]};
     double saved[4] = {offsets_[0], offsets_[1], offsets_[2], offsets_[3]};
     position_ = pos;
+    canvas_changed();
     set_size(end - pos);
     // Keep the offsets the layout was made from, even when the minimum
     // size made the rectangle larger.
@@ -425,12 +442,16 @@ bool Control::set_property(std::string_view name, const Value& value) {
         set_size(v);
     } else if ((name == "scale" || name == "rect_scale") && value_get(value, v)) {
         scale_ = v;
+        canvas_changed();
     } else if (name == "rotation" && value_get(value, d)) {
         rotation_ = d;
+        canvas_changed();
     } else if ((name == "rotation_degrees" || name == "rect_rotation") && value_get(value, d)) {
         rotation_ = deg_to_rad(d);
+        canvas_changed();
     } else if ((name == "pivot_offset" || name == "rect_pivot_offset") && value_get(value, v)) {
         pivot_ = v;
+        canvas_changed();
     } else if ((name == "global_position" || name == "rect_global_position") &&
                value_get(value, v)) {
         set_global_position(v);
@@ -472,12 +493,16 @@ bool CanvasLayer::set_property(std::string_view name, const Value& value) {
     bool b;
     if (name == "offset" && value_get(value, v)) {
         offset_ = v;
+        canvas_changed();
     } else if (name == "scale" && value_get(value, v)) {
         scale_ = v;
+        canvas_changed();
     } else if (name == "visible" && value_get(value, b)) {
         visible_ = b;
+        canvas_changed();
     } else if (name == "follow_camera" && value_get(value, b)) {
         follow_camera_ = b;
+        canvas_changed();
     } else {
         return Node::set_property(name, value);
     }
@@ -529,12 +554,16 @@ bool Camera2D::set_property(std::string_view name, const Value& value) {
     Vec2 v;
     if (name == "offset" && value_get(value, v)) {
         offset_ = v;
+        canvas_changed();
     } else if (name == "offset:x" && value_get(value, d)) {
         offset_.x = d;
+        canvas_changed();
     } else if (name == "offset:y" && value_get(value, d)) {
         offset_.y = d;
+        canvas_changed();
     } else if (name == "zoom" && value_get(value, v)) {
         zoom_ = v;
+        canvas_changed();
     } else {
         return Node2D::set_property(name, value);
     }

@@ -20,6 +20,16 @@
 
 namespace dl {
 
+// Every change that can move, show, hide, tint, clip or reorder a drawable
+// node counts here; a tree keeps its draw order while the count stands.
+inline uint64_t& canvas_change_count() {
+    static uint64_t n = 0;
+    return n;
+}
+inline void canvas_changed() {
+    ++canvas_change_count();
+}
+
 class Renderer;
 class CanvasLayer;
 class Control;
@@ -50,15 +60,27 @@ public:
     // Modulation applies to the node and its children; self modulation to
     // the node alone.
     Color modulate() const { return modulate_; }
-    void set_modulate(Color c) { modulate_ = c; }
+    void set_modulate(Color c) {
+        modulate_ = c;
+        canvas_changed();
+    }
     Color self_modulate() const { return self_modulate_; }
-    void set_self_modulate(Color c) { self_modulate_ = c; }
+    void set_self_modulate(Color c) {
+        self_modulate_ = c;
+        canvas_changed();
+    }
     Color global_modulate() const; // product of the chain
 
     int z_index() const { return z_index_; }
-    void set_z_index(int z) { z_index_ = z; }
+    void set_z_index(int z) {
+        z_index_ = z;
+        canvas_changed();
+    }
     bool z_as_relative() const { return z_relative_; }
-    void set_z_as_relative(bool r) { z_relative_ = r; }
+    void set_z_as_relative(bool r) {
+        z_relative_ = r;
+        canvas_changed();
+    }
     int effective_z() const;
 
     // The transform from local to the parent's coordinates.
@@ -128,16 +150,31 @@ public:
     const char* class_name() const override { return "Node2D"; }
 
     Vec2 position() const { return position_; }
-    void set_position(Vec2 p) { position_ = p; }
+    void set_position(Vec2 p) {
+        position_ = p;
+        canvas_changed();
+    }
     double rotation() const { return rotation_; } // radians
-    void set_rotation(double r) { rotation_ = r; }
+    void set_rotation(double r) {
+        rotation_ = r;
+        canvas_changed();
+    }
     double rotation_degrees() const { return rad_to_deg(rotation_); }
-    void set_rotation_degrees(double d) { rotation_ = deg_to_rad(d); }
+    void set_rotation_degrees(double d) {
+        rotation_ = deg_to_rad(d);
+        canvas_changed();
+    }
     Vec2 scale() const { return scale_; }
-    void set_scale(Vec2 s) { scale_ = s; }
+    void set_scale(Vec2 s) {
+        scale_ = s;
+        canvas_changed();
+    }
     // The point (local) around which the node turns and scales.
     Vec2 pivot() const { return pivot_; }
-    void set_pivot(Vec2 p) { pivot_ = p; }
+    void set_pivot(Vec2 p) {
+        pivot_ = p;
+        canvas_changed();
+    }
 
     Vec2 global_position() const;
     void set_global_position(Vec2 p);
@@ -176,11 +213,20 @@ public:
     Vec2 combined_min_size() const;
 
     Vec2 pivot_offset() const { return pivot_; }
-    void set_pivot_offset(Vec2 p) { pivot_ = p; }
+    void set_pivot_offset(Vec2 p) {
+        pivot_ = p;
+        canvas_changed();
+    }
     Vec2 scale() const { return scale_; }
-    void set_scale(Vec2 s) { scale_ = s; }
+    void set_scale(Vec2 s) {
+        scale_ = s;
+        canvas_changed();
+    }
     double rotation() const { return rotation_; } // radians
-    void set_rotation(double r) { rotation_ = r; }
+    void set_rotation(double r) {
+        rotation_ = r;
+        canvas_changed();
+    }
 
     Vec2 global_position() const;
     void set_global_position(Vec2 p);
@@ -199,9 +245,15 @@ public:
     void update_layout();
 
     MouseFilter mouse_filter() const { return mouse_filter_; }
-    void set_mouse_filter(MouseFilter f) { mouse_filter_ = f; }
+    void set_mouse_filter(MouseFilter f) {
+        mouse_filter_ = f;
+        canvas_changed();
+    }
     bool clip_contents() const { return clip_contents_; }
-    void set_clip_contents(bool c) { clip_contents_ = c; }
+    void set_clip_contents(bool c) {
+        clip_contents_ = c;
+        canvas_changed();
+    }
 
     // Pointer input for this control (local coordinates in event.local);
     // return true to stop it going further.
@@ -268,15 +320,30 @@ public:
     const char* class_name() const override { return "CanvasLayer"; }
 
     int layer() const { return layer_; }
-    void set_layer(int l) { layer_ = l; }
+    void set_layer(int l) {
+        layer_ = l;
+        canvas_changed();
+    }
     Vec2 offset() const { return offset_; }
-    void set_offset(Vec2 o) { offset_ = o; }
+    void set_offset(Vec2 o) {
+        offset_ = o;
+        canvas_changed();
+    }
     Vec2 scale() const { return scale_; }
-    void set_scale(Vec2 s) { scale_ = s; }
+    void set_scale(Vec2 s) {
+        scale_ = s;
+        canvas_changed();
+    }
     bool visible() const { return visible_; }
-    void set_visible(bool v) { visible_ = v; }
+    void set_visible(bool v) {
+        visible_ = v;
+        canvas_changed();
+    }
     bool follow_camera() const { return follow_camera_; }
-    void set_follow_camera(bool f) { follow_camera_ = f; }
+    void set_follow_camera(bool f) {
+        follow_camera_ = f;
+        canvas_changed();
+    }
     // Layer -> layer-parent coordinates (its offset and scale).
     Transform2D transform() const { return Transform2D::compose(offset_, 0, scale_); }
     // Layer -> canvas pixels: the transform, behind the current camera's
@@ -304,11 +371,20 @@ public:
     const char* class_name() const override { return "Camera2D"; }
 
     Vec2 offset() const { return offset_; }
-    void set_offset(Vec2 o) { offset_ = o; }
+    void set_offset(Vec2 o) {
+        offset_ = o;
+        canvas_changed();
+    }
     bool centered() const { return centered_; }
-    void set_centered(bool c) { centered_ = c; }
+    void set_centered(bool c) {
+        centered_ = c;
+        canvas_changed();
+    }
     Vec2 zoom() const { return zoom_; }
-    void set_zoom(Vec2 z) { zoom_ = z; }
+    void set_zoom(Vec2 z) {
+        zoom_ = z;
+        canvas_changed();
+    }
     bool is_current() const;
     void make_current();
 

@@ -641,11 +641,22 @@ public:
     }
 
 protected:
-    // The top's sideways move now, in steps of 1/8 px.
+    // The top's sideways move now, in steps of 1/8 px. A warped picture
+    // asks for it at every corner of its mesh, so the last answer is kept
+    // for the same time and figures.
     double top_shift(const EffectFrame& f) const {
-        double swing = std::sin(f.time * real("speed") + real("offset"));
-        return std::round(real("strength") * swing * 8) / 8;
+        const double speed = real("speed"), offset = real("offset"), strength = real("strength");
+        if (f.time != last_.time || speed != last_.speed || offset != last_.offset ||
+            strength != last_.strength) {
+            double swing = std::sin(f.time * speed + offset);
+            last_ = {f.time, speed, offset, strength, std::round(strength * swing * 8) / 8};
+        }
+        return last_.shift;
     }
+    struct Shift {
+        double time, speed, offset, strength, shift;
+    };
+    mutable Shift last_{std::nan(""), 0, 0, 0, 0};
     bool warps(const EffectFrame& f) const override { return top_shift(f) != 0; }
     uint64_t warp_variant(const EffectFrame& f) const override {
         return static_cast<uint64_t>(std::llround(top_shift(f) * 8) + (1 << 30));

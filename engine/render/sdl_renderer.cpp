@@ -100,6 +100,11 @@ struct SdlRenderer::Impl {
     SDL_Texture* canvas = nullptr;
     int canvas_w = 0, canvas_h = 0;
     SDL_Texture* straight = nullptr;
+    // A later layer scaled to the output (software renderers): scaling
+    // without blending and blending without scaling are both fast paths of
+    // SDL's software renderer, a scaled blended copy is not.
+    SDL_Texture* scaled_layer = nullptr;
+    int scaled_w = 0, scaled_h = 0;
     SDL_Texture* capture = nullptr;
     int capture_w = 0, capture_h = 0;
     // A copy of a part of the canvas, drawn again by effects.
@@ -161,6 +166,8 @@ struct SdlRenderer::Impl {
     bool sdl_clip_on = false;
     SDL_Rect sdl_clip{0, 0, 0, 0};
     uint64_t frame_no = 0;
+    int frame_out_w = 0, frame_out_h = 0; // the output of the frame being drawn
+    bool slow_layers = false;             // benchmarks: the scaled blended copy
     Stats stats;
     std::vector<uint32_t> scratch;
 
@@ -173,6 +180,7 @@ struct SdlRenderer::Impl {
             SDL_DestroyTexture(t.tex);
         if (canvas) SDL_DestroyTexture(canvas);
         if (straight) SDL_DestroyTexture(straight);
+        if (scaled_layer) SDL_DestroyTexture(scaled_layer);
         if (capture) SDL_DestroyTexture(capture);
         if (grab) SDL_DestroyTexture(grab);
         if (r) SDL_DestroyRenderer(r);
@@ -202,6 +210,19 @@ struct SdlRenderer::Impl {
         SDL_SetTextureBlendMode(straight, SDL_BLENDMODE_BLEND);
         canvas_w = w;
         canvas_h = h;
+        return true;
+    }
+
+    bool ensure_scaled_layer(int w, int h) {
+        if (scaled_layer && scaled_w >= w && scaled_h >= h) return true;
+        if (scaled_layer) SDL_DestroyTexture(scaled_layer);
+        scaled_layer =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        scaled_w = scaled_layer ? w : 0;
+        scaled_h = scaled_layer ? h : 0;
+        if (!scaled_layer) return false;
+        SDL_SetTextureScaleMode(scaled_layer, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(scaled_layer, SDL_BLENDMODE_BLEND);
         return true;
     }
 
@@ -520,9 +541,27 @@ struct SdlRenderer::Impl {
             p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
         }
         SDL_UpdateTexture(straight, &d, scratch.data(), d.w * 4);
+        SDL_Rect o = canvas_to_output(d);
+        SDL_Rect out_all{0, 0, frame_out_w, frame_out_h};
+        SDL_Rect o_in;
+        if (!SDL_IntersectRect(&o, &out_all, &o_in)) return;
+        if (o_in.w == o.w && o_in.h == o.h && !slow_layers &&
+            ensure_scaled_layer(frame_out_w, frame_out_h)) {
+            // Scale without blending into an output-size target, then blend
+            // that once without scaling.
+            SDL_SetRenderTarget(r, scaled_layer);
+            on_canvas = false;
+            forget_clip();
+            SDL_SetTextureBlendMode(straight, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(r, straight, &d, &o);
+            SDL_SetTextureBlendMode(straight, SDL_BLENDMODE_BLEND);
+            target_output();
+            set_sdl_clip(nullptr);
+            SDL_RenderCopy(r, scaled_layer, &o, &o);
+            return;
+        }
         target_output();
         set_sdl_clip(nullptr);
-        SDL_Rect o = canvas_to_output(d);
         SDL_RenderCopy(r, straight, &d, &o);
     }
 
@@ -567,6 +606,8 @@ struct SdlRenderer::Impl {
         fit = canvas_only ? fit_canvas_to({double(cw), double(ch)}, cw, ch)
                           : fit_canvas_to({double(cw), double(ch)}, ow, oh);
         output = canvas_only ? canvas : out;
+        frame_out_w = canvas_only ? cw : ow;
+        frame_out_h = canvas_only ? ch : oh;
         text_in_canvas = canvas_only || (std::abs(fit.scale - 1.0) < 1e-9);
         layer = 0;
         pending.clear();
@@ -711,6 +752,8 @@ void SdlRenderer::set_output_size(int width, int height) {
         std::swap(fresh.texts, d_->texts);
         std::swap(fresh.canvas, d_->canvas);
         std::swap(fresh.straight, d_->straight);
+        std::swap(fresh.scaled_layer, d_->scaled_layer);
+        d_->scaled_w = d_->scaled_h = 0;
         std::swap(fresh.capture, d_->capture);
         std::swap(fresh.grab, d_->grab);
         d_->canvas_w = d_->canvas_h = d_->capture_w = d_->capture_h = 0;
@@ -741,6 +784,10 @@ std::string SdlRenderer::backend() const {
 }
 void SdlRenderer::set_clear_color(const Color& c) {
     d_->clear = c;
+}
+
+void SdlRenderer::set_scaled_blend_layers(bool on) {
+    d_->slow_layers = on;
 }
 
 SdlRenderer::Stats SdlRenderer::stats() const {

@@ -75,6 +75,11 @@ public:
         size_t uploads = 0;      // textures uploaded and kept
     };
     Stats stats() const;
+    // Later canvas layers on a software renderer are scaled to the output
+    // without blending and then blended unscaled (both fast paths there);
+    // on, they take the one scaled blended copy instead (benchmarks compare
+    // the two).
+    void set_scaled_blend_layers(bool on);
 
     // ---- Renderer ----
     Vec2 canvas_size() const override;

@@ -450,6 +450,7 @@ void RichTextLabel::_notification(int what) {
 
 void RichTextLabel::text_changed() {
     doc_ = parse_rich_text(text_);
+    canvas_changed(); // its links make it a pick target or not
     layout_dirty_ = true;
     pressed_link_ = -1;
     if (by_ratio_) set_percent_visible(ratio_);

@@ -45,7 +45,10 @@ public:
     // Ignore makes the area take nothing, so presses reach what is below
     // it; otherwise (Stop, the default) it takes every press on its shape.
     MouseFilter mouse_filter() const { return filter_; }
-    void set_mouse_filter(MouseFilter f) { filter_ = f; }
+    void set_mouse_filter(MouseFilter f) {
+        filter_ = f;
+        canvas_changed();
+    }
 
     Signal<> button_down{this, "button_down"};
     Signal<> button_up{this, "button_up"};

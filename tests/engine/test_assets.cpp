@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -180,4 +181,69 @@ TEST(Assets, SoundNamesAndPlaceholderTones) {
     auto wav = assets::make_wav(a, 44100);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(wav.size(), 44 + a.size() * 2);
+}
+
+TEST(Assets, PlaceholderToneLengthsAreKnownWithoutSynthesis) {
+    struct Case {
+        const char* path;
+        assets::SoundKind kind;
+        int rate;
+    } cases[] = {
+        {"Assets/Sounds/Xiu", assets::SoundKind::Effect, 44100},
+        {"Assets/Sounds/PageTurn", assets::SoundKind::Effect, 22050},
+        {"Assets/Music/Home", assets::SoundKind::Music, 44100},
+        {"Assets/Music/BattleBoss", assets::SoundKind::Music, 48000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(assets::placeholder_pcm_length(c.path, c.kind, c.rate),
+                  assets::make_placeholder_pcm(c.path, c.kind, c.rate).size())
+            << c.path << " at " << c.rate;
+}
+
+TEST(Assets, PlaceholderSynthesisByRecurrencesFollowsItsFormulas) {
+    // The tones are made by recurrences (no sine per sample); over the whole
+    // sound they must stay on the formulas they stand for: a falling blip,
+    // and notes of one envelope over a continuous bass.
+    const double pi2 = 2 * 3.14159265358979;
+    auto worst = [](const std::vector<int16_t>& got, const std::vector<double>& want) {
+        double w = 0;
+        for (size_t i = 0; i < got.size(); ++i)
+            w = std::max(w, std::abs(got[i] - want[i]));
+        return w;
+    };
+    {
+        const char* path = "Assets/Sounds/Xiu";
+        uint64_t h = assets::stable_hash(path);
+        auto pcm = assets::make_placeholder_pcm(path, assets::SoundKind::Effect, 44100);
+        const size_t n = pcm.size();
+        double f0 = 330.0 * std::pow(2.0, (h >> 8) % 24 / 12.0), phase = 0;
+        std::vector<double> want(n);
+        for (size_t i = 0; i < n; ++i) {
+            double t = double(i) / n;
+            phase += pi2 * f0 * (1.0 - 0.3 * t) / 44100;
+            want[i] = std::sin(phase) * std::min(1.0, i / (0.005 * 44100)) * (1 - t) * 9000;
+        }
+        EXPECT_LE(worst(pcm, want), 1.5);
+    }
+    {
+        const char* path = "Assets/Music/Home";
+        uint64_t h = assets::stable_hash(path);
+        auto pcm = assets::make_placeholder_pcm(path, assets::SoundKind::Music, 44100);
+        static const int steps[4][4] = {{0, 4, 7, 12}, {0, 3, 7, 10}, {0, 5, 9, 12}, {0, 4, 9, 11}};
+        const int* chord = steps[h % 4];
+        double root = 110.0 * std::pow(2.0, (h >> 4) % 12 / 12.0);
+        const size_t per = 44100 / 4;
+        ASSERT_EQ(pcm.size(), per * 16);
+        std::vector<double> want(pcm.size());
+        for (size_t k = 0; k < 16; ++k) {
+            double f = root * 2 * std::pow(2.0, chord[k % 4] / 12.0);
+            for (size_t i = 0; i < per; ++i) {
+                double t = double(i) / 44100;
+                double env = std::min(1.0, i / (0.01 * 44100)) * std::exp(-t * 6);
+                want[k * per + i] = std::sin(pi2 * f * t) * env * 3000 +
+                                    std::sin(pi2 * root * double(k * per + i) / 44100) * 900;
+            }
+        }
+        EXPECT_LE(worst(pcm, want), 1.5);
+    }
 }

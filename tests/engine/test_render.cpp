@@ -268,6 +268,48 @@ TEST(Render, TextIsSharpAtTheWindowScaleAndKeepsDrawOrder) {
               rgb(before, static_cast<int>(text.end().x) - 2, ty));
 }
 
+TEST(Render, LaterLayersComposeAlikeByBothPathsAtFullHD) {
+    // At 1920x1080 (scale 6.67) a later layer is scaled to the output first
+    // and blended unscaled; the one scaled blended copy must give the same
+    // picture: half-transparent, opaque and mirrored pictures over texts,
+    // partly off the canvas.
+    Drawn d(1920, 1080);
+    for (int i = 0; i < 6; ++i) {
+        auto* l = d.root()->make_child<Label>(str("L", i), "HHHH 1234");
+        l->set_auto_translate(false);
+        l->set_position({double(10 + i * 40), double(20 + i * 20)});
+    }
+    auto* veil = d.root()->make_child<ColorRect>("Veil", Color(0.2, 0.6, 1, 0.4));
+    veil->set_position({5, 15});
+    veil->set_size({170, 90});
+    Image pic(7, 5, 0xFF00FF00u);
+    pic.set(0, 0, 0x80FF0000u);
+    pic.set(6, 4, 0x00000000u);
+    auto* s = d.root()->make_child<Sprite>("S");
+    s->set_texture(make_texture(pic, "pic"));
+    s->set_position({275, 120});
+    s->set_scale({3, 2});
+    s->set_flip_h(true);
+    auto* edge = d.root()->make_child<ColorRect>("Edge", Color(1, 1, 0, 0.7));
+    edge->set_position({d.tree->canvas_size().x - 6, 150});
+    edge->set_size({20, 20});
+    Image fast = d.output();
+    ASSERT_EQ(d.renderer->stats().layers, 2);
+    d.renderer->set_scaled_blend_layers(true);
+    Image direct = d.output();
+    ASSERT_EQ(fast.width, direct.width);
+    int differ = 0;
+    for (size_t i = 0; i < fast.pixels.size(); ++i) {
+        uint32_t a = fast.pixels[i], b = direct.pixels[i];
+        for (int sh = 0; sh < 24; sh += 8)
+            if (std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)) > 2) {
+                ++differ;
+                break;
+            }
+    }
+    EXPECT_EQ(differ, 0);
+}
+
 TEST(Render, UnchangedTextIsNotRasterisedAgain) {
     Drawn d(576, 324);
     for (int i = 0; i < 5; ++i) {

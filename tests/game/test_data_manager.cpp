@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/GameWindow.h"
@@ -311,6 +312,84 @@ TEST_F(ArchiveFixture, FailedWriteIsReportedAndChangesNothing) {
         EXPECT_EQ(dm.archivedGameDataList, before_mem);
         EXPECT_EQ(stored(), before_file);
     }
+}
+
+TEST_F(ArchiveFixture, FailedSlotSavePutsBackExactlyWhatItReplaced) {
+    // The save edits the root in place and keeps only what it replaces; a
+    // failed write must leave the root as it was, key order included, also
+    // when the slot lists had to be made or grown.
+    struct Case {
+        const char* what;
+        std::function<void(Record&)> shape;
+    } cases[] = {
+        {"full lists", [](Record&) {}},
+        {"short lists",
+         [](Record& r) {
+             r["game"].erase(2);
+             r["handbook"] = Record::array();
+         }},
+        {"no lists",
+         [](Record& r) {
+             r.erase("game");
+             r.erase("handbook");
+         }},
+        {"broken lists",
+         [](Record& r) {
+             r["game"] = "x";
+             r["handbook"] = 7;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDataFolder own;
+        DataManager fresh;
+        std::string why;
+        ASSERT_TRUE(fresh.load_tables(DEWLANE_RESOURCE_DIR, &why)) << why;
+        Record root = DataManager::base_root();
+        root["game"][1] = dm.tables().get("INIT_INFO_DATA");
+        c.shape(root);
+        ASSERT_TRUE(fresh.to_save_root_data(root));
+        dl::FileSystemHooks hooks;
+        hooks.fail = [](dl::FileStep s, const std::string&) { return s == dl::FileStep::Rename; };
+        dl::set_file_system_hooks(hooks);
+        fresh.game_data = Record{{"type", "game"}, {"scene", "home"}};
+        for (int slot : {1, 3}) {
+            fresh.set_currentGameDataIdx(slot);
+            fresh.game_data["scene"] = "home";
+            EXPECT_FALSE(fresh.to_save_game_data());
+            EXPECT_FALSE(fresh.to_init_data(slot));
+            EXPECT_FALSE(fresh.reset_archived_data(slot));
+            Record expected = root;
+            expected["latestCurrentGameIdx"] = slot;
+            EXPECT_EQ(fresh.archivedGameDataList.dump(), expected.dump()) << "slot " << slot;
+        }
+        dl::set_file_system_hooks({});
+    }
+}
+
+TEST_F(ArchiveFixture, NewGameAndEmptyingWriteTheArchiveOnce) {
+    int writes = 0;
+    dl::FileSystemHooks hooks;
+    hooks.sync = false;
+    hooks.fail = [&](dl::FileStep s, const std::string&) {
+        writes += s == dl::FileStep::OpenTemp;
+        return false;
+    };
+    dl::set_file_system_hooks(hooks);
+    // What is in force is what was written (entering the slot afterwards
+    // marks it as the latest in memory only).
+    auto in_force_is_stored = [&] {
+        Record mem = dm.archivedGameDataList, file = stored();
+        mem.erase("latestCurrentGameIdx");
+        file.erase("latestCurrentGameIdx");
+        return mem == file;
+    };
+    ASSERT_TRUE(dm.to_init_data(1));
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(in_force_is_stored());
+    ASSERT_TRUE(dm.reset_archived_data(1));
+    EXPECT_EQ(writes, 2);
+    EXPECT_TRUE(in_force_is_stored());
 }
 
 TEST_F(ArchiveFixture, EverySaveKeepsThePreviousArchive) {

@@ -166,6 +166,18 @@ TEST(TimeLineNode, TheTimeLabelShowsTheFightsTimeAndHidesAfterIt) {
     EXPECT_FALSE(label->visible());
     EXPECT_TRUE(bed.timeline->items().empty());
     EXPECT_EQ(bed.timeline->get_node("Heads")->child_count(), 0u);
+    // A fight cleared and started again behind the node's back gets fresh
+    // heads, not the old ones.
+    bed.timeline->init_time_line();
+    TimeLineItem* old = bed.timeline->items()[0];
+    bed.timeline->schedule().clear_time_line();
+    bed.units.all.erase(bed.units.all.begin());
+    bed.timeline->schedule().init_time_line();
+    bed.frames(1);
+    ASSERT_EQ(bed.timeline->items().size(), 3u);
+    EXPECT_NE(bed.timeline->items()[0], old);
+    EXPECT_EQ(bed.timeline->items()[0]->sprite()->texture()->name(),
+              "Assets/Images/Role/102/time-head");
 }
 
 TEST(TimeLineNode, TheBarSlidesInAndOutAndAnInterruptedSlideRestartsNextFrame) {

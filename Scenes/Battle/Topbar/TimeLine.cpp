@@ -195,8 +195,12 @@ TimeLineItem* TimeLine::get_role_timeline_item_ins(int64_t rolePid, bool isEnemy
 }
 
 void TimeLine::sync_items() {
-    // Heads of a cleared fight are gone from the schedule: drop their items.
-    if (items_.size() > schedule_.heads().size()) free_items();
+    // Heads of a cleared fight are gone from the schedule (however it was
+    // cleared): drop their items.
+    if (itemsClearCount_ != schedule_.clear_count()) {
+        free_items();
+        itemsClearCount_ = schedule_.clear_count();
+    }
     while (items_.size() < schedule_.heads().size()) {
         auto item = std::make_unique<TimeLineItem>(&schedule_, items_.size());
         items_.push_back(heads_->add(std::move(item)));

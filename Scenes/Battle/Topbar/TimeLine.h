@@ -176,6 +176,7 @@ private:
     dl::ColorRect* bar_ = nullptr;
     dl::Tween* tween_ = nullptr;
     std::vector<TimeLineItem*> items_;
+    uint64_t itemsClearCount_ = 0;
     bool restKnown_ = false;
     dl::Vec2 restPosition_;
     uint64_t slideGeneration_ = 0;

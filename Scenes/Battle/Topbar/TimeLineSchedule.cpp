@@ -131,6 +131,7 @@ void TimeLineSchedule::clear_time_line() {
     ports_->play_main_bgm_battle_scene();
     ports_->switch_to_battle_rewards_bar();
     heads_.clear();
+    ++clearCount_;
     timeLinePlayState = false;
     // Directly, not through the setter: the skill buttons stay as they are.
     roomCmdPausedFightState_ = false;

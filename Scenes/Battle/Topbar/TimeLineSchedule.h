@@ -309,6 +309,9 @@ public:
     // Heads in the order they were made. Heads are only ever added until
     // the clearing, so an index stays valid for the fight.
     const std::vector<TimeLineHead>& heads() const { return heads_; }
+    // How many times the fight has been cleared: heads of an older count
+    // are gone.
+    uint64_t clear_count() const { return clearCount_; }
     TimeLineHead* head_at(size_t index) { return index < heads_.size() ? &heads_[index] : nullptr; }
 
     // ---- life of a fight ----
@@ -391,4 +394,5 @@ private:
     std::vector<TimeLineHead> heads_;
     std::vector<BattleTimer> timers_;
     BattleTimerId nextTimerId_ = 1;
+    uint64_t clearCount_ = 0;
 };

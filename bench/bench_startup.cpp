@@ -1,0 +1,114 @@
+// Start-up costs of sound: the audio service's 20 players made and their
+// sounds loaded, on the silent backend (headless) and on the mixer (SDL's
+// dummy driver when there is no device), and the synthesis of one
+// placeholder music loop and one effect blip, beside the direct synthesis
+// (a sine and an exponential per sample) kept here for comparison.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "Scripts/Global/AudioManager.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/render/assets.h"
+
+namespace {
+
+uint64_t fnv1a(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The placeholder synthesis as first written: every sample computes its
+// sines, envelope and exponential afresh.
+std::vector<int16_t> direct_placeholder_pcm(std::string_view path, dl::assets::SoundKind kind,
+                                            int rate) {
+    uint64_t h = fnv1a(path);
+    std::vector<int16_t> out;
+    if (kind == dl::assets::SoundKind::Effect) {
+        double length = 0.06 + (h % 7) * 0.02;
+        double f0 = 330.0 * std::pow(2.0, (h >> 8) % 24 / 12.0);
+        size_t n = static_cast<size_t>(length * rate);
+        out.resize(n);
+        double phase = 0;
+        for (size_t i = 0; i < n; ++i) {
+            double t = double(i) / n;
+            double f = f0 * (1.0 - 0.3 * t);
+            phase += 2 * 3.14159265358979 * f / rate;
+            double env = std::min(1.0, i / (0.005 * rate)) * (1 - t);
+            out[i] = static_cast<int16_t>(std::sin(phase) * env * 9000);
+        }
+        return out;
+    }
+    static const int steps[4][4] = {{0, 4, 7, 12}, {0, 3, 7, 10}, {0, 5, 9, 12}, {0, 4, 9, 11}};
+    const int* chord = steps[h % 4];
+    double root = 110.0 * std::pow(2.0, (h >> 4) % 12 / 12.0);
+    const int notes = 16;
+    size_t per = static_cast<size_t>(0.25 * rate);
+    out.resize(per * notes);
+    for (int k = 0; k < notes; ++k) {
+        double f = root * 2 * std::pow(2.0, chord[k % 4] / 12.0);
+        for (size_t i = 0; i < per; ++i) {
+            double t = double(i) / rate;
+            double env = std::min(1.0, i / (0.01 * rate)) * std::exp(-t * 6);
+            double v = std::sin(2 * 3.14159265358979 * f * t) * env * 3000 +
+                       std::sin(2 * 3.14159265358979 * root * (k * per + i) / rate) * 900;
+            out[k * per + i] = static_cast<int16_t>(v);
+        }
+    }
+    return out;
+}
+
+// Argument 0: direct synthesis; 1: the engine's.
+void BM_PlaceholderMusicLoop(benchmark::State& state) {
+    const bool engine = state.range(0) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            engine
+                ? dl::assets::make_placeholder_pcm("Assets/Music/Home",
+                                                   dl::assets::SoundKind::Music, 44100)
+                : direct_placeholder_pcm("Assets/Music/Home", dl::assets::SoundKind::Music, 44100));
+    state.SetLabel(engine ? "engine" : "direct");
+}
+BENCHMARK(BM_PlaceholderMusicLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_PlaceholderEffect(benchmark::State& state) {
+    const bool engine = state.range(0) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            engine ? dl::assets::make_placeholder_pcm("Assets/Sounds/PageTurn",
+                                                      dl::assets::SoundKind::Effect, 44100)
+                   : direct_placeholder_pcm("Assets/Sounds/PageTurn", dl::assets::SoundKind::Effect,
+                                            44100));
+    state.SetLabel(engine ? "engine" : "direct");
+}
+BENCHMARK(BM_PlaceholderEffect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Argument 0: the silent backend (headless); 1: the mixer.
+void BM_AudioServiceStart(benchmark::State& state) {
+    dl::log::set_quiet(true);
+    const bool mixer = state.range(0) != 0;
+    dl::audio::start(dl::audio::Options{!mixer});
+    for (auto _ : state) {
+        dl::audio::clear_cache();
+        AudioManager manager;
+        benchmark::DoNotOptimize(manager.child_count());
+    }
+    state.SetLabel(dl::audio::backend_name());
+    dl::audio::shutdown();
+    dl::log::set_quiet(false);
+}
+BENCHMARK(BM_AudioServiceStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
