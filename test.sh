@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks formatting, builds a Debug tree with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test and the
+# lint step (tools/tidy.sh: clang-tidy with the checks of .clang-tidy).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 source tools/deps.sh
@@ -28,3 +29,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build/test
 ctest --output-on-failure -j"$(nproc)"
+cd ../..
+
+echo "[test] lint (clang-tidy)"
+tools/tidy.sh build/test

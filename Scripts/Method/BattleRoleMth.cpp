@@ -59,8 +59,7 @@ template <class T> T* make_unit(const std::string& path) {
     std::unique_ptr<dl::Node> node = dl::scene_registry().instance(path);
     auto* unit = dynamic_cast<T*>(node.get());
     if (!unit) return nullptr;
-    node.release();
-    return unit;
+    return static_cast<T*>(node.release());
 }
 
 } // namespace

@@ -126,8 +126,8 @@ void SceneTree::run_physics(double delta) {
             guarded("physics callback", [&] { n->_physics_process(PHYSICS_STEP); });
         }
         auto hooks = physics_hooks_;
-        for (auto& [hid, hook] : hooks)
-            guarded("physics step", [&] { hook(PHYSICS_STEP); });
+        for (auto& entry : hooks)
+            guarded("physics step", [&] { entry.second(PHYSICS_STEP); });
     }
     if (physics_accum_ < 0) physics_accum_ = 0;
 }

@@ -251,7 +251,9 @@ TEST_F(ArchiveFixture, UnusableContentTakesDefaultsAndIsKeptAside) {
         UserDataFolder own;
         DataManager fresh;
         store(c.content);
+        LogCapture logs;
         auto loaded = fresh.to_load_data(true);
+        EXPECT_EQ(logs.count(dl::LogLevel::Error, "holds no usable record"), 1) << c.what;
         ASSERT_TRUE(loaded) << c.what;
         EXPECT_EQ(*loaded, DataManager::base_root()) << c.what;
         ASSERT_TRUE(fresh.to_save_root_data(fresh.archivedGameDataList));
@@ -259,6 +261,9 @@ TEST_F(ArchiveFixture, UnusableContentTakesDefaultsAndIsKeptAside) {
         for (const auto& e : fs::directory_iterator(own / "game"))
             aside += e.path().filename().string().rfind("game_data.dat.unreadable-", 0) == 0;
         EXPECT_EQ(aside, 1) << c.what;
+        EXPECT_EQ(logs.count(dl::LogLevel::Error, "it was kept as game/game_data.dat.unreadable-"),
+                  1)
+            << c.what;
     }
 }
 
@@ -269,7 +274,10 @@ TEST_F(ArchiveFixture, BadSettingsTakeDefaultsAndBadSlotsShowEmptyWithoutBeingLo
     root["battlegamespeed"] = 2; // a whole number is read as a real
     root["game"] = Record::array({dm.tables().get("INIT_INFO_DATA"), "garbage"});
     store(root);
+    LogCapture logs;
     ASSERT_TRUE(dm.to_load_data(true));
+    EXPECT_EQ(logs.count(dl::LogLevel::Warning, "setting \"sound\" had a value of the wrong kind"),
+              1);
     EXPECT_EQ(dm.archivedGameDataList["sound"], 8);
     EXPECT_EQ(dm.archivedGameDataList["resolution"], "800x450");
     EXPECT_TRUE(dm.archivedGameDataList["battlegamespeed"].is_number_float());

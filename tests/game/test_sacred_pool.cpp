@@ -238,6 +238,7 @@ TEST_F(CardPool, OffersFollowTheRarityWeights) {
         int64_t sceneIdx;
         Record rule;
         Counts percent;
+        bool ruleWithoutWeight = false; // warned once per offer
     } cases[] = {
         {"sacred", 0, nullptr, {35, 65, 0, 0}},
         {"sacred", 1, nullptr, {50, 50, 0, 0}},
@@ -252,13 +253,21 @@ TEST_F(CardPool, OffersFollowTheRarityWeights) {
         {"sacred",
          1,
          Record{{"legendary", 0}, {"epic", 0}, {"rare", 0}, {"common", 0}},
-         {50, 50, 0, 0}},
+         {50, 50, 0, 0},
+         true},
     };
     for (const auto& c : cases) {
         battle.battle_data["currentBattleSceneIdx"] = c.sceneIdx;
-        const int calls = 250;
-        const int n = 6;
+        // Twelve cards an offer: the fewest cards of a rarity (14 legendary)
+        // are never used up within one offer, so each draw follows the
+        // weights, and half the offers give the same number of draws.
+        const int calls = 125;
+        const int n = 12;
+        LogCapture logs;
         Counts counts = draw_rarities(c.source, n, calls, c.rule);
+        EXPECT_EQ(logs.count(dl::LogLevel::Warning, "probabilityRule"),
+                  c.ruleWithoutWeight ? calls : 0);
+        EXPECT_EQ(logs.count(dl::LogLevel::Error), 0);
         for (size_t r = 0; r < 4; ++r) {
             double share = 100.0 * counts[r] / (calls * n);
             if (c.percent[r] == 0) {

@@ -60,6 +60,8 @@ const char* const kWeatherRows[] = {
     "`8204-01` | \"normal\" | absent | 1.2 | none | 9 / 12 / 15",
 };
 
+// Rows longer than a line are written as two literals.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 const char* const kRoadLayouts[] = {
     "`fireRoad_1` | 1 | enemy 3, level 1, 8 s; role 4, level 1, 6.5 s",
     "`fireRoad_1` | 2 | enemy 2, level 1, 6.5 s; role 3, level 1, 7.5 s",
@@ -86,6 +88,7 @@ const char* const kRoadLayouts[] = {
     "`thistlesRoad_2` | 4 | enemy 3; role 2; role 5",
     "`thistlesRoad_2` | 5 | enemy 4; role 1; role 3",
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 const char* const kWeatherLayouts[] = {
     "`firestore_1` | 1 | 1.2 s role 3; 1.8 s enemy 5; 3.1 s enemy 1",

@@ -98,7 +98,9 @@ TEST(WorldTranslations, EveryNamedKeyHasBothLanguages) {
         {"DataInfo_BattleInfoRoad_", "data_world"},
         {"DataInfo_BattleInfoWeather_", "data_world"},
         {"DataInfo_Task_", "data_world"}};
-    for (const auto& [k, t] : texts) {
+    for (const auto& entry : texts) {
+        const auto& k = entry.first;
+        const auto& t = entry.second;
         auto g = std::find_if(std::begin(groups), std::end(groups),
                               [&](const auto& p) { return k.rfind(p.first, 0) == 0; });
         ASSERT_NE(g, std::end(groups)) << k;

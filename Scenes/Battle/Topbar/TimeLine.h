@@ -133,11 +133,12 @@ public:
     bool time_line_playing() const override { return schedule_.timeLinePlayState; }
 
     void clear_time_line();
-    void set_role_attack_cache(int64_t rolePid, bool roleIsEnemy) {
+    void set_role_attack_cache(int64_t rolePid, bool roleIsEnemy) override {
         schedule_.set_role_attack_cache(rolePid, roleIsEnemy);
     }
     void set_role_skill_cache(int64_t rolePid, bool roleIsEnemy, const std::string& skillId,
-                              const std::string& skillLevel, int64_t rolePosIdx, bool skIsEnemy) {
+                              const std::string& skillLevel, int64_t rolePosIdx,
+                              bool skIsEnemy) override {
         schedule_.set_role_skill_cache(rolePid, roleIsEnemy, skillId, skillLevel, rolePosIdx,
                                        skIsEnemy);
     }

@@ -359,7 +359,7 @@ TimeLineStart TimeLineSchedule::start_one_queued() {
         return TimeLineStart::FightCache;
 
     if (!fightCmdList.empty()) {
-        FightCmd cmd = std::move(fightCmdList.front());
+        FightCmd cmd = fightCmdList.front();
         fightCmdList.pop_front();
         if (TimeLineUnit* unit = find_unit(cmd.isEnemy ? cmd.eid : cmd.pid, cmd.isEnemy)) {
             unit->role_to_attack();
