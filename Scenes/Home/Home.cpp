@@ -125,10 +125,11 @@ void Home::build_world() {
 
     auto* effect = make_child<dl::Node2D>("HomeGroundEffect");
     effect->make_child<dl::Node2D>("BridContainer");
-    roles_ = add(std::make_unique<HomeRoleContainer>());
+    // The roles walk in front of the grass.
     auto* grass = make_child<dl::Node2D>("GrassGround");
     auto* g = grass->make_child<Ground>("Ground");
     g->set_position({CAMP_LEFT, RoleHome::FLOOR_Y + 2});
+    roles_ = add(std::make_unique<HomeRoleContainer>());
     layer_picture(this, "FrontGround", "Assets/Images/GUI/bg/home-front-bg", 142, VIEW_H - 142);
 
     camera_ = make_child<dl::Camera2D>("Camera2D");

@@ -9,13 +9,13 @@
 namespace {
 constexpr const char* ORIGIN = "[HomeTopbar] ";
 // Where each counter stands on the bar: icon, then its number.
-constexpr double SLOT_WIDTH = 48;
+constexpr double SLOT_WIDTH = 56;
 } // namespace
 
 HomeTopbar::HomeTopbar() : dl::Control("Topbar") {
     set_process(true);
     set_position({0, 0});
-    set_size({288, 14});
+    set_size({288, 18});
     set_mouse_filter(dl::MouseFilter::Ignore);
     auto* bg = make_child<dl::ColorRect>("Bg", dl::Color(0.08, 0.07, 0.06, 0.75));
     bg->set_anchors_full_rect();
@@ -28,8 +28,9 @@ HomeTopbar::HomeTopbar() : dl::Control("Topbar") {
         icon->set_size({10, 10});
         icon->set_mouse_filter(dl::MouseFilter::Ignore);
         auto* l = make_child<dl::Label>(KEYS[i], "0");
-        l->set_position({x + 12, 1});
-        l->set_size({SLOT_WIDTH - 14, 12});
+        l->set_auto_translate(false);
+        l->set_position({x + 18, 1});
+        l->set_size({SLOT_WIDTH - 20, 12});
         l->set_mouse_filter(dl::MouseFilter::Ignore);
         labels_[i] = l;
     }
