@@ -2,6 +2,7 @@
 // Shared helpers for headless tests: a scene tree stepped with fixed frames
 // and a capture of what the game logs.
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ struct Headless {
             tree->step(delta);
     }
     // Steps until `seconds` of frames have passed.
-    void seconds(double s) { frames(static_cast<int>(s / FRAME + 0.5)); }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s / FRAME))); }
 };
 
 } // namespace testing_support
