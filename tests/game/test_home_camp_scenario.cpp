@@ -44,7 +44,7 @@ TEST(HomeCampScenario, TheTestRecordsSlotOpensTheCampAtItsThreeViewPositions) {
     ASSERT_EQ(std::system(encode.c_str()), 0);
 
     const std::string script =
-        (fs::path(DEWLANE_TEST_SOURCE_DIR) / "scenarios" / "home_camp.txt").string();
+        (fs::path(DEWLANE_TEST_SOURCE_DIR) / "scenarios" / "camp" / "home_camp.txt").string();
     const std::string cmd = "cd " + dir.string() +
                             " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
                             std::string(DEWLANE_EXECUTABLE) + " --headless --data-dir data" +
