@@ -422,28 +422,31 @@ TEST_F(BattleScene, ABrokenRunRecordIsReportedOnceAndTheSceneStillComesUp) {
 TEST(BattleRoomQueue, EveryTriggerRunsExactlyOneCommand) {
     testing_support::Headless s;
     auto* room = s.root()->make_child<RoomContainer>(nullptr);
-    room->roomCmd =
-        Record::array({{{"cmd", "A"}}, {{"cmd", "B"}}, {{"cmd", "Wait"}}, {{"cmd", "C"}}});
+    room->roomCmd = Record::array({{{"cmd", "ContinueFight"}},
+                                   {{"cmd", "OpenEvent"}},
+                                   {{"cmd", "Wait"}},
+                                   {{"cmd", "PlayCustomFunc"}}});
     LogCapture logs;
     room->trigger_room_event();
     s.seconds(0.2);
     EXPECT_TRUE(room->executed_cmds().empty());
     // A second call while the wait runs carries out the pending one at once.
     room->trigger_room_event();
-    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"ContinueFight"}));
     s.seconds(0.35);
-    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"ContinueFight", "OpenEvent"}));
     // Nothing follows by itself.
     s.seconds(1.0);
-    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"ContinueFight", "OpenEvent"}));
     room->trigger_room_event(0.5);
     s.seconds(0.4);
     EXPECT_EQ(room->executed_cmds().size(), 2u);
     s.seconds(0.2);
-    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"A", "B", "Wait"}));
+    EXPECT_EQ(room->executed_cmds(),
+              (std::vector<std::string>{"ContinueFight", "OpenEvent", "Wait"}));
     room->trigger_room_event();
     s.seconds(0.5);
-    EXPECT_EQ(room->executed_cmds().back(), "C");
+    EXPECT_EQ(room->executed_cmds().back(), "PlayCustomFunc");
     // An empty queue only says so.
     room->trigger_room_event();
     EXPECT_TRUE(logs.has(dl::LogLevel::Print, "房间Commend为空"));
