@@ -27,13 +27,6 @@ Record cmds(std::initializer_list<const char*> names) {
     return out;
 }
 
-std::vector<std::string> cmd_names(const Record& queue) {
-    std::vector<std::string> out;
-    for (const Record& c : queue)
-        out.push_back(dl::rec_str(c, "cmd", ""));
-    return out;
-}
-
 } // namespace
 
 TEST(BattleRoomChain, CommandsFollowEachOtherAsTheTableSays) {

@@ -319,13 +319,22 @@ TEST_F(BattleScene, ShakeWorksOnTheViewOffsetSoAPanAndAShakeRunTogether) {
     EXPECT_NE(cam->offset(), dl::Vec2{}) << "the shake moves the view offset";
     EXPECT_NEAR(cam->position().x, 198 * 0.5 / Battle::TweenTime, 0.5);
     EXPECT_DOUBLE_EQ(cam->position().y, 0);
-    s.seconds(4.1);
-    EXPECT_DOUBLE_EQ(cam->position().x, 198);
-    EXPECT_DOUBLE_EQ(b->bg()->position().x, 198);
-    EXPECT_DOUBLE_EQ(b->background(1)->position().x, 180);
-    EXPECT_DOUBLE_EQ(b->background(2)->position().x, 135);
-    EXPECT_DOUBLE_EQ(b->background(3)->position().x, 90);
+    // One frame before the pan's end every layer is all but at its target
+    // (the room change at the end sets them back at once).
+    s.seconds(4.0 - testing_support::Headless::FRAME);
+    const double nearEnd = 198 * 2 * testing_support::Headless::FRAME / Battle::TweenTime;
+    EXPECT_NEAR(cam->position().x, 198, nearEnd);
+    EXPECT_NEAR(b->bg()->position().x, 198, nearEnd);
+    EXPECT_NEAR(b->background(1)->position().x, 180, nearEnd);
+    EXPECT_NEAR(b->background(2)->position().x, 135, nearEnd);
+    EXPECT_NEAR(b->background(3)->position().x, 90, nearEnd);
     EXPECT_DOUBLE_EQ(b->front_ground()->position().x, 0) << "the front layer stays";
+    // After the pan, the room change: no next room was built, so the world
+    // goes back two room widths and the view to 0.
+    s.seconds(0.1);
+    EXPECT_DOUBLE_EQ(cam->position().x, 0);
+    EXPECT_DOUBLE_EQ(b->background(2)->position().x, 0);
+    EXPECT_DOUBLE_EQ(b->front_ground()->position().x, -72);
     EXPECT_FALSE(b->shake()->shaking());
     EXPECT_LT(std::abs(cam->offset().x) + std::abs(cam->offset().y), 0.2) << "it died away";
 }
