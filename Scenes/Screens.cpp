@@ -2,16 +2,16 @@
 
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleUnitKinds.h"
+#include "Scenes/FristScreen/FristScreen.h"
+#include "Scenes/MainMenu/MainMenu.h"
 #include "Scenes/PlaceholderScreen.h"
 #include "Scripts/Global/Services.h"
 #include "engine/io/scene_registry.h"
 
 void register_game_screens(dl::SceneRegistry& registry) {
-    // The main menu and the camp stand as plain screens until they are built.
-    registry.register_path("Scenes/MainMenu/MainMenu",
-                           PlaceholderScreen::factory("MainMenu", "Placeholder_MainMenu_Title",
-                                                      "Scenes/Home/Home",
-                                                      "Placeholder_MainMenu_Next"));
+    registry.register_path(FristScreen::PATH, FristScreen::factory());
+    registry.register_path(MainMenu::PATH, MainMenu::factory());
+    // The camp stands as a plain screen until it is built.
     registry.register_path("Scenes/Home/Home",
                            PlaceholderScreen::factory("Home", "Placeholder_Home_Title",
                                                       "Scenes/MainMenu/MainMenu",

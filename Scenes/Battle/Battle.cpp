@@ -200,6 +200,7 @@ void Battle::build_gui() {
 
 void Battle::hand_lane_its_parts() {
     roles_->set_battle_scene(this);
+    roles_->set_timeline_node(gui_.timeline);
     roles_->set_fight_panel(gui_.bottomBar->fight_panel());
     roles_->set_normal_panel(gui_.bottomBar->normal_panel());
     RoomContainer* room = room_;

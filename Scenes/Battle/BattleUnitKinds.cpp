@@ -1,5 +1,8 @@
 #include "Scenes/Battle/BattleUnitKinds.h"
 
+#include <algorithm>
+#include <map>
+
 #include "Scenes/Battle/Enemy/EnemyBattle.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/UnitBehaviour.h"
@@ -70,13 +73,21 @@ std::vector<UnitKind> battle_unit_kinds(const StaticTables& tables) {
         kind.stats = UnitStats::from_record(row);
         std::vector<std::string> attacks;
         std::vector<std::string> skillIds;
+        std::map<std::string, int> hits;
         for (const auto& [skillId, skill] : skills.items()) {
             if (skill_owner(skillId) != id) continue;
             std::string type = skillMth.get_skill_type(skillId);
             if (type == "attack") attacks.push_back(skillId);
             if (type == "skill") skillIds.push_back(skillId);
+            // The clip hits as often as the most hits of any level.
+            int most = 1;
+            if (skill.is_object())
+                for (const auto& level : skill)
+                    if (level.is_object())
+                        most = std::max(most, static_cast<int>(dl::rec_int(level, "num", 1)));
+            hits[skillId] = most;
         }
-        kind.clips = unit_clip_table(attacks, skillIds);
+        kind.clips = unit_clip_table(attacks, skillIds, hits);
         kinds.push_back(std::move(kind));
     }
     return kinds;

@@ -6,10 +6,13 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "engine/core/object.h"
 
 class UnitBattle;
 class TimeLine;
+struct SkillCmd;
 
 class BattleUnitTimeline {
 public:
@@ -21,6 +24,21 @@ public:
     virtual void init_one_ins_time_line(UnitBattle& unit) = 0;
     // timeLinePlayState: the fight's clock runs.
     virtual bool time_line_playing() const = 0;
+
+    // What the action sequence asks; a timeline without them keeps these
+    // do-nothing answers.
+    // timeLineBattleTime: battle seconds of the fight so far.
+    virtual double battle_time() const { return 0; }
+    // Parks an action of a sleeping unit until it is "Idle" again.
+    virtual void set_role_attack_cache(int64_t /*unitId*/, bool /*isEnemy*/) {}
+    virtual void set_role_skill_cache(int64_t /*unitId*/, bool /*isEnemy*/,
+                                      const std::string& /*skillId*/,
+                                      const std::string& /*skillLevel*/, int64_t /*rolePosIdx*/,
+                                      bool /*skIsEnemy*/) {}
+    // Appends a skill command to skillCmdList.
+    virtual void add_skill_cmd(const SkillCmd& /*cmd*/) {}
+    // Enlarges (true) or restores the unit's head; nothing when it has none.
+    virtual void set_head_amplified(int64_t /*unitId*/, bool /*isEnemy*/, bool /*amplified*/) {}
 };
 
 // The timeline node behind the interface; a node that is gone answers as no
@@ -31,6 +49,13 @@ public:
     void handle_role_died(int64_t unitId, bool isEnemy) override;
     void init_one_ins_time_line(UnitBattle& unit) override;
     bool time_line_playing() const override;
+    double battle_time() const override;
+    void set_role_attack_cache(int64_t unitId, bool isEnemy) override;
+    void set_role_skill_cache(int64_t unitId, bool isEnemy, const std::string& skillId,
+                              const std::string& skillLevel, int64_t rolePosIdx,
+                              bool skIsEnemy) override;
+    void add_skill_cmd(const SkillCmd& cmd) override;
+    void set_head_amplified(int64_t unitId, bool isEnemy, bool amplified) override;
 
 private:
     dl::Ref<TimeLine> timeLine_;

@@ -1,5 +1,9 @@
 #include "Scenes/Battle/RoleContainer.h"
 
+#include "Scenes/Battle/BattleUnitPorts.h"
+#include "Scripts/Global/BattleManager.h"
+#include "Scripts/Global/Services.h"
+
 #include <algorithm>
 
 #include "ComponentsEffect/ReviveEffect.h"
@@ -144,4 +148,38 @@ RoleBattle* RoleContainer::alive_role_in_pos_idx(const Record& roleData, int64_t
 void RoleContainer::to_execute_all_role_talk_hook(const std::string& hookType, double talkTime) {
     for (UnitBattle* u : units())
         if (!u->is_died() && !u->isBigChild) u->to_execute_talk_hook(hookType, false, talkTime);
+}
+
+BattleUnitPorts& RoleContainer::unit_ports() const {
+    static BattleUnitPorts none;
+    return unitPorts_ ? *unitPorts_ : none;
+}
+
+void RoleContainer::report_fight_success() {
+    if (fightEnded_) return;
+    fightEnded_ = true;
+    dl::log::print("[RoleContainer] 战斗胜利");
+    unit_ports().handle_fight_success();
+}
+
+void RoleContainer::report_fight_fail() {
+    if (fightEnded_) return;
+    fightEnded_ = true;
+    dl::log::print("[RoleContainer] 战斗失败");
+    unit_ports().handle_fight_fail();
+}
+
+void BattleUnitPorts::role_died_record(int64_t pid, const dl::Record& roleSacredEquipment) {
+    BattleManager* battle = services().battle;
+    if (!battle) return;
+    dl::Record& list = battle->battle_data["roleList"];
+    if (!list.is_array()) return;
+    for (size_t i = 0; i < list.size(); ++i) {
+        dl::Record& role = list[i];
+        if (dl::rec_int(role, "pid", -1) != pid) continue;
+        role["roleSacredEquipment"] = roleSacredEquipment;
+        role["isDied"] = true;
+        role["wasDied"] = true;
+        return;
+    }
 }

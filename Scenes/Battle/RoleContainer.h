@@ -28,6 +28,7 @@
 class UnitBattle;
 class RoleBattle;
 class BattleUnitTimeline;
+class BattleUnitPorts;
 class TimeLine;
 
 class RoleContainer : public dl::Node2D, public BattleUnitHolder, public TimeLineUnits {
@@ -65,6 +66,19 @@ public:
     void set_battle_scene(dl::Node* scene) { battleScene_ = scene; }
     dl::Node* battle_scene() const;
 
+    // What the units ask of the interface, the room and the run record
+    // (a do-nothing set when none is given; not owned).
+    void set_unit_ports(BattleUnitPorts* ports) { unitPorts_ = ports; }
+    BattleUnitPorts& unit_ports() const;
+
+    // The fight's end, reported by the dying units: the first report of a
+    // fight goes to the ports' handle_fight_success / handle_fight_fail,
+    // every later one does nothing until the next fight begins.
+    void begin_fight() { fightEnded_ = false; }
+    void report_fight_success();
+    void report_fight_fail();
+    bool fight_ended() const { return fightEnded_; }
+
     // The next enemy id of this scene, from 1.
     int64_t next_eid() { return ++lastEid_; }
 
@@ -95,4 +109,6 @@ private:
     std::function<double()> battleSpeed_;
     std::function<double()> viewOffset_;
     int64_t lastEid_ = 0;
+    BattleUnitPorts* unitPorts_ = nullptr;
+    bool fightEnded_ = false;
 };

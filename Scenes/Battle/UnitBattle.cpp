@@ -7,6 +7,7 @@
 #include "Components/Dialog/MessageBox.h"
 #include "ComponentsEffect/LeafEffect.h"
 #include "Scenes/Battle/BattleSpeed.h"
+#include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
@@ -212,10 +213,23 @@ void UnitBattle::role_recovery(std::string_view recType, int64_t recNum) {
         return;
     }
     if (is_died()) return;
+    RoleContainer* c = role_container();
+    // The gain actually made is shown and reported: a heal at full hp
+    // shows no number and runs no hook.
     if (recType == "hp") {
+        int64_t before = hp_;
         set_hp(std::min(hp_ + recNum, max_hp()));
+        int64_t gain = hp_ - before;
+        if (gain > 0) {
+            if (c) c->unit_ports().show_number(*this, "addHp", gain);
+            sacredManage_->to_execute_sacred_hook("recoveryHook");
+            if (c) c->unit_ports().show_halo(*this, "addHp");
+        }
     } else if (recType == "sp") {
+        int64_t before = sp_;
         set_sp(std::min(sp_ + recNum, max_sp()));
+        int64_t gain = sp_ - before;
+        if (gain > 0 && c) c->unit_ports().show_number(*this, "addSp", gain);
     } else if (recType == "av") {
         set_av(std::min(av_ + recNum, max_av()));
     } else {
@@ -260,13 +274,284 @@ void UnitBattle::_role_to_minion_end() {
     set_action_state(ActionState::Idle);
 }
 
-// The action sequence, injury and death rules fill these keyed calls.
+// ---------------- the action sequence ----------------
+
+void UnitBattle::role_to_attack() {
+    if (is_died()) return;
+    RoleContainer* c = role_container();
+    if (state_ == ActionState::Sleep) {
+        if (c && c->timeline()) c->timeline()->set_role_attack_cache(unit_id(), is_enemy());
+        return;
+    }
+    set_action_state(ActionState::Attack);
+    auto [atkId, atkLevel] = taken_attack();
+    behaviour_->handle_attack(atkId, atkLevel);
+}
+
+void UnitBattle::role_to_skill(const std::string& skillId, const std::string& skillLevel,
+                               int64_t rolePosIdx, bool skIsEnemy) {
+    if (is_died()) return;
+    RoleContainer* c = role_container();
+    if (state_ == ActionState::Sleep) {
+        if (c && c->timeline())
+            c->timeline()->set_role_skill_cache(unit_id(), is_enemy(), skillId, skillLevel,
+                                                rolePosIdx, skIsEnemy);
+        return;
+    }
+    skillInfoCache = SkillInfoCache{skillId, skillLevel, rolePosIdx, skIsEnemy};
+    set_action_state(ActionState::Skill);
+    if (is_enemy()) to_used_skill_effect(skillId);
+    to_amplified_timeline_item();
+    behaviour_->play_role_anim("BeforeSkill");
+}
+
+void UnitBattle::role_to_skill_ready_end() {
+    if (is_died() || !skillInfoCache) return;
+    SkillInfoCache info = *skillInfoCache;
+    behaviour_->handle_role_skill(info.skillId, info.skillLevel, info.rolePosIdx, info.skIsEnemy);
+    skillInfoCache.reset();
+}
+
+void UnitBattle::set_role_battle_to_move(const std::string& moveType, double posX) {
+    moveStateCache = moveType;
+    if (!isBigChild) behaviour_->role_tween_before_go_hook(moveType, posX);
+    double from = position().x;
+    double time = std::max(std::abs(from - posX) / ACTION_MOVE_SPEED, ACTION_MOVE_MIN_TIME);
+    moveTween_->remove_all();
+    moveTween_->interpolate_property(this, "position", dl::Vec2{from, position().y},
+                                     dl::Vec2{posX, position().y}, time, dl::Trans::Quad,
+                                     dl::Ease::Out);
+    moveTween_->interpolate_callback(
+        this, time, [this] { on_move_arrived(); }, "arrived");
+    moveTween_->start();
+    leafEffect_->play_walk_leaf();
+}
+
+void UnitBattle::on_move_arrived() {
+    const std::string& m = moveStateCache;
+    if (m == "goAttack") {
+        behaviour_->play_role_anim(behaviour_->attackId);
+        behaviour_->role_tween_go_attack_hook();
+    } else if (m == "goSkill") {
+        behaviour_->play_role_anim(behaviour_->skillId);
+        behaviour_->role_tween_go_skill_hook();
+    } else if (m == "goMiss") {
+        behaviour_->play_role_anim("Miss");
+        messageBox_->play_message("msgmoji:question", false, 1.2);
+    } else if (m == "backAttack") {
+        handle_attack_end();
+    } else if (m == "backSkill") {
+        handle_skill_end();
+    } else if (m == "backMiss") {
+        if (state_ == ActionState::Attack) {
+            handle_attack_end();
+        } else if (state_ == ActionState::Skill) {
+            handle_skill_end();
+        } else {
+            dl::log::error(dl::str(is_enemy() ? "[enemy backMiss]状态识别失败: "
+                                              : "[role backMiss]状态识别失败: ",
+                                   unit_id()));
+        }
+    }
+    leafEffect_->stop_leaf();
+}
+
+void UnitBattle::move_back(const std::string& type) {
+    if (is_died()) return;
+    play_clip_if_present("Idle");
+    set_role_battle_to_move("back" + type, slot_x(posIdx));
+}
+
+void UnitBattle::attack_end() {
+    move_back("Attack");
+}
+
+void UnitBattle::skill_end() {
+    move_back("Skill");
+}
+
+void UnitBattle::miss_end() {
+    move_back("Miss");
+}
+
+void UnitBattle::handle_attack_end() {
+    to_execute_talk_hook("hurtRole");
+    sacredManage_->to_execute_sacred_hook("attackEndMoveEnd",
+                                          Record{{"attackId", behaviour_->attackId}});
+    buffManage_->reduce_attack_skill_buff("attack");
+    behaviour_->attackId.clear();
+    if (!is_enemy()) behaviour_->attackLevel.clear();
+    set_action_state(ActionState::Idle);
+    behaviour_->role_tween_go_back_attack_hook();
+}
+
+void UnitBattle::handle_skill_end() {
+    to_reduction_timeline_item();
+    to_execute_talk_hook("hurtRole");
+    buffManage_->reduce_attack_skill_buff("skill");
+    Record param{{"skillId", behaviour_->skillId}, {"skillLevel", behaviour_->skillLevel}};
+    behaviour_->skillId.clear();
+    behaviour_->skillLevel.clear();
+    behaviour_->posIdxMoveActiveId.clear();
+    set_action_state(ActionState::Idle);
+    behaviour_->role_tween_go_back_skill_hook();
+    sacredManage_->to_execute_sacred_hook("skillEndMoveEnd", param);
+}
+
+void UnitBattle::hurt_role() {
+    bool attacking = state_ == ActionState::Attack;
+    double bonus = buffManage_->get_phy_arr_buff_num(attacking ? "attackDamage" : "skillDamage");
+    Utils utils;
+    std::vector<HitRecord> hurtList;
+    for (size_t i = hurt_roles.size(); i-- > 0;) {
+        HurtEntry& e = hurt_roles[i];
+        HitRecord r;
+        r.node = e.node;
+        r.hpDamage = std::max<int64_t>(0, utils.get_random_number(e.hp) +
+                                              static_cast<int64_t>(std::floor(bonus)));
+        r.spDamage = utils.get_random_number(e.sp);
+        r.addSp = e.addSp;
+        r.addAv = e.addAv;
+        hurtList.push_back(r);
+        if (e.num <= 1)
+            hurt_roles.erase(hurt_roles.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            --e.num;
+    }
+    behaviour_->handle_damage_spec(hurtList);
+    if (attacking || state_ == ActionState::Skill) {
+        sacredManage_->to_execute_sacred_hook(
+            "hurtStartHook",
+            Record{{"type", attacking ? "attack" : "skill"},
+                   {"skillId", attacking ? behaviour_->attackId : behaviour_->skillId},
+                   {"skillLevel", attacking ? behaviour_->attackLevel : behaviour_->skillLevel}});
+    }
+    int64_t selfId = unit_id();
+    bool selfEnemy = is_enemy();
+    for (const HitRecord& r : hurtList) {
+        if (UnitBattle* target = r.node.get())
+            target->role_injured(r.hpDamage, r.spDamage, selfId, selfEnemy);
+        // Gains count for every record, also when its target is gone.
+        if (!(state_ == ActionState::Attack && buffManage_->has_buff("silence")))
+            role_recovery("sp", r.addSp);
+        role_recovery("av", r.addAv);
+    }
+}
+
+void UnitBattle::to_amplified_timeline_item() {
+    if (is_died() || isBigChild || isStaticProp) return;
+    RoleContainer* c = role_container();
+    if (c && c->timeline()) c->timeline()->set_head_amplified(unit_id(), is_enemy(), true);
+}
+
+void UnitBattle::to_reduction_timeline_item() {
+    if (is_died() || isBigChild || isStaticProp) return;
+    RoleContainer* c = role_container();
+    if (c && c->timeline()) c->timeline()->set_head_amplified(unit_id(), is_enemy(), false);
+}
+
+void UnitBattle::to_used_skill_effect(const std::string& skillId) {
+    if (RoleContainer* c = role_container()) c->unit_ports().show_used_skill_effect(*this, skillId);
+}
+
+// ---------------- injury and death ----------------
+
+void UnitBattle::role_injured(int64_t injHp, int64_t injSp, int64_t hurtRolePid,
+                              bool hurtRoleIsEnemy) {
+    RoleContainer* c = role_container();
+    if (isBigChild) {
+        UnitBattle* main = c ? BattleRoleMth().get_parent_node(*c, this) : nullptr;
+        if (main && main != this) main->role_injured(injHp, injSp, hurtRolePid, hurtRoleIsEnemy);
+        return;
+    }
+    // A dying unit takes nothing more: no numbers, no second kill.
+    if (is_died()) return;
+    if (injHp < 0 || injSp < 0) {
+        dl::log::warn(dl::str("[UnitBattle] role_injured 伤害为负, 按 0 计: ", injHp, " ", injSp,
+                              " (", unit_id(), ")"));
+        injHp = std::max<int64_t>(0, injHp);
+        injSp = std::max<int64_t>(0, injSp);
+    }
+    static BattleUnitPorts noPorts;
+    BattleUnitPorts& ports = c ? c->unit_ports() : noPorts;
+    bool hasAttacker = hurtRolePid != -1;
+    if (state_ == ActionState::Idle && injHp > 0) {
+        behaviour_->play_role_anim("Injured");
+        set_action_state(ActionState::Injured);
+    }
+    int64_t reduction =
+        hasAttacker ? static_cast<int64_t>(buffManage_->get_phy_arr_buff_num("reduceDamageHp")) : 0;
+    int64_t realHurtHp = std::max<int64_t>(0, injHp - reduction);
+    int64_t toHp = realHurtHp;
+    if (armor_ > 0) {
+        if (armor_ > realHurtHp) {
+            set_armor(armor_ - realHurtHp);
+            toHp = 0;
+            if (realHurtHp > 0) {
+                ports.show_number(*this, "armor", realHurtHp);
+                ports.play_sound("HurtArmor");
+            }
+        } else {
+            int64_t lost = armor_;
+            toHp = realHurtHp - armor_;
+            set_armor(0);
+            ports.show_number(*this, "armor", lost);
+        }
+    }
+    int64_t hpBefore = hp_;
+    set_hp(std::max<int64_t>(0, hp_ - toHp));
+    int64_t hpLost = hpBefore - hp_;
+    set_sp(std::max<int64_t>(0, sp_ - injSp));
+    if (realHurtHp > 0) {
+        ports.show_hit_particles(*this, hpLost > 0);
+        sacredManage_->to_execute_sacred_hook(
+            "beInjuredHook",
+            Record{{"hurtRolePid", hurtRolePid}, {"hurtRoleIsEnemy", hurtRoleIsEnemy}});
+    }
+    if (hpLost > 0) {
+        ports.show_number(*this, "hp", hpLost);
+        double maxHp = static_cast<double>(std::max<int64_t>(1, max_hp()));
+        double before = static_cast<double>(hp_ + hpLost) / maxHp;
+        double after = static_cast<double>(hp_) / maxHp;
+        if (after < 0.3 && before > 0.3) to_execute_talk_hook("injuredRole");
+        ports.play_sound("HurtHp");
+    }
+    UnitBattle* attacker = hasAttacker && c
+                               ? BattleRoleMth().find_role_by_id(*c, hurtRolePid, hurtRoleIsEnemy)
+                               : nullptr;
+    if (hp_ <= 0 && attacker)
+        attacker->sacred_manage()->to_execute_sacred_hook("killedHook",
+                                                          Record{{"node", unit_id()}});
+    if (injSp > 0) ports.show_number(*this, "sp", injSp);
+    double rebound = buffManage_->get_phy_arr_buff_num("reboundDamage");
+    if (hp_ > 0 && attacker && rebound > 0 &&
+        (attacker->state() == ActionState::Attack || attacker->state() == ActionState::Skill))
+        attacker->role_injured(static_cast<int64_t>(rebound), 0, -1, false);
+}
+
+void UnitBattle::to_execute_sleep_hook(bool isStart) {
+    if (isStart) {
+        if (behaviour_->has_sleep_start_hook()) behaviour_->role_sleep_start_hook();
+    } else if (behaviour_->has_sleep_end_hook()) {
+        behaviour_->role_sleep_end_hook();
+    }
+}
+
+bool UnitBattle::begin_death_completion() {
+    if (deathCompleted_ || !is_died()) return false;
+    deathCompleted_ = true;
+    return true;
+}
+
+void UnitBattle::clear_slot_marks_and_arrows() {
+    RoleContainer* c = role_container();
+    if (!c) return;
+    c->unit_ports().clear_select_skill_panel(is_enemy(), posIdx);
+    c->unit_ports().refresh_skill_panel_mask();
+    c->unit_ports().delete_one_skill_arrow(unit_id(), is_enemy());
+}
+
 void UnitBattle::role_died_anim_complated() {}
-void UnitBattle::role_to_skill_ready_end() {}
-void UnitBattle::hurt_role() {}
-void UnitBattle::attack_end() {}
-void UnitBattle::skill_end() {}
-void UnitBattle::miss_end() {}
 
 // ---------------- each frame ----------------
 
@@ -297,6 +582,7 @@ void UnitBattle::_process(double delta) {
         died_frame();
         return;
     }
+    behaviour_->process_decision();
 
     switch (state_) {
     case ActionState::Injured:

@@ -37,6 +37,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Scenes/Battle/Topbar/TimeLineSchedule.h"
@@ -94,14 +95,24 @@ struct UnitStats {
 };
 
 // One pending hit that a behaviour queued on its unit (hurt_roles): the
-// target by handle, its hp and sp damage and the attacker's gains.
+// target by handle, its hp and sp damage ranges ("least-greatest", "0-0"
+// for none), the attacker's gains per hit and the hits it takes part in.
 struct HurtEntry {
     dl::Ref<UnitBattle> node;
-    int64_t hp = 0;
-    int64_t sp = 0;
+    std::string hp = "0-0";
+    std::string sp = "0-0";
     int64_t addSp = 0;
     int64_t addAv = 0;
     int64_t num = 1;
+};
+
+// One rolled hit of a call of hurt_role (an element of hurtList).
+struct HitRecord {
+    dl::Ref<UnitBattle> node;
+    int64_t hpDamage = 0;
+    int64_t spDamage = 0;
+    int64_t addSp = 0;
+    int64_t addAv = 0;
 };
 
 // The skill being prepared (skillInfoCache).
@@ -225,9 +236,36 @@ public:
     // The slot x of `slot` on the unit's side with the room's view offset.
     double slot_x(int64_t slot) const;
 
-    // Keyed operations of the clips, registered by name. The action, injury
-    // and death rules fill them; the state changes the unit's own state
-    // table gives are done here.
+    // ---- the action sequence ----
+    // The timeline's starts: nothing on a dead unit; a sleeping unit parks
+    // the action with the timeline; otherwise "Attack" and the behaviour's
+    // handle_attack (roles pass their taken attack), or "Skill", the
+    // enlarged head and the "BeforeSkill" clip.
+    void role_to_attack() override;
+    void role_to_skill(const std::string& skillId, const std::string& skillLevel,
+                       int64_t rolePosIdx, bool skIsEnemy) override;
+    // The action move: hook 15, then x tweened to posX in
+    // max(|dx| / 280, 0.1) s, quadratic ease-out; on arrival the step of
+    // the move type ("goAttack", "goSkill", "goMiss", "back...").
+    static constexpr double ACTION_MOVE_SPEED = 280; // px/s
+    static constexpr double ACTION_MOVE_MIN_TIME = 0.1;
+    void set_role_battle_to_move(const std::string& moveType, double posX);
+    // Plays "Idle" and moves back to the slot x of posIdx ("back" + type).
+    void move_back(const std::string& type);
+    // Enlarges / restores the unit's timeline head (not for a dead unit,
+    // an extra slot body or a static object).
+    void to_amplified_timeline_item();
+    void to_reduction_timeline_item();
+    void to_used_skill_effect(const std::string& skillId);
+
+    // ---- injury, recovery, death ----
+    // Damage; hurtRolePid -1 for none. A unit already "Died" takes nothing.
+    // A negative amount counts as 0 (with a warning).
+    void role_injured(int64_t injHp, int64_t injSp, int64_t hurtRolePid, bool hurtRoleIsEnemy);
+    // The sleep buff started (true) or ended on a sleeping unit (false).
+    void to_execute_sleep_hook(bool isStart);
+
+    // Keyed operations of the clips, registered by name.
     virtual void role_injured_completed();
     virtual void role_died_anim_complated();
     virtual void _role_to_minion_end();
@@ -257,6 +295,13 @@ protected:
     virtual void on_join() {}
     // Per class: a dead unit's bookkeeping of the death frame.
     virtual void on_died_frame() {}
+    // Per class: the attack a turn passes to handle_attack (roles: the
+    // taken attack; enemies: none).
+    virtual std::pair<std::string, std::string> taken_attack() const { return {}; }
+    // The bookkeeping at the end of the "Died" clip; true when done (once).
+    bool begin_death_completion();
+    // The unit's container answers (the shared bits of both classes).
+    void clear_slot_marks_and_arrows();
     // The battle speed of the fight (1.0 without a container).
     double battle_speed() const;
     // What the step calls to walk; roles add gravity.
@@ -271,6 +316,9 @@ protected:
 private:
     void register_unit_ops();
     void died_frame();
+    void on_move_arrived();
+    void handle_attack_end();
+    void handle_skill_end();
 
     bool isEnemy_;
     bool joined_ = false;
@@ -283,4 +331,5 @@ private:
     dl::CollisionShape* shape_ = nullptr;
     dl::Tween* moveTween_ = nullptr;
     dl::Tween* posIdxTween_ = nullptr;
+    bool deathCompleted_ = false;
 };

@@ -1,11 +1,22 @@
 #include "Scenes/Battle/UnitBehaviour.h"
 
 #include <map>
+#include <set>
 
+#include "Components/Dialog/MessageBox.h"
+#include "Scenes/Battle/BattleUnitPorts.h"
+#include "Scenes/Battle/BattleUnitTimeline.h"
+#include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Topbar/TimeLineSchedule.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/UnitClips.h"
+#include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Utils.h"
+#include "Scripts/Method/BattleRoleMth.h"
+#include "Scripts/Method/RoleSkillMth.h"
 #include "engine/animation/animation.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/render/sprite.h"
 
 namespace {
@@ -14,6 +25,9 @@ std::map<std::string, UnitBehaviourMaker>& behaviour_makers() {
     static std::map<std::string, UnitBehaviourMaker> makers;
     return makers;
 }
+
+// The x a missing unit walks to: the lane's centre, in view.
+constexpr double kMissX = 144;
 
 // The look of a clip on the placeholder figure: a bob while standing or
 // walking, a flash when hurt, a fade when dying.
@@ -37,6 +51,15 @@ void add_clip_look(dl::Animation& clip) {
     }
 }
 
+// Every talk key silent, for static objects.
+dl::Record silent_talk_list() {
+    dl::Record list = dl::Record::object();
+    for (const char* key :
+         {"gameStart", "fightStartRole", "fightEndRole", "hurtRole", "injuredRole", "sleep"})
+        list[key] = dl::Record{{"prob", 0}, {"content", dl::Record::array()}};
+    return list;
+}
+
 } // namespace
 
 UnitBehaviour::UnitBehaviour(std::string name, const dl::Record& talkTemplate)
@@ -47,6 +70,11 @@ UnitBehaviour::UnitBehaviour(std::string name, const dl::Record& talkTemplate)
 
 UnitBattle* UnitBehaviour::unit() const {
     return dynamic_cast<UnitBattle*>(parent());
+}
+
+RoleContainer* UnitBehaviour::container() const {
+    UnitBattle* u = unit();
+    return u ? u->role_container() : nullptr;
 }
 
 void UnitBehaviour::build_clips(const std::vector<UnitClipSpec>& clips) {
@@ -82,17 +110,201 @@ void UnitBehaviour::play(const std::string& name) {
 void UnitBehaviour::reset_action_fields() {
     posIdxMoveActiveId.clear();
     attackId.clear();
-    attackLevel.clear();
+    if (!keepsAttackLevel()) attackLevel.clear();
     skillId.clear();
     skillLevel.clear();
     privateData = privateDataTemplate;
 }
 
-DefaultRoleBehaviour::DefaultRoleBehaviour()
-    : UnitBehaviour("Role", Utils::ROLE_NORMAL_MESSAGE_TEMPLATE) {}
+void UnitBehaviour::handle_attack(const std::string& atkId, const std::string& atkLevel) {
+    attackId = atkId;
+    attackLevel = atkLevel;
+    go_miss();
+}
 
-DefaultEnemyBehaviour::DefaultEnemyBehaviour()
-    : UnitBehaviour("Enemy", Utils::ENEMY_NORMAL_MESSAGE_TEMPLATE) {}
+void UnitBehaviour::handle_role_skill(const std::string& skId, const std::string& skLevel,
+                                      int64_t /*rolePosIdx*/, bool /*skIsEnemy*/) {
+    skillId = skId;
+    skillLevel = skLevel;
+    go_miss();
+}
+
+void UnitBehaviour::handle_to_be_walk() {
+    dl::log::print("walk end");
+}
+
+void UnitBehaviour::handle_to_be_minion() {
+    dl::log::print("minion end");
+}
+
+void UnitBehaviour::play_role_anim(const std::string& animName) {
+    if (!has_clip(animName)) {
+        dl::log::warn(dl::str("[UnitBehaviour] 未找到动画: ", animName));
+        return;
+    }
+    // Replaying a clip that has ended starts it again.
+    player_->play(animName);
+}
+
+double UnitBehaviour::slot_x(bool isEnemy, int64_t slot) const {
+    RoleContainer* c = container();
+    return Utils().get_fight_idx_real_posi(isEnemy, slot, c ? c->view_offset() : 0.0);
+}
+
+void UnitBehaviour::push_hurt_entry(UnitBattle& target, const std::string& id,
+                                    const std::string& level) {
+    UnitBattle* self = unit();
+    if (!self) return;
+    const dl::Record& row = dl::rec_get(dl::rec_get(RoleSkillMth().get_role_skill(), id), level);
+    if (!row.is_object()) {
+        dl::log::error(dl::str("[UnitBehaviour] 未找到技能: ", id, " ", level));
+        return;
+    }
+    HurtEntry e;
+    e.node = &target;
+    e.hp = dl::rec_str(row, "hp", "0-0");
+    e.sp = dl::rec_str(row, "sp", "0-0");
+    e.addSp = dl::rec_int(row, "addSp", 0);
+    e.addAv = dl::rec_int(row, "addAv", 0);
+    e.num = std::max<int64_t>(1, dl::rec_int(row, "num", 1));
+    self->hurt_roles.push_back(std::move(e));
+}
+
+void UnitBehaviour::go_miss() {
+    UnitBattle* self = unit();
+    if (!self) return;
+    RoleContainer* c = container();
+    self->set_role_battle_to_move("goMiss", kMissX + (c ? c->view_offset() : 0.0));
+}
+
+// ---------------- role template ----------------
+
+RoleBehaviour::RoleBehaviour() : UnitBehaviour("Role", Utils::ROLE_NORMAL_MESSAGE_TEMPLATE) {}
+
+void RoleBehaviour::handle_attack(const std::string& atkId, const std::string& atkLevel) {
+    attackId = atkId;
+    attackLevel = atkLevel;
+    UnitBattle* self = unit();
+    RoleContainer* c = container();
+    if (!self || !c) return;
+    UnitBattle* target = BattleRoleMth().get_role_real_frist_pos(*c, true);
+    if (!target || atkId.empty()) {
+        go_miss();
+        return;
+    }
+    self->set_role_battle_to_move("goAttack", slot_x(true, target->posIdx) - attackOffset);
+    push_hurt_entry(*target, atkId, atkLevel);
+}
+
+void RoleBehaviour::handle_after_posi_changed() {
+    UnitBattle* self = unit();
+    if (self && posIdxMoveActiveId == self->profession_id() + "-41") self->skill_end();
+}
+
+void RoleBehaviour::handle_enemy_died() {
+    UnitBattle* self = unit();
+    dl::log::print(dl::str("【", self ? self->profession_id() : std::string(), "】Died"));
+}
+
+// ---------------- enemy template ----------------
+
+EnemyBehaviour::EnemyBehaviour() : UnitBehaviour("Enemy", Utils::ENEMY_NORMAL_MESSAGE_TEMPLATE) {}
+
+void EnemyBehaviour::handle_attack(const std::string&, const std::string&) {
+    standard_attack(AttackForm::FrontOrNext, attackOffset);
+}
+
+void EnemyBehaviour::standard_attack(AttackForm form, double offset) {
+    UnitBattle* self = unit();
+    RoleContainer* c = container();
+    if (!self || !c) return;
+    attackId = self->profession_id() + "-01";
+    attackLevel = "1";
+    BattleRoleMth mth;
+    UnitBattle* front = mth.get_role_real_frist_pos(*c, false);
+    if (!front) {
+        go_miss();
+        return;
+    }
+    UnitBattle* target = front;
+    if (form == AttackForm::FrontOrNext) {
+        UnitBattle* next = mth.get_real_pos_idx_role(*c, false, front->posIdx + 1);
+        if (next && dl::rng().range_int(0, 1) == 1) target = next;
+    }
+    self->set_role_battle_to_move("goAttack", slot_x(false, target->posIdx) + offset);
+    push_hurt_entry(*target, attackId, attackLevel);
+}
+
+int64_t EnemyBehaviour::skill_cost(const std::string& id) const {
+    const dl::Record& row = dl::rec_get(dl::rec_get(RoleSkillMth().get_role_skill(), id), "1");
+    return dl::rec_int(row, "cutSp", 0);
+}
+
+void EnemyBehaviour::standard_skill_decision(const SkillDecision& skill) {
+    UnitBattle* self = unit();
+    RoleContainer* c = container();
+    if (!self || !c || self->is_died()) return;
+    BattleUnitPorts& ports = c->unit_ports();
+    bool hasArrows = !skill.arrowTargets.empty();
+    int64_t cost = skill_cost(skill.skillId);
+    // 1. Not enough sp: any announcement is withdrawn.
+    if (self->sp() < cost) {
+        if (skillWaitTime > 0) {
+            self->message_box()->stop_message();
+            if (hasArrows)
+                ports.delete_one_arrow_by_delay_type(skill.skillId, self->unit_id(), true);
+        }
+        skillWaitTime = 0.0;
+        return;
+    }
+    double now = c->timeline() ? c->timeline()->battle_time() : 0.0;
+    // 2. Announce.
+    if (skillWaitTime == 0.0 && !isSkilling) {
+        if (skill.condition && !skill.condition()) return;
+        // A skill announced at battle time 0 still counts as announced.
+        skillWaitTime = now > 0 ? now : 1e-9;
+        self->message_box()->play_message("msgskill:" + skill.skillId, true, -1);
+        if (hasArrows)
+            ports.add_skill_arrow(skill.skillId, self->unit_id(), true, skill.wait,
+                                  skill.arrowTargets);
+        return;
+    }
+    // 3. Asleep: the announcement stays.
+    if (self->state() == ActionState::Sleep) return;
+    // 4. The wait is over: pay and queue.
+    if (!isSkilling && now - skillWaitTime >= skill.wait) {
+        skillWaitTime = 0.0;
+        isSkilling = true;
+        self->message_box()->stop_message();
+        if (hasArrows) ports.delete_one_arrow_by_delay_type(skill.skillId, self->unit_id(), true);
+        self->role_injured(0, cost, -1, false);
+        SkillCmd cmd;
+        cmd.pid = self->unit_id();
+        cmd.isEnemy = true;
+        cmd.skillId = skill.skillId;
+        cmd.skillLevel = "1";
+        cmd.posIdx = skill.posIdx;
+        cmd.skIsEnemy = skill.skIsEnemy;
+        if (c->timeline()) c->timeline()->add_skill_cmd(cmd);
+    }
+}
+
+void EnemyBehaviour::handle_enemy_died() {
+    enemy_victory_check();
+}
+
+void EnemyBehaviour::enemy_victory_check() {
+    UnitBattle* self = unit();
+    RoleContainer* c = container();
+    if (!self || !c || self->isMinion) return;
+    if (BattleRoleMth().check_role_all_died(*c, true)) c->report_fight_success();
+}
+
+// ---------------- static-object template ----------------
+
+StaticBehaviour::StaticBehaviour() : UnitBehaviour("Enemy", silent_talk_list()) {}
+
+// ---------------- registry ----------------
 
 std::unique_ptr<UnitBehaviour> make_unit_behaviour(const std::string& unitId, bool isEnemy) {
     auto& makers = behaviour_makers();
@@ -100,10 +312,28 @@ std::unique_ptr<UnitBehaviour> make_unit_behaviour(const std::string& unitId, bo
     if (it != makers.end() && it->second) {
         if (auto b = it->second()) return b;
     }
-    if (isEnemy) return std::make_unique<DefaultEnemyBehaviour>();
-    return std::make_unique<DefaultRoleBehaviour>();
+    if (!unitId.empty()) {
+        // Each id without a class of its own is reported once. A warning,
+        // not an error: most kinds still play with their side's template.
+        static std::set<std::string> reported;
+        if (reported.insert(unitId).second)
+            dl::log::warn(dl::str("[UnitBehaviour] 未找到行为: ", unitId, ", 使用默认模板"));
+    }
+    int64_t id = 0;
+    try {
+        id = std::stoll(unitId);
+    } catch (...) {
+        id = 0;
+    }
+    if (isEnemy && unit_kind(id) == UnitKind::Static) return std::make_unique<StaticBehaviour>();
+    if (isEnemy) return std::make_unique<EnemyBehaviour>();
+    return std::make_unique<RoleBehaviour>();
 }
 
 void register_unit_behaviour(const std::string& unitId, UnitBehaviourMaker maker) {
     behaviour_makers()[unitId] = std::move(maker);
+}
+
+bool unit_behaviour_registered(const std::string& unitId) {
+    return behaviour_makers().count(unitId) > 0;
 }

@@ -1,15 +1,28 @@
 #pragma once
 // The behaviour of a battle unit: the child named "Role" (roles) or "Enemy"
 // (enemies) that holds the unit's clips ("AnimationPlayer"), its picture
-// ("Sprite"), its talk list and the fields of the action under way. The
-// behaviour of each profession and enemy is chosen by id when the unit is
-// made (`make_unit_behaviour`); an id without one of its own gets the
-// default behaviour of its side, which has no rules of its own.
+// ("Sprite"), its talk list and the fields of the action under way. It is
+// the only code that differs from one enemy kind or profession to the next:
+// it decides what an attack or a skill does (targets, hurt entries, where
+// the unit walks) and answers the hooks the unit calls at fixed points of
+// every action. The unit owns the stats, buffs, cards and damage.
+//
+// Three templates, each with the defaults of its variant:
+//   `RoleBehaviour`    the professions; attacks with the attack it is given;
+//   `EnemyBehaviour`   enemies (ids below 9000): the standard enemy attack,
+//                      the per-frame skill decision (`process_decision`),
+//                      the victory check when its death clip ends;
+//   `StaticBehaviour`  enemy-side objects (ids from 9001): never act, a
+//                      silent talk list, the ground-prop picture name.
+// A new kind is one class derived from its template and one line
+// `register_unit_behaviour("8001", [] { return std::make_unique<...>(); })`;
+// the skeleton to copy is in Config/script_templates.
 //
 // Clips are built from the unit kind's clip table (UnitClips.h); their keys
 // call operations by name on the unit (path "..") or on the behaviour
 // itself (path "."), so a unit, its behaviour and its clips reach each other
-// only through registered operations.
+// only through registered operations. A behaviour's own keyed methods are
+// registered with `register_op` in its constructor.
 
 #include <functional>
 #include <memory>
@@ -24,7 +37,9 @@ class AnimationPlayer;
 class Sprite;
 } // namespace dl
 class UnitBattle;
+class RoleContainer;
 struct UnitClipSpec;
+struct HitRecord;
 
 class UnitBehaviour : public dl::Node2D {
 public:
@@ -36,6 +51,8 @@ public:
     dl::Sprite* sprite() const { return sprite_; }
     // The unit this behaviour belongs to (its parent), or null.
     UnitBattle* unit() const;
+    // The unit's container, or null.
+    RoleContainer* container() const;
 
     // Builds the clips of the table into the player.
     void build_clips(const std::vector<UnitClipSpec>& clips);
@@ -43,7 +60,7 @@ public:
     // Plays a clip; a clip already playing keeps running.
     void play(const std::string& name);
 
-    // Per-action fields, cleared at every fight start and fight end.
+    // ---- fields the unit reads and clears ----
     std::string posIdxMoveActiveId;
     std::string attackId;
     std::string attackLevel;
@@ -57,36 +74,158 @@ public:
     int64_t parentEid = 0;
 
     // Clears the per-action fields; privateData becomes a copy of its
-    // template.
+    // template. An enemy's attackLevel is kept (`keepsAttackLevel`).
     void reset_action_fields();
 
-    // Hook called last at a fight start; the default does nothing.
+    // ---- what the variant has ----
+    virtual bool is_static_behaviour() const { return false; }
+    // Only static objects name a ground-prop picture.
+    virtual const std::string* ground_prop_asset() const { return nullptr; }
+    virtual bool has_sleep_start_hook() const { return false; }
+    virtual bool has_sleep_end_hook() const { return false; }
+
+    // ---- hooks, in the order the unit knows them ----
+    // 1. The unit's attack turn (state already "Attack"): set attackId and
+    //    attackLevel, start exactly one move ("goAttack" or "goMiss") and put
+    //    one hurt entry per target. A role is given its taken attack; an
+    //    enemy is given empty texts. Default: an immediate miss.
+    virtual void handle_attack(const std::string& atkId, const std::string& atkLevel);
+    // 2. After "BeforeSkill": store skillId/skillLevel, then move, start a
+    //    slot move of its own, or end the skill. Default: a miss.
+    virtual void handle_role_skill(const std::string& skId, const std::string& skLevel,
+                                   int64_t rolePosIdx, bool skIsEnemy);
+    // 3. An active slot move of the unit has ended.
+    virtual void handle_after_posi_changed() {}
+    // 4. The unit was moved by another.
+    virtual void handle_after_posi_passive_changed(bool /*isMoved*/) {}
+    // 5. The unit's death clip has ended.
+    virtual void handle_enemy_died() {}
+    // 6. A support has walked to its slot.
+    virtual void handle_to_be_walk();
+    // 7. A summoned unit has arrived.
+    virtual void handle_to_be_minion();
+    // 8. Plays a clip of the player.
+    virtual void play_role_anim(const std::string& animName);
+    // 9. The rolled hit records {node, hpDamage, spDamage, addSp, addAv}
+    //    before the cards and the injuries; may change them.
+    virtual void handle_damage_spec(std::vector<HitRecord>& /*hurtList*/) {}
+    // 10. The per-frame decision (enemies); the unit skips it once "Died".
+    virtual void process_decision() {}
+    // 11. A fight starts, after the cache reset and the starting values.
     virtual void role_fight_start_hook() {}
-    // Hook called when a support has walked to its slot.
-    virtual void handle_to_be_walk() {}
+    // 12./13. Optional: called only when has_sleep_*_hook() says so.
+    virtual void role_sleep_start_hook() {}
+    virtual void role_sleep_end_hook() {}
+    // 14. Before a slot move (posIdx still the old slot).
+    virtual void role_pos_move_tween_before_hook(int64_t /*currentPosIdx*/, int64_t /*toPosIdx*/) {}
+    // 15. Before every action move.
+    virtual void role_tween_before_go_hook(const std::string& /*moveType*/, double /*posX*/) {}
+    // 16./17. Arrival at the attack / skill spot, after its clip started.
+    virtual void role_tween_go_attack_hook() {}
+    virtual void role_tween_go_skill_hook() {}
+    // 18./19. Back at the slot after an attack / a skill (ids cleared, "Idle").
+    virtual void role_tween_go_back_attack_hook() {}
+    virtual void role_tween_go_back_skill_hook() {}
+
+    // Whether reset_action_fields keeps attackLevel (enemies).
+    virtual bool keepsAttackLevel() const { return false; }
+
+protected:
+    // The x of a slot of a side with the room's view offset.
+    double slot_x(bool isEnemy, int64_t slot) const;
+    // One hurt entry from level `level` of skill `id` of the skill table
+    // in force, aimed at `target`.
+    void push_hurt_entry(UnitBattle& target, const std::string& id, const std::string& level);
+    // A "goMiss" move toward the lane's centre (144 px from the lane's left
+    // edge, in view).
+    void go_miss();
 
 private:
     dl::AnimationPlayer* player_;
     dl::Sprite* sprite_;
 };
 
-// The default behaviours of the two sides (no rules of their own yet).
-class DefaultRoleBehaviour : public UnitBehaviour {
+// The role template: attacks the opposing front unit with the attack it is
+// given (its row of the skill table), walks to just in front of it.
+class RoleBehaviour : public UnitBehaviour {
 public:
-    DefaultRoleBehaviour();
-    const char* class_name() const override { return "DefaultRoleBehaviour"; }
+    RoleBehaviour();
+    const char* class_name() const override { return "RoleBehaviour"; }
+    void handle_attack(const std::string& atkId, const std::string& atkLevel) override;
+    void handle_after_posi_changed() override;
+    void handle_enemy_died() override;
+    // Px short of the target's slot where the role stops to strike.
+    double attackOffset = 14;
 };
 
-class DefaultEnemyBehaviour : public UnitBehaviour {
+// The enemy template.
+class EnemyBehaviour : public UnitBehaviour {
 public:
-    DefaultEnemyBehaviour();
-    const char* class_name() const override { return "DefaultEnemyBehaviour"; }
+    EnemyBehaviour();
+    const char* class_name() const override { return "EnemyBehaviour"; }
+
+    // Battle time at which the pending skill was announced (0: none).
+    double skillWaitTime = 0.0;
+    // From queuing a skill until the back-from-skill hook.
+    bool isSkilling = false;
+
+    bool keepsAttackLevel() const override { return true; }
+    // The standard enemy attack, front-or-next form.
+    void handle_attack(const std::string& atkId, const std::string& atkLevel) override;
+    void handle_enemy_died() override;
+    void role_tween_go_back_skill_hook() override { isSkilling = false; }
+
+    // ---- the shared routines of the enemy kinds ----
+    enum class AttackForm { FrontOrNext, FrontOnly };
+    // Px in front of the target's slot (positive: on the enemies' side).
+    double attackOffset = 14;
+    void standard_attack(AttackForm form, double offset);
+
+    // One skill of the standard decision.
+    struct SkillDecision {
+        std::string skillId;
+        // Announce only when this holds (always when empty).
+        std::function<bool()> condition;
+        double wait = 0.5;      // battle seconds between bubble and use
+        int64_t posIdx = -1;    // the command's target slot
+        bool skIsEnemy = false; // and its side
+        // Intent arrows: the descriptors ("front-role-2" ...); none when empty.
+        dl::Record arrowTargets = dl::Record::array();
+    };
+    // The standard enemy skill decision for one skill, run each frame.
+    void standard_skill_decision(const SkillDecision& skill);
+    // The victory check: a non-minion whose side has no counted unit left
+    // reports victory.
+    void enemy_victory_check();
+
+protected:
+    // cutSp of level "1" of the skill's row (0 when there is none).
+    int64_t skill_cost(const std::string& skillId) const;
 };
+
+// The static-object template: never acts, says nothing, decides nothing.
+class StaticBehaviour : public UnitBehaviour {
+public:
+    StaticBehaviour();
+    const char* class_name() const override { return "StaticBehaviour"; }
+    bool is_static_behaviour() const override { return true; }
+    const std::string* ground_prop_asset() const override { return &groundPropAsset; }
+    void handle_attack(const std::string&, const std::string&) override {}
+    void handle_role_skill(const std::string&, const std::string&, int64_t, bool) override {}
+    double skillWaitTime = 0.0;
+    std::string groundPropAsset = "icon.png";
+};
+
+// The templates' old names.
+using DefaultRoleBehaviour = RoleBehaviour;
+using DefaultEnemyBehaviour = EnemyBehaviour;
 
 // The behaviour for a unit id and side: the one registered for the id, else
-// the side's default.
+// the template of its kind (static objects from 9001, else its side's).
 using UnitBehaviourMaker = std::function<std::unique_ptr<UnitBehaviour>()>;
 std::unique_ptr<UnitBehaviour> make_unit_behaviour(const std::string& unitId, bool isEnemy);
 // Registers the behaviour of one id (the behaviours of the professions and
 // enemies register theirs); replaces an earlier one.
 void register_unit_behaviour(const std::string& unitId, UnitBehaviourMaker maker);
+// Ids that fell back to a template, each reported once (what a test reads).
+bool unit_behaviour_registered(const std::string& unitId);

@@ -1,5 +1,7 @@
 #include "Scenes/Battle/UnitClips.h"
 
+#include <algorithm>
+
 namespace {
 
 // Lengths in seconds at battle speed 1, and the time of the hit.
@@ -19,10 +21,26 @@ UnitClipKey on_unit(double time, const char* op) {
     return {time, ClipKeyTarget::Unit, op};
 }
 
+// The keys of an attack or skill clip: `n` hits from `firstHit`, 0.1 s
+// apart, then the end call.
+std::vector<UnitClipKey> hit_keys(double firstHit, double length, int n, const char* endOp) {
+    std::vector<UnitClipKey> keys;
+    for (int i = 0; i < std::max(1, n); ++i)
+        keys.push_back(on_unit(std::min(firstHit + 0.1 * i, length - 0.05), "hurt_role"));
+    keys.push_back(on_unit(length, endOp));
+    return keys;
+}
+
+int hits_of(const std::map<std::string, int>& hits, const std::string& id) {
+    auto it = hits.find(id);
+    return it == hits.end() ? 1 : it->second;
+}
+
 } // namespace
 
 std::vector<UnitClipSpec> unit_clip_table(const std::vector<std::string>& attackIds,
-                                          const std::vector<std::string>& skillIds) {
+                                          const std::vector<std::string>& skillIds,
+                                          const std::map<std::string, int>& hits) {
     std::vector<UnitClipSpec> clips = {
         {"Idle", kIdle, true, {}},
         {"Walk", kWalk, true, {}},
@@ -33,13 +51,11 @@ std::vector<UnitClipSpec> unit_clip_table(const std::vector<std::string>& attack
         {"Minion", kMinion, false, {on_unit(kMinion, "_role_to_minion_end")}},
     };
     for (const std::string& id : attackIds)
-        clips.push_back({id,
-                         kAttack,
-                         false,
-                         {on_unit(kAttackHit, "hurt_role"), on_unit(kAttack, "attack_end")}});
+        clips.push_back(
+            {id, kAttack, false, hit_keys(kAttackHit, kAttack, hits_of(hits, id), "attack_end")});
     for (const std::string& id : skillIds)
         clips.push_back(
-            {id, kSkill, false, {on_unit(kSkillHit, "hurt_role"), on_unit(kSkill, "skill_end")}});
+            {id, kSkill, false, hit_keys(kSkillHit, kSkill, hits_of(hits, id), "skill_end")});
     return clips;
 }
 

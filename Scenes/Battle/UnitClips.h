@@ -9,14 +9,15 @@
 // and "Miss"; roles and enemies add one clip per attack and skill of their
 // skill list, named by the skill id ("101-01", "8001-11"). Extra slot bodies
 // have "Idle" only. Keys:
-//   attack clip   hurt_role at the hit, attack_end at its end;
-//   skill clip    hurt_role at the hit, skill_end at its end;
+//   attack clip   hurt_role at each hit, attack_end at its end;
+//   skill clip    hurt_role at each hit, skill_end at its end;
 //   "BeforeSkill" role_to_skill_ready_end at its end;
 //   "Miss"        miss_end at its end;
 //   "Injured"     role_injured_completed at its end;
 //   "Died"        role_died_anim_complated at its end;
 //   "Minion"      _role_to_minion_end at its end.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,11 @@ struct UnitClipSpec {
 };
 
 // The clip table of a unit kind. `skillIds`: the unit's attack and skill ids
-// (kinds "attack" and "skill"), in table order.
+// (kinds "attack" and "skill"), in table order. `hits`: how many hurt_role
+// keys the clip of an id has, spread over its first half (1 when absent),
+// so every hit of a hurt entry's `num` lands within one clip.
 std::vector<UnitClipSpec> unit_clip_table(const std::vector<std::string>& attackIds,
-                                          const std::vector<std::string>& skillIds);
+                                          const std::vector<std::string>& skillIds,
+                                          const std::map<std::string, int>& hits = {});
 // The clip table of an extra slot body of a big enemy.
 std::vector<UnitClipSpec> big_item_clip_table();

@@ -1,6 +1,7 @@
 #include "Scripts/Global/App.h"
 
 #include "Scenes/Battle/BattleDevStart.h"
+#include "Scenes/FristScreen/FristScreen.h"
 #include "Scenes/Gallery/Gallery.h"
 #include "Scenes/LoadScene/LoadScene.h"
 #include "Scenes/Screens.h"
@@ -8,6 +9,8 @@
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/PlaceholderRule.h"
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/ToastManager/ToastManager.h"
+#include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/scene_registry.h"
@@ -53,6 +56,8 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     s.audio = audio_;
     audio_->start();
     s.reset_audio_sound_level = [a = audio_] { a->reset_audio_sound_level(); };
+    tutorials_ = tree.root()->make_child<TutorialManager>();
+    toasts_ = tree.root()->make_child<ToastManager>();
 
     mobile_.start();
 
@@ -63,7 +68,7 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     } else if (!startBattle_.empty()) {
         if (!start_battle_from_file(startBattle_, error)) return false;
     } else {
-        load_->goto_scene(LoadManager::MAIN_MENU);
+        load_->show_first_scene(FristScreen::PATH);
     }
     return true;
 }

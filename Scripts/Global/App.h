@@ -20,6 +20,8 @@ class AudioManager;
 class GameWindow;
 class LoadManager;
 class LoadScene;
+class ToastManager;
+class TutorialManager;
 
 class App {
 public:
@@ -46,6 +48,8 @@ public:
     LoadManager* load() const { return load_; }
     LoadScene* load_scene() const { return load_scene_; }
     AudioManager* audio() const { return audio_; }
+    TutorialManager* tutorials() const { return tutorials_; }
+    ToastManager* toasts() const { return toasts_; }
 
 private:
     // In start-up order.
@@ -56,6 +60,8 @@ private:
     LoadManager* load_ = nullptr;
     LoadScene* load_scene_ = nullptr;
     AudioManager* audio_ = nullptr;
+    TutorialManager* tutorials_ = nullptr;
+    ToastManager* toasts_ = nullptr;
     MobileManager mobile_;
     bool gallery_ = false;
     std::string startBattle_;

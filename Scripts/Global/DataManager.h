@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "Scripts/Global/Edition.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Method/TransStaticDataMth.h"
 #include "engine/core/record.h"
@@ -31,7 +32,7 @@ public:
     static constexpr const char* ARCHIVE_PREV_PATH = "game/game_data.dat.prev";
 
     // Edition flag of the demo edition.
-    bool isDemo = true;
+    bool isDemo = edition::is_demo();
 
     DataManager();
     ~DataManager();

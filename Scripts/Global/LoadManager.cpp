@@ -13,9 +13,6 @@
 LoadManager::LoadManager() : dl::Node("LoadManager"), registry_(&dl::scene_registry()) {
     set_pause_mode(dl::PauseMode::Process);
     set_process_input(true);
-    on_close_request_unanswered = [this] {
-        if (tree()) tree()->quit(0);
-    };
 }
 
 // ---------------- switching ----------------
@@ -35,6 +32,19 @@ void LoadManager::goto_scene(const std::string& path, const std::string& animTyp
         overlay->show_load(animType, posi);
     } else
         handle_show_load_end(); // no overlay (tests of the loading alone)
+}
+
+void LoadManager::show_first_scene(const std::string& path) {
+    std::unique_ptr<dl::Node> scene = registry_->instance(path);
+    if (!scene || !tree()) {
+        show_error();
+        goto_scene(MAIN_MENU);
+        return;
+    }
+    loadPath_ = path;
+    dl::Node* raw = tree()->root()->add_child(std::move(scene));
+    tree()->set_current_scene(raw);
+    current_scene_ = raw;
 }
 
 void LoadManager::connect_overlay(LoadScene* overlay) {
@@ -148,13 +158,34 @@ void LoadManager::_input(const dl::InputEvent&) {
     if (tree() && tree()->input().is_action_pressed("ui_cancel")) _check_to_close_dialog();
 }
 
+void LoadManager::set_close_request_answer(dl::Node* owner, std::function<void()> answer) {
+    answer_owner_ = owner;
+    answer_ = std::move(answer);
+}
+
+void LoadManager::clear_close_request_answer(const dl::Node* owner) {
+    if (answer_owner_.get() != owner) return;
+    answer_owner_.reset();
+    answer_ = nullptr;
+}
+
 void LoadManager::_notification(int what) {
-    if (what == dl::NOTIFICATION_WM_CLOSE_REQUEST) {
-        bool had_dialog = has_open_dialog();
+    if (what != dl::NOTIFICATION_WM_CLOSE_REQUEST && what != dl::NOTIFICATION_WM_GO_BACK_REQUEST)
+        return;
+    const bool close = what == dl::NOTIFICATION_WM_CLOSE_REQUEST;
+    if (close && main_menu_failed_) {
+        if (tree()) tree()->quit(0);
+        return;
+    }
+    if (has_open_dialog()) {
         _check_to_close_dialog();
-        if ((!had_dialog || main_menu_failed_) && on_close_request_unanswered)
-            on_close_request_unanswered();
-    } else if (what == dl::NOTIFICATION_WM_GO_BACK_REQUEST) {
-        _check_to_close_dialog();
+        return;
+    }
+    if (has_close_request_answer()) {
+        // The answer may free the screen that gave it: call a copy.
+        std::function<void()> answer = answer_;
+        answer();
+    } else if (close && tree()) {
+        tree()->quit(0);
     }
 }

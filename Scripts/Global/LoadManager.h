@@ -43,6 +43,10 @@ public:
     void goto_scene(const std::string& path, const std::string& animType = "line",
                     dl::Vec2 posi = {});
     void handle_show_load_end();
+    // Puts the program's first screen in place at once, with no cover (there
+    // is nothing to hide yet); a screen that fails to load gives way to a
+    // normal switch to the main menu.
+    void show_first_scene(const std::string& path);
     void update_progress();
     void set_new_scene(std::unique_ptr<dl::Node> scene);
     void show_error();
@@ -67,9 +71,14 @@ public:
     // is gone.
     void _check_to_close_dialog() { dialogOpenedCacheList.close_top(); }
 
-    // What a close request does when no dialog was open: quits the program
-    // until the screens that answer it themselves replace it.
-    std::function<void()> on_close_request_unanswered;
+    // The shown screen's answer to a close or back request that finds no
+    // dialog open (the main menu opens its close confirmation). It holds
+    // while `owner` lives; set again to replace it. Without an answer a
+    // close request quits and a back request does nothing. When even the
+    // main menu cannot be loaded, a close request quits.
+    void set_close_request_answer(dl::Node* owner, std::function<void()> answer);
+    void clear_close_request_answer(const dl::Node* owner);
+    bool has_close_request_answer() const { return answer_owner_.get() && answer_; }
 
     void _process(double delta) override;
     void _input(const dl::InputEvent& event) override;
@@ -88,4 +97,6 @@ private:
     bool switching_ = false;
     bool main_menu_failed_ = false;
     double longest_ms_ = 0;
+    dl::Ref<dl::Node> answer_owner_;
+    std::function<void()> answer_;
 };

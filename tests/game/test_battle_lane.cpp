@@ -331,7 +331,7 @@ TEST(RoleContainerOps, ResetAfterAWonFight) {
     RoleBattle* dead = lane.role(2, 3);
     EnemyBattle* enemy = lane.enemy("8001", 1);
     role->set_armor(9);
-    role->hurt_roles.push_back({enemy, 3, 0, 0, 0, 1});
+    role->hurt_roles.push_back({enemy, "3-3", "0-0", 0, 0, 1});
     role->behaviour()->skillId = "101-11";
     role->posIdx = 4;
     enemy->set_armor(5);

@@ -13,12 +13,14 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Dialog/MessageBox.h"
 #include "ComponentsEffect/ShakeEffect.h"
+#include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Battle/UnitBehaviour.h"
+#include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Layers.h"
 #include "engine/animation/animation.h"
 #include "engine/core/timer.h"
@@ -148,6 +150,9 @@ TEST_F(BattleScene, EveryNamedPartResolvesAndTheRootRunsInItsOrder) {
 }
 
 TEST_F(BattleScene, StartUpPutsEnemiesBeforeThePartyAndSetsUpTheParts) {
+    auto* audio = s.root()->make_child<AudioManager>();
+    services().audio = audio;
+    audio->start();
     Battle* b = enter(run_record(three_roles(), two_enemies()));
     ASSERT_TRUE(b);
     auto u = units(b);
@@ -193,6 +198,7 @@ TEST_F(BattleScene, StartUpPutsEnemiesBeforeThePartyAndSetsUpTheParts) {
     EXPECT_TRUE(b->gui().sceneTitle->animation_player()->is_playing());
     EXPECT_EQ(services().battle_rewards, b->gui().rewards);
     EXPECT_TRUE(story.played.empty()) << "only the prologue task plays the story";
+    EXPECT_EQ(audio->currnetPlayedBgm(), "BattleScene1");
 }
 
 TEST_F(BattleScene, FirstRoomEventFiresOnTheFirstFrameOrWhenTheWalkInEnds) {
@@ -460,4 +466,28 @@ TEST(BattleRoomQueue, EveryTriggerRunsExactlyOneCommand) {
     room->trigger_room_event();
     EXPECT_TRUE(logs.has(dl::LogLevel::Print, "房间Commend为空"));
     EXPECT_TRUE(logs.quiet_so_far());
+}
+
+TEST_F(BattleScene, ADialoguePausesTheFightsClockNeverTheTree) {
+    Battle* b = enter(run_record(three_roles(), two_enemies()));
+    ASSERT_TRUE(b);
+    TimeLine* timeline = b->gui().timeline;
+    timeline->init_time_line();
+    s.seconds(0.5);
+    ASSERT_GT(timeline->timeLineBattleTime(), 0);
+    // The units ask the same timeline.
+    ASSERT_TRUE(b->roles()->timeline());
+    EXPECT_TRUE(b->roles()->timeline()->time_line_playing());
+    b->gui().dialogueContainer->open_dialog("center");
+    s.frames(1);
+    EXPECT_EQ(timeline->schedule().pause_gate(), TimeLineGate::Dialogue);
+    const double clock = timeline->timeLineBattleTime();
+    const double walked = units(b).back()->position().x;
+    s.seconds(1.0);
+    EXPECT_DOUBLE_EQ(timeline->timeLineBattleTime(), clock);
+    EXPECT_FALSE(s.tree->paused());
+    EXPECT_GT(units(b).back()->position().x, walked) << "the walk-in goes on";
+    b->gui().dialogueContainer->close_dialog();
+    s.seconds(0.5);
+    EXPECT_GT(timeline->timeLineBattleTime(), clock);
 }

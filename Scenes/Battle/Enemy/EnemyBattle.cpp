@@ -1,7 +1,9 @@
 #include "Scenes/Battle/Enemy/EnemyBattle.h"
 
+#include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/UnitBehaviour.h"
+#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/animation/tween.h"
 #include "engine/core/timer.h"
 #include "engine/ui/controls.h"
@@ -76,4 +78,22 @@ void EnemyBattle::set_hp(int64_t value) {
         if (self) self->queue_free();
     });
     timer->start(BAR_TRAIL_DELAY);
+}
+
+void EnemyBattle::role_died_anim_complated() {
+    if (!begin_death_completion()) return;
+    RoleContainer* c = role_container();
+    BattleRoleMth mth;
+    if (c) {
+        for (int64_t slot = posIdx + 1; slot <= posIdx + roleVolume - 1; ++slot) {
+            UnitBattle* body = mth.get_real_pos_idx_role(*c, true, slot);
+            if (body && body->isBigChild) {
+                body->set_action_state(ActionState::Died);
+                body->queue_free();
+            }
+        }
+    }
+    clear_slot_marks_and_arrows();
+    if (c && !mth.check_role_all_died(*c, false)) behaviour()->handle_enemy_died();
+    queue_free();
 }

@@ -59,6 +59,10 @@ public:
     int64_t speed() const override { return speed_; }
     void set_speed(int64_t value) { speed_ = value; }
 
+    // End of the "Died" clip: a big enemy's extra slot bodies die with it,
+    // the slot's marks and arrows are cleared, the behaviour's hook runs
+    // while a role still lives, then the unit frees itself. Once only.
+    void role_died_anim_complated() override;
     dl::ProgressBar* hp_bar() const { return hpBar_; }
     dl::ProgressBar* hp_bar_bg() const { return hpBarBg_; }
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "ComponentsEffect/ReviveEffect.h"
+#include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/BottomBar/BottomBarPorts.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Method/BattleRoleMth.h"
+#include "Scripts/Method/RoleSkillMth.h"
+#include "engine/core/log.h"
 
 using dl::Record;
 
@@ -86,4 +89,29 @@ void RoleBattle::walk_step(double delta) {
         set_velocity(v);
     }
     UnitBattle::walk_step(delta);
+}
+
+std::pair<std::string, std::string> RoleBattle::taken_attack() const {
+    std::optional<dl::Record> atk = RoleSkillMth().get_role_take_attack(roleInfo.skill);
+    if (!atk) {
+        dl::log::warn(dl::str("[RoleBattle] 未找到普通攻击: ", roleInfo.pid));
+        return {};
+    }
+    return {dl::rec_str(*atk, "skillId", ""), dl::rec_str(*atk, "level", "1")};
+}
+
+void RoleBattle::role_died_anim_complated() {
+    if (!begin_death_completion()) return;
+    behaviour()->handle_enemy_died();
+    if (roleSacredEquipment.is_object()) {
+        for (auto& card : roleSacredEquipment) {
+            if (card.is_object() && dl::rec_str(card, "sacredId", "-1") != "-1")
+                card["isBroken"] = true;
+        }
+    }
+    RoleContainer* c = role_container();
+    if (c) c->unit_ports().role_died_record(roleInfo.pid, roleSacredEquipment);
+    clear_slot_marks_and_arrows();
+    if (c && BattleRoleMth().check_role_all_died(*c, false)) c->report_fight_fail();
+    queue_free();
 }

@@ -74,12 +74,17 @@ public:
     // The role's control in the fight panel, or null.
     RoleControlPort* role_control() const;
     ReviveEffect* revive_effect() const { return revive_; }
+    // End of the "Died" clip: the behaviour's hook, the cards broken, the
+    // run record written, the slot's marks and arrows cleared, defeat when
+    // no counted role is left, then the unit frees itself. Once only.
+    void role_died_anim_complated() override;
 
 protected:
     // Takes its slot (roleInfo.fightIdx) and its rest point; hides the outline.
     void on_join() override;
     void on_died_frame() override;
     void walk_step(double delta) override;
+    std::pair<std::string, std::string> taken_attack() const override;
 
 private:
     int64_t hpMax_ = 1;

@@ -13,11 +13,26 @@ void BuffManage::to_set_buff(UnitBattle* source, const std::string& buffKey, dou
     (void)isPassive;
     (void)probability;
     UnitBattle* unit = owner();
-    if (unit && buffKey == "armor") unit->set_armor(unit->armor() + static_cast<int64_t>(amount));
+    if (buffKey == "armor") {
+        if (unit) unit->set_armor(unit->armor() + static_cast<int64_t>(amount));
+        return;
+    }
+    amounts_[buffKey] += amount;
 }
 
 void BuffManage::remove_buff_state(const std::string& buffKey) {
-    (void)buffKey;
+    amounts_.erase(buffKey);
 }
 
-void BuffManage::reset_buff_data() {}
+void BuffManage::reset_buff_data() {
+    amounts_.clear();
+}
+
+double BuffManage::get_phy_arr_buff_num(std::string_view buffKey) const {
+    auto it = amounts_.find(buffKey);
+    return it == amounts_.end() ? 0.0 : it->second;
+}
+
+bool BuffManage::has_buff(std::string_view buffKey) const {
+    return amounts_.find(buffKey) != amounts_.end();
+}

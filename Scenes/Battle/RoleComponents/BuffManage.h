@@ -1,9 +1,13 @@
 #pragma once
 // A unit's buffs: the part named "BuffManage". For now it holds the unit's
 // debuff resistances and takes the armour that a fight start gives; the buff
-// model fills it with its states, rolls and timings.
+// model fills it with its states, rolls and timings. Meanwhile every other
+// key is kept as the sum of its amounts, so the damage bonuses, reduction,
+// rebound and silence of the action sequence can be given and read.
 
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/core/node.h"
 #include "engine/core/record.h"
@@ -26,6 +30,16 @@ public:
     // Back to no buffs at the end of a fight.
     virtual void reset_buff_data();
 
+    // The sum of a buff's amounts ("attackDamage", "skillDamage",
+    // "reduceDamageHp", "reboundDamage" ...); 0 without it.
+    virtual double get_phy_arr_buff_num(std::string_view buffKey) const;
+    virtual bool has_buff(std::string_view buffKey) const;
+    // Attack- or skill-counted buffs count down ("attack" / "skill").
+    virtual void reduce_attack_skill_buff(const std::string& type) { (void)type; }
+
 private:
     UnitBattle* owner() const;
+    // Until the buff model: every buff other than armour is its key and the
+    // sum of the amounts given.
+    std::map<std::string, double, std::less<>> amounts_;
 };

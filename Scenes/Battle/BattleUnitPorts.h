@@ -1,0 +1,55 @@
+#pragma once
+// What the battle units ask of the parts of the battle scene that draw or
+// decide beyond the lane: the damage numbers and hurt sounds, the intent
+// arrows and the skill-selection panel of the interface, the room's fight
+// result and the running battle-run record. The battle scene hands the
+// container an implementation (`RoleContainer::set_unit_ports`); every
+// operation has a do-nothing default, so a test or a scene without those
+// parts skips the call. The one exception is `role_died_record`, whose
+// default writes the running battle-run record of the battle service.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/record.h"
+
+class UnitBattle;
+
+class BattleUnitPorts {
+public:
+    virtual ~BattleUnitPorts() = default;
+
+    // A number over the unit: kind "hp", "sp", "armor" (losses) or
+    // "addHp", "addSp", "addArmor" (gains).
+    virtual void show_number(UnitBattle& /*unit*/, const std::string& /*kind*/,
+                             int64_t /*amount*/) {}
+    // The hit particles of a hit that reached the unit (hpLost: it lost hp).
+    virtual void show_hit_particles(UnitBattle& /*unit*/, bool /*hpLost*/) {}
+    // The healing halo ("addHp").
+    virtual void show_halo(UnitBattle& /*unit*/, const std::string& /*kind*/) {}
+    // The skill-used icon over an enemy whose skill starts.
+    virtual void show_used_skill_effect(UnitBattle& /*unit*/, const std::string& /*skillId*/) {}
+    // "HurtArmor", "HurtHp".
+    virtual void play_sound(const std::string& /*name*/) {}
+
+    // Intent arrows of the skill-arrow panel.
+    virtual void add_skill_arrow(const std::string& /*delayType*/, int64_t /*eid*/,
+                                 bool /*isEnemy*/, double /*duration*/,
+                                 const dl::Record& /*targets*/) {}
+    virtual void delete_one_arrow_by_delay_type(const std::string& /*delayType*/, int64_t /*eid*/,
+                                                bool /*isEnemy*/) {}
+    virtual void delete_one_skill_arrow(int64_t /*unitId*/, bool /*isEnemy*/) {}
+    // The skill-selection panel: the marks of a slot cleared, the masks
+    // refreshed.
+    virtual void clear_select_skill_panel(bool /*isEnemy*/, int64_t /*posIdx*/) {}
+    virtual void refresh_skill_panel_mask() {}
+
+    // The room carries out the fight's end (handle_fight_success /
+    // handle_fight_fail). The container calls each at most once per fight.
+    virtual void handle_fight_success() {}
+    virtual void handle_fight_fail() {}
+
+    // A role has died: the first roleList entry of the running battle-run
+    // record with this pid gets a copy of the cards, isDied and wasDied.
+    virtual void role_died_record(int64_t pid, const dl::Record& roleSacredEquipment);
+};

@@ -1,0 +1,186 @@
+// The battle scene with a run of three roles and a first room of five
+// enemies (eight units), as the dev start builds it:
+//  - BattleSceneStages: the five loading stages and the entering of the
+//    tree, each timed on its own (counters stage1..stage5 and enter, in ms);
+//    every one must stay far under the 100 ms of loading work a frame may do.
+//  - BattleStandingLaneFrame: one frame of the scene once the party stands
+//    (logic only, no drawing).
+//  - RenderBattleScreenSoftware: the drawing benchmark's battle screen at
+//    800x450 with the software renderer: the lane of eight units with a
+//    number over each, the top bar with the timeline's heads, the bottom
+//    bar and one open dialog; counters say how many canvas layers and
+//    read-backs a frame costs.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "Components/Dialog/DialogConatiner.h"
+#include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/BattleUnitKinds.h"
+#include "Scenes/Battle/Topbar/TimeLine.h"
+#include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scripts/Global/BattleManager.h"
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/RecordShapes.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/Utils.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_tree.h"
+#include "engine/io/scene_registry.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/ui/controls.h"
+
+using dl::Record;
+
+namespace {
+
+Record role(const std::string& professionId, int64_t pid, int64_t slot) {
+    return {{"pid", pid},
+            {"level", "1"},
+            {"professionId", professionId},
+            {"fightIdx", slot},
+            {"isDied", false},
+            {"skill", Record::object()},
+            {"currentRoleData", {{"currentHp", -1}}}};
+}
+
+Record run_record() {
+    Record enemies = Record::array();
+    const char* ids[] = {"8001", "8002", "8003", "8011", "8012"};
+    for (int i = 0; i < 5; ++i)
+        enemies.push_back({{"id", ids[i]}, {"idx", i + 1}});
+    Record run = base_battle_data();
+    run["taskSource"] = "test";
+    run["roleList"] = Record::array({role("101", 1, 1), role("102", 2, 2), role("103", 3, 3)});
+    run["mapData"] =
+        Record::array({Record::array({{{"mapId", 1},
+                                       {"specId", "-1"},
+                                       {"type", "Ts"},
+                                       {"enemyList", enemies},
+                                       {"ctx", Record::array({{{"cmd", "Wait"}}})}}})});
+    return run;
+}
+
+// The game's services for a battle, made once.
+struct Game {
+    DataManager data;
+    BattleManager battle;
+    Utils utils;
+    Game() {
+        dl::log::set_quiet(true);
+        std::string why;
+        if (!data.load_tables(DEWLANE_RESOURCE_DIR, &why)) dl::log::error(why);
+        register_battle_units(dl::scene_registry(), data.tables());
+        Services& s = services();
+        s.tables = &data.tables();
+        s.data = &data;
+        s.battle = &battle;
+        s.utils = &utils;
+        data.game_data = data.tables().get("INIT_INFO_DATA");
+        data.game_data["scene"] = "battle";
+        data.game_data["battleData"] = run_record();
+        dl::rng().set_fixed_seed(7);
+    }
+    // A tree with the scene entered; the scene's stages timed into `ms`.
+    Battle* enter(dl::SceneTree& tree, double* ms = nullptr) {
+        services().tree = &tree;
+        battle.init_battle_data();
+        dl::SceneBuild b = Battle::build();
+        using clock = std::chrono::steady_clock;
+        for (size_t i = 0; i < b.stages.size(); ++i) {
+            auto t0 = clock::now();
+            b.stages[i](*b.root, nullptr);
+            if (ms) ms[i] += std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+        }
+        auto t0 = clock::now();
+        auto* scene = static_cast<Battle*>(tree.root()->add_child(std::move(b.root)));
+        if (ms)
+            ms[b.stages.size()] +=
+                std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+        return scene;
+    }
+};
+
+Game& game() {
+    static Game g;
+    return g;
+}
+
+void BM_BattleSceneStages(benchmark::State& state) {
+    Game& g = game();
+    double ms[6] = {0, 0, 0, 0, 0, 0};
+    int64_t n = 0;
+    for (auto _ : state) {
+        auto tree = std::make_unique<dl::SceneTree>();
+        g.enter(*tree, ms);
+        ++n;
+        state.PauseTiming();
+        tree.reset();
+        services().tree = nullptr;
+        state.ResumeTiming();
+    }
+    const char* names[] = {"stage1", "stage2", "stage3", "stage4", "stage5", "enter"};
+    for (int i = 0; i < 6; ++i)
+        state.counters[names[i]] = ms[i] / double(n);
+}
+BENCHMARK(BM_BattleSceneStages)->Unit(benchmark::kMillisecond);
+
+void BM_BattleStandingLaneFrame(benchmark::State& state) {
+    Game& g = game();
+    dl::SceneTree tree;
+    g.enter(tree);
+    // The walk-in and the start-up talk are over.
+    for (int i = 0; i < 300; ++i)
+        tree.step(1.0 / 60);
+    for (auto _ : state)
+        tree.step(1.0 / 60);
+    services().tree = nullptr;
+}
+BENCHMARK(BM_BattleStandingLaneFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderBattleScreenSoftware(benchmark::State& state) {
+    auto renderer = dl::SdlRenderer::offscreen(800, 450);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    Game& g = game();
+    dl::SceneTree tree;
+    tree.set_canvas_size(renderer->fit().canvas);
+    Battle* b = g.enter(tree);
+    for (int i = 0; i < 300; ++i)
+        tree.step(1.0 / 60);
+    // A number over every unit, as damage numbers stand.
+    std::vector<dl::Label*> numbers;
+    for (BattleLaneUnit* u : b->roles()->units()) {
+        auto* l = u->make_child<dl::Label>("Number");
+        l->set_auto_translate(false);
+        l->set_font_size(8);
+        l->set_position({-6, -44});
+        numbers.push_back(l);
+    }
+    b->gui().timeline->init_time_line();
+    b->gui().topbar->switch_to_timeline_bar();
+    b->gui().bagDialog->open_dialog("center");
+    for (int i = 0; i < 60; ++i)
+        tree.step(1.0 / 60);
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (size_t i = 0; i < numbers.size(); ++i)
+            numbers[i]->set_text(std::to_string((frame + int(i) * 7) % 60));
+        tree.step(1.0 / 60);
+        renderer->render(tree);
+    }
+    state.counters["layers"] = renderer->stats().layers;
+    state.counters["readbacks"] = renderer->stats().readbacks;
+    state.SetLabel(renderer->backend());
+    services().tree = nullptr;
+}
+BENCHMARK(BM_RenderBattleScreenSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
