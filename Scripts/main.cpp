@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
         App app;
         app.set_gallery(opt.gallery);
         app.set_start_battle(opt.start_battle);
+        app.set_start_fight(opt.start_fight);
         if (!app.start(tree, &loop, opt.headless ? nullptr : &window, &error)) {
             dl::log::error(dl::str("[Main] the game cannot start: ", error));
             dl::audio::shutdown();

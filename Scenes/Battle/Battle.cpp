@@ -5,6 +5,7 @@
 #include "Components/Common/SceneTiltle.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "ComponentsEffect/ShakeEffect.h"
+#include "Scenes/Battle/BattleDevStart.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/RoomContainer.h"
@@ -346,6 +347,7 @@ void Battle::check_first_room_event() {
     if (first->position().x > 0 && first->velocity().x == 0) {
         isFrist = false;
         room_->trigger_room_event();
+        if (dev_start_fight_wanted() && gui_.timeline) dev_start_fight(*roles_, *gui_.timeline);
     }
 }
 

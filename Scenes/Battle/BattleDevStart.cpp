@@ -4,11 +4,34 @@
 #include <sstream>
 
 #include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Topbar/TimeLine.h"
+#include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
 #include "engine/core/log.h"
+
+namespace {
+bool g_devStartFight = false;
+}
+
+void set_dev_start_fight(bool on) {
+    g_devStartFight = on;
+}
+
+bool dev_start_fight_wanted() {
+    return g_devStartFight;
+}
+
+void dev_start_fight(RoleContainer& roles, TimeLine& timeline) {
+    roles.begin_fight();
+    for (UnitBattle* unit : roles.units())
+        if (!unit->isBigChild) unit->init_fight_start_data();
+    timeline.init_time_line();
+    dl::log::print("[Battle] 开始战斗 (--start-fight)");
+}
 
 bool start_battle_from_file(const std::string& file, std::string* error) {
     auto fail = [&](std::string why) {

@@ -15,3 +15,14 @@ inline constexpr int DEV_BATTLE_SLOT = 3;
 // False, with the reason, when FILE cannot be read, is no JSON dictionary,
 // or the archive cannot be written; nothing is entered then.
 bool start_battle_from_file(const std::string& file, std::string* error);
+
+class RoleContainer;
+class TimeLine;
+
+// The executable's --start-fight: the battle scene starts its first fight
+// as soon as the party stands, until the room's "Fight" command does it.
+void set_dev_start_fight(bool on);
+bool dev_start_fight_wanted();
+// Starts a fight on the lane the simplest way: the end reports are armed,
+// every unit takes its fight-start data, the timeline starts.
+void dev_start_fight(RoleContainer& roles, TimeLine& timeline);

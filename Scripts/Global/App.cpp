@@ -66,9 +66,14 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
         Gallery::register_screen(dl::scene_registry());
         load_->goto_scene(Gallery::PATH);
     } else if (!startBattle_.empty()) {
+        set_dev_start_fight(startFight_);
         if (!start_battle_from_file(startBattle_, error)) return false;
     } else {
         load_->show_first_scene(FristScreen::PATH);
     }
     return true;
+}
+
+void App::set_start_fight(bool on) {
+    startFight_ = on;
 }

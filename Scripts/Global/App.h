@@ -38,6 +38,9 @@ public:
     // Starts in a battle built from this battle-run record file (the
     // executable's --start-battle; "" for the main menu).
     void set_start_battle(std::string file) { startBattle_ = std::move(file); }
+    // With a start battle: its first fight starts once the party stands
+    // (the executable's --start-fight).
+    void set_start_fight(bool on);
 
     DataManager& data() { return data_; }
     Utils& utils() { return utils_; }
@@ -65,4 +68,5 @@ private:
     MobileManager mobile_;
     bool gallery_ = false;
     std::string startBattle_;
+    bool startFight_ = false;
 };

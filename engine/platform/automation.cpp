@@ -129,7 +129,7 @@ void describe(const Node& n, int depth, std::ostringstream& os) {
 
 std::string options_usage() {
     return "usage: dewlane [--headless] [--frames N] [--seed N] [--script FILE|-] "
-           "[--data-dir DIR] [--gallery] [--start-battle FILE] [--help]";
+           "[--data-dir DIR] [--gallery] [--start-battle FILE [--start-fight]] [--help]";
 }
 
 bool parse_options(int argc, const char* const* argv, ProgramOptions& out, std::string& error) {
@@ -173,6 +173,8 @@ bool parse_options(int argc, const char* const* argv, ProgramOptions& out, std::
                 return false;
             }
             out.script = v;
+        } else if (a == "--start-fight") {
+            out.start_fight = true;
         } else if (a == "--start-battle") {
             if (!value(v)) return false;
             if (v.empty()) {

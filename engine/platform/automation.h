@@ -51,6 +51,7 @@ struct ProgramOptions {
     std::string data_dir;     // the per-user data folder ("" = the platform's usual one)
     bool gallery = false;     // start on the developer's gallery of widgets and effects
     std::string start_battle; // a battle-run record to start a battle from ("" none)
+    bool start_fight = false; // with start_battle: start the first fight at once
     bool help = false;
 };
 
