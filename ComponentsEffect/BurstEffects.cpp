@@ -9,7 +9,7 @@ dl::ParticleEmitter* BurstEffect::add_emitter(const std::string& name) {
     auto* e = make_child<dl::ParticleEmitter>(name);
     e->set_one_shot(true);
     e->set_emitting(false);
-    e->finished.connect(this, "_on_" + name + "_finished", [this] { emitter_finished(); });
+    e->finished.connect(this, &BurstEffect::emitter_finished);
     emitters_.push_back(e);
     return e;
 }

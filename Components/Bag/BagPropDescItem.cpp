@@ -1,11 +1,11 @@
 #include "Components/Bag/BagPropDescItem.h"
 
+#include "Components/Common/Theme.h"
 #include "engine/animation/tween.h"
 #include "engine/core/log.h"
 #include "engine/text/rich_text.h"
 
 namespace {
-constexpr int kFont = 8;
 constexpr double kWidth = 96;
 constexpr double kHeight = 44;
 } // namespace
@@ -24,17 +24,16 @@ BagPropDescItem::BagPropDescItem(std::string name) : dl::Control(std::move(name)
     image_->set_expand(true);
     image_->set_mouse_filter(dl::MouseFilter::Ignore);
     title_ = make_child<dl::Label>("Title");
-    title_->set_font_size(kFont);
+    title_->set_font_size(theme::FONT_SIZE);
     title_->set_position({24, 8});
     title_->set_mouse_filter(dl::MouseFilter::Ignore);
     desc_ = make_child<dl::RichTextLabel>("Desc");
-    desc_->set_font_size(kFont);
+    desc_->set_font_size(theme::FONT_SIZE);
     desc_->set_position({4, 22});
     desc_->set_size({kWidth - 8, kHeight - 24});
     desc_->set_mouse_filter(dl::MouseFilter::Ignore);
     tween_ = make_child<dl::Tween>("Tween");
-    tween_->tween_all_completed.connect(this, "_on_Tween_tween_all_completed",
-                                        [this] { on_tweens_done(); });
+    tween_->tween_all_completed.connect(this, &BagPropDescItem::on_tweens_done);
     hide();
 }
 

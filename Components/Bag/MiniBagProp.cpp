@@ -19,17 +19,19 @@ MiniBagProp::MiniBagProp(std::string name) : dl::Node2D(std::move(name)) {
     auto* shape = area_->make_child<dl::CollisionShape>("CollisionShape2D");
     shape->set_rect_size({8, 8});
     sway_ = make_child<JuiceMovement>("JuiceMovement");
-    area_->area_entered.connect(this, "_on_Area2D_area_entered",
-                                [this](dl::CollisionArea* a) { on_area_entered(a); });
-    area_->area_exited.connect(this, "_on_Area2D_area_exited",
-                               [this](dl::CollisionArea* a) { on_area_exited(a); });
+    area_->area_entered.connect(this, &MiniBagProp::on_area_entered);
+    area_->area_exited.connect(this, &MiniBagProp::on_area_exited);
     set_process(true);
     set_process_input(true);
 }
 
 void MiniBagProp::init_mini_prop_info(dl::CanvasItem* descTip, const std::string& sourceKind,
-                                      const std::string& propId, int sourceIdx) {
+                                      const std::string& propId, int sourceIdx,
+                                      PropDragOwner* dragOwner) {
     PropDescTipNode = descTip;
+    // The owner is a node of the screen: held by a handle, so a shop that
+    // closes under the drag is seen as gone.
+    owner_ = dynamic_cast<dl::Node*>(dragOwner);
     sourceType = sourceKind;
     bagPropId = propId;
     itemIdx = sourceIdx;
@@ -50,7 +52,6 @@ PropDragOwner* MiniBagProp::owner() const {
 }
 
 void MiniBagProp::_ready() {
-    // The game record's scene chooses the owner.
     currentScene = dl::rec_str(widget_support::game_record(), "scene", "home");
     pressedPos = screen_position();
     drag_.start(pressedPos);
@@ -58,22 +59,14 @@ void MiniBagProp::_ready() {
     sway_->init_juice_movement_effect(image_);
     if (!setUp_) return;
 
-    dl::Node* holder = nullptr;
-    if (currentScene == "home") {
-        if (dl::Node* layer = find_parent("DialogCanvasLayer"))
-            holder = layer->get_node_or_null("PrepareShopDialog/Bg/Content");
-    } else if (dl::Node* gui = find_parent("GUI")) {
-        holder = gui->get_node_or_null("Dialog/BusinessDialog/Bg/Content");
-    }
-    if (!dynamic_cast<PropDragOwner*>(holder)) {
+    PropDragOwner* o = owner();
+    if (!o) {
         dl::log::error(dl::str("[MiniBagProp] no shop owns the dragged prop ", bagPropId,
                                " (scene ", currentScene, ")"));
         finished_ = true;
         queue_free();
         return;
     }
-    owner_ = holder;
-    PropDragOwner* o = owner();
     o->selectInfoCache["sourceType"] = sourceType;
     o->selectInfoCache["currentIdx"] = itemIdx;
 }

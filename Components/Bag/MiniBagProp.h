@@ -4,11 +4,11 @@
 // camp's preparation shop) creates it on the pressed cell's image, sets it
 // up and adds it to the layer that holds its dialogs; the icon tells the
 // owner which cell lies under it and hands the drop over when the press
-// ends. The owner is found by name from the icon's place in the tree:
-//   camp (scene "home"): "PrepareShopDialog/Bg/Content" under the ancestor
-//                        named "DialogCanvasLayer";
-//   battle:              "Dialog/BusinessDialog/Bg/Content" under the
-//                        ancestor named "GUI".
+// ends. The owner hands itself in when it sets the icon up (it is the
+// content node of its shop dialog: "PrepareShopDialog/Bg/Content" at the
+// camp, "Dialog/BusinessDialog/Bg/Content" under "GUI" in a battle), so no
+// name path leads to it; an icon set up without an owner logs an error and
+// frees itself.
 //
 // Drags follow touch indices 0 and 1; while the icon is less than 10 px
 // from the pick-up point it stays hidden and the source cell keeps its
@@ -46,14 +46,15 @@ public:
     // {idx: selfIdx} of the cells under the icon, in the order entered.
     dl::Record enteredAreaNodeList = dl::Record::array();
 
-    // Stores the tip, the source kind, the prop id and the source index and
+    // Stores the tip, the source kind, the prop id, the source index and
+    // the owner (a node of the screen that implements PropDragOwner), and
     // shows the prop's image. The owner calls it before adding the icon.
     void init_mini_prop_info(dl::CanvasItem* descTip, const std::string& sourceKind,
-                             const std::string& propId, int sourceIdx);
+                             const std::string& propId, int sourceIdx, PropDragOwner* dragOwner);
     // Whether the icon is still less than 10 px from the pick-up point.
     bool has_hide() const;
 
-    // The owner found when the icon entered the screen, or null.
+    // The owner handed in, while it lives, or null.
     PropDragOwner* owner() const;
     dl::Sprite* image() const { return image_; }
     dl::CollisionArea* area() const { return area_; }

@@ -1,12 +1,12 @@
 #include "Components/Bag/PropItem.h"
 
+#include "Components/Common/Clips.h"
+#include "Components/Common/Theme.h"
 #include "ComponentsEffect/BurstEffects.h"
 #include "engine/animation/animation.h"
 #include "engine/core/timer.h"
 
-namespace {
-constexpr int kFont = 8;
-} // namespace
+namespace {} // namespace
 
 std::string PropItem::image_path(const std::string& propId) {
     if (propId == "advMedal") return "Assets/Images/GUI/medal/medal-adv-unlock";
@@ -29,27 +29,27 @@ PropItem::PropItem(std::string name) : dl::Control(std::move(name)) {
     image_->set_mouse_filter(dl::MouseFilter::Ignore);
     image_->set_effect("outline");
     num1_ = make_child<dl::Label>("NumLabel1");
-    num1_->set_font_size(kFont);
+    num1_->set_font_size(theme::FONT_SIZE);
     num1_->set_auto_translate(false);
     num1_->set_position({SIZE - 4, SIZE - 6});
     num1_->set_mouse_filter(dl::MouseFilter::Ignore);
     num1_->hide();
     num2_ = make_child<dl::Label>("NumLabel2");
-    num2_->set_font_size(kFont);
+    num2_->set_font_size(theme::FONT_SIZE);
     num2_->set_auto_translate(false);
     num2_->set_position({SIZE + 1, 4});
     num2_->set_mouse_filter(dl::MouseFilter::Ignore);
     num2_->hide();
     timer_ = make_child<dl::Timer>("Timer");
     timer_->set_one_shot(true);
-    timer_->timeout.connect(this, "_on_Timer_timeout", [this] { appear(); });
+    timer_->timeout.connect(this, &PropItem::appear);
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
-    auto fadein = std::make_shared<dl::Animation>("fadein", 0.3);
-    fadein->value_track("PropImg", "scale")
-        .key(0.0, dl::Vec2{0.6, 0.6})
-        .key(0.18, dl::Vec2{1.15, 1.15}, dl::Trans::Cubic, dl::Ease::Out)
-        .key(0.3, dl::Vec2{1, 1});
-    player_->add_animation(fadein);
+    player_->add_animation(clips::pop_in("fadein", {.length = 0.3,
+                                                    .scale = {0.6, 0.6},
+                                                    .fade = 0,
+                                                    .overshoot = 1.15,
+                                                    .peak = 0.18,
+                                                    .path = "PropImg"}));
 }
 
 void PropItem::init_prop_item(const std::string& propId, int64_t num, int numType, bool showBorder,

@@ -1,12 +1,13 @@
 #include "Components/Card/CardDescTip.h"
 
 #include "Components/Card/SacredCardSprite.h"
+#include "Components/Common/Clips.h"
+#include "Components/Common/Theme.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
 #include "engine/text/rich_text.h"
 
 namespace {
-constexpr int kFont = 8;
 constexpr double kWidth = 120;
 constexpr double kHeight = 48;
 } // namespace
@@ -23,10 +24,10 @@ CardDescTip::CardDescTip(std::string name) : dl::Control(std::move(name)) {
     card_ = make_child<SacredCardSprite>("SacredCardSprite");
     card_->set_position({16, 20});
     name_ = make_child<dl::Label>("Name");
-    name_->set_font_size(kFont);
+    name_->set_font_size(theme::FONT_SIZE);
     name_->set_position({32, 4});
     desc_ = make_child<dl::RichTextLabel>("Desc");
-    desc_->set_font_size(kFont);
+    desc_->set_font_size(theme::FONT_SIZE);
     desc_->set_position({32, 14});
     desc_->set_size({kWidth - 36, kHeight - 16});
     desc_->set_mouse_filter(dl::MouseFilter::Ignore);
@@ -40,16 +41,11 @@ CardDescTip::CardDescTip(std::string name) : dl::Control(std::move(name)) {
     skill_->hide();
 
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
-    auto open = std::make_shared<dl::Animation>("open", 0.2);
-    open->value_track(".", "modulate:a").key(0, 0.0).key(0.2, 1.0, dl::Trans::Cubic, dl::Ease::Out);
-    open->value_track(".", "scale")
-        .key(0, dl::Vec2{0.9, 0.9})
-        .key(0.2, dl::Vec2{1, 1}, dl::Trans::Cubic, dl::Ease::Out);
+    auto open = clips::pop_in("open", {.length = 0.2, .scale = {0.9, 0.9}, .eased_fade = true});
     open->method_track(".").call(MARK_TIME, [this] { _check_open_private_role(); });
     player_->add_animation(open);
-    auto close = std::make_shared<dl::Animation>("close", 0.15);
-    close->value_track(".", "modulate:a").key(0, 1.0).key(0.15, 0.0);
-    close->value_track(".", "scale").key(0, dl::Vec2{1, 1}).key(0.15, dl::Vec2{0.9, 0.9});
+    auto close =
+        clips::pop_out("close", {.length = 0.15, .scale = {0.9, 0.9}, .trans = dl::Trans::Linear});
     close->method_track(".").call(0.15, [this] { _handle_close_anim_end(); });
     player_->add_animation(close);
     hide();

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "Components/Common/Clips.h"
+#include "Components/Common/Theme.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
 #include "engine/text/rich_text.h"
 
 namespace {
-constexpr int kFont = 8;
 constexpr double kWidth = 124;
 constexpr double kHeight = 66;
 constexpr double kPos = 6; // a lane slot cell
@@ -51,15 +52,15 @@ SkillDescItem::SkillDescItem(std::string name) : dl::Control(std::move(name)) {
     frame_->set_expand(true);
     frame_->set_mouse_filter(dl::MouseFilter::Ignore);
     name_ = skillFace_->make_child<dl::Label>("Name");
-    name_->set_font_size(kFont);
+    name_->set_font_size(theme::FONT_SIZE);
     name_->set_position({24, 4});
     cost_ = skillFace_->make_child<dl::RichTextLabel>("CostLine");
-    cost_->set_font_size(kFont);
+    cost_->set_font_size(theme::FONT_SIZE);
     cost_->set_position({24, 13});
     cost_->set_size({kWidth - 26, 18});
     cost_->set_mouse_filter(dl::MouseFilter::Ignore);
     desc_ = skillFace_->make_child<dl::RichTextLabel>("Desc");
-    desc_->set_font_size(kFont);
+    desc_->set_font_size(theme::FONT_SIZE);
     desc_->set_position({4, 32});
     desc_->set_size({kWidth - 8, kHeight - 42});
     desc_->set_mouse_filter(dl::MouseFilter::Ignore);
@@ -91,22 +92,12 @@ SkillDescItem::SkillDescItem(std::string name) : dl::Control(std::move(name)) {
     set_skillUsedType(skillUsedType_);
 
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
-    auto open = std::make_shared<dl::Animation>("open", 0.15);
-    open->value_track(".", "modulate:a").key(0, 0.0).key(0.15, 1.0);
-    open->value_track(".", "scale")
-        .key(0, dl::Vec2{0.9, 0.9})
-        .key(0.15, dl::Vec2{1, 1}, dl::Trans::Cubic, dl::Ease::Out);
-    player_->add_animation(open);
-    auto juice = std::make_shared<dl::Animation>("open-juice", 0.3);
-    juice->value_track(".", "modulate:a").key(0, 0.0).key(0.1, 1.0);
-    juice->value_track(".", "scale")
-        .key(0, dl::Vec2{0.7, 0.7})
-        .key(0.18, dl::Vec2{1.08, 1.08}, dl::Trans::Cubic, dl::Ease::Out)
-        .key(0.3, dl::Vec2{1, 1});
-    player_->add_animation(juice);
-    auto close = std::make_shared<dl::Animation>("close", 0.12);
-    close->value_track(".", "modulate:a").key(0, 1.0).key(0.12, 0.0);
-    close->value_track(".", "scale").key(0, dl::Vec2{1, 1}).key(0.12, dl::Vec2{0.9, 0.9});
+    player_->add_animation(clips::pop_in("open", {.length = 0.15, .scale = {0.9, 0.9}}));
+    player_->add_animation(clips::pop_in(
+        "open-juice",
+        {.length = 0.3, .scale = {0.7, 0.7}, .fade = 0.1, .overshoot = 1.08, .peak = 0.18}));
+    auto close =
+        clips::pop_out("close", {.length = 0.12, .scale = {0.9, 0.9}, .trans = dl::Trans::Linear});
     close->method_track(".").call(0.12, [this] {
         hide();
         close_skill_desc_anim_end.emit();

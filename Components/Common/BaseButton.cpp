@@ -23,11 +23,9 @@ BaseButton::BaseButton(std::string name, std::string text)
     : dl::Button(std::move(name), std::move(text)) {
     tween_ = make_child<dl::Tween>("Tween");
     effect_ = this;
-    button_down.connect(this, "_on_PlayGameButton_button_down",
-                        [this] { _on_PlayGameButton_button_down(); });
-    button_up.connect(this, "_on_PlayGameButton_button_up",
-                      [this] { _on_PlayGameButton_button_up(); });
-    pressed.connect(this, "_on_PlayGameButton_pressed", [this] { _on_PlayGameButton_pressed(); });
+    button_down.connect(this, &BaseButton::_on_PlayGameButton_button_down);
+    button_up.connect(this, &BaseButton::_on_PlayGameButton_button_up);
+    pressed.connect(this, &BaseButton::_on_PlayGameButton_pressed);
 }
 
 dl::Object* BaseButton::effectNode() const {
@@ -75,7 +73,7 @@ void BaseButton::_on_PlayGameButton_pressed() {
 
 CloseButton::CloseButton(std::string name) : dl::TextureButton(std::move(name)) {
     set_texture_path(dl::ButtonDrawMode::Normal, "Assets/Images/GUI/Dialog/close-btn");
-    pressed.connect(this, "_on_CloseButton_pressed", [this] { _on_CloseButton_pressed(); });
+    pressed.connect(this, &CloseButton::_on_CloseButton_pressed);
 }
 
 void CloseButton::_on_CloseButton_pressed() {

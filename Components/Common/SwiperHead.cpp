@@ -1,10 +1,10 @@
 #include "Components/Common/SwiperHead.h"
 
+#include "Components/Common/Theme.h"
 #include "Components/Common/WidgetSupport.h"
 #include "engine/ui/button.h"
 
 namespace {
-constexpr int kFont = 8;
 constexpr double kGap = 1;
 } // namespace
 
@@ -17,9 +17,9 @@ SwiperItem::SwiperItem(SwiperHead* head, std::string name)
     bg_->set_size(size());
     bg_->set_mouse_filter(dl::MouseFilter::Ignore);
     label_ = make_child<dl::Label>("Text");
-    label_->set_font_size(kFont);
+    label_->set_font_size(theme::FONT_SIZE);
     label_->set_align(dl::Label::Align::Center);
-    label_->set_size({WIDTH, kFont});
+    label_->set_size({WIDTH, theme::FONT_SIZE});
     button_ = make_child<dl::TextureButton>("Button");
     button_->set_expand(true);
     button_->set_size(size());

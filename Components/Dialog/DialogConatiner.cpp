@@ -61,8 +61,7 @@ DialogConatiner::DialogConatiner(std::string name) : dl::Control(std::move(name)
     disable_mask_ = make_child<dl::Control>("DisableMask");
     cover_screen(disable_mask_);
     tween_ = make_child<dl::Tween>("Tween");
-    tween_->tween_all_completed.connect(this, "_on_tween_all_completed",
-                                        [this] { on_tween_done(); });
+    tween_->tween_all_completed.connect(this, &DialogConatiner::on_tween_done);
     set_panel_rect({{44, 21}, {200, 120}});
     // A dialog is created closed.
     hide();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "Components/Common/Clips.h"
 #include "Components/Common/PanelFrame.h"
 #include "Components/Dialog/PopupMenu.h"
 #include "ComponentsEffect/JuiceEffects.h"
@@ -93,24 +94,18 @@ DialogueBorder::DialogueBorder(std::string name) : dl::Control(std::move(name)) 
         return Record();
     });
     build_clips();
-    tree_exiting.connect(this, "_on_DialogueBorder_tree_exiting",
-                         [this] { _on_DialogueBorder_tree_exiting(); });
+    tree_exiting.connect(this, &DialogueBorder::_on_DialogueBorder_tree_exiting);
     _render_style();
 }
 
 void DialogueBorder::build_clips() {
     // The border opens out of a thin line and closes back into it; the
     // opening styles it for the speaker and starts typing as it grows.
-    auto open = std::make_shared<dl::Animation>("openBorder", OPEN_TIME);
-    open->value_track(".", "scale")
-        .key(0, COLLAPSED, dl::Trans::Cubic, dl::Ease::Out)
-        .key(OPEN_TIME, Vec2{1, 1});
+    auto open = clips::pop_in("openBorder", {.length = OPEN_TIME, .scale = COLLAPSED, .fade = 0});
     open->method_track("..").call(0, "_render_style").call(0, "_render_label_content");
     anim_->add_animation(open);
-    auto close = std::make_shared<dl::Animation>("closeBorder", CLOSE_TIME);
-    close->value_track(".", "scale")
-        .key(0, Vec2{1, 1}, dl::Trans::Cubic, dl::Ease::In)
-        .key(CLOSE_TIME, COLLAPSED);
+    auto close = clips::pop_out(
+        "closeBorder", {.length = CLOSE_TIME, .scale = COLLAPSED, .fade = 0, .ease = dl::Ease::In});
     close->method_track("..").call(CLOSE_TIME, "_end_close_anim");
     anim_->add_animation(close);
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "Components/Common/Theme.h"
 #include "engine/core/record.h"
 #include "engine/core/signal.h"
 #include "engine/render/canvas_item.h"
@@ -44,7 +45,7 @@ public:
     static constexpr double TYPE_TIME = 0.05;
     static constexpr double OPEN_TIME = 0.2;
     static constexpr double CLOSE_TIME = 0.15;
-    static constexpr int FONT_SIZE = 8;
+    static constexpr int FONT_SIZE = theme::FONT_SIZE;
 
     explicit DialogueBorder(std::string name = "DialogueBorder");
     const char* class_name() const override { return "DialogueBorder"; }

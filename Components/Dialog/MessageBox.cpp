@@ -189,7 +189,7 @@ MessageBox::MessageBox(std::string name) : dl::Node2D(std::move(name)) {
     skill_ = make_child<MsgSkill>("MsgSkill");
     timer_ = make_child<dl::Timer>("Timer");
     timer_->set_one_shot(true);
-    timer_->timeout.connect(this, "_on_Timer_timeout", [this] { stop_message(); });
+    timer_->timeout.connect(this, &MessageBox::stop_message);
     tween_ = make_child<dl::Tween>("Tween");
     fit_box();
     hide();

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Components/Common/Theme.h"
 #include "engine/render/canvas_item.h"
 #include "engine/text/rich_text.h"
 
@@ -35,7 +36,7 @@ class ShakeEffect;
 // `maxLabelLength` pixels wide, then wrap.
 class AutoRichLabel : public dl::RichTextLabel {
 public:
-    static constexpr int FONT_SIZE = 8;
+    static constexpr int FONT_SIZE = theme::FONT_SIZE;
 
     explicit AutoRichLabel(std::string name = "AutoRichLabel");
     const char* class_name() const override { return "AutoRichLabel"; }

@@ -1,5 +1,6 @@
 #include "Components/Dialog/PopupMenu.h"
 
+#include "Components/Common/Theme.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
 #include "engine/animation/tween.h"
@@ -7,7 +8,7 @@
 #include "engine/ui/containers.h"
 
 namespace {
-constexpr int FONT_SIZE = 8;
+constexpr int FONT_SIZE = theme::FONT_SIZE;
 constexpr double PAD = 4;
 } // namespace
 
@@ -73,8 +74,7 @@ void PopupMenu::set_popupList(const dl::Record& list) {
         auto* btn = list_->make_child<PopupBtn>("PopupBtn");
         btn->render_popup_btn(idx, dl::rec_str(text));
         btn->set_isActive(idx == 0);
-        btn->item_pressed.connect(this, "_on_PopupBtn_pressed",
-                                  [this](int i) { on_item_pressed(i); });
+        btn->item_pressed.connect(this, &PopupMenu::on_item_pressed);
         ++idx;
     }
     const size_t n = popupList_.size();

@@ -1,5 +1,6 @@
 #include "Components/Role/RoleResistanceLabels.h"
 
+#include "Components/Common/Theme.h"
 #include "Components/Common/WidgetSupport.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TableRows.h"
@@ -7,7 +8,6 @@
 #include "engine/text/translation.h"
 
 namespace {
-constexpr int kFont = 8;
 
 // The caption key of each cell that has one beside its number.
 const char* caption_key(const std::string& cell) {
@@ -51,7 +51,7 @@ RoleResistanceLabels::RoleResistanceLabels(std::string name) : dl::Control(std::
     set_mouse_filter(dl::MouseFilter::Ignore);
     for (const std::string& n : cell_names()) {
         auto* label = make_child<dl::Label>(n);
-        label->set_font_size(kFont);
+        label->set_font_size(theme::FONT_SIZE);
         label->set_auto_translate(false);
         auto* arrow = label->make_child<dl::TextureRect>("Arrow");
         arrow->set_texture_path("Assets/Images/GUI/desc-item/arrow-up");

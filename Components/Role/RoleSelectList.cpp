@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "Components/Common/BaseButton.h"
+#include "Components/Common/Clips.h"
+#include "Components/Common/Theme.h"
 #include "Components/Common/WidgetSupport.h"
 #include "Components/Role/RoleHeadIcon.h"
 #include "engine/animation/animation.h"
 #include "engine/core/timer.h"
 
 namespace {
-constexpr int kFont = 8;
 constexpr double kGap = 2;
 constexpr double kButton = 10;
 } // namespace
@@ -31,7 +32,7 @@ RoleHeadItem::RoleHeadItem(RoleSelectList* list, std::string name)
     mask_->set_size({SIZE - 4, SIZE - 4});
     mask_->set_mouse_filter(dl::MouseFilter::Ignore);
     fightLabel_ = make_child<dl::Label>("FightIdx");
-    fightLabel_->set_font_size(kFont);
+    fightLabel_->set_font_size(theme::FONT_SIZE);
     fightLabel_->set_auto_translate(false);
     fightLabel_->set_position({SIZE - 6, -2});
     fightLabel_->hide();
@@ -48,20 +49,8 @@ RoleHeadItem::RoleHeadItem(RoleSelectList* list, std::string name)
     set_isActive(false);
 
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
-    auto init = std::make_shared<dl::Animation>("init", 0.2);
-    init->value_track(".", "modulate:a").key(0, 0.0).key(0.2, 1.0);
-    init->value_track(".", "scale")
-        .key(0, dl::Vec2{0.7, 0.7})
-        .key(0.2, dl::Vec2{1, 1}, dl::Trans::Cubic, dl::Ease::Out);
-    player_->add_animation(init);
-    auto shake = std::make_shared<dl::Animation>("shake", 0.3);
-    shake->value_track(".", "rotation_degrees")
-        .key(0, 0.0)
-        .key(0.075, -8.0)
-        .key(0.15, 8.0)
-        .key(0.225, -4.0)
-        .key(0.3, 0.0);
-    player_->add_animation(shake);
+    player_->add_animation(clips::pop_in("init", {.length = 0.2, .scale = {0.7, 0.7}}));
+    player_->add_animation(clips::shake("shake", 0.3, 8.0));
 }
 
 void RoleHeadItem::_ready() {
@@ -99,7 +88,7 @@ RoleSelectList::RoleSelectList(std::string name) : dl::Control(std::move(name)) 
     set_size({rowW + 2 * (kButton + kGap), RoleHeadItem::SIZE});
     set_mouse_filter(dl::MouseFilter::Ignore);
     left_ = make_child<BaseButton>("LeftBtn");
-    left_->set_font_size(kFont);
+    left_->set_font_size(theme::FONT_SIZE);
     left_->set_auto_translate(false);
     left_->set_text("<");
     left_->set_size({kButton, RoleHeadItem::SIZE});
@@ -108,7 +97,7 @@ RoleSelectList::RoleSelectList(std::string name) : dl::Control(std::move(name)) 
     row_->set_size({rowW, RoleHeadItem::SIZE});
     row_->set_mouse_filter(dl::MouseFilter::Ignore);
     right_ = make_child<BaseButton>("RightBtn");
-    right_->set_font_size(kFont);
+    right_->set_font_size(theme::FONT_SIZE);
     right_->set_auto_translate(false);
     right_->set_text(">");
     right_->set_size({kButton, RoleHeadItem::SIZE});

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "Components/Common/BaseButton.h"
+#include "Components/Common/Clips.h"
+#include "Components/Common/Theme.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Dialog/DialogueBorder.h"
 #include "Components/Dialog/MessageBox.h"
@@ -27,7 +29,7 @@ using dl::Vec2;
 
 namespace {
 
-constexpr int FONT_SIZE = 8;
+constexpr int FONT_SIZE = theme::FONT_SIZE;
 constexpr double TOP = 18; // below the page bar
 
 dl::Label* caption(dl::Node* parent, const std::string& text, Vec2 at, double width) {
@@ -146,9 +148,8 @@ void build_effects(Page* page) {
     // Reward items fly in arcs to their counter.
     auto* counter = figure(page, "Assets/Images/Props/coin", cell(7) + Vec2{52, 10});
     auto* bump = counter->make_child<dl::AnimationPlayer>();
-    auto to_big = std::make_shared<dl::Animation>("toBig", 0.2);
-    to_big->value_track(".", "scale").key(0, Vec2{1.3, 1.3}).key(0.2, Vec2{1, 1});
-    bump->add_animation(to_big);
+    bump->add_animation(clips::pop_in(
+        "toBig", {.length = 0.2, .scale = {1.3, 1.3}, .fade = 0, .trans = dl::Trans::Linear}));
     static const char* types[] = {"coin", "5001",        "5002",          "5003",  "dew",
                                   "map",  "advMedalNum", "blessMedalNum", "sacred"};
     auto next_type = std::make_shared<int>(0);

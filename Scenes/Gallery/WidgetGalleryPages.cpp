@@ -14,6 +14,7 @@
 #include "Components/Common/Ground.h"
 #include "Components/Common/SceneTiltle.h"
 #include "Components/Common/SwiperHead.h"
+#include "Components/Common/Theme.h"
 #include "Components/Role/RoleHeadIcon.h"
 #include "Components/Role/RoleMedal.h"
 #include "Components/Role/RoleResistanceLabels.h"
@@ -31,8 +32,6 @@ using dl::Record;
 using dl::Vec2;
 
 namespace {
-
-constexpr int kFont = 8;
 
 Record slot(const char* type, const char* id) {
     return Record{{"type", type}, {"battlePropId", id}};
@@ -111,7 +110,7 @@ private:
 dl::Label* caption(dl::Node* parent, const std::string& text, Vec2 at) {
     auto* l = parent->make_child<dl::Label>("Caption");
     l->set_auto_translate(false);
-    l->set_font_size(kFont);
+    l->set_font_size(theme::FONT_SIZE);
     l->set_text(text);
     l->set_position(at);
     return l;
@@ -131,7 +130,7 @@ std::unique_ptr<dl::Control> page(const std::string& name, const char* scene = "
 BaseButton* button(dl::Node* parent, const std::string& text, Vec2 at, Vec2 size) {
     auto* b = parent->make_child<BaseButton>("Button");
     b->set_auto_translate(false);
-    b->set_font_size(kFont);
+    b->set_font_size(theme::FONT_SIZE);
     b->set_text(text);
     b->set_position(at);
     b->set_size(size);
@@ -268,7 +267,7 @@ private:
         currentSelectPropIdx = idx;
         tip_->show_prop_desc(id);
         auto mini = std::make_unique<MiniBagProp>();
-        mini->init_mini_prop_info(tip_, kind, id, idx);
+        mini->init_mini_prop_info(tip_, kind, id, idx, this);
         const dl::Rect2 r = image->global_rect();
         mini->set_global_position(r.position + r.size * 0.5);
         layer_->add(std::move(mini));
@@ -287,9 +286,8 @@ private:
 std::unique_ptr<dl::Node> bag_page() {
     auto root = page("GalleryBag");
     caption(root.get(), "Drag between the shelf and the bag", {8, 2});
-    // The camp's dialog layer and the preparation shop, as the icon finds
-    // its owner by these names (a plain node here, so that the page hides
-    // it with itself).
+    // The camp's dialog layer and the preparation shop, named as at the camp
+    // (a plain node here, so that the page hides it with itself).
     auto* layer = root->make_child<dl::Control>("DialogCanvasLayer");
     layer->set_mouse_filter(dl::MouseFilter::Ignore);
     auto* dialog = layer->make_child<dl::Control>("PrepareShopDialog");

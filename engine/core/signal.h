@@ -10,11 +10,21 @@
 // same pair twice is refused with a logged error. A connection whose receiver
 // has been freed is dropped and never called. One-shot connections are
 // removed before their first call; deferred ones run at the end of the frame.
+//
+// A member function of the receiver names itself, so the handler is written
+// once and the compiler checks that it takes the signal's arguments:
+//
+//     tween_->tween_all_completed.connect(this, &DialogConatiner::on_tween_done);
+//     button->pressed.disconnect(this, &DialogConatiner::on_tween_done);
+//
+// Such a connection is identified by its receiver and the member function.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -115,7 +125,10 @@ public:
         if (!fn) return false;
         if (!method.empty() && find(receiver, method) >= 0) {
             log::error(str("[Signal] ", owner_ ? owner_->class_name() : "?", ".", name_,
-                           " is already connected to ", method));
+                           " is already connected to ",
+                           is_member_key(method) ? str("this member function of ",
+                                                       receiver ? receiver->class_name() : "?")
+                                                 : method));
             return false;
         }
         conns_.push_back(
@@ -126,6 +139,31 @@ public:
     // duplicate, and lives as long as the receiver.
     bool connect(const Object* receiver, Fn fn, unsigned flags = CONNECT_DEFAULT) {
         return connect(receiver, std::string(), std::move(fn), flags);
+    }
+
+    // Connects a member function of `receiver` (of its class or a base).
+    template <class R, class M>
+    requires std::is_member_function_pointer_v<M> && std::is_base_of_v<Object, R>
+    bool connect(R* receiver, M method, unsigned flags = CONNECT_DEFAULT) {
+        static_assert(std::is_invocable_v<M, R*, const A&...>,
+                      "the member function must take the signal's arguments");
+        if (!receiver) {
+            log::error(str("[Signal] ", name_, ": a member function needs its receiver"));
+            return false;
+        }
+        return connect(
+            receiver, member_key(method),
+            [receiver, method](const A&... args) { (receiver->*method)(args...); }, flags);
+    }
+    template <class M>
+    requires std::is_member_function_pointer_v<M>
+    bool is_connected(const Object* receiver, M method) const {
+        return find(receiver, member_key(method)) >= 0;
+    }
+    template <class M>
+    requires std::is_member_function_pointer_v<M>
+    bool disconnect(const Object* receiver, M method) {
+        return disconnect(receiver, std::string_view(member_key(method)));
     }
 
     bool is_connected(const Object* receiver, std::string_view method) const override {
@@ -200,6 +238,19 @@ private:
         unsigned flags;
         bool removed;
     };
+
+    // The identity of a member function: its type and its bytes, after a
+    // first byte no method name has.
+    template <class M> static std::string member_key(M method) {
+        std::string key("\x01");
+        key += typeid(M).name();
+        key += ':';
+        key.append(reinterpret_cast<const char*>(&method), sizeof(method));
+        return key;
+    }
+    static bool is_member_key(std::string_view method) {
+        return !method.empty() && method.front() == '\x01';
+    }
 
     int find(const Object* receiver, std::string_view method) const {
         ObjectId rid = receiver ? receiver->id() : 0;

@@ -236,6 +236,63 @@ TEST(Signals, DuplicateOneShotDeferredAndDisconnect) {
     EXPECT_FALSE(sig.is_connected(rec, "_on_said"));
 }
 
+namespace {
+// A receiver whose handlers are member functions, one of them in a base.
+struct Listener : Node {
+    std::vector<std::string> heard;
+    explicit Listener(std::string name = "Listener") : Node(std::move(name)) {}
+    void on_said(const std::string& s) { heard.push_back("said " + s); }
+    // Takes its argument by value: a handler may.
+    void on_said_again(std::string s) { // NOLINT(performance-unnecessary-value-param)
+        heard.push_back("again " + s);
+    }
+    virtual void on_virtual(const std::string& s) { heard.push_back("base " + s); }
+};
+struct LoudListener : Listener {
+    LoudListener() : Listener("Loud") {}
+    void on_virtual(const std::string& s) override { heard.push_back("loud " + s); }
+};
+} // namespace
+
+TEST(Signals, MemberFunctionConnectionsNameThemselves) {
+    Headless h;
+    auto* owner = h.root()->make_child<Node>("Owner");
+    auto* a = h.root()->make_child<Listener>();
+    auto* b = h.root()->make_child<LoudListener>();
+    Signal<std::string> sig{owner, "said"};
+    LogCapture logs;
+    EXPECT_TRUE(sig.connect(a, &Listener::on_said));
+    EXPECT_TRUE(sig.connect(a, &Listener::on_said_again));
+    EXPECT_TRUE(sig.connect(b, &Listener::on_said));    // the same member, another receiver
+    EXPECT_TRUE(sig.connect(b, &Listener::on_virtual)); // called through the override
+    EXPECT_TRUE(logs.quiet_so_far());
+    // The same receiver and member twice is refused, like a name.
+    EXPECT_FALSE(sig.connect(a, &Listener::on_said));
+    EXPECT_TRUE(logs.has(LogLevel::Error, "already connected to this member function of Node"));
+    EXPECT_FALSE(sig.connect(static_cast<Listener*>(nullptr), &Listener::on_said));
+    sig.emit("x");
+    EXPECT_EQ(a->heard, (std::vector<std::string>{"said x", "again x"}));
+    EXPECT_EQ(b->heard, (std::vector<std::string>{"said x", "loud x"}));
+
+    EXPECT_TRUE(sig.is_connected(a, &Listener::on_said_again));
+    EXPECT_FALSE(sig.is_connected(a, &Listener::on_virtual));
+    EXPECT_TRUE(sig.disconnect(a, &Listener::on_said_again));
+    EXPECT_FALSE(sig.disconnect(a, &Listener::on_said_again));
+    EXPECT_TRUE(sig.is_connected(a, &Listener::on_said));
+    // A name connection never collides with a member connection.
+    EXPECT_TRUE(sig.connect(a, "on_said", [](const std::string&) {}));
+
+    // One-shot, and a freed receiver is never called.
+    EXPECT_TRUE(sig.connect(a, &Listener::on_virtual, CONNECT_ONESHOT));
+    b->queue_free();
+    h.frames(1);
+    a->heard.clear();
+    sig.emit("y");
+    sig.emit("z");
+    EXPECT_EQ(a->heard, (std::vector<std::string>{"said y", "base y", "said z"}));
+    EXPECT_EQ(sig.connection_count(), 2u);
+}
+
 TEST(Signals, DynamicEmissionChecksArguments) {
     Headless h;
     auto* owner = h.root()->make_child<Node>("Owner");

@@ -92,7 +92,7 @@ public:
         currentSelectPropIdx = idx;
         tip->show_prop_desc(id);
         auto mini = std::make_unique<MiniBagProp>();
-        mini->init_mini_prop_info(tip, kind, id, idx);
+        mini->init_mini_prop_info(tip, kind, id, idx, this);
         // The icon stands on the pressed cell's image: the pick-up point.
         const dl::Rect2 r = image->global_rect();
         mini->set_position(r.position + r.size * 0.5);
@@ -362,8 +362,8 @@ TEST_F(PropDragTest, AnIconWithoutAShopLogsAndGoes) {
     build(false);
     LogCapture log;
     auto mini = std::make_unique<MiniBagProp>();
-    mini->init_mini_prop_info(nullptr, "shop", "worm", 0);
-    dl::Ref<MiniBagProp> stray = h.root()->add(std::move(mini)); // under no "GUI"
+    mini->init_mini_prop_info(nullptr, "shop", "worm", 0, nullptr);
+    dl::Ref<MiniBagProp> stray = h.root()->add(std::move(mini)); // handed no owner
     h.frames(1);
     EXPECT_TRUE(stray.gone());
     EXPECT_EQ(log.count(dl::LogLevel::Error, "[MiniBagProp]"), 1);

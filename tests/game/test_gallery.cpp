@@ -116,8 +116,6 @@ TEST_F(GalleryPages, EveryPageRunsQuietlyAndThePageButtonsTurnThem) {
 }
 
 TEST(Gallery, OnlyTheFlagLeadsToIt) {
-    EXPECT_EQ(run_game("--gallery", "wait_for Gallery/Pages/Effects\nwait 60\npress Gallery/Next\n"
-                                    "wait_for Gallery/Pages/Bubbles 30\nexpect_no_errors\n"),
-              0);
+    // With the flag, tests/scenarios/gallery.txt turns every page.
     EXPECT_EQ(run_game("", "wait 30\nwait_for Gallery 120\n"), dl::EXIT_STEP_FAILED);
 }
