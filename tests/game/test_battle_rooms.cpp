@@ -12,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "tests/support/battle_scene_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/map_card_picker.h"
 
 using battle_test::BattleSceneFixture;
 using battle_test::enemy;
@@ -230,4 +231,31 @@ TEST_F(RoomFightTest, EachRoomChangeSetsTheViewAndLayersBack) {
         EXPECT_NEAR(newest->position().x, utils.get_fight_idx_real_posi(true, 2, 18.0 * n), 1e-6);
         EXPECT_EQ(room->executed_cmds().back(), "Wait");
     }
+}
+
+TEST_F(RoomFightTest, AScenesRoomsAreCrossedToTheEndOfTheRun) {
+    Record run = battle_test::run_record(Record::array({role("101", 1, 1)}),
+                                         Record::array({enemy("8001", 1)}), {"Fight", "OpenMap"});
+    run["mapData"][0][1] = {{"mapId", 2}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}};
+    run["mapData"][0][2] = {{"mapId", 3}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}};
+    run["bossData"] = Record::array();
+    b = enter(run);
+    ASSERT_TRUE(b);
+    RoomContainer* room = b->room();
+    for (int fight = 1; fight <= 3; ++fight) {
+        SCOPED_TRACE(fight);
+        s.seconds(6.0);
+        ASSERT_TRUE(room->is_fighting());
+        room->handle_fight_success();
+        s.seconds(1.5);
+        if (fight < 3) {
+            ASSERT_TRUE(b->gui().mapBtn->hasOpenMap());
+            ASSERT_TRUE(battle_test::pick_first_open_fight_card(*b));
+        }
+    }
+    EXPECT_TRUE(b->gui().battleEndDialog->opened);
+    EXPECT_TRUE(b->gui().battleEndDialog->lastIsSuccess);
+    // The chosen room 2 by its map step, room 3 by the end of the run.
+    EXPECT_EQ(dl::rec_int(battle.battle_data["statisticData"], "battleNum", 0), 2);
+    EXPECT_NEAR(room->currentPosOffset, 0.2, 1e-9);
 }
