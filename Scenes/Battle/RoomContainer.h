@@ -4,14 +4,19 @@
 // content (ground props, enemies, road, weather, dialogues) and runs the
 // room's command queue `roomCmd`, one command per trigger.
 //
-// What stands here today: the room's fields, taking a room record
-// (`set_room_data`), the first room of a scene (`init_frist_room`: the room
-// record is marked closed and its enemies join the lane before the party),
-// and the trigger with its wait timer (`trigger_room_event`: a second call
-// while the wait runs carries out the pending command at once and waits
-// again, so every call runs exactly one command). What each command does,
-// the fights' start and end, the next room and the room change are the
-// command table's (`execute_room_cmd`), which the rooms' own work fills.
+// The first room of a scene (`init_frist_room`) is marked closed and its
+// enemies join the lane before the party. The trigger (`trigger_room_event`)
+// starts the wait timer; a second call while the wait runs carries out the
+// pending command at once and waits again, so every call runs exactly one
+// command. A fight runs "Fight" -> banner -> `handle_fight_start` -> victory
+// (`handle_fight_success`) or defeat (`handle_fight_fail`); each end runs
+// once per fight, however many dying units report it.
+//
+// Rooms are crossed left to right: the next room is built 198 px to the
+// right (`generate_next_room`), the camera pans over (`goto_next_room`) and
+// at the pan's end the world is shifted back by a room width
+// (`changed_current_room`), keeping a per-room view offset that grows by a
+// tenth of a room width per built room.
 //
 // Children: `CurrentRoom`, `NextRoom`, `PreviousRoom` (ground props of the
 // room in view, of the room being entered and of the room just left) and
@@ -42,6 +47,8 @@ public:
     static constexpr double currentPosOffsetContent = 0.1;
     static constexpr double background2PosOffsetContent = -0.25;
     static constexpr double background3PosOffsetContent = -0.5;
+    // Where the next room stands: one room width and one view step (180 x 1.1).
+    static constexpr double NEXT_ROOM_SHIFT = 198;
 
     explicit RoomContainer(Battle* battle);
     const char* class_name() const override { return "RoomContainer"; }
@@ -71,21 +78,48 @@ public:
     // The view offset added to every slot x: OFFSET_BASE_POSX x currentPosOffset.
     double view_offset() const { return OFFSET_BASE_POSX * currentPosOffset; }
 
-    // Takes a room record as the current room.
-    void set_room_data(const dl::Record& roomData);
+    // Takes a room record as the current room; false when the record could
+    // not be used (reported with the room's mapId, the room left as it was).
+    bool set_room_data(const dl::Record& roomData);
     // The current scene's first room: marked closed, taken, and its content
     // made in view: ground props, enemies (in roomEnemy order), road, weather.
     void init_frist_room();
     // Asks for the next command, `waitTime` seconds from now.
     void trigger_room_event(double waitTime = 0.3);
-    // Carries out one command taken off the queue. The commands of the room
-    // table ("OpenFristMap", "OpenMap", "OpenMapIcon", "Fight",
-    // "PlayDialogue", "OpenEvent", "PausedFight", "ContinueFight",
-    // "PlayCustomFunc", "Complate") are the rooms' own; "Wait" and unknown
-    // names do nothing and leave the queue waiting for an outside trigger.
-    virtual void execute_room_cmd(const std::string& cmd);
-    // The room change at the end of a camera pan (the rooms' own work).
-    virtual void changed_current_room() {}
+    // Carries out one command taken off the queue ("OpenFristMap",
+    // "OpenMap", "OpenMapIcon", "Fight", "PlayDialogue", "OpenEvent",
+    // "PausedFight", "ContinueFight", "PlayCustomFunc", "Complate"); "Wait"
+    // does nothing and leaves the queue waiting for an outside trigger; an
+    // unknown name is reported with the room's mapId and does the same.
+    void execute_room_cmd(const std::string& cmd);
+
+    // ---- fights ----
+    // The fight-start banner has ended: the fight begins.
+    void handle_fight_start();
+    // The enemy side is beaten (called by the unit that finds it so); a call
+    // after the current fight has ended does nothing.
+    void handle_fight_success();
+    // The victory banner has ended: what follows the won fight.
+    void handle_fight_success_tips_anim_end();
+    // The party is beaten; a call after the current fight has ended does
+    // nothing.
+    void handle_fight_fail();
+    // The run is won ("Complate").
+    void handle_cmd_complate();
+    // True between a fight's start and its end.
+    bool is_fighting() const { return fightState_ == FightState::Fighting; }
+
+    // ---- the next room and the room change ----
+    // The map's fight card `nextRoomMapId` was chosen: builds that room of
+    // the current scene as the next room (nothing while canGenRoomProps is
+    // false).
+    void generate_next_room(int64_t nextRoomMapId);
+    // An event leads to a fight: builds `roomData` as the next room.
+    void generate_custom_next_room(const dl::Record& roomData);
+    // The map has closed: the camera pans to the next room, the party walks.
+    void goto_next_room();
+    // The room change at the end of the pan.
+    void changed_current_room();
 
     dl::Node2D* CurrentRoom() const { return currentRoom_; }
     dl::Node2D* NextRoom() const { return nextRoom_; }
@@ -95,6 +129,13 @@ public:
     const std::vector<std::string>& executed_cmds() const { return executed_; }
 
 private:
+    enum class FightState { None, Fighting, Ended };
+
+    void build_next_room(const dl::Record& roomData);
+    void map_icon_step(bool opening, dl::Node* callingTimer);
+    void _handle_and_save_one_fight_end_data();
+    bool reopen_map_after_bad_room(const std::string& why);
+    void remove_cmds(std::initializer_list<const char*> names);
     void gen_room_props(dl::Node2D* group, double offsetX);
     void gen_room_enemies(double offsetX);
     void on_wait_timeout();
@@ -105,4 +146,5 @@ private:
     dl::Node2D* previousRoom_;
     dl::Timer* waitTimer_;
     std::vector<std::string> executed_;
+    FightState fightState_ = FightState::None;
 };

@@ -325,13 +325,22 @@ TEST_F(BattleScene, ShakeWorksOnTheViewOffsetSoAPanAndAShakeRunTogether) {
     EXPECT_NE(cam->offset(), dl::Vec2{}) << "the shake moves the view offset";
     EXPECT_NEAR(cam->position().x, 198 * 0.5 / Battle::TweenTime, 0.5);
     EXPECT_DOUBLE_EQ(cam->position().y, 0);
-    s.seconds(4.1);
-    EXPECT_DOUBLE_EQ(cam->position().x, 198);
-    EXPECT_DOUBLE_EQ(b->bg()->position().x, 198);
-    EXPECT_DOUBLE_EQ(b->background(1)->position().x, 180);
-    EXPECT_DOUBLE_EQ(b->background(2)->position().x, 135);
-    EXPECT_DOUBLE_EQ(b->background(3)->position().x, 90);
+    // One frame before the pan's end every layer is all but at its target
+    // (the room change at the end sets them back at once).
+    s.seconds(4.0 - testing_support::Headless::FRAME);
+    const double nearEnd = 198 * 2 * testing_support::Headless::FRAME / Battle::TweenTime;
+    EXPECT_NEAR(cam->position().x, 198, nearEnd);
+    EXPECT_NEAR(b->bg()->position().x, 198, nearEnd);
+    EXPECT_NEAR(b->background(1)->position().x, 180, nearEnd);
+    EXPECT_NEAR(b->background(2)->position().x, 135, nearEnd);
+    EXPECT_NEAR(b->background(3)->position().x, 90, nearEnd);
     EXPECT_DOUBLE_EQ(b->front_ground()->position().x, 0) << "the front layer stays";
+    // After the pan, the room change: no next room was built, so the world
+    // goes back two room widths and the view to 0.
+    s.seconds(0.1);
+    EXPECT_DOUBLE_EQ(cam->position().x, 0);
+    EXPECT_DOUBLE_EQ(b->background(2)->position().x, 0);
+    EXPECT_DOUBLE_EQ(b->front_ground()->position().x, -72);
     EXPECT_FALSE(b->shake()->shaking());
     EXPECT_LT(std::abs(cam->offset().x) + std::abs(cam->offset().y), 0.2) << "it died away";
 }
@@ -428,28 +437,31 @@ TEST_F(BattleScene, ABrokenRunRecordIsReportedOnceAndTheSceneStillComesUp) {
 TEST(BattleRoomQueue, EveryTriggerRunsExactlyOneCommand) {
     testing_support::Headless s;
     auto* room = s.root()->make_child<RoomContainer>(nullptr);
-    room->roomCmd =
-        Record::array({{{"cmd", "A"}}, {{"cmd", "B"}}, {{"cmd", "Wait"}}, {{"cmd", "C"}}});
+    room->roomCmd = Record::array({{{"cmd", "ContinueFight"}},
+                                   {{"cmd", "OpenEvent"}},
+                                   {{"cmd", "Wait"}},
+                                   {{"cmd", "PlayCustomFunc"}}});
     LogCapture logs;
     room->trigger_room_event();
     s.seconds(0.2);
     EXPECT_TRUE(room->executed_cmds().empty());
     // A second call while the wait runs carries out the pending one at once.
     room->trigger_room_event();
-    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"ContinueFight"}));
     s.seconds(0.35);
-    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"ContinueFight", "OpenEvent"}));
     // Nothing follows by itself.
     s.seconds(1.0);
-    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"ContinueFight", "OpenEvent"}));
     room->trigger_room_event(0.5);
     s.seconds(0.4);
     EXPECT_EQ(room->executed_cmds().size(), 2u);
     s.seconds(0.2);
-    EXPECT_EQ(room->executed_cmds(), (std::vector<std::string>{"A", "B", "Wait"}));
+    EXPECT_EQ(room->executed_cmds(),
+              (std::vector<std::string>{"ContinueFight", "OpenEvent", "Wait"}));
     room->trigger_room_event();
     s.seconds(0.5);
-    EXPECT_EQ(room->executed_cmds().back(), "C");
+    EXPECT_EQ(room->executed_cmds().back(), "PlayCustomFunc");
     // An empty queue only says so.
     room->trigger_room_event();
     EXPECT_TRUE(logs.has(dl::LogLevel::Print, "房间Commend为空"));

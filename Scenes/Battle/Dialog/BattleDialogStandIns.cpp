@@ -60,3 +60,17 @@ BattleEndDialogContent::BattleEndDialogContent() : dl::Control("Content") {
 TipsContainer::TipsContainer() : dl::Control("TipsContainer") {
     quiet(this);
 }
+
+void MapDialogContent::close_map_item(int64_t mapId) {
+    for (dl::Record& slot : mapItemContaienrData)
+        if (slot.is_object() && slot.contains("mapData") &&
+            dl::rec_int(slot["mapData"], "mapId", -1) == mapId)
+            slot = dl::Record();
+    if (!battle_) return;
+    dl::Record& run = battle_->battle_data;
+    dl::Record& scenes = run["mapData"];
+    int64_t idx = dl::rec_int(run, "currentBattleSceneIdx", 0);
+    if (!scenes.is_array() || idx < 0 || idx >= static_cast<int64_t>(scenes.size())) return;
+    for (dl::Record& room : scenes[static_cast<size_t>(idx)])
+        if (room.is_object() && dl::rec_int(room, "mapId", -1) == mapId) room["closed"] = true;
+}

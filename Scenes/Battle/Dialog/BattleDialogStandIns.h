@@ -6,6 +6,7 @@
 // each remembers what it was last asked, so the rules can be followed in
 // tests.
 
+#include <functional>
 #include <string>
 
 #include "Scenes/Battle/BattleInterfacePorts.h"
@@ -30,6 +31,9 @@ public:
     void add_map_item_behind_others(int64_t, const std::string&) override {}
     void add_boss_map_item() override {}
     void add_go_next_scene_map_item() override {}
+    // The card of room `mapId` is closed: its slot empties and the room
+    // record is marked closed (what the card's close button does).
+    void close_map_item(int64_t mapId);
 
     const dl::Record& map_item_contaienr_data(int n) const override;
     dl::Node* map_item(int) const override { return nullptr; }
@@ -67,8 +71,19 @@ class TipsContainer : public dl::Control, public TipsContainerPort {
 public:
     TipsContainer();
     const char* class_name() const override { return "TipsContainer"; }
-    void play_fight_start_tips(bool isBoss) override { lastIsBoss = isBoss; }
-    void play_fight_success_tips() override {}
+    // The banners have no length yet: each ends at once, calling what the
+    // room handed in for its end.
+    void play_fight_start_tips(bool isBoss) override {
+        lastIsBoss = isBoss;
+        if (fightStartEnded) fightStartEnded();
+    }
+    void play_fight_success_tips() override {
+        ++successBanners;
+        if (fightSuccessEnded) fightSuccessEnded();
+    }
+    std::function<void()> fightStartEnded;
+    std::function<void()> fightSuccessEnded;
+    int successBanners = 0;
     bool hasPlayingFightStartAnim() const override { return false; }
     bool lastIsBoss = false;
 };

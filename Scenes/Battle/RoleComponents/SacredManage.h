@@ -33,4 +33,6 @@ public:
     }
     // Drops the hooks the cards set for this fight.
     virtual void clear_role_hook() {}
+    // Sets up the cards' hooks at a fight's start; none yet.
+    virtual void init_role_hook() {}
 };

@@ -1,0 +1,270 @@
+#include "Scenes/Home/Home.h"
+
+#include "Components/Common/Ground.h"
+#include "Components/Common/SceneTiltle.h"
+#include "Components/Dialog/DialogConatiner.h"
+#include "Scenes/Home/HomeRoles.h"
+#include "Scenes/Home/HomeTopbar.h"
+#include "Scenes/Home/HomeView.h"
+#include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/FlowRecordEdit.h"
+#include "Scripts/Global/Layers.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/StaticTables.h"
+#include "Scripts/Global/StoryAnimControl.h"
+#include "engine/core/call_queue.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+
+using dl::Record;
+
+namespace {
+
+constexpr const char* ORIGIN = "[Home] ";
+// The camp is three views wide: its pictures reach one view past each side.
+constexpr double CAMP_LEFT = -144 - 72;
+constexpr double CAMP_WIDTH = 144 * 4;
+constexpr double VIEW_H = 162;
+
+dl::Sprite* layer_picture(dl::Node* parent, const std::string& name, const std::string& path,
+                          double top, double height) {
+    auto* s = parent->make_child<dl::Sprite>(name);
+    s->set_centered(false);
+    s->set_region_enabled(true);
+    s->set_repeat(true);
+    s->set_region_rect({{0, 0}, {CAMP_WIDTH, height}});
+    s->set_offset({CAMP_LEFT, top});
+    s->set_texture_path(path);
+    return s;
+}
+
+// A part that a later camp feature fills: a control of the right name that
+// takes no presses and shows nothing.
+dl::Control* part(dl::Node* parent, const std::string& name) {
+    auto* c = parent->make_child<dl::Control>(name);
+    c->set_anchors_full_rect();
+    c->set_mouse_filter(dl::MouseFilter::Ignore);
+    return c;
+}
+
+// A camp dialog: its content at `Bg/Content`, closed at rest.
+DialogConatiner* dialog(dl::Node* parent, const std::string& name) {
+    return parent->make_child<DialogConatiner>(name);
+}
+
+} // namespace
+
+Home::Home() : dl::Node2D("Home") {}
+
+void Home::register_screen(dl::SceneRegistry& registry) {
+    registry.register_path(PATH, [] { return build(); });
+}
+
+dl::SceneBuild Home::build() {
+    dl::SceneBuild b;
+    b.root = std::make_unique<Home>();
+    auto stage = [](void (*fn)(Home&)) {
+        return [fn](dl::Node& root, std::string*) {
+            fn(static_cast<Home&>(root));
+            return true;
+        };
+    };
+    b.stages.push_back(stage([](Home& h) { h.build_world(); }));
+    b.stages.push_back(stage([](Home& h) {
+        h.build_gui();
+        h.build_dialogs();
+        h.hand_view_its_layers();
+    }));
+    return b;
+}
+
+// ---------------- building ----------------
+
+void Home::build_world() {
+    auto* background = make_child<dl::Node2D>("Background");
+    layer_picture(background, "Bg1", "Assets/Images/GUI/bg/home-bg-1", 0, VIEW_H);
+    layer_picture(background, "Bg2", "Assets/Images/GUI/bg/home-bg-2", 40, VIEW_H - 40);
+    layer_picture(background, "Bg3", "Assets/Images/GUI/bg/home-bg-3", 80, VIEW_H - 80);
+
+    // The press area sits below the figures, so a sleeping role's own
+    // button takes its press first.
+    view_ = make_child<HomeView>();
+    view_->set_rect({{CAMP_LEFT, -VIEW_H}, {CAMP_WIDTH, VIEW_H * 3}});
+
+    auto* ground = make_child<dl::Node2D>("HomeGroundContainer");
+    // The camp's buildings stand behind the ground props (placeholder
+    // pictures until their own art).
+    auto* buildings = ground->make_child<dl::Node2D>("Buildings");
+    const struct {
+        const char* name;
+        double x;
+        double w;
+        double h;
+    } houses[] = {{"Hostel", -110, 44, 40},
+                  {"Workshop", -40, 36, 34},
+                  {"TaskBoard", 100, 22, 24},
+                  {"Carriage", 150, 44, 30},
+                  {"Shop", 220, 36, 34}};
+    for (const auto& h : houses) {
+        auto* s = buildings->make_child<dl::Sprite>(h.name);
+        s->set_centered(false);
+        s->set_region_enabled(true);
+        s->set_region_rect({{0, 0}, {h.w, h.h}});
+        s->set_offset({h.x, 125 - h.h});
+        s->set_texture_path(std::string("Assets/Images/Home/building-") + h.name);
+    }
+    auto* fire = buildings->make_child<dl::Sprite>("Bonfire");
+    fire->set_texture_path("Assets/Images/Home/bonfire");
+    fire->set_centered(false);
+    fire->set_region_enabled(true);
+    fire->set_region_rect({{0, 0}, {14, 12}});
+    fire->set_offset({RoleHome::BONFIRE_X - 7, RoleHome::FLOOR_Y - 12});
+
+    auto* effect = make_child<dl::Node2D>("HomeGroundEffect");
+    effect->make_child<dl::Node2D>("BridContainer");
+    // The roles walk in front of the grass.
+    auto* grass = make_child<dl::Node2D>("GrassGround");
+    auto* g = grass->make_child<Ground>("Ground");
+    g->set_position({CAMP_LEFT, RoleHome::FLOOR_Y + 2});
+    roles_ = add(std::make_unique<HomeRoleContainer>());
+    layer_picture(this, "FrontGround", "Assets/Images/GUI/bg/home-front-bg", 142, VIEW_H - 142);
+
+    camera_ = make_child<dl::Camera2D>("Camera2D");
+    camera_->set_centered(true);
+    camera_->make_current();
+}
+
+void Home::build_gui() {
+    auto* gui = make_child<dl::CanvasLayer>("GUI", LAYER_GUI);
+    topbar_ = gui->add(std::make_unique<HomeTopbar>());
+
+    auto* bottom = gui->make_child<dl::Control>("Bottombar");
+    bottom->set_mouse_filter(dl::MouseFilter::Ignore);
+    bottom->set_anchors_full_rect();
+    auto arrow = [&](const char* name, const char* text, double x) {
+        auto* b = bottom->make_child<dl::Button>(name, text);
+        b->set_auto_translate(false);
+        b->set_position({x, 72});
+        b->set_size({14, 18});
+        return b;
+    };
+    toLeft_ = arrow("toLeftButton", "<", 2);
+    toRight_ = arrow("toRightButton", ">", 272);
+    toLeft_->pressed.connect(this, "to_left", [this] { view_->move_to_left(); });
+    toRight_->pressed.connect(this, "to_right", [this] { view_->move_to_right(); });
+    view_->set_buttons(toLeft_, toRight_);
+
+    part(gui, "RewardEffectContainer");
+    title_ = gui->make_child<SceneTiltle>("SceneTiltle");
+    title_->set_position({72, 30});
+}
+
+void Home::build_dialogs() {
+    auto* gui = get_node("GUI");
+    dl::Control* dialogs = part(gui, "Dialog");
+    dl::Control* menu = part(dialogs, "BottomBarDialogContainer");
+    for (const char* id : {"4001", "4003", "4004", "4005", "4006", "4007"})
+        dialog(menu, id);
+    dialog(menu, "GetRewardSuccessDialog");
+    part(menu, "HomeEffectContainer")->hide();
+    dialog(dialogs, "RepairDialog");
+    reviveDialog_ = dialog(dialogs, "ReviveDialog");
+    revive_ = reviveDialog_->set_content(std::make_unique<ReviveDialogContent>());
+    revive_->dialog = reviveDialog_;
+    reviveDialog_->dialog_after_close.connect(this, "revive_closed",
+                                              [this] { revive_->on_closed(); });
+    dialog(dialogs, "DialogueContainer");
+    roles_->on_heal = [this](RoleHome& role) { revive_->open_revive_dialog(&role); };
+}
+
+void Home::hand_view_its_layers() {
+    auto* ground = get_node_as<dl::Node2D>("HomeGroundContainer");
+    const double groundX = ground->position().x;
+    view_->add_layer(get_node_as<dl::Node2D>("GrassGround"), 1.2,
+                     get_node_as<dl::Node2D>("GrassGround")->position().x);
+    view_->add_layer(ground, 1.0, groundX);
+    view_->add_layer(get_node_as<dl::Node2D>("HomeGroundEffect"), 1.0, groundX);
+    view_->add_layer(roles_, 1.0, roles_->position().x);
+    view_->add_layer(get_node_as<dl::Node2D>("FrontGround"), 1.0,
+                     get_node_as<dl::Node2D>("FrontGround")->position().x);
+    const struct {
+        const char* path;
+        double factor;
+    } far[] = {{"Background/Bg1", 0.4}, {"Background/Bg2", 0.7}, {"Background/Bg3", 0.9}};
+    for (const auto& f : far) {
+        auto* n = get_node_as<dl::Node2D>(f.path);
+        view_->add_layer(n, f.factor, n->position().x);
+    }
+}
+
+// ---------------- start-up ----------------
+
+void Home::_ready() {
+    if (started_) return;
+    started_ = true;
+    start_up();
+}
+
+void Home::start_up() {
+    dl::rng().randomize();
+    if (AudioManager* audio = services().audio) audio->play_main_bgm("Home");
+    camera_->set_position({CAMERA_X, CAMERA_Y});
+    show_title();
+    // Ground props, the bottom menu and the rewards fly-in are filled by
+    // their own features; their places exist.
+    const bool resting = roles_->init_roles();
+    topbar_->init_prop_num();
+    get_node_as<Ground>("GrassGround/Ground")->render_grass();
+    const DataManager* dm = services().data;
+    const std::string story = dm ? dl::rec_str(dm->game_data, "currectStoryKey", "") : "";
+    if (!story.empty())
+        if (StoryAnimControl* s = services().story_anim) s->play_game_story(story);
+    handle_task_end();
+    if (resting) {
+        HomeRoleContainer* roles = roles_;
+        dl::call_deferred([roles] { roles->rest_time_pass(); });
+    }
+}
+
+void Home::show_title() {
+    const StaticTables* tables = services().tables;
+    std::string title = "DataInfo_GameSceneInfo_-1_Title";
+    if (tables && tables->has("GAME_SCENE_INFO_DATA"))
+        title = dl::rec_str(dl::rec_get(tables->get("GAME_SCENE_INFO_DATA"), "-1"), "title", title);
+    title_->show_scene_title(title);
+}
+
+void Home::handle_task_end() {
+    const DataManager* dm = services().data;
+    if (!dm) return;
+    const std::string source =
+        dl::rec_str(dl::rec_get(dm->game_data, "battleEndTaskInfo"), "taskSource", "");
+    // The task board ("4003") and the carriage map ("4004") close their
+    // tasks themselves once they are built.
+    if (source.empty() || source == "4003" || source == "4004") return;
+    dl::log::error(dl::str(ORIGIN, "完成任务来源出错 tSource = ", source));
+}
+
+// ---------------- leaving ----------------
+
+bool Home::save_live_counts_before_leaving() {
+    DataManager* dm = services().data;
+    if (!dm || !started_ || !topbar_) return true;
+    if (!topbar_->differs_from(dl::rec_get(dm->game_data, "baseStoreProps"))) return true;
+    HomeTopbar* bar = topbar_;
+    return flow_edit::edit_game(*dm, "save_home_live_counts", [bar](Record& game, const char*) {
+        Record& store = game["baseStoreProps"];
+        if (!store.is_object()) store = Record::object();
+        for (const char* key : HomeTopbar::KEYS)
+            store[key] = bar->get_prop_num(key);
+        return true;
+    });
+}
+
+void Home::_exit_tree() {
+    if (!save_live_counts_before_leaving())
+        dl::log::error(dl::str(ORIGIN, "the camp's live counts could not be saved on leaving"));
+}

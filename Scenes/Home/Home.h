@@ -1,0 +1,75 @@
+#pragma once
+// The camp scene `Home` ("Scenes/Home/Home"), the screen between runs. It
+// builds its parts in loading stages; when it enters the screen tree it runs
+// the start-up from the game record: music, camera, title, ground props,
+// roles, the top bar's counts, the bottom menu, the rewards fly-in, grass,
+// an unfinished story, the end of the last run's task and, at the end of
+// that frame, the rest-time pass. Before it leaves the tree it saves live
+// counts that differ from the record, so that nothing gained at the camp is
+// lost with the scene.
+
+#include <string>
+
+#include "engine/io/scene_registry.h"
+#include "engine/render/canvas_item.h"
+
+namespace dl {
+class Button;
+class Camera2D;
+class Sprite;
+} // namespace dl
+class DialogConatiner;
+class HomeRoleContainer;
+class HomeTopbar;
+class HomeView;
+class ReviveDialogContent;
+class SceneTiltle;
+
+class Home : public dl::Node2D {
+public:
+    static constexpr const char* PATH = "Scenes/Home/Home";
+    static constexpr double CAMERA_X = 72;
+    static constexpr double CAMERA_Y = 72;
+
+    Home();
+    const char* class_name() const override { return "Home"; }
+
+    static void register_screen(dl::SceneRegistry& registry);
+    static dl::SceneBuild build();
+
+    HomeTopbar* topbar() const { return topbar_; }
+    HomeView* view() const { return view_; }
+    HomeRoleContainer* roles() const { return roles_; }
+    ReviveDialogContent* revive() const { return revive_; }
+    DialogConatiner* revive_dialog() const { return reviveDialog_; }
+    dl::Button* to_left_button() const { return toLeft_; }
+    dl::Button* to_right_button() const { return toRight_; }
+    bool started() const { return started_; }
+
+    // Saves the live counts when they differ from the record's store (one
+    // save); true when nothing needed saving or the save went through.
+    bool save_live_counts_before_leaving();
+
+    void _ready() override;
+    void _exit_tree() override;
+
+private:
+    void build_world();
+    void build_gui();
+    void build_dialogs();
+    void hand_view_its_layers();
+    void start_up();
+    void show_title();
+    void handle_task_end();
+
+    bool started_ = false;
+    dl::Camera2D* camera_ = nullptr;
+    HomeTopbar* topbar_ = nullptr;
+    HomeView* view_ = nullptr;
+    HomeRoleContainer* roles_ = nullptr;
+    ReviveDialogContent* revive_ = nullptr;
+    DialogConatiner* reviveDialog_ = nullptr;
+    SceneTiltle* title_ = nullptr;
+    dl::Button* toLeft_ = nullptr;
+    dl::Button* toRight_ = nullptr;
+};

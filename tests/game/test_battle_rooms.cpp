@@ -1,0 +1,261 @@
+// The room's command chain, the fights' ends and the room change, played
+// headless at a fixed frame time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/Topbar/TimeLine.h"
+#include "Scenes/Battle/Topbar/Topbar.h"
+#include "engine/render/sprite.h"
+#include "tests/support/battle_scene_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/map_card_picker.h"
+
+using battle_test::BattleSceneFixture;
+using battle_test::enemy;
+using battle_test::role;
+using dl::Record;
+
+namespace {
+
+Record cmds(std::initializer_list<const char*> names) {
+    Record out = Record::array();
+    for (const char* n : names)
+        out.push_back({{"cmd", n}});
+    return out;
+}
+
+} // namespace
+
+TEST(BattleRoomChain, CommandsFollowEachOtherAsTheTableSays) {
+    struct Case {
+        const char* name;
+        Record queue;
+        double waitFor;
+        std::vector<std::string> ran;
+        int errors;
+    };
+    const Case cases[] = {
+        // No dialogue left: "PlayDialogue" asks for the next command itself.
+        {"exhausted dialogue list",
+         cmds({"PlayDialogue", "PlayDialogue", "OpenEvent"}),
+         1.2,
+         {"PlayDialogue", "PlayDialogue", "OpenEvent"},
+         0},
+        {"Wait stops the chain",
+         cmds({"PausedFight", "Wait", "ContinueFight"}),
+         2.0,
+         {"PausedFight", "Wait"},
+         0},
+        {"an unknown command waits, reported once", cmds({"Jump", "OpenEvent"}), 2.0, {"Jump"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::Headless s;
+        auto* room = s.root()->make_child<RoomContainer>(nullptr);
+        room->mapId = 42;
+        room->roomCmd = c.queue;
+        LogCapture logs;
+        room->trigger_room_event();
+        s.seconds(c.waitFor);
+        EXPECT_EQ(room->executed_cmds(), c.ran);
+        EXPECT_EQ(logs.count(dl::LogLevel::Error), c.errors);
+        if (c.errors) {
+            EXPECT_EQ(logs.count(dl::LogLevel::Error, "mapId: 42"), c.errors);
+        }
+    }
+}
+
+namespace {
+
+struct RoomFightTest : BattleSceneFixture {
+    Battle* b = nullptr;
+
+    // A scene: the first room (quiet), then `fightRoom` as mapId 2, then an
+    // event room; `bosses` entries in bossData.
+    Battle* enter_with(const Record& fightRoom, int bosses) {
+        Record run = battle_test::run_record(Record::array({role("101", 1, 1)}),
+                                             Record::array({enemy("8001", 1)}));
+        run["mapData"][0][1] = fightRoom;
+        run["bossData"] = Record::array();
+        for (int i = 0; i < bosses; ++i)
+            run["bossData"].push_back(Record::object());
+        b = enter(run);
+        return b;
+    }
+    // Takes mapId 2 as the current room and runs its "Fight".
+    void start_fight() {
+        s.seconds(6.0); // the walk-in and the first room's own command
+        RoomContainer* room = b->room();
+        Record rec = battle.battle_data["mapData"][0][1];
+        ASSERT_TRUE(room->set_room_data(rec));
+        room->trigger_room_event();
+        s.seconds(0.4);
+        ASSERT_TRUE(room->is_fighting());
+    }
+};
+
+} // namespace
+
+struct LastRoomCase {
+    const char* name;
+    const char* type;
+    const char* specId;
+    int bosses;
+    bool runWon; // "Complate" ran and the end dialog opened for a victory
+};
+
+struct RoomLastFightTest : RoomFightTest, ::testing::WithParamInterface<LastRoomCase> {};
+
+TEST_P(RoomLastFightTest, TheWonFightOfTheLastFightRoomLeadsOnByTheBoss) {
+    const LastRoomCase& c = GetParam();
+    ASSERT_TRUE(enter_with(
+        {{"mapId", 2}, {"closed", false}, {"specId", c.specId}, {"type", c.type}}, c.bosses));
+    start_fight();
+    RoomContainer* room = b->room();
+    room->handle_fight_success();
+    s.seconds(2.0);
+    EXPECT_FALSE(room->is_fighting());
+    const auto& ran = room->executed_cmds();
+    bool complate = std::find(ran.begin(), ran.end(), "Complate") != ran.end();
+    bool mapStep = std::find(ran.begin(), ran.end(), "OpenMap") != ran.end();
+    EXPECT_EQ(complate, c.runWon);
+    EXPECT_EQ(mapStep, !c.runWon);
+    EXPECT_EQ(b->gui().battleEndDialog->opened, c.runWon);
+    // Counted once: by the map step's save or by the end of the run.
+    EXPECT_EQ(dl::rec_int(battle.battle_data["statisticData"], "battleNum", 0), 1);
+    if (c.runWon)
+        EXPECT_TRUE(b->gui().battleEndDialog->lastIsSuccess);
+    else
+        EXPECT_TRUE(b->gui().mapBtn->hasOpenMap());
+    EXPECT_TRUE(dl::rec_bool(battle.battle_data["mapData"][0][1], "closed", false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, RoomLastFightTest,
+    ::testing::Values(LastRoomCase{"plain_no_boss_ends_the_run", "Mas", "10002", 0, true},
+                      LastRoomCase{"plain_with_boss_opens_the_map", "Mas", "10002", 1, false},
+                      LastRoomCase{"boss_with_further_scene_opens_the_map", "Boss", "13501", 2,
+                                   false},
+                      LastRoomCase{"boss_of_last_scene_ends_the_run", "Boss", "13501", 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoomFightTest, TwoLastEnemiesFallingTogetherEndTheFightOnce) {
+    ASSERT_TRUE(
+        enter_with({{"mapId", 2}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}, 1));
+    int64_t dewBefore = b->gui().rewards->realDewNum();
+    start_fight();
+    EXPECT_TRUE(b->gui().timeline->schedule().timeLinePlayState ||
+                b->gui().topbar->timeline_shown());
+    LogCapture logs;
+    b->room()->handle_fight_success();
+    b->room()->handle_fight_success();
+    b->room()->handle_fight_fail();
+    s.seconds(1.0);
+    // Two enemies of 8 dew each in the room's list: one reward.
+    EXPECT_EQ(b->gui().rewards->realDewNum() - dewBefore, 16);
+    EXPECT_EQ(b->gui().tips->successBanners, 1);
+    EXPECT_FALSE(b->gui().battleEndDialog->opened);
+    EXPECT_FALSE(logs.has(dl::LogLevel::Print, "战斗失败"));
+}
+
+TEST_F(RoomFightTest, TwoLastRolesFallingTogetherOpenTheEndDialogOnce) {
+    ASSERT_TRUE(
+        enter_with({{"mapId", 2}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}, 0));
+    start_fight();
+    LogCapture logs;
+    b->room()->handle_fight_fail();
+    b->room()->handle_fight_fail();
+    b->room()->handle_fight_success();
+    EXPECT_EQ(logs.count(dl::LogLevel::Print, "战斗失败"), 1);
+    EXPECT_TRUE(b->gui().battleEndDialog->opened);
+    EXPECT_FALSE(b->gui().battleEndDialog->lastIsSuccess);
+    EXPECT_EQ(b->gui().tips->successBanners, 0);
+    // Nothing is saved or counted for a lost fight.
+    EXPECT_EQ(dl::rec_int(battle.battle_data["statisticData"], "battleNum", 0), 0);
+}
+
+TEST_F(RoomFightTest, AFightRoomWithoutSpecIdIsClosedAndTheMapOpensAgain) {
+    ASSERT_TRUE(
+        enter_with({{"mapId", 2}, {"closed", false}, {"specId", "-1"}, {"type", "Mas"}}, 0));
+    RoomContainer* room = b->room();
+    LogCapture logs;
+    room->generate_next_room(2);
+    EXPECT_EQ(logs.count(dl::LogLevel::Error, "房间信息有误-mapId: 2"), 1);
+    EXPECT_TRUE(dl::rec_bool(battle.battle_data["mapData"][0][1], "closed", false));
+    EXPECT_TRUE(room->canGenRoomProps);
+    EXPECT_TRUE(b->gui().mapBtn->hasOpenMap());
+    EXPECT_EQ(room->currentPosOffset, 0.0);
+    EXPECT_TRUE(room->NextRoom()->children().empty());
+}
+
+TEST_F(RoomFightTest, EachRoomChangeSetsTheViewAndLayersBack) {
+    ASSERT_TRUE(
+        enter_with({{"mapId", 2}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}, 0));
+    s.seconds(6.0); // the walk-in
+    struct After {
+        double camera, bg2, bg3, front;
+    };
+    // After 1, 2 and 3 rooms.
+    const After expected[] = {{18, -45, -90, -180}, {36, -90, -180, -72}, {54, -135, -270, -252}};
+    RoomContainer* room = b->room();
+    Utils utils;
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        Record next = {{"type", "Ts"},
+                       {"enemyList", Record::array({enemy("8001", 2)})},
+                       {"ctx", cmds({"Wait"})}};
+        room->generate_custom_next_room(next);
+        room->goto_next_room();
+        EXPECT_FALSE(room->isCurrentRoom);
+        s.seconds(4.3);
+        // Mid-pan the camera heads for one room and a step further.
+        EXPECT_GT(b->camera()->position().x, 18 * (n - 1) + 150);
+        s.seconds(0.4);
+        EXPECT_TRUE(room->isCurrentRoom);
+        const After& e = expected[n - 1];
+        EXPECT_NEAR(b->camera()->position().x, e.camera, 1e-6);
+        EXPECT_NEAR(b->bg()->position().x, e.camera, 1e-6);
+        EXPECT_NEAR(b->background(1)->position().x, 0, 1e-6);
+        EXPECT_NEAR(b->background(2)->position().x, e.bg2, 1e-6);
+        EXPECT_NEAR(b->background(3)->position().x, e.bg3, 1e-6);
+        EXPECT_NEAR(b->front_ground()->position().x, e.front, 1e-6);
+        // The new room's enemy stands on its slot with the grown view offset.
+        UnitBattle* newest = nullptr;
+        for (UnitBattle* u : BattleRoleMth().get_all_roles(*b->roles(), true))
+            newest = u;
+        ASSERT_TRUE(newest);
+        EXPECT_NEAR(newest->position().x, utils.get_fight_idx_real_posi(true, 2, 18.0 * n), 1e-6);
+        EXPECT_EQ(room->executed_cmds().back(), "Wait");
+    }
+}
+
+TEST_F(RoomFightTest, AScenesRoomsAreCrossedToTheEndOfTheRun) {
+    Record run = battle_test::run_record(Record::array({role("101", 1, 1)}),
+                                         Record::array({enemy("8001", 1)}), {"Fight", "OpenMap"});
+    run["mapData"][0][1] = {{"mapId", 2}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}};
+    run["mapData"][0][2] = {{"mapId", 3}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}};
+    run["bossData"] = Record::array();
+    b = enter(run);
+    ASSERT_TRUE(b);
+    RoomContainer* room = b->room();
+    for (int fight = 1; fight <= 3; ++fight) {
+        SCOPED_TRACE(fight);
+        s.seconds(6.0);
+        ASSERT_TRUE(room->is_fighting());
+        room->handle_fight_success();
+        s.seconds(1.5);
+        if (fight < 3) {
+            ASSERT_TRUE(b->gui().mapBtn->hasOpenMap());
+            ASSERT_TRUE(battle_test::pick_first_open_fight_card(*b));
+        }
+    }
+    EXPECT_TRUE(b->gui().battleEndDialog->opened);
+    EXPECT_TRUE(b->gui().battleEndDialog->lastIsSuccess);
+    // The chosen room 2 by its map step, room 3 by the end of the run.
+    EXPECT_EQ(dl::rec_int(battle.battle_data["statisticData"], "battleNum", 0), 2);
+    EXPECT_NEAR(room->currentPosOffset, 0.2, 1e-9);
+}
