@@ -19,18 +19,6 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-std::vector<std::string> split_path(std::string_view path) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos) slash = path.size();
-        if (slash > start) parts.emplace_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return parts;
-}
-
 bool all_digits(const std::string& s) {
     return !s.empty() && s.size() < 10 &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -53,7 +41,7 @@ PlaceholderInfo info(ImageKind kind, int w, int h, std::string label) {
 
 std::optional<PlaceholderInfo> game_placeholder_info(std::string_view path) {
     const std::string low = lower(path);
-    const std::vector<std::string> parts = split_path(path);
+    const std::vector<std::string> parts = dl::assets::split_path(path);
     const std::string name = parts.empty() ? std::string("?") : parts.back();
 
     // The id after a "Role" or "Enemy" folder.

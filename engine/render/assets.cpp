@@ -16,6 +16,18 @@ namespace dl::assets {
 
 namespace fs = std::filesystem;
 
+std::vector<std::string> split_path(std::string_view path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > start) parts.emplace_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
 std::string find_file(std::string_view path, const std::vector<std::string>& extensions) {
     if (path.empty()) return {};
     fs::path base = fs::path(dl::resource_dir()) / fs::path(std::string(path));
@@ -53,18 +65,6 @@ std::string strip_extension(std::string_view path) {
     if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
         return std::string(path.substr(0, dot));
     return std::string(path);
-}
-
-std::vector<std::string> split_path(std::string_view path) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos) slash = path.size();
-        if (slash > start) parts.emplace_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return parts;
 }
 
 bool contains(const std::string& hay, const char* needle) {

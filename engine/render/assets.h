@@ -78,6 +78,9 @@ PlaceholderInfo placeholder_info(std::string_view path);
 // Gives back the rule it replaces.
 using PlaceholderRule = std::function<std::optional<PlaceholderInfo>(std::string_view path)>;
 PlaceholderRule set_placeholder_rule(PlaceholderRule rule);
+
+// The non-empty parts of a slash-separated asset path, in order.
+std::vector<std::string> split_path(std::string_view path);
 // The placeholder picture for a path (the same for the same path).
 Image make_placeholder(std::string_view path);
 // A stable 64-bit hash of a text (FNV-1a), for colours and tones.

@@ -248,7 +248,9 @@ TEST(Tickers, RemovalsAndAdditionsKeepEveryOtherTickerTickingOncePerFrame) {
     std::vector<int> before(ticks.begin(), ticks.begin() + 40);
     h.frames(3);
     for (int i = 0; i < 40; ++i)
-        if (alive[i]) EXPECT_EQ(ticks[i], before[i] + 3) << i;
+        if (alive[i]) {
+            EXPECT_EQ(ticks[i], before[i] + 3) << i;
+        }
     for (int m : more)
         EXPECT_EQ(m, 3);
 }

@@ -53,11 +53,19 @@ TEST_F(FlowFixture, EditGameRefusesRestoresOrCommits) {
         });
         dl::set_file_system_hooks({});
         EXPECT_EQ(result, c.result);
-        if (c.gameEntered) EXPECT_STREQ(seen, "test_op");
+        if (c.gameEntered) {
+            EXPECT_STREQ(seen, "test_op");
+        }
         EXPECT_EQ(dm.game_data != before, c.changed);
         EXPECT_EQ(logs.count(dl::LogLevel::Print, "saved!"), c.saved ? 1 : 0);
-        if (c.saved) EXPECT_EQ(stored()["game"][0], dm.game_data);
-        if (*c.message) EXPECT_TRUE(logs.has(c.message)) << c.message;
-        if (c.writeFails) EXPECT_FALSE(logs.quiet_so_far()) << "the failed write is reported";
+        if (c.saved) {
+            EXPECT_EQ(stored()["game"][0], dm.game_data);
+        }
+        if (*c.message) {
+            EXPECT_TRUE(logs.has(c.message)) << c.message;
+        }
+        if (c.writeFails) {
+            EXPECT_FALSE(logs.quiet_so_far()) << "the failed write is reported";
+        }
     }
 }

@@ -282,7 +282,7 @@ TEST(NoticeList, TitlesDatesLinesAndSeparatorsOnlyBetweenNotices) {
     EXPECT_EQ(d.List()->get_node_as<dl::Label>("Date1")->shown_text(), "2024.05.26");
     EXPECT_EQ(d.List()->get_node_as<dl::RichTextLabel>("Line1-2")->plain_text(),
               NoticeDialog::UNSUPPORTED);
-    Record two = one;
+    Record two = one; // NOLINT(performance-unnecessary-copy-initialization): changed below
     two["2023.01.01"] = {{"title", "NoticeInfo_1_Title"}, {"contentArr", Record::array()}};
     d.render_notice_list(two);
     EXPECT_EQ(names(), (std::vector<std::string>{"Title1", "Date1", "Line1-1", "Line1-2",
@@ -315,7 +315,9 @@ TEST_F(FirstScreen, PlaysItsSoundAboveLevelZeroAndSwitchesToTheMenuBehindTheLine
         dl::AudioPlayer* sound = first->AudioStreamPlayer();
         s.seconds(FristScreen::SOUND_AT + 0.05);
         EXPECT_EQ(sound->is_playing(), level > 0);
-        if (level > 0) EXPECT_DOUBLE_EQ(sound->volume_db(), level - AudioManager::baseSoundLevel);
+        if (level > 0) {
+            EXPECT_DOUBLE_EQ(sound->volume_db(), level - AudioManager::baseSoundLevel);
+        }
         s.seconds(FristScreen::CLIP_TIME - FristScreen::SOUND_AT);
         EXPECT_TRUE(s.load->is_switching());
         EXPECT_EQ(s.load->loadPath(), MainMenu::PATH);

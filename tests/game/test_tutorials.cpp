@@ -117,11 +117,15 @@ TEST_F(TutorialService, QueueRules) {
             }
         }
         EXPECT_EQ(tutorials->is_opened(), !c.open.empty());
-        if (!c.open.empty()) EXPECT_EQ(tutorials->tutorialKey, c.open);
+        if (!c.open.empty()) {
+            EXPECT_EQ(tutorials->tutorialKey, c.open);
+        }
         EXPECT_EQ(queue(), c.queued);
         for (const auto& [key, n] : c.counts)
             EXPECT_EQ(seen(key), n) << key;
-        if (*c.message) EXPECT_TRUE(log.has(c.message));
+        if (*c.message) {
+            EXPECT_TRUE(log.has(c.message));
+        }
         // Leave nothing open for the next case.
         tutorials->clear_and_close_tutorial();
         s.frames(20);
