@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Scenes/Battle/BattleSpeed.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "engine/core/log.h"
 
@@ -44,7 +45,7 @@ RoleContainer* FightEffect::lane() const {
 
 double FightEffect::battle_speed() const {
     RoleContainer* l = lane();
-    return l ? l->battle_speed() : 1.0;
+    return battle_speed_scale(BattleSpeedKind::FightEffect, l ? l->battle_speed() : 1.0);
 }
 
 void FightEffect::play_effect() {
@@ -121,8 +122,7 @@ void FightEffectContainer::play_fight_effect(UnitBattle* actor, const std::strin
         end_action_of(actor);
         return;
     }
-    node.release();
-    std::unique_ptr<FightEffect> owned(effect);
+    std::unique_ptr<FightEffect> owned(static_cast<FightEffect*>(node.release()));
     owned->selfNode = actor;
     owned->effectParam = effectParam ? *effectParam : owned->default_param();
     FightEffect* added = add(std::move(owned));

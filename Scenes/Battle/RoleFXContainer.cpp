@@ -59,8 +59,7 @@ void RoleFXContainer::play_fx_effect(const std::string& effectName, dl::Vec2 pos
         dl::log::error(dl::str("[RoleFXContainer] 未找到特效: ", effectName));
         return;
     }
-    node.release();
-    std::unique_ptr<FXBase> owned(fx);
+    std::unique_ptr<FXBase> owned(static_cast<FXBase*>(node.release()));
     owned->set_position(posi);
     FXBase* added = add(std::move(owned));
     added->play_effect(isToLeft);

@@ -290,9 +290,9 @@ TEST(SmallEffects, APuffShowsOneVariantFacesAsAskedAndFreesItselfAtItsEnd) {
             dl::scene_registry().instance("Scenes/Battle/FXEffect/Small_Smoke");
         auto* fx = dynamic_cast<FXBase*>(node.get());
         ASSERT_NE(fx, nullptr);
-        node.release();
+        std::unique_ptr<FXBase> owned(static_cast<FXBase*>(node.release()));
         fx->baseIsToLeft = c.baseIsToLeft;
-        lane.fxEffects->add(std::unique_ptr<FXBase>(fx))->play_effect(c.isToLeft);
+        lane.fxEffects->add(std::move(owned))->play_effect(c.isToLeft);
         EXPECT_EQ(fx->mirrored(), c.mirrored) << c.baseIsToLeft << c.isToLeft;
         int shown = 0;
         for (dl::AnimatedSprite* v : fx->variants())
