@@ -278,7 +278,7 @@ TEST(FightEffects, TheSpearHitsWhoStandsThereAtTheThrowAndBlamesTheThrowerOnItsO
     }
 }
 
-TEST(SmallEffects, APuffShowsOneVariantFacesAsAskedAndFreesItselfAtItsEnd) {
+TEST(LaneSmallEffects, APuffShowsOneVariantFacesAsAskedAndFreesItselfAtItsEnd) {
     struct Case {
         bool baseIsToLeft, isToLeft, mirrored;
     };
@@ -304,7 +304,7 @@ TEST(SmallEffects, APuffShowsOneVariantFacesAsAskedAndFreesItselfAtItsEnd) {
     }
 }
 
-TEST(SmallEffects, EachVariantIsChosenAboutEquallyAndTwoPuffsPlayIndependently) {
+TEST(LaneSmallEffects, EachVariantIsChosenAboutEquallyAndTwoPuffsPlayIndependently) {
     lane_test::Lane lane;
     dl::rng().seed_with(3);
     std::map<int64_t, int> seen;
