@@ -239,10 +239,7 @@ void Home::start_up() {
     topbar_->init_prop_num();
     bottombar_->render_bottom_list();
     get_node_as<Ground>("GrassGround/Ground")->render_grass();
-    const DataManager* dm = services().data;
-    const std::string story = dm ? dl::rec_str(dm->game_data, "currectStoryKey", "") : "";
-    if (!story.empty())
-        if (StoryAnimControl* s = services().story_anim) s->play_game_story(story);
+    if (StoryAnimControl* s = services().story_anim) s->check_and_play_unfinished_story();
     handle_task_end();
     if (resting) {
         HomeRoleContainer* roles = roles_;
