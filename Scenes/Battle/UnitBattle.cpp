@@ -410,7 +410,8 @@ void UnitBattle::role_injured_completed() {
 }
 
 void UnitBattle::_role_to_minion_end() {
-    set_action_state(ActionState::Idle);
+    if (!set_action_state(ActionState::Idle)) return;
+    behaviour_->handle_to_be_minion();
 }
 
 // ---------------- the action sequence ----------------
