@@ -4,7 +4,12 @@
 #include <array>
 #include <string_view>
 
+#include "Components/Common/BaseButton.h"
+#include "Components/Role/RoleSelectList.h"
+#include "Scenes/Battle/Dialog/BattleEndDialog.h"
+#include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scripts/Autoplay/BotView.h"
+#include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
@@ -99,9 +104,66 @@ BotAct AutoplayPolicy::main_menu(const BotView& view, dl::Random& rng) {
 
 BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& events) {
     (void)events;
-    BotAct a = any_dialog(view, rng);
-    if (a.kind != BotAct::Kind::Wait) return a;
+    // Back from a run: the next one starts at the next Go.
+    inRun_ = false;
+    endCounted_ = false;
+    dl::CanvasItem* top = view.top_dialog();
+    const std::string dialogs = "Home/GUI/Dialog/BottomBarDialogContainer/";
+    if (top && top == view.shown(dialogs + "PrepareEquipmentDialog"))
+        if (auto* prep = dynamic_cast<PrepareEquipmentDialogContent*>(
+                view.shown(dialogs + "PrepareEquipmentDialog/Bg/Content")))
+            return preparation(view, *prep, rng);
+    if (top && top == view.shown(dialogs + "4003")) {
+        // A task of the board, chosen by the seed.
+        std::vector<BotTarget> tasks = view.buttons(view.shown(dialogs + "4003/Bg/Content"));
+        std::erase_if(tasks, [](const BotTarget& t) { return t.node->name() != "OkButton"; });
+        if (!tasks.empty()) {
+            partyTarget_ = 0;
+            return press(tasks[static_cast<size_t>(rng.pick_index(tasks.size()))]);
+        }
+    }
+    if (top) return any_dialog(view, rng);
+    BotTarget t;
+    if (view.reachable("Home/GUI/Bottombar/ItemContainer/4003/BaseButton", t)) return press(t);
     return BotAct::wait(30, "in the camp");
+}
+
+BotAct AutoplayPolicy::preparation(const BotView& view, PrepareEquipmentDialogContent& prep,
+                                   dl::Random& rng) {
+    const DataManager* dm = services().data;
+    RoleSelectList* list = prep.role_list();
+    if (!dm || !list) return BotAct::wait(10, "preparation without roles");
+    const dl::Record& roles = dl::rec_get(dm->game_data, "roleList");
+    if (!roles.is_array()) return BotAct::wait(10, "preparation without roles");
+    if (partyTarget_ == 0) partyTarget_ = static_cast<int>(rng.range_int(1, 3));
+    const size_t party = party_roles(roles).size();
+    // The first head whose role should join (or, resting, leave) the party.
+    RoleHeadItem* want = nullptr;
+    int wantIdx = -1;
+    const int first = (list->pageIdx() - 1) * RoleSelectList::PAGE_SIZE;
+    for (RoleHeadItem* head : list->heads()) {
+        const size_t idx = static_cast<size_t>(first + head->roleIdx);
+        if (idx >= roles.size()) continue;
+        const dl::Record& role = roles[idx];
+        const bool inParty = dl::rec_int(role, "fightIdx", -1) != -1;
+        const bool resting = dl::rec_int(role, "diedRestTime", 0) > 0;
+        if ((inParty && resting) ||
+            (!inParty && !resting && party < static_cast<size_t>(partyTarget_))) {
+            want = head;
+            wantIdx = static_cast<int>(idx);
+            break;
+        }
+    }
+    BotTarget t;
+    if (want) {
+        if (prep.activeRoleIdx() != wantIdx &&
+            view.reachable(want->get_node_as<dl::CanvasItem>("Button"), t))
+            return press(t);
+        if (prep.activeRoleIdx() == wantIdx && view.reachable(prep.up_button(), t)) return press(t);
+        return BotAct::wait(5, "the role list settles");
+    }
+    if (party > 0 && view.reachable(prep.go_button(), t)) return press(t);
+    return BotAct::wait(30, "no role can go");
 }
 
 BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents& events) {
@@ -109,19 +171,27 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         inRun_ = true;
         events.run_started();
     }
+    const std::string endPath = "Battle/GUI/Dialog/BattleEndDialog/Bg/Content";
+    if (auto* end = dynamic_cast<BattleEndDialogContent*>(view.shown(endPath))) {
+        if (end->opened && !endCounted_) {
+            endCounted_ = true;
+            events.run_ended(end->lastIsSuccess);
+        }
+        BotTarget t;
+        if (view.reachable(endPath + "/CloseButton", t)) return press(t);
+        return BotAct::wait(10, "the end of the run shows");
+    }
     BotAct a = any_dialog(view, rng);
     if (a.kind != BotAct::Kind::Wait) return a;
     return BotAct::wait(30, "in the fight");
 }
 
 BotAct AutoplayPolicy::any_dialog(const BotView& view, dl::Random& rng) {
-    // The buttons it may press, then those on the highest layer of them.
-    std::vector<BotTarget> top = view.buttons();
+    // A button of the open dialog on top, never one that leaves the game.
+    dl::CanvasItem* dialog = view.top_dialog();
+    if (!dialog) return BotAct::wait(10, "no dialog");
+    std::vector<BotTarget> top = view.buttons(dialog);
     std::erase_if(top, [](const BotTarget& t) { return avoided(t.node->name()); });
-    int layer = 0;
-    for (const BotTarget& t : top)
-        layer = std::max(layer, t.layer);
-    std::erase_if(top, [&](const BotTarget& t) { return t.layer != layer; });
-    if (top.empty() || layer < LAYER_DIALOGS) return BotAct::wait(10, "nothing to press");
+    if (top.empty()) return BotAct::wait(10, "nothing to press in " + dialog->name());
     return press(top[static_cast<size_t>(rng.pick_index(top.size()))]);
 }

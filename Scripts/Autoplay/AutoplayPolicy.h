@@ -13,6 +13,7 @@ namespace dl {
 class Random;
 }
 class BotView;
+class PrepareEquipmentDialogContent;
 
 struct BotAct {
     enum class Kind { Wait, Tap, Drag, Action };
@@ -50,9 +51,12 @@ private:
     BotAct main_menu(const BotView& view, dl::Random& rng);
     BotAct camp(const BotView& view, dl::Random& rng, BotRunEvents& events);
     BotAct battle(const BotView& view, dl::Random& rng, BotRunEvents& events);
+    BotAct preparation(const BotView& view, PrepareEquipmentDialogContent& prep, dl::Random& rng);
     BotAct any_dialog(const BotView& view, dl::Random& rng);
 
     bool useTestRecord_;
     bool slotEntered_ = false; // a new game is made only the first time
     bool inRun_ = false;
+    bool endCounted_ = false; // the run's end was reported
+    int partyTarget_ = 0;     // the party size chosen for the next Go
 };
