@@ -262,7 +262,9 @@ public:
     // Damage; hurtRolePid -1 for none. A unit already "Died" takes nothing.
     // A negative amount counts as 0 (with a warning).
     void role_injured(int64_t injHp, int64_t injSp, int64_t hurtRolePid, bool hurtRoleIsEnemy);
-    // The sleep buff started (true) or ended on a sleeping unit (false).
+    // The sleep buff started (true) or ended on a sleeping unit (false):
+    // the behaviour's sleep hook, then the cards' "sleepStartHook" /
+    // "sleepEndHook".
     void to_execute_sleep_hook(bool isStart);
 
     // Keyed operations of the clips, registered by name.

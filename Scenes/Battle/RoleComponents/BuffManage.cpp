@@ -24,6 +24,11 @@ void BuffManage::remove_buff_state(const std::string& buffKey) {
     amounts_.erase(buffKey);
 }
 
+void BuffManage::remove_arr_buff_item(const std::string& bKey, double num) {
+    auto it = amounts_.find(bKey);
+    if (it != amounts_.end()) it->second -= num;
+}
+
 void BuffManage::reset_buff_data() {
     amounts_.clear();
 }

@@ -21,12 +21,18 @@ public:
 
     // Resistance per debuff key, a copy of the unit's stats.
     dl::Record debuffResistance = dl::Record::object();
+    // Key -> {time, num} of every buff (the buff model fills it; cards
+    // shorten a sleep by its "time").
+    dl::Record buffList = dl::Record::object();
 
     // Puts a buff on the unit. Until the buff model exists only "armor" has
     // an effect: its amount is added to the unit's armour.
     virtual void to_set_buff(UnitBattle* source, const std::string& buffKey, double time,
                              double amount, bool isPassive, int64_t probability);
     virtual void remove_buff_state(const std::string& buffKey);
+    // Takes back one fight-long entry of amount `num` (until the buff
+    // model: the amount comes off the key's sum).
+    virtual void remove_arr_buff_item(const std::string& bKey, double num);
     // Back to no buffs at the end of a fight.
     virtual void reset_buff_data();
 
