@@ -13,6 +13,7 @@
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/UnitBehaviour.h"
+#include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Utils.h"
 #include "Scripts/Method/BattleRoleMth.h"
 #include "engine/animation/animation.h"

@@ -1,4 +1,5 @@
 #include "Scenes/Battle/RoleComponents/SacredCard.h"
+#include "Scripts/Global/GameIds.h"
 
 #include <cmath>
 #include <map>

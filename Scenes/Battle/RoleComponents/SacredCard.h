@@ -37,7 +37,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Scripts/Global/GameIds.h"
 #include "engine/core/math.h"
 #include "engine/core/record.h"
 
@@ -48,6 +47,8 @@ class RoleBattle;
 class RoleContainer;
 struct HitRecord;
 struct SacredHookArgs;
+// The hooks (Scripts/Global/GameIds.h).
+enum class CardHook;
 
 // The holder's side or the other one.
 enum class CardSide { Own, Opposing };

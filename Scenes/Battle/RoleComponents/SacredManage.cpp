@@ -7,11 +7,14 @@
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/RoleComponents/SacredCard.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/log.h"
 
 using dl::Record;
+
+static_assert(SacredManage::HOOK_COUNT == CARD_HOOK_NAMES.size());
 
 namespace {
 

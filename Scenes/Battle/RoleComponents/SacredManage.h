@@ -38,7 +38,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Scripts/Global/GameIds.h"
 #include "engine/core/node.h"
 #include "engine/core/record.h"
 
@@ -46,6 +45,8 @@ class UnitBattle;
 class RoleBattle;
 class SacredCardPorts;
 struct HitRecord;
+// The hooks (Scripts/Global/GameIds.h: CardHook, CARD_HOOK_NAMES).
+enum class CardHook;
 
 // What one firing of a hook hands its cards: the parameter record of the
 // hook and, for the hooks that carry them, the hit list ("hurtStartHook";
@@ -59,6 +60,9 @@ struct SacredHookArgs {
 
 class SacredManage : public dl::Node {
 public:
+    // The number of hooks (CARD_HOOK_NAMES).
+    static constexpr size_t HOOK_COUNT = 12;
+
     explicit SacredManage(std::string name = "SacredManage");
     const char* class_name() const override { return "SacredManage"; }
 
@@ -123,6 +127,6 @@ private:
     // Checks a slot's card and registers it; false (reported) when it cannot act.
     bool register_card(const RoleBattle& role, const std::string& id, const std::string& type);
 
-    std::array<std::vector<std::string>, CARD_HOOK_NAMES.size()> hooks_;
+    std::array<std::vector<std::string>, HOOK_COUNT> hooks_;
     std::vector<Registered> registered_;
 };

@@ -16,6 +16,7 @@
 #include "Scenes/Battle/RoleComponents/SacredCard.h"
 #include "Scenes/Battle/RoleComponents/SacredCardPorts.h"
 #include "Scenes/Battle/UnitBattle.h"
+#include "Scripts/Global/GameIds.h"
 #include "Scripts/Method/RoleSkillMth.h"
 
 using dl::Record;
