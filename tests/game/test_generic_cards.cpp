@@ -347,12 +347,17 @@ TEST(GenericCards, EveryGenericCardHasAnEffectAndARowOfItsHooks) {
 TEST(GenericCards, EverySleepOfTheHolderIsHalfASecondShorterButAtLeastATenth) {
     testing_support::LogCapture log;
     for (auto [time, left] : {std::pair{2.0, 1.5}, {0.5, 0.1}, {0.3, 0.1}}) {
+        SCOPED_TRACE(time);
         CardLane lane;
         RoleBattle* role = lane.card_role(1, 1, {"2411"});
         lane.start_fight();
-        role->buff_manage()->buffList["sleep"]["time"] = time;
-        role->sacred_manage()->to_execute_sacred_hook("sleepStartHook");
-        EXPECT_DOUBLE_EQ(dl::rec_real(role->buff_manage()->buffList["sleep"], "time", -1), left);
+        role->role_buff_add(role, "sleep", time, 0, false, 100);
+        EXPECT_EQ(role->isActionPlaying(), "Sleep");
+        EXPECT_DOUBLE_EQ(role->buff_manage()->buff_time("sleep"), left);
+        EXPECT_EQ(role->sacred_manage()->sacredTipList.size(), 1u);
+        // More sleep while asleep lengthens it without a new start.
+        role->role_buff_add(role, "sleep", 1.0, 0, false, 100);
+        EXPECT_DOUBLE_EQ(role->buff_manage()->buff_time("sleep"), left + 1.0);
         EXPECT_EQ(role->sacred_manage()->sacredTipList.size(), 1u);
     }
     EXPECT_TRUE(card_test::quiet_but_fallbacks(log));

@@ -189,6 +189,42 @@ TEST(CardEngine, CardsOfAHookRunInSlotOrderEachWithItsNestedHooksFirst) {
     g_journal = nullptr;
 }
 
+TEST(CardEngine, ArmourGivenInsideTheHitStartFiresGetBuffBeforeTheHitLands) {
+    std::vector<std::string> journal;
+    g_journal = &journal;
+    TestCards cards;
+    CardLane lane;
+    EnemyBattle* enemy = nullptr;
+    cards.add("2292", std::make_shared<JournalCard>("B", [&](CardHook, SacredCardCall& c) {
+                  journal.push_back(dl::str("enemy hp ", enemy->hp(), " ", c.param().dump()));
+              }));
+    lane.add_card_row("2292", {"getBuffHook"});
+    RoleBattle* role = lane.card_role(1, 1, {"2208", "2292"});
+    enemy = lane.enemy("8001", 1);
+    lane.start_fight();
+    enemy->set_armor(0);
+    int64_t hp = enemy->hp();
+    int64_t armour = role->armor();
+    journal.clear();
+
+    role->set_action_state(ActionState::Attack);
+    role->behaviour()->attackId = "101-01";
+    role->behaviour()->attackLevel = "1";
+    role->hurt_roles = {HurtEntry{enemy, "9-9", "0-0", 0, 0, 1}};
+    role->hurt_role();
+    EXPECT_EQ(
+        journal,
+        (std::vector<std::string>{
+            "B getBuffHook start",
+            dl::str("enemy hp ", hp,
+                    R"( {"buffType":"armor","buffTime":0.0,"buffNum":4.0,"isPassive":false})"),
+            "B getBuffHook end",
+        }));
+    EXPECT_EQ(role->armor(), armour + 4);
+    EXPECT_EQ(enemy->hp(), hp - 9);
+    g_journal = nullptr;
+}
+
 TEST(CardEngine, BeInjuredRunsWhenArmourTakesTheHitNotWhenReductionDoes) {
     struct Case {
         const char* name;

@@ -462,8 +462,8 @@ class Card2411 : public SacredCard {
 public:
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::SleepStart) return;
-        Record& sleep = c.holder().buff_manage()->buffList["sleep"];
-        sleep["time"] = std::max(dl::rec_real(sleep, "time", 0.0) - 0.5, 0.1);
+        if (BuffRecord* sleep = c.holder().buff_manage()->buff("sleep"))
+            sleep->time = std::max(sleep->time - 0.5, 0.1);
         c.signal();
     }
 };
