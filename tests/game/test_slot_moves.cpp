@@ -427,3 +427,24 @@ TEST(SlotMoves, TheTimelinesRandomMoveWaitsForAnIdleUnitAndHoldsTheClockWhileItS
     EXPECT_NEAR(slime->buff_manage()->buff_time("sleep"), 0.2 - testing_support::Headless::FRAME,
                 1e-9);
 }
+
+TEST(SlotMoves, ADisplacementAddedFromTheEndHookOfAnotherGoesToItsOwnSlot) {
+    // The end of a move that does not move runs at once, inside the first
+    // add; a hook that adds a second displacement there gets its own slot.
+    struct Bouncer : EnemyBehaviour {
+        int bounces = 0;
+        void handle_after_posi_passive_changed(bool moved) override {
+            if (!moved && bounces++ == 0)
+                unit()->role_buff_add(nullptr, "displacement", 0, 2, true, 999);
+        }
+    };
+    BehaviourFor b("8002", [] { return std::make_unique<Bouncer>(); });
+    MoveLane lane("AB...");
+    EnemyBattle* c = lane.enemy("8002", 4, 3);
+    lane.frames(1);
+    c->role_buff_add(nullptr, "displacement", 0, 4, true, 999);
+    lane.settle();
+    EXPECT_EQ(c->posIdx, 2);
+    EXPECT_EQ(lane.at('B')->posIdx, 3);
+    EXPECT_EQ(c->state(), ActionState::Idle);
+}
