@@ -7,17 +7,20 @@
 // operation has a do-nothing default, so a test or a scene without those
 // parts skips the call. The one exception is `role_died_record`, whose
 // default writes the running battle-run record of the battle service.
+// The card engine's needs (run record, fight skill table, rewards) come with
+// them (SacredCardPorts).
 
 #include <cstdint>
 #include <string>
 
+#include "Scenes/Battle/RoleComponents/SacredCardPorts.h"
 #include "engine/core/record.h"
 
 class UnitBattle;
 
-class BattleUnitPorts {
+class BattleUnitPorts : public SacredCardPorts {
 public:
-    virtual ~BattleUnitPorts() = default;
+    ~BattleUnitPorts() override = default;
 
     // A number over the unit: kind "hp", "sp", "armor" (losses) or
     // "addHp", "addSp", "addArmor" (gains).
