@@ -33,6 +33,13 @@ double BuffManage::get_phy_arr_buff_num(std::string_view buffKey) const {
     return it == amounts_.end() ? 0.0 : it->second;
 }
 
+bool BuffManage::reduce_buff_time_by_buff_key(std::string_view bKey, double /*delta*/) {
+    auto it = amounts_.find(bKey);
+    if (it == amounts_.end()) return false;
+    amounts_.erase(it);
+    return true;
+}
+
 bool BuffManage::has_buff(std::string_view buffKey) const {
     return amounts_.find(buffKey) != amounts_.end();
 }

@@ -34,6 +34,9 @@ public:
     // "reduceDamageHp", "reboundDamage" ...); 0 without it.
     virtual double get_phy_arr_buff_num(std::string_view buffKey) const;
     virtual bool has_buff(std::string_view buffKey) const;
+    // A counted or timed key loses `delta`; until the buff model a key
+    // present is taken off whole (true), an absent one gives false.
+    bool reduce_buff_time_by_buff_key(std::string_view bKey, double delta);
     // Attack- or skill-counted buffs count down ("attack" / "skill").
     virtual void reduce_attack_skill_buff(const std::string& type) { (void)type; }
 
