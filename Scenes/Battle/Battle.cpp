@@ -99,7 +99,8 @@ public:
         battle_.gui().topbar->switch_to_battle_rewards_bar();
     }
     void set_btn_disabled(bool value) override {
-        if (battle_.gui().bottomBar) battle_.gui().bottomBar->fight_panel()->set_btn_disabled(value);
+        if (battle_.gui().bottomBar)
+            battle_.gui().bottomBar->fight_panel()->set_btn_disabled(value);
     }
 
 private:
@@ -185,7 +186,6 @@ void Battle::build_gui() {
     gui_.posIdxNums = layer->add(std::make_unique<PosIdxNumPanel>(LAYER_GUI));
     lane_panel(layer, "SkillTipArrowPanel");
     gui_.selectSkillPanel = layer->add(std::make_unique<SelectSkillPanel>(LAYER_GUI));
-    // The trail runs from a button to the arrow, both in screen coordinates.
     gui_.arrowLine = layer->add(std::make_unique<SelectSkillArrowLine>(LAYER_GUI));
 
     build_topbar();
@@ -197,7 +197,7 @@ void Battle::build_gui() {
     gui_.sceneTitle = layer->make_child<SceneTiltle>("SceneTiltle");
     gui_.sceneTitle->set_position({0, 40});
     gui_.skillDescTip = layer->add(std::make_unique<SkillDescTip>());
-    gui_.skillDescTip->set_position({82, 30});
+    gui_.skillDescTip->set_position({82, 18});
     layer->make_child<CardDescTip>("CardDescTip")->hide();
     auto* propTip = part(layer, "BattlePropDescTip", false);
     propTip->set_position({94, 50});

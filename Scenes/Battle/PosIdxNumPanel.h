@@ -16,7 +16,7 @@ class Tween;
 
 class PosIdxNumPanel : public dl::CanvasLayer {
 public:
-    static constexpr double NUM_Y = 84;
+    static constexpr double NUM_Y = 90;
     static constexpr double TIME = 0.2;
 
     explicit PosIdxNumPanel(int layer);

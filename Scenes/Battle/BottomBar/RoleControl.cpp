@@ -197,7 +197,8 @@ void RoleControl::set_isSleep(bool value) {
 void RoleControl::set_normal_control_visible(bool visible) {
     RoleContainer* units = panel_ ? panel_->parts().units : nullptr;
     if (!units || !units->normal_panel()) return;
-    NormalControlPort* normal = BattleRoleMth().get_role_normal_control(units->normal_panel(), pid_);
+    NormalControlPort* normal =
+        BattleRoleMth().get_role_normal_control(units->normal_panel(), pid_);
     if (auto* item = dynamic_cast<dl::CanvasItem*>(normal)) item->set_visible(visible);
 }
 
@@ -213,12 +214,14 @@ void RoleControl::set_isLock(bool value) {
 void RoleControl::init_role_control(const Record& roleData) {
     set_pid(dl::rec_int(roleData, "pid", 0));
     professionId = dl::rec_str(roleData, "professionId", "");
-    head_->show_role_head_icon(professionId);
     RoleBattle* unit = unit_.get();
     if (!unit) {
+        // The control stays locked, its head hidden: a role that has no
+        // unit (a bad record) is reported where the unit was refused.
         dl::log::warn(dl::str("[RoleControl] 未找到 Role Pid: ", pid_));
         return;
     }
+    head_->show_role_head_icon(professionId);
     _render_hp_progressbar_max(unit->hpMax());
     _render_sp_progressbar_max(unit->spMax());
     _render_av_progressbar_max(unit->avMax());

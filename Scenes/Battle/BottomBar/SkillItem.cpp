@@ -69,7 +69,8 @@ void SkillItem::init_skill_data(const std::string& skillKey, const Record& skill
     const std::string level = dl::rec_str(skillData, "level", "1");
     const Record& row = dl::rec_get(dl::rec_get(RoleSkillMth().get_role_skill(), skillKey), level);
     if (!row.is_object()) {
-        dl::log::error(dl::str(ORIGIN, "技能表中无此技能: ", skillKey, " 等级 ", level));
+        bad_.report(skillKey + "/" + level,
+                    dl::str(ORIGIN, "技能表中无此技能: ", skillKey, " 等级 ", level));
         skill_.reset();
         badRow_ = true;
         button_->set_disabled(true);
@@ -78,6 +79,7 @@ void SkillItem::init_skill_data(const std::string& skillKey, const Record& skill
         return;
     }
     badRow_ = false;
+    bad_.clear();
     button_->set_disabled(pausedDisabled_);
     Skill s{skillKey, level, dl::rec_str(row, "type", "")};
     skillNeedSp = dl::rec_int(row, "cutSp", 0);
@@ -124,7 +126,8 @@ void SkillItem::_on_SkillButton_button_down() {
 
     const SkillUseParts& parts = panel_->parts();
     set_hasSelectedCard(true);
-    if (parts.descTip) parts.descTip->open_skill_desc_tips(skill_->skillId, skill_->level, skill_->type);
+    if (parts.descTip)
+        parts.descTip->open_skill_desc_tips(skill_->skillId, skill_->level, skill_->type);
     if (parts.posIdxNums) parts.posIdxNums->show_posidx_num();
     unit->to_amplified_timeline_item();
     if (parts.battle) parts.battle->battleUsedSkillSpeed = AIMING_SPEED_FACTOR;
@@ -133,10 +136,9 @@ void SkillItem::_on_SkillButton_button_down() {
 
     if (!can_pay()) return;
     if (parts.selectPanel) {
-        parts.selectPanel->set_select_panel_data(
-            "skill", {{"pid", control_->pid()},
-                      {"skillId", skill_->skillId},
-                      {"skillLevel", skill_->level}});
+        parts.selectPanel->set_select_panel_data("skill", {{"pid", control_->pid()},
+                                                           {"skillId", skill_->skillId},
+                                                           {"skillLevel", skill_->level}});
     }
     if (skill_->type == "select" && parts.gui) {
         auto arrow = std::make_unique<SelectSkillArrow>();

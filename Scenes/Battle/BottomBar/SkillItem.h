@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "Components/Common/WidgetSupport.h"
 #include "engine/core/record.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
@@ -105,6 +106,8 @@ private:
     dl::TextureRect* icon_;
     dl::TextureRect* lock_;
     dl::Tween* tween_;
+    // A row that is missing is reported once, not at every refill.
+    widget_support::BadIdReport bad_;
 };
 
 // `GUI/SkillDescTip`: shows the card of the held skill.

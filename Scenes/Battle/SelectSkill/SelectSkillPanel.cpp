@@ -73,8 +73,8 @@ std::vector<LitSlot> descriptor_slots(const Record& targets, const LaneSlots& la
             continue;
         }
         const bool front = direction != "back";
-        int64_t edge = front ? (lane.front ? lane.front(isEnemy) : 0)
-                             : (lane.back ? lane.back(isEnemy) : 0);
+        int64_t edge =
+            front ? (lane.front ? lane.front(isEnemy) : 0) : (lane.back ? lane.back(isEnemy) : 0);
         if (edge <= 0) continue;
         int64_t slot = front ? edge + idx - 1 : edge - idx + 1;
         if (in_lane(slot)) out.push_back({isEnemy, slot, road});
@@ -264,6 +264,8 @@ SelectSkillArrow* SelectSkillPanel::arrow() const {
 
 SelectSkillArrowLine::SelectSkillArrowLine(int layer)
     : dl::CanvasLayer("SelectSkillArrowLineContainer", layer) {
+    // A panel over the lane like the masks; the ends come in canvas points.
+    set_follow_camera(true);
     root_ = make_child<dl::Node2D>("Line");
     for (int i = 0; i < arrowNum; ++i) {
         auto* s = root_->make_child<dl::Sprite>("Arrow" + std::to_string(i));
@@ -275,8 +277,10 @@ SelectSkillArrowLine::SelectSkillArrowLine(int layer)
     root_->hide();
 }
 
-void SelectSkillArrowLine::reset(Vec2 startPos, Vec2 endPos) {
+void SelectSkillArrowLine::reset(Vec2 startCanvas, Vec2 endCanvas) {
     root_->show();
+    const Vec2 startPos = root_->canvas_to_layer(startCanvas);
+    const Vec2 endPos = root_->canvas_to_layer(endCanvas);
     for (int i = 0; i < arrowNum; ++i)
         sprites_[i]->set_position(startPos + (endPos - startPos) * (double(i + 1) / arrowNum));
     const Vec2 first = sprites_[0]->position();
@@ -302,6 +306,7 @@ SelectSkillArrow::SelectSkillArrow() : dl::Node2D("SelectSkillArrow") {
     sprite_ = make_child<dl::Sprite>("Sprite");
     sprite_->set_texture_path("Assets/Images/Battle/skill-arrow");
     hide();
+    set_process(true);
     set_process_input(true);
 }
 
@@ -346,7 +351,7 @@ void SelectSkillArrow::move_to(Vec2 canvasPoint) {
         if (line) line->hide_trail();
     } else {
         show();
-        if (line) line->reset(pressedPos, global_position());
+        if (line) line->reset(layer_to_canvas(pressedPos), layer_to_canvas(global_position()));
     }
     update_overlaps();
 }

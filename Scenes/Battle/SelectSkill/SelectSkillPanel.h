@@ -176,7 +176,8 @@ private:
 };
 
 // The trail of small arrows from the held button to the arrow
-// (`GUI/SelectSkillArrowLineContainer`), in screen coordinates.
+// (`GUI/SelectSkillArrowLineContainer`), a panel over the lane that is
+// handed its two ends as canvas points.
 class SelectSkillArrowLine : public dl::CanvasLayer {
 public:
     static constexpr int arrowNum = 15;
@@ -188,7 +189,7 @@ public:
     // Sprite i at start + (end - start) (i + 1) / 15; sprites within 6 px of
     // sprite 0 hidden (sprite 0 always); sprite 0 turned to 270 degrees, the
     // others along the line from the sprite before them.
-    void reset(dl::Vec2 startPos, dl::Vec2 endPos);
+    void reset(dl::Vec2 startCanvas, dl::Vec2 endCanvas);
     void hide_trail();
     const std::vector<dl::Sprite*>& sprites() const { return sprites_; }
 
@@ -208,9 +209,8 @@ public:
 
     // Places the arrow (a point of `GUI`) and sets its kind ("skill" or
     // "battleProp") and the parts it works with.
-    void init_select_skill_arrow(dl::Vec2 globalPos, const std::string& type,
-                                 SelectHolder* holder, SelectSkillPanel* panel,
-                                 SelectSkillArrowLine* line);
+    void init_select_skill_arrow(dl::Vec2 globalPos, const std::string& type, SelectHolder* holder,
+                                 SelectSkillPanel* panel, SelectSkillArrowLine* line);
 
     std::string arrowType = "skill";
     dl::Vec2 pressedPos;
