@@ -6,11 +6,14 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "ComponentsEffect/ShakeEffect.h"
 #include "Scenes/Battle/BattleDevStart.h"
+#include "Scenes/Battle/BattlePorts.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/BottomBar/NormalPanel.h"
 #include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/PosIdxNumPanel.h"
+#include "Scenes/Battle/RoleFXContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
@@ -112,6 +115,7 @@ Battle::Battle() : dl::Node2D("Battle") {}
 Battle::~Battle() {
     // The timeline goes with the children, after the ports it was handed.
     if (gui_.timeline) gui_.timeline->set_ports(nullptr);
+    if (roles_) roles_->set_unit_ports(nullptr);
 }
 
 dl::SceneBuild Battle::build() {
@@ -167,8 +171,12 @@ void Battle::build_world() {
     lane_part(this, "RoadBuffContainer");
     roles_ = make_child<BattleLane>();
     frontGround_ = repeating_layer(this, "FrontGround", 1, 8, FRONT_TOP, 162 - FRONT_TOP);
-    lane_part(this, "FightEffectContainer");
-    lane_part(this, "RoleFXContainer");
+    auto* fightEffects = make_child<FightEffectContainer>();
+    fightEffects->set_lane(roles_);
+    // Small effects stand on the lane's ground line.
+    auto* fxEffects = make_child<RoleFXContainer>();
+    fxEffects->set_position({0, GROUND_Y});
+    roles_->set_effect_containers(fightEffects, fxEffects);
 
     tween_ = make_child<dl::Tween>("Tween");
     tween_->tween_all_completed.connect(this, "on_pan_done", [this] { on_pan_done(); });
@@ -233,6 +241,8 @@ void Battle::hand_lane_its_parts() {
     roles_->set_timeline_node(gui_.timeline);
     roles_->set_fight_panel(gui_.bottomBar->fight_panel());
     roles_->set_normal_panel(gui_.bottomBar->normal_panel());
+    unitPorts_ = std::make_unique<BattlePorts>(*this);
+    roles_->set_unit_ports(unitPorts_.get());
     RoomContainer* room = room_;
     roles_->set_view_offset_source([room] { return room->view_offset(); });
     BattleTimeLinePorts* ports = timelinePorts_.get();
@@ -375,8 +385,11 @@ void Battle::check_first_room_event() {
     BattleLaneUnit* first = units.front();
     if (first->position().x > 0 && first->velocity().x == 0) {
         isFrist = false;
+        if (dev_start_fight_wanted()) {
+            room_->roomCmd.insert(room_->roomCmd.begin(), Record{{"cmd", "Fight"}});
+            dl::log::print("[Battle] 开始战斗 (--start-fight)");
+        }
         room_->trigger_room_event();
-        if (dev_start_fight_wanted() && gui_.timeline) dev_start_fight(*roles_, *gui_.timeline);
     }
 }
 
