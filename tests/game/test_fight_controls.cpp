@@ -380,6 +380,7 @@ TEST_F(FightControls, BadInputDoesNothing) {
     EXPECT_EQ(casts(), 0);
     // The fight has ended: nothing is held or paid.
     scene->roles()->report_fight_success();
+    unit()->set_sp(50);
     tap(item(2));
     EXPECT_TRUE(panel()->pressedId.empty());
     EXPECT_EQ(unit()->sp(), 50);
