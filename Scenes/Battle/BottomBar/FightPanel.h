@@ -31,7 +31,10 @@ class SkillDescTip;
 class PosIdxNumPanel;
 class NormalPanel;
 class RoleControl;
+namespace fight_bar {
 class SkillItem;
+}
+using fight_bar::SkillItem;
 
 // The parts of the battle scene that the skill items work with. Each may be
 // missing (tests, a scene without them): the items skip that step.

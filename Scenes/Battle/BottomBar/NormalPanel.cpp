@@ -36,8 +36,8 @@ RoleBattle* NormalControl::roleNode() const {
 
 void NormalControl::init_normal_control(int64_t pid) {
     rolePid_ = pid;
-    UnitBattle* unit = units_ && pid > 0 ? BattleRoleMth().find_role_by_id(*units_, pid, false)
-                                         : nullptr;
+    UnitBattle* unit =
+        units_ && pid > 0 ? BattleRoleMth().find_role_by_id(*units_, pid, false) : nullptr;
     roleNode_ = dl::Ref<RoleBattle>(dynamic_cast<RoleBattle*>(unit));
     if (!check_role(false)) return;
     render_role_info();
@@ -62,8 +62,8 @@ bool NormalControl::check_role(bool asError) const {
 void NormalControl::render_role_info() {
     if (!check_role(true)) return;
     RoleBattle* unit = roleNode_.get();
-    speed_->set_text(dl::str(dl::tr("PublicComponent_RoleResistanceLabels_Speed"), ":  ",
-                             unit->roleInfo.speed));
+    speed_->set_text(
+        dl::str(dl::tr("PublicComponent_RoleResistanceLabels_Speed"), ":  ", unit->roleInfo.speed));
     hp_->set_text(dl::str(unit->hp(), "/", unit->hpMax()));
     armor_->set_text(
         dl::str(dl::tr("PublicComponent_RoleResistanceLabels_Armor"), ": ", unit->initArmor));

@@ -32,7 +32,10 @@
 
 class RoleBattle;
 class RoleHeadIcon;
+namespace fight_bar {
 class SkillItem;
+}
+using fight_bar::SkillItem;
 class FightPanel;
 class ShakeEffect;
 namespace dl {

@@ -32,6 +32,8 @@ bool SkillButton::_gui_input(const dl::InputEvent& event) {
     return dl::TextureButton::_gui_input(event);
 }
 
+namespace fight_bar {
+
 SkillItem::SkillItem(std::string name, RoleControl* control, FightPanel* panel)
     : dl::Control(std::move(name)), control_(control), panel_(panel) {
     set_size({SIZE, SIZE});
@@ -221,6 +223,8 @@ void SkillItem::pay(RoleBattle& unit) {
     }
     unit.set_av(unit.av() - skillNeedAv);
 }
+
+} // namespace fight_bar
 
 // ---------------------------------------------------------------- tip
 

@@ -31,6 +31,7 @@
 #include "engine/ui/controls.h"
 
 class RoleControl;
+class RoleBattle;
 class FightPanel;
 class SkillDescItem;
 namespace dl {
@@ -44,6 +45,11 @@ public:
     const char* class_name() const override { return "SkillButton"; }
     bool _gui_input(const dl::InputEvent& event) override;
 };
+
+// The camp has a `SkillItem` of its own (the skill choice of the run's
+// preparation); the battle's lives in a namespace of its own so the two
+// stay apart.
+namespace fight_bar {
 
 class SkillItem : public dl::Control {
 public:
@@ -94,7 +100,7 @@ public:
 private:
     void use_skill(const std::string& kind);
     void end_hold();
-    void pay(class RoleBattle& unit);
+    void pay(RoleBattle& unit);
 
     RoleControl* control_;
     FightPanel* panel_;
@@ -109,6 +115,8 @@ private:
     // A row that is missing is reported once, not at every refill.
     widget_support::BadIdReport bad_;
 };
+
+} // namespace fight_bar
 
 // `GUI/SkillDescTip`: shows the card of the held skill.
 class SkillDescTip : public dl::Control {
