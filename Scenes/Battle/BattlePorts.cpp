@@ -4,6 +4,7 @@
 
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
 
@@ -54,12 +55,13 @@ void BattlePorts::delete_one_skill_arrow(int64_t /*unitId*/, bool /*isEnemy*/) {
     // The intent arrows come with the skill-arrow panel.
 }
 
-void BattlePorts::clear_select_skill_panel(bool /*isEnemy*/, int64_t /*posIdx*/) {
-    // The skill-selection panel comes with the fight controls.
+void BattlePorts::clear_select_skill_panel(bool isEnemy, int64_t posIdx) {
+    if (SelectSkillPanel* panel = battle_.gui().selectSkillPanel)
+        panel->clear_select_skill_panel(isEnemy, posIdx);
 }
 
 void BattlePorts::refresh_skill_panel_mask() {
-    // The skill-selection panel comes with the fight controls.
+    if (SelectSkillPanel* panel = battle_.gui().selectSkillPanel) panel->refresh_skill_panel_mask();
 }
 
 // ---------------- room ----------------

@@ -370,7 +370,10 @@ void RoomContainer::handle_fight_success() {
     // go with their own parts.
     if (gui && gui->bagBtn) gui->bagBtn->hide_battle_bag_icon();
     if (gui && gui->bagDialog && gui->bagDialog->visible()) gui->bagDialog->close_dialog();
-    if (gui && gui->bottomBar) gui->bottomBar->change_bottom_panel("normal");
+    if (gui && gui->bottomBar) {
+        gui->bottomBar->change_bottom_panel("normal");
+        gui->bottomBar->fight_panel()->reset_fight_panel();
+    }
     if (lane) {
         lane->reset_role_data();
         lane->to_execute_all_role_talk_hook("fightEndRole");

@@ -81,7 +81,7 @@ TEST_F(StartBattle, TheScenarioWalksThePartyInAndListsEveryNamedPart) {
                              "RoadPanel (CanvasLayer)",
                              "WeatherPanel (CanvasLayer)",
                              "SpeedMultiplier (Control)",
-                             "SelectSkillPanel (CanvasLayer)",
+                             "SelectSkillPanel (SelectSkillPanel)",
                              "SkillTipArrowPanel (CanvasLayer)",
                              "BattlePropDescTip (Control)",
                              "FireFlyBgContainer (Control)"})
