@@ -6,7 +6,13 @@
 
 #include "Components/Common/BaseButton.h"
 #include "Components/Role/RoleSelectList.h"
+#include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/BottomBar/BottomBar.h"
+#include "Scenes/Battle/BottomBar/FightPanel.h"
+#include "Scenes/Battle/BottomBar/RoleControl.h"
+#include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/Dialog/BattleEndDialog.h"
+#include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scripts/Autoplay/BotView.h"
 #include "Scripts/Global/DataManager.h"
@@ -39,6 +45,26 @@ BotAct BotAct::drag(dl::Vec2 from, dl::Vec2 to, int frames, std::string what) {
     a.to = to;
     a.frames = frames;
     a.what = std::move(what);
+    return a;
+}
+
+BotAct BotAct::hold(dl::Vec2 at, std::string what) {
+    BotAct a;
+    a.kind = Kind::Hold;
+    a.from = at;
+    a.frames = 6;
+    a.what = std::move(what);
+    return a;
+}
+
+BotAct BotAct::drag_release(dl::Vec2 from, dl::Vec2 to, int frames, std::string what) {
+    BotAct a = drag(from, to, frames, std::move(what));
+    a.kind = Kind::DragRelease;
+    return a;
+}
+
+BotAct BotAct::release(dl::Vec2 at, std::string what) {
+    BotAct a = drag_release(at, at, 1, std::move(what));
     return a;
 }
 
@@ -181,9 +207,58 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         if (view.reachable(endPath + "/CloseButton", t)) return press(t);
         return BotAct::wait(10, "the end of the run shows");
     }
-    BotAct a = any_dialog(view, rng);
-    if (a.kind != BotAct::Kind::Wait) return a;
-    return BotAct::wait(30, "in the fight");
+    // A touch still held (a skill) is let go before anything else.
+    if (holding_ && !fight_holds(view)) {
+        holding_ = false;
+        return BotAct::release(holdAt_, "let go of the touch");
+    }
+    if (view.top_dialog() && !holding_) return any_dialog(view, rng);
+    return fight(view, rng);
+}
+
+bool AutoplayPolicy::fight_holds(const BotView& view) const {
+    auto* battle = dynamic_cast<Battle*>(view.shown("Battle"));
+    BottomBar* bar = battle ? battle->gui().bottomBar : nullptr;
+    return bar && bar->has_held_skill();
+}
+
+BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
+    auto* battle = dynamic_cast<Battle*>(view.shown("Battle"));
+    BottomBar* bar = battle ? battle->gui().bottomBar : nullptr;
+    FightPanel* panel = bar ? bar->fight_panel() : nullptr;
+    if (!panel || !panel->is_visible_in_tree()) return BotAct::wait(30, "no fight panel");
+    // A held "select" skill: its arrow goes to a lit slot chosen by the seed.
+    if (holding_) {
+        holding_ = false;
+        std::vector<dl::Vec2> lit;
+        if (auto* slots =
+                dynamic_cast<SelectSkillPanel*>(battle->get_node_or_null("GUI/SelectSkillPanel")))
+            for (SelectMaskItem* m : slots->masks())
+                if (m->canTrigger() && m->is_visible_in_tree())
+                    lit.push_back(m->global_transform_with_canvas().xform(
+                        SelectMaskItem::pick_rect().center()));
+        if (lit.empty()) return BotAct::release(holdAt_, "no slot lit: let go");
+        const dl::Vec2 to = lit[static_cast<size_t>(rng.pick_index(lit.size()))];
+        return BotAct::drag_release(holdAt_, to, 8, "aim the held skill");
+    }
+    // About once a second an affordable skill, else the fight goes on.
+    if (rng.unit() < 0.5) return BotAct::wait(30, "let the fight run");
+    std::vector<SkillItem*> usable;
+    for (RoleControl* c : panel->controls())
+        for (int n = 1; n <= 3; ++n) {
+            SkillItem* item = c->skill_item(n);
+            if (!item || !item->skill() || item->skill()->type == "passive") continue;
+            if (!item->can_pay() || item->button()->disabled()) continue;
+            usable.push_back(item);
+        }
+    if (usable.empty()) return BotAct::wait(30, "no skill can be paid");
+    SkillItem* item = usable[static_cast<size_t>(rng.pick_index(usable.size()))];
+    BotTarget t;
+    if (!view.reachable(item->button(), t)) return BotAct::wait(10, "skill out of reach");
+    if (item->skill()->type == "click") return press(t);
+    holdAt_ = t.point;
+    holding_ = true;
+    return BotAct::hold(t.point, "hold " + item->skill()->skillId);
 }
 
 BotAct AutoplayPolicy::any_dialog(const BotView& view, dl::Random& rng) {
