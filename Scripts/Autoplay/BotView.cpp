@@ -60,7 +60,10 @@ bool BotView::reachable(const std::string& path, BotTarget& out) const {
 bool BotView::reachable(dl::CanvasItem* node, BotTarget& out) const {
     if (!node || !node->is_visible_in_tree()) return false;
     dl::Vec2 p;
-    if (!dl::Automation::press_point(*node, p)) return false;
+    if (auto* area = dynamic_cast<dl::PressArea2D*>(node))
+        p = area->global_transform_with_canvas().xform(area->rect().center());
+    else if (!dl::Automation::press_point(*node, p))
+        return false;
     dl::CanvasItem* hit = tree_.pick_at(p);
     if (!hit || !within(hit, node)) return false;
     out.node = node;
