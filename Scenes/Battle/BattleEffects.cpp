@@ -2,8 +2,10 @@
 
 #include "Scenes/Battle/FXEffect/SmokeEffects.h"
 #include "Scenes/Battle/FightEffect/ThrownEffects.h"
+#include "Scenes/Battle/Road/RoadEffects.h"
 
 void register_battle_effects(dl::SceneRegistry& registry) {
     register_thrown_effects(registry);
     register_smoke_effects(registry);
+    register_road_effects(registry);
 }
