@@ -203,13 +203,12 @@ UnitBattle* RoomContainer::add_enemy_midway(bool isEnemy, const Record& roleInfo
     if (!unit) return nullptr;
     if (support) {
         // It walks from 90 px to the right onto its slot.
-        unit->newPosX = utils->get_fight_idx_real_posi(true, slot, view_offset());
+        unit->role_to_supported();
     } else {
+        unit->role_to_minioned();
         // A "normal" arrival looks like a summon but counts for victory.
-        unit->isMinion = minion;
+        if (normal) unit->isMinion = false;
     }
-    // The arrival clips and timeline heads (role_to_supported /
-    // role_to_minioned) come with the unit's slot moves.
     return unit;
 }
 

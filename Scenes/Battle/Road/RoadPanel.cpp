@@ -4,6 +4,7 @@
 
 #include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
+#include "Scenes/Battle/RoleComponents/BuffManage.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/Topbar/TimeLineSchedule.h"
 #include "Scenes/Battle/UnitBattle.h"
@@ -27,11 +28,9 @@ bool slot_ok(int64_t posIdx) {
     return posIdx >= 1 && posIdx <= MAX_POSI;
 }
 
-// The fight-long speed entry of a water or leaf road is taken back. Until
-// the buff model's remove_arr_buff_item is on the unit, the sum of the
-// entries is lowered by the same amount.
+// The fight-long speed entry of a water or leaf road is taken back.
 void take_back_speed_entry(UnitBattle& unit, double num) {
-    unit.role_buff_add(nullptr, "speedAddition", FIGHT_LONG, -num, true, 100);
+    if (BuffManage* buffs = unit.buff_manage()) buffs->remove_arr_buff_item("speedAddition", num);
 }
 
 } // namespace
