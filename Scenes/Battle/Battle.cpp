@@ -16,6 +16,7 @@
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
@@ -98,6 +99,10 @@ public:
     }
     void switch_to_battle_rewards_bar() override {
         battle_.gui().topbar->switch_to_battle_rewards_bar();
+    }
+    void play_weather_effect(const Record& weatherParam) override {
+        if (WeatherPanel* weather = battle_.weather_panel())
+            weather->play_weather_effect(weatherParam);
     }
     void update_battle_road_time(double d) override {
         if (RoadPanel* roads = battle_.road_panel()) roads->update_battle_road_time(d);
@@ -187,7 +192,7 @@ void Battle::build_gui() {
     // The lane's interface parts, drawn first, under the bars.
     part(layer, "FireFlyBgContainer")->make_child<dl::Node2D>("Effect");
     roadPanel_ = lane_panel(layer, "RoadPanel")->add(std::make_unique<RoadPanel>());
-    lane_panel(layer, "WeatherPanel");
+    weatherPanel_ = lane_panel(layer, "WeatherPanel")->add(std::make_unique<WeatherPanel>());
     lane_panel(layer, "PosIdxNumPanel");
     lane_panel(layer, "SkillTipArrowPanel");
     lane_panel(layer, "SelectSkillPanel");
@@ -221,6 +226,9 @@ void Battle::hand_lane_its_parts() {
     roadPanel_->set_lane(roles_);
     roadPanel_->set_visuals(roadVisuals_);
     roadPanel_->set_schedule(&gui_.timeline->schedule());
+    weatherPanel_->set_room(room_);
+    weatherPanel_->set_effects(roles_->fight_effects());
+    weatherPanel_->set_schedule(&gui_.timeline->schedule());
     unitPorts_ = std::make_unique<BattlePorts>(*this);
     roles_->set_unit_ports(unitPorts_.get());
     RoomContainer* room = room_;

@@ -44,6 +44,7 @@ class BattleTimeLinePorts;
 class BattlePorts;
 class RoadPanel;
 class RoadBuffContainer;
+class WeatherPanel;
 class ShakeEffect;
 class Topbar;
 class BattleRewards;
@@ -136,6 +137,8 @@ public:
     // The road visuals (RoadBuffContainer) and the road tiles (GUI/RoadPanel).
     RoadBuffContainer* road_visuals() const { return roadVisuals_; }
     RoadPanel* road_panel() const { return roadPanel_; }
+    // The weather of the fight (GUI/WeatherPanel).
+    WeatherPanel* weather_panel() const { return weatherPanel_; }
     const BattleGui& gui() const { return gui_; }
 
     // ---- the start-up, by step ----
@@ -175,6 +178,7 @@ private:
     dl::Tween* tween_ = nullptr;
     RoadBuffContainer* roadVisuals_ = nullptr;
     RoadPanel* roadPanel_ = nullptr;
+    WeatherPanel* weatherPanel_ = nullptr;
     BattleGui gui_;
     bool panning_ = false;
     std::unique_ptr<ServiceSlot<BattleRewardCounts>> rewardsSlot_;

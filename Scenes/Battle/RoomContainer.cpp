@@ -11,6 +11,7 @@
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
@@ -142,7 +143,7 @@ void RoomContainer::init_frist_room() {
     gen_room_enemies(view_offset());
     if (roomInitRoad && battle_ && battle_->road_visuals())
         battle_->road_visuals()->init_current_road_effect(*roomInitRoad, false);
-    // The weather (WeatherPanel) starts with its own part of the battle.
+    if (battle_ && battle_->weather_panel()) battle_->weather_panel()->init_battle_weather();
 }
 
 void RoomContainer::gen_room_props(dl::Node2D* group, double offsetX) {
@@ -368,7 +369,9 @@ void RoomContainer::handle_fight_success() {
         lane->clear_all_static_role();
     }
     if (gui && gui->timeline) gui->timeline->clear_time_line();
-    // Intent arrows (clear_all_skill_arrow) go with their own part.
+    // Every intent arrow goes (the weather's warnings among them).
+    if (battle_ && battle_->weather_panel())
+        battle_->weather_panel()->arrows().clear_all_skill_arrow();
     if (battle_ && battle_->road_panel()) battle_->road_panel()->clear_all_road_buff();
     if (gui && gui->bagBtn) gui->bagBtn->hide_battle_bag_icon();
     if (gui && gui->bagDialog && gui->bagDialog->visible()) gui->bagDialog->close_dialog();
@@ -532,7 +535,7 @@ void RoomContainer::build_next_room(const Record& /*roomData*/) {
     gen_room_enemies(OFFSET_BASE_POSX * (1.1 + currentPosOffset));
     if (roomInitRoad && battle_ && battle_->road_visuals())
         battle_->road_visuals()->init_current_road_effect(*roomInitRoad, true);
-    // The weather (init_battle_weather) is laid by its own part.
+    if (battle_ && battle_->weather_panel()) battle_->weather_panel()->init_battle_weather();
     currentPosOffset += currentPosOffsetContent;
     background2PosOffset += background2PosOffsetContent;
     background3PosOffset += background3PosOffsetContent;

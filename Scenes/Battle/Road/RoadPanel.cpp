@@ -259,7 +259,8 @@ void RoadControlItem::run_hook(const std::string& hookType, UnitBattle& unit, co
             unit.role_injured(static_cast<int64_t>(num), 0, -1, false);
             _add_road_tip("BattleScene_RoadItem_Effect_Tip_Burn", "red");
         } else if (road == "thistlesRoad") {
-            unit.role_buff_add(nullptr, "bleed", 0, num, true, 100);
+            // Stacks of bleed are its count.
+            unit.role_buff_add(nullptr, "bleed", num, 0, true, 100);
             _add_road_tip("BattleScene_RoadItem_Effect_Tip_Bleed", "red");
         } else if (road == "vigourRoad") {
             unit.role_recovery("sp", static_cast<int64_t>(num));
