@@ -706,6 +706,7 @@ void UnitBattle::died_frame() {
     play_clip_if_present("Died");
     RoleContainer* c = role_container();
     if (c && c->timeline()) c->timeline()->handle_role_died(unit_id(), is_enemy());
+    if (c) c->unit_ports().sleep_bubbles(*this, false);
     on_died_frame();
 }
 
