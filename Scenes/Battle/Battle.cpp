@@ -104,18 +104,16 @@ public:
     void switch_to_battle_rewards_bar() override {
         battle_.gui().topbar->switch_to_battle_rewards_bar();
     }
-<<<<<<< HEAD
     void set_btn_disabled(bool value) override {
         if (battle_.gui().bottomBar)
             battle_.gui().bottomBar->fight_panel()->set_btn_disabled(value);
-=======
+    }
     void play_weather_effect(const Record& weatherParam) override {
         if (WeatherPanel* weather = battle_.weather_panel())
             weather->play_weather_effect(weatherParam);
     }
     void update_battle_road_time(double d) override {
         if (RoadPanel* roads = battle_.road_panel()) roads->update_battle_road_time(d);
->>>>>>> main
     }
 
 private:
@@ -201,15 +199,9 @@ void Battle::build_gui() {
 
     // The lane's interface parts, drawn first, under the bars.
     part(layer, "FireFlyBgContainer")->make_child<dl::Node2D>("Effect");
-<<<<<<< HEAD
-    lane_panel(layer, "RoadPanel");
-    lane_panel(layer, "WeatherPanel");
-    gui_.posIdxNums = layer->add(std::make_unique<PosIdxNumPanel>(LAYER_GUI));
-=======
     roadPanel_ = lane_panel(layer, "RoadPanel")->add(std::make_unique<RoadPanel>());
     weatherPanel_ = lane_panel(layer, "WeatherPanel")->add(std::make_unique<WeatherPanel>());
-    lane_panel(layer, "PosIdxNumPanel");
->>>>>>> main
+    gui_.posIdxNums = layer->add(std::make_unique<PosIdxNumPanel>(LAYER_GUI));
     lane_panel(layer, "SkillTipArrowPanel");
     gui_.selectSkillPanel = layer->add(std::make_unique<SelectSkillPanel>(LAYER_GUI));
     gui_.arrowLine = layer->add(std::make_unique<SelectSkillArrowLine>(LAYER_GUI));
