@@ -8,6 +8,8 @@
 #include "Scenes/Battle/BattleDevStart.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/Dialog/MapDialog.h"
+#include "Scenes/Battle/Dialog/RoomPendingDialog.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
@@ -104,6 +106,7 @@ Battle::Battle() : dl::Node2D("Battle") {}
 Battle::~Battle() {
     // The timeline goes with the children, after the ports it was handed.
     if (gui_.timeline) gui_.timeline->set_ports(nullptr);
+    if (gui_.mapDialog) gui_.mapDialog->set_room_dialogs(nullptr);
 }
 
 dl::SceneBuild Battle::build() {
@@ -222,6 +225,7 @@ void Battle::build_topbar() {
     gui_.timeline->set_units(roles_);
     gui_.topbar->set_timeline(gui_.timeline);
     gui_.rewards = gui_.topbar->add(std::make_unique<BattleRewards>(run_service()));
+    gui_.topbar->set_rewards(gui_.rewards);
     gui_.bagBtn = gui_.topbar->add(std::make_unique<BattleBagBtn>());
     gui_.mapBtn = gui_.topbar->add(std::make_unique<BattleMapBtn>());
 }
@@ -230,15 +234,24 @@ void Battle::build_dialogs() {
     dl::CanvasLayer* layer = gui_.root;
     dl::Control* dialogs = part(layer, "Dialog");
     auto dialog = [&](const char* name) { return dialogs->make_child<DialogConatiner>(name); };
-    gui_.mapDialog =
-        dialog("MapDialog")->set_content(std::make_unique<MapDialogContent>(run_service()));
+    gui_.mapDialogContainer = dialog("MapDialog");
+    gui_.mapDialogContainer->set_panel_rect({{20, 19}, {248, 124}});
+    gui_.mapDialog = gui_.mapDialogContainer->set_content(std::make_unique<MapDialog>(this));
+    gui_.mapDialog->set_container(gui_.mapDialogContainer);
+    gui_.mapBtn->set_map_dialog(gui_.mapDialogContainer);
     gui_.eventDialog = dialog("EventDialog");
     gui_.battleEndDialog =
         dialog("BattleEndDialog")->set_content(std::make_unique<BattleEndDialogContent>());
     gui_.bagDialog = dialog("BagDialog");
-    dialog("BusinessDialog");
-    dialog("SacredSelectDialog");
-    dialog("RecoverDialog");
+    gui_.bagBtn->set_bag_dialog(gui_.bagDialog);
+    // The shop, card-choice, recovery and event rooms say that they cannot
+    // be entered yet, until their own dialogs are built.
+    roomDialogs_ = std::make_unique<RoomPendingDialogs>();
+    roomDialogs_->business = RoomPendingDialogs::install(dialog("BusinessDialog"));
+    roomDialogs_->sacred = RoomPendingDialogs::install(dialog("SacredSelectDialog"));
+    roomDialogs_->recover = RoomPendingDialogs::install(dialog("RecoverDialog"));
+    roomDialogs_->event = RoomPendingDialogs::install(gui_.eventDialog);
+    gui_.mapDialog->set_room_dialogs(roomDialogs_.get());
 }
 
 // ---------------- the start-up ----------------

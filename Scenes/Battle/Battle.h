@@ -47,7 +47,8 @@ class BattleRewards;
 class BattleBagBtn;
 class BattleMapBtn;
 class BottomBar;
-class MapDialogContent;
+class MapDialog;
+class RoomPendingDialogs;
 class DialogueDialogContent;
 class BattleEndDialogContent;
 class TipsContainer;
@@ -73,7 +74,8 @@ struct BattleGui {
     BattleBagBtn* bagBtn = nullptr;
     BattleMapBtn* mapBtn = nullptr;
     BottomBar* bottomBar = nullptr;
-    MapDialogContent* mapDialog = nullptr; // GUI/Dialog/MapDialog/Bg/Content
+    MapDialog* mapDialog = nullptr; // GUI/Dialog/MapDialog/Bg/Content
+    DialogConatiner* mapDialogContainer = nullptr;
     DialogConatiner* eventDialog = nullptr;
     BattleEndDialogContent* battleEndDialog = nullptr;
     DialogConatiner* bagDialog = nullptr;
@@ -172,4 +174,5 @@ private:
     std::unique_ptr<ServiceSlot<BattleRewardCounts>> rewardsSlot_;
     std::unique_ptr<ServiceSlot<BattleUnitHolder>> unitsSlot_;
     std::unique_ptr<BattleTimeLinePorts> timelinePorts_;
+    std::unique_ptr<RoomPendingDialogs> roomDialogs_;
 };
