@@ -46,6 +46,13 @@ BattleManager* run() {
     return services().battle;
 }
 
+// A button of the card's own size, whatever the length of its text.
+class CardButton : public dl::Button {
+public:
+    using dl::Button::Button;
+    dl::Vec2 content_min_size() const override { return {0, 0}; }
+};
+
 } // namespace
 
 // ---------------- faces ----------------
@@ -100,7 +107,7 @@ MapItem::MapItem(MapDialog* parent, int key)
                                       {WIDTH - 14, -2});
     closeBtn_->set_size({16, 16});
     closeBtn_->pressed.connect(this, &MapItem::_on_CloseBtn_pressed);
-    openBtn_ = light_->make_child<dl::Button>("OpenBtn");
+    openBtn_ = light_->make_child<CardButton>("OpenBtn");
     openBtn_->set_font_size(theme::FONT_SIZE);
     openBtn_->set_position({10, 78});
     openBtn_->set_size({WIDTH - 20, 14});
