@@ -27,7 +27,8 @@ using dl::Record;
 namespace {
 
 Record resources(int64_t id, Record amounts) {
-    return {{"mapId", id}, {"closed", false}, {"specId", "-1"}, {"type", "Zy"}, {"propNum", amounts}};
+    return {
+        {"mapId", id}, {"closed", false}, {"specId", "-1"}, {"type", "Zy"}, {"propNum", amounts}};
 }
 
 Record room(int64_t id, const char* type, const char* specId = "-1") {
@@ -71,9 +72,9 @@ struct MapTest : BattleSceneFixture {
 } // namespace
 
 TEST_F(MapTest, TheCardsShowTheEarliestOpenRoomsAsRoomsClose) {
-    ASSERT_TRUE(enter_rooms(Record::array({room(2, "Mas", "10002"), room(3, "Hf"),
-                                           room(4, "Sj", "15001"), room(5, "Sd"),
-                                           resources(6, {{"coin", 1}}), room(7, "Mas", "10002")})));
+    ASSERT_TRUE(enter_rooms(
+        Record::array({room(2, "Mas", "10002"), room(3, "Hf"), room(4, "Sj", "15001"),
+                       room(5, "Sd"), resources(6, {{"coin", 1}}), room(7, "Mas", "10002")})));
     // Each step closes a room's card; the freed slot takes the next open
     // room of the list that no slot holds.
     struct Step {
@@ -82,7 +83,7 @@ TEST_F(MapTest, TheCardsShowTheEarliestOpenRoomsAsRoomsClose) {
         int highlighted;
     };
     const Step steps[] = {
-        {0, {2, 3, 4}, 1},  {3, {2, 5, 4}, 1},  {2, {6, 5, 4}, 1},  {5, {6, 7, 4}, 1},
+        {0, {2, 3, 4}, 1},  {3, {2, 5, 4}, 1},   {2, {6, 5, 4}, 1},    {5, {6, 7, 4}, 1},
         {4, {6, 7, -1}, 1}, {6, {-1, 7, -1}, 2}, {7, {-1, -1, -1}, 2},
     };
     for (const Step& st : steps) {
@@ -179,8 +180,7 @@ TEST(MapCardFaces, EachRoomTypeHasItsFaceAndItsTutorial) {
         {"Sj", "Sj", false, "BattleScene_MapDialog_Card_Sj_Title", false, go, "battleMapDialog-Sj"},
         {"Zy", "Zy", false, "BattleScene_MapDialog_Card_Zy_Title", false,
          "BattleScene_MapDialog_Card_CollectBtn", ""},
-        {"NewScene", "NewScene", false, "BattleScene_MapDialog_Card_NewScene_Title", false, go,
-         ""},
+        {"NewScene", "NewScene", false, "BattleScene_MapDialog_Card_NewScene_Title", false, go, ""},
         {"Xx", "Xx", false, "...", true, go, "battleMapDialog-Xx"},
     };
     for (const Case& c : cases) {
@@ -213,9 +213,9 @@ TEST_F(MapTest, ARoomRecordWithoutItsFieldsShowsAsClosed) {
 }
 
 TEST_F(MapTest, CollectingAResourcesRoomRaisesTheCountersAndClosesItsCard) {
-    ASSERT_TRUE(enter_rooms(Record::array(
-        {resources(2, {{"coin", 120}, {"5001", 10}, {"5002", 0}, {"5003", 1}}),
-         room(3, "Mas", "10002")})));
+    ASSERT_TRUE(enter_rooms(
+        Record::array({resources(2, {{"coin", 120}, {"5001", 10}, {"5002", 0}, {"5003", 1}}),
+                       room(3, "Mas", "10002")})));
     const Record before = battle.battle_data["rewardsData"];
     open_map();
     MapItem* card = map()->card(1);

@@ -72,8 +72,8 @@ TEST_F(TopbarTest, ShownNumbersCountUpToTheRunsValuesAndStopAtTheirCaps) {
         const char* atRest;
     };
     const Case cases[] = {
-        {"coin", "7", "100"},     {"5001", "1", "20"},     {"5002", "999", "999"},
-        {"5003", "0", "0"},       {"dew", "9999", "9999"},
+        {"coin", "7", "100"}, {"5001", "1", "20"},     {"5002", "999", "999"},
+        {"5003", "0", "0"},   {"dew", "9999", "9999"},
     };
     s.frames(1);
     for (const Case& c : cases) {
@@ -129,7 +129,8 @@ TEST_F(TopbarTest, RefusedGainsAndSpendsChangeNothing) {
     };
     const Case cases[] = {
         {"gain below 0", true, "coin", -5, false, dl::LogLevel::Warning, "refuses the amount -5"},
-        {"unknown gain", true, "medal", 3, false, dl::LogLevel::Error, "rewardType 传入有误: medal"},
+        {"unknown gain", true, "medal", 3, false, dl::LogLevel::Error,
+         "rewardType 传入有误: medal"},
         {"gain of 0", true, "dew", 0, false, dl::LogLevel::Warning, ""},
         {"spend above", false, "coin", 11, false, dl::LogLevel::Warning, ""},
         {"dew above", false, "dew", 6, false, dl::LogLevel::Warning, ""},

@@ -5,6 +5,8 @@
 // presses its open button; the map closes and the party walks on. False
 // when the map shows no fight card.
 
+#include <cmath>
+
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
@@ -17,7 +19,7 @@
 namespace battle_test {
 
 inline void step_seconds(dl::SceneTree& tree, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+    for (long i = 0; i < std::lround(seconds * 60); ++i)
         tree.step(1.0 / 60.0);
 }
 

@@ -59,12 +59,15 @@ public:
 
 MapCardFace map_card_face(const std::string& type) {
     const std::string go = "BattleScene_MapDialog_Card_GoBtn";
-    auto title = [](const char* t) { return std::string("BattleScene_MapDialog_Card_") + t + "_Title"; };
+    auto title = [](const char* t) {
+        return std::string("BattleScene_MapDialog_Card_") + t + "_Title";
+    };
     if (type == "Mas" || type == "TsMas") return {"Mas-bg", true, title("Mas"), false, go, true};
     if (type == "Boss") return {"Mas-boss", true, title("Boss"), false, go, true};
     if (type == "Sd" || type == "Sw" || type == "Hf")
         return {type, false, title(type.c_str()), true, go, true};
-    if (type == "Sj" || type == "NewScene") return {type, false, title(type.c_str()), false, go, true};
+    if (type == "Sj" || type == "NewScene")
+        return {type, false, title(type.c_str()), false, go, true};
     if (type == "Zy")
         return {"Zy", false, title("Zy"), false, "BattleScene_MapDialog_Card_CollectBtn", true};
     return {type, false, "...", true, go, false};
@@ -474,12 +477,11 @@ void MapDialog::add_boss_map_item() {
         if (dl::rec_str(roomRec, "type", "") == "Boss") return; // added once
     int64_t sceneIdx = dl::rec_int(bm->battle_data, "currentBattleSceneIdx", 0);
     const Record& bosses = dl::rec_get(bm->battle_data, "bossData");
-    Record spec = bosses.is_array() && sceneIdx >= 0 &&
-                          sceneIdx < static_cast<int64_t>(bosses.size())
-                      ? bosses[static_cast<size_t>(sceneIdx)]
-                      : Record("-1");
-    scene->push_back(
-        {{"mapId", mapId}, {"type", "Boss"}, {"specId", spec}, {"closed", false}});
+    Record spec =
+        bosses.is_array() && sceneIdx >= 0 && sceneIdx < static_cast<int64_t>(bosses.size())
+            ? bosses[static_cast<size_t>(sceneIdx)]
+            : Record("-1");
+    scene->push_back({{"mapId", mapId}, {"type", "Boss"}, {"specId", spec}, {"closed", false}});
     render_map();
 }
 

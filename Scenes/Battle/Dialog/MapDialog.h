@@ -65,8 +65,8 @@ class Tween;
 
 // What a card shows for a room type.
 struct MapCardFace {
-    std::string background; // picture name under Assets/Images/Battle/map/
-    bool hasPicture = false;  // "Mas-" + specId under the same folder
+    std::string background;  // picture name under Assets/Images/Battle/map/
+    bool hasPicture = false; // "Mas-" + specId under the same folder
     std::string titleKey;
     bool closeShown = false;
     std::string openKey;

@@ -60,7 +60,8 @@ RoomPendingDialogs::Dialog RoomPendingDialogs::install(DialogConatiner* containe
 namespace {
 void open(RoomPendingDialogs::Dialog& d, MapItem& card) {
     if (!d.container || !d.content) return;
-    d.content->open_for(&card, *d.container, map_card_face(dl::rec_str(card.room(), "type", "")).titleKey);
+    d.content->open_for(&card, *d.container,
+                        map_card_face(dl::rec_str(card.room(), "type", "")).titleKey);
 }
 } // namespace
 

@@ -200,8 +200,8 @@ void BattleRewards::set_aniNum(const std::string& key, int64_t value) {
     counters_[static_cast<size_t>(i)]->label()->set_text(std::to_string(value));
 }
 
-void BattleRewards::add_rewards(const std::string& rewardType, int64_t rewardNum,
-                                Vec2 startPosi, Vec2 startPosiRange) {
+void BattleRewards::add_rewards(const std::string& rewardType, int64_t rewardNum, Vec2 startPosi,
+                                Vec2 startPosiRange) {
     if (rewardType != "dew" && key_index(rewardType) < 0) {
         report_unknown_type(rewardType);
         return;

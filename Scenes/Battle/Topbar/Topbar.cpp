@@ -46,8 +46,8 @@ std::shared_ptr<dl::SpriteFrames> appearance_frames(const std::string& animation
 
 // ---------------- the sprite buttons ----------------
 
-TopbarSpriteButton::TopbarSpriteButton(std::string name, std::string animation,
-                                       std::string picture, double shownScale)
+TopbarSpriteButton::TopbarSpriteButton(std::string name, std::string animation, std::string picture,
+                                       double shownScale)
     : dl::Node2D(std::move(name)), animation_(std::move(animation)), shownScale_(shownScale) {
     sprite_ = make_child<dl::AnimatedSprite>("AnimatedSprite");
     sprite_->set_frames(appearance_frames(animation_, picture));
