@@ -250,8 +250,10 @@ void Battle::build_dialogs() {
     gui_.mapDialog->set_container(gui_.mapDialogContainer);
     gui_.mapBtn->set_map_dialog(gui_.mapDialogContainer);
     gui_.eventDialog = dialog("EventDialog");
-    gui_.battleEndDialog =
-        dialog("BattleEndDialog")->set_content(std::make_unique<BattleEndDialogContent>());
+    DialogConatiner* end = dialog("BattleEndDialog");
+    end->set_panel_rect({{84, 34}, {120, 80}});
+    gui_.battleEndDialog = end->set_content(std::make_unique<BattleEndDialogContent>(this));
+    gui_.battleEndDialog->attach(end);
     gui_.bagDialog = dialog("BagDialog");
     gui_.bagBtn->set_bag_dialog(gui_.bagDialog);
     // The shop, card-choice, recovery and event rooms say that they cannot

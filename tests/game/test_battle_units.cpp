@@ -82,7 +82,7 @@ TEST(BattleUnitKinds, ClipsCoverTheNamedActionsAndEveryAttackAndSkillById) {
             dl::scene_registry().instance(unit_path(kind.id, kind.isEnemy));
         auto* unit = dynamic_cast<UnitBattle*>(node.get());
         for (const char* clip :
-             {"Idle", "Walk", "Injured", "Died", "BeforeSkill", "Minion", "Miss"})
+             {"Idle", "Walk", "Sleep", "Injured", "Died", "BeforeSkill", "Minion", "Miss"})
             EXPECT_TRUE(unit->behaviour()->has_clip(clip)) << kind.id << " " << clip;
         for (const auto& [skillId, skill] : role_table("ROLE_SKILL_DATA").items()) {
             if (skillId.rfind(kind.id + "-", 0) != 0) continue;
