@@ -397,3 +397,54 @@ TEST(SlotMoves, AMinionArrivesWithItsHeadAndAStaticObjectBecomesAGroundProp) {
     lane.frames(1);
     EXPECT_EQ(lane.mth.find_role_by_id(*lane.container, 8, true), nullptr) << "removed";
 }
+
+TEST(SlotMoves, TheTimelinesRandomMoveWaitsForAnIdleUnitAndHoldsTheClockWhileItSlides) {
+    lane_test::Lane lane;
+    auto* tl = lane.root()->make_child<TimeLine>();
+    tl->set_units(lane.container);
+    lane.container->set_timeline(tl);
+    lane.role(1, 1);
+    lane.role(2, 2);
+    EnemyBattle* slime = lane.enemy("8001", 1);
+    lane.frames(1);
+    tl->init_time_line();
+    slime->role_buff_add(nullptr, "sleep", 0.2, 0, false, 100);
+    tl->schedule().set_role_random_displacement_cache(1, false, Record::array({2}), 999);
+    lane.frames(3);
+    UnitBattle* first = lane.mth.find_role_by_id(*lane.container, 1, false);
+    ASSERT_EQ(first->state(), ActionState::PosIdxMovePassive) << "an idle role moves at once";
+    double t = tl->timeLineBattleTime();
+    int frames = 0;
+    while (first->state() == ActionState::PosIdxMovePassive && frames++ < 120) {
+        EXPECT_DOUBLE_EQ(tl->timeLineBattleTime(), t) << "the slide holds the clock";
+        lane.frames(1);
+    }
+    EXPECT_NEAR(frames * testing_support::Headless::FRAME, 0.5, 0.05);
+    EXPECT_EQ(first->posIdx, 2);
+    EXPECT_EQ(first->state(), ActionState::Idle);
+    EXPECT_EQ(lane.mth.find_role_by_id(*lane.container, 2, false)->posIdx, 1);
+    // Battle time ran only from the frame the slide ended in.
+    EXPECT_NEAR(slime->buff_manage()->buff_time("sleep"), 0.2 - testing_support::Headless::FRAME,
+                1e-9);
+}
+
+TEST(SlotMoves, ADisplacementAddedFromTheEndHookOfAnotherGoesToItsOwnSlot) {
+    // The end of a move that does not move runs at once, inside the first
+    // add; a hook that adds a second displacement there gets its own slot.
+    struct Bouncer : EnemyBehaviour {
+        int bounces = 0;
+        void handle_after_posi_passive_changed(bool moved) override {
+            if (!moved && bounces++ == 0)
+                unit()->role_buff_add(nullptr, "displacement", 0, 2, true, 999);
+        }
+    };
+    BehaviourFor b("8002", [] { return std::make_unique<Bouncer>(); });
+    MoveLane lane("AB...");
+    EnemyBattle* c = lane.enemy("8002", 4, 3);
+    lane.frames(1);
+    c->role_buff_add(nullptr, "displacement", 0, 4, true, 999);
+    lane.settle();
+    EXPECT_EQ(c->posIdx, 2);
+    EXPECT_EQ(lane.at('B')->posIdx, 3);
+    EXPECT_EQ(c->state(), ActionState::Idle);
+}

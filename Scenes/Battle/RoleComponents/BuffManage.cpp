@@ -202,13 +202,15 @@ void BuffManage::to_set_buff(UnitBattle* sourceNode, const std::string& buffType
 void BuffManage::apply_add(size_t i, UnitBattle* unit, double time, double num, bool isPassive) {
     const std::string key(BUFF_NAMES[i]);
     BuffRecord& rec = buffList_[i];
+    // A "once" key holds nothing between adds, so this add's amount is `num`
+    // (also when a hook of its start adds the key again).
     if (unit) {
         if (key == "displacement") {
-            unit->start_displacement(static_cast<int64_t>(rec.num), isPassive);
+            unit->start_displacement(static_cast<int64_t>(num), isPassive);
         } else if (key == "sleep") {
             if (unit->state() != ActionState::Sleep) start_sleep(*unit);
         } else if (key == "armor") {
-            auto amount = static_cast<int64_t>(rec.num);
+            auto amount = static_cast<int64_t>(num);
             if (amount > 0 && !unit->is_died() && unit->hp() > 0) {
                 ports_of(*unit).show_number(*unit, "addArmor", amount);
                 unit->set_armor(unit->armor() + amount);
