@@ -102,7 +102,7 @@ MapItem::MapItem(MapDialog* parent, int key)
     cardBtn_->set_size({WIDTH, HEIGHT});
     cardBtn_->pressed.connect(this, &MapItem::_on_TextureButton_pressed);
     light_ = build::pass_through(face_, "Light", {{0, 0}, {WIDTH, HEIGHT}});
-    title_ = build::label(light_, "Title", "...", {0, 56});
+    title_ = build::label(light_, "Title", "", {0, 56});
     title_->set_size({WIDTH, 10});
     title_->set_align(dl::Label::Align::Center);
     title_->set_mouse_filter(dl::MouseFilter::Ignore);
