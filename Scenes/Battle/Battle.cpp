@@ -11,6 +11,8 @@
 #include "Scenes/Battle/BottomBar/NormalPanel.h"
 #include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/Dialog/MapDialog.h"
+#include "Scenes/Battle/Dialog/RoomPendingDialog.h"
 #include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/PosIdxNumPanel.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
@@ -125,6 +127,7 @@ Battle::Battle() : dl::Node2D("Battle") {}
 Battle::~Battle() {
     // The timeline goes with the children, after the ports it was handed.
     if (gui_.timeline) gui_.timeline->set_ports(nullptr);
+    if (gui_.mapDialog) gui_.mapDialog->set_room_dialogs(nullptr);
     if (roles_) roles_->set_unit_ports(nullptr);
 }
 
@@ -278,6 +281,7 @@ void Battle::build_topbar() {
     gui_.timeline->set_units(roles_);
     gui_.topbar->set_timeline(gui_.timeline);
     gui_.rewards = gui_.topbar->add(std::make_unique<BattleRewards>(run_service()));
+    gui_.topbar->set_rewards(gui_.rewards);
     gui_.bagBtn = gui_.topbar->add(std::make_unique<BattleBagBtn>());
     gui_.mapBtn = gui_.topbar->add(std::make_unique<BattleMapBtn>());
 }
@@ -286,17 +290,26 @@ void Battle::build_dialogs() {
     dl::CanvasLayer* layer = gui_.root;
     dl::Control* dialogs = part(layer, "Dialog");
     auto dialog = [&](const char* name) { return dialogs->make_child<DialogConatiner>(name); };
-    gui_.mapDialog =
-        dialog("MapDialog")->set_content(std::make_unique<MapDialogContent>(run_service()));
+    gui_.mapDialogContainer = dialog("MapDialog");
+    gui_.mapDialogContainer->set_panel_rect({{20, 19}, {248, 124}});
+    gui_.mapDialog = gui_.mapDialogContainer->set_content(std::make_unique<MapDialog>(this));
+    gui_.mapDialog->set_container(gui_.mapDialogContainer);
+    gui_.mapBtn->set_map_dialog(gui_.mapDialogContainer);
     gui_.eventDialog = dialog("EventDialog");
     DialogConatiner* end = dialog("BattleEndDialog");
     end->set_panel_rect({{84, 34}, {120, 80}});
     gui_.battleEndDialog = end->set_content(std::make_unique<BattleEndDialogContent>(this));
     gui_.battleEndDialog->attach(end);
     gui_.bagDialog = dialog("BagDialog");
-    dialog("BusinessDialog");
-    dialog("SacredSelectDialog");
-    dialog("RecoverDialog");
+    gui_.bagBtn->set_bag_dialog(gui_.bagDialog);
+    // The shop, card-choice, recovery and event rooms say that they cannot
+    // be entered yet, until their own dialogs are built.
+    roomDialogs_ = std::make_unique<RoomPendingDialogs>();
+    roomDialogs_->business = RoomPendingDialogs::install(dialog("BusinessDialog"));
+    roomDialogs_->sacred = RoomPendingDialogs::install(dialog("SacredSelectDialog"));
+    roomDialogs_->recover = RoomPendingDialogs::install(dialog("RecoverDialog"));
+    roomDialogs_->event = RoomPendingDialogs::install(gui_.eventDialog);
+    gui_.mapDialog->set_room_dialogs(roomDialogs_.get());
 }
 
 // ---------------- the start-up ----------------

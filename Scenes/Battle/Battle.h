@@ -51,7 +51,8 @@ class BattleRewards;
 class BattleBagBtn;
 class BattleMapBtn;
 class BottomBar;
-class MapDialogContent;
+class MapDialog;
+class RoomPendingDialogs;
 class DialogueDialogContent;
 class BattleEndDialogContent;
 class TipsContainer;
@@ -81,7 +82,8 @@ struct BattleGui {
     BattleBagBtn* bagBtn = nullptr;
     BattleMapBtn* mapBtn = nullptr;
     BottomBar* bottomBar = nullptr;
-    MapDialogContent* mapDialog = nullptr; // GUI/Dialog/MapDialog/Bg/Content
+    MapDialog* mapDialog = nullptr; // GUI/Dialog/MapDialog/Bg/Content
+    DialogConatiner* mapDialogContainer = nullptr;
     DialogConatiner* eventDialog = nullptr;
     BattleEndDialogContent* battleEndDialog = nullptr;
     DialogConatiner* bagDialog = nullptr;
@@ -194,6 +196,7 @@ private:
     std::unique_ptr<ServiceSlot<BattleRewardCounts>> rewardsSlot_;
     std::unique_ptr<ServiceSlot<BattleUnitHolder>> unitsSlot_;
     std::unique_ptr<BattleTimeLinePorts> timelinePorts_;
+    std::unique_ptr<RoomPendingDialogs> roomDialogs_;
     // What the units ask beyond the lane (handed to the RoleContainer).
     std::unique_ptr<BattlePorts> unitPorts_;
 };

@@ -5,6 +5,7 @@
 #include "Scenes/Battle/BattleLane.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/GroundProps/GroundProp.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
@@ -388,7 +389,7 @@ void RoomContainer::handle_fight_success() {
     if (isRoomFromMap) {
         BattleManager* bm = services().battle;
         if (bm && gui && gui->mapDialog)
-            gui->mapDialog->close_map_item(mapId);
+            gui->mapDialog->close_room_card(mapId);
         else if (bm) {
             int64_t idx = BattleMapMth().get_map_item_data_index_by_id(mapId);
             Record& run = bm->battle_data;
@@ -419,7 +420,7 @@ void RoomContainer::remove_cmds(std::initializer_list<const char*> names) {
 
 void RoomContainer::handle_fight_success_tips_anim_end() {
     BattleManager* bm = services().battle;
-    MapDialogContent* map = battle_ ? battle_->gui().mapDialog : nullptr;
+    MapDialog* map = battle_ ? battle_->gui().mapDialog : nullptr;
     if (bm) {
         const Record& run = bm->battle_data;
         int64_t sceneIdx = dl::rec_int(run, "currentBattleSceneIdx", 0);
