@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Components/Common/BaseButton.h"
+#include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleSelectList.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
@@ -12,7 +13,9 @@
 #include "Scenes/Battle/BottomBar/RoleControl.h"
 #include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/Dialog/BattleEndDialog.h"
+#include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
+#include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scripts/Autoplay/BotView.h"
 #include "Scripts/Global/DataManager.h"
@@ -21,6 +24,7 @@
 #include "Scripts/Global/Services.h"
 #include "engine/core/node.h"
 #include "engine/core/random.h"
+#include "engine/ui/press_area.h"
 #include "engine/render/canvas_item.h"
 
 BotAct BotAct::wait(int frames, std::string what) {
@@ -212,8 +216,48 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         holding_ = false;
         return BotAct::release(holdAt_, "let go of the touch");
     }
+    auto* scene = dynamic_cast<Battle*>(view.shown("Battle"));
+    if (scene && !holding_) {
+        DialogConatiner* map = scene->gui().mapDialogContainer;
+        if (map && view.top_dialog() == map) return map_card(view, *scene, rng);
+        chosenCard_ = 0;
+        // The map button, when the room shows it and nothing covers it.
+        BotTarget t;
+        BattleMapBtn* btn = scene->gui().mapBtn;
+        if (!view.top_dialog() && btn && btn->is_visible_in_tree() &&
+            view.reachable(btn->press_area(), t))
+            return press(t);
+    }
     if (view.top_dialog() && !holding_) return any_dialog(view, rng);
     return fight(view, rng);
+}
+
+BotAct AutoplayPolicy::map_card(const BotView& view, Battle& scene, dl::Random& rng) {
+    MapDialog* map = scene.gui().mapDialog;
+    if (!map) return BotAct::wait(10, "no map content");
+    // One card chosen by the seed for each opening of the map.
+    if (chosenCard_ == 0) {
+        std::vector<int> open;
+        for (int n = 1; n <= 3; ++n) {
+            const dl::Record& slot = map->map_item_contaienr_data(n);
+            MapItem* card = map->card(n);
+            if (!card || !card->is_visible_in_tree() || !slot.is_object() ||
+                !slot.contains("mapData"))
+                continue;
+            if (dl::rec_bool(slot["mapData"], "closed", false)) continue;
+            open.push_back(n);
+        }
+        if (open.empty()) return any_dialog(view, rng);
+        chosenCard_ = open[static_cast<size_t>(rng.pick_index(open.size()))];
+    }
+    MapItem* card = map->card(chosenCard_);
+    BotTarget t;
+    if (!card->isActive()) {
+        if (view.reachable(card->card_button(), t)) return press(t);
+        return BotAct::wait(10, "the map's cards settle");
+    }
+    if (view.reachable(card->open_button(), t)) return press(t);
+    return BotAct::wait(10, "the card opens");
 }
 
 bool AutoplayPolicy::fight_holds(const BotView& view) const {

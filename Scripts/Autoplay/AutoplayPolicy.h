@@ -12,6 +12,7 @@
 namespace dl {
 class Random;
 }
+class Battle;
 class BotView;
 class PrepareEquipmentDialogContent;
 
@@ -60,6 +61,7 @@ private:
     BotAct any_dialog(const BotView& view, dl::Random& rng);
     BotAct fight(const BotView& view, dl::Random& rng);
     bool fight_holds(const BotView& view) const;
+    BotAct map_card(const BotView& view, Battle& scene, dl::Random& rng);
 
     bool useTestRecord_;
     bool slotEntered_ = false; // a new game is made only the first time
@@ -68,4 +70,5 @@ private:
     int partyTarget_ = 0;     // the party size chosen for the next Go
     dl::Vec2 holdAt_;         // where the held skill was pressed
     bool holding_ = false;    // the bot's touch is down on a skill
+    int chosenCard_ = 0;      // the map card chosen at this opening (1..3)
 };
