@@ -17,6 +17,7 @@
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
+#include "Scenes/Home/HomeRoles.h"
 #include "Scripts/Autoplay/BotView.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Layers.h"
@@ -24,8 +25,8 @@
 #include "Scripts/Global/Services.h"
 #include "engine/core/node.h"
 #include "engine/core/random.h"
-#include "engine/ui/press_area.h"
 #include "engine/render/canvas_item.h"
+#include "engine/ui/press_area.h"
 
 BotAct BotAct::wait(int frames, std::string what) {
     BotAct a;
@@ -154,6 +155,14 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
     }
     if (top) return any_dialog(view, rng);
     BotTarget t;
+    if (needRevival_) {
+        // Every role rests: a press on a sleeping figure offers its revival.
+        needRevival_ = false;
+        if (dl::Node* figures = view.shown("Home/RoleContainer"))
+            for (const auto& child : figures->children())
+                if (auto* role = dynamic_cast<RoleHome*>(child.get()); role && role->rest() > 0)
+                    if (view.reachable(role->heal_btn(), t)) return press(t);
+    }
     if (view.reachable("Home/GUI/Bottombar/ItemContainer/4003/BaseButton", t)) return press(t);
     return BotAct::wait(30, "in the camp");
 }
@@ -193,6 +202,16 @@ BotAct AutoplayPolicy::preparation(const BotView& view, PrepareEquipmentDialogCo
         return BotAct::wait(5, "the role list settles");
     }
     if (party > 0 && view.reachable(prep.go_button(), t)) return press(t);
+    // Nobody can join on this page: the next page, once round all pages;
+    // then the camp, where a resting role can be revived.
+    const size_t pages = (roles.size() + RoleSelectList::PAGE_SIZE - 1) / RoleSelectList::PAGE_SIZE;
+    if (pageFlips_ < static_cast<int>(pages) && view.reachable(list->right_button(), t)) {
+        ++pageFlips_;
+        return press(t);
+    }
+    pageFlips_ = 0;
+    needRevival_ = true;
+    if (view.reachable(prep.get_node_as<dl::CanvasItem>("CloseButton"), t)) return press(t);
     return BotAct::wait(30, "no role can go");
 }
 
@@ -235,29 +254,26 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
 BotAct AutoplayPolicy::map_card(const BotView& view, Battle& scene, dl::Random& rng) {
     MapDialog* map = scene.gui().mapDialog;
     if (!map) return BotAct::wait(10, "no map content");
-    // One card chosen by the seed for each opening of the map.
-    if (chosenCard_ == 0) {
-        std::vector<int> open;
-        for (int n = 1; n <= 3; ++n) {
-            const dl::Record& slot = map->map_item_contaienr_data(n);
-            MapItem* card = map->card(n);
-            if (!card || !card->is_visible_in_tree() || !slot.is_object() ||
-                !slot.contains("mapData"))
-                continue;
-            if (dl::rec_bool(slot["mapData"], "closed", false)) continue;
-            open.push_back(n);
-        }
-        if (open.empty()) return any_dialog(view, rng);
-        chosenCard_ = open[static_cast<size_t>(rng.pick_index(open.size()))];
-    }
-    MapItem* card = map->card(chosenCard_);
+    // The cards a player can take now: a room, and a face or open button in
+    // reach. One of them is chosen by the seed and kept while it stays so.
+    std::vector<int> open;
     BotTarget t;
-    if (!card->isActive()) {
-        if (view.reachable(card->card_button(), t)) return press(t);
-        return BotAct::wait(10, "the map's cards settle");
+    for (int n = 1; n <= 3; ++n) {
+        const dl::Record& slot = map->map_item_contaienr_data(n);
+        MapItem* card = map->card(n);
+        if (!card || !slot.is_object() || !slot.contains("mapData")) continue;
+        if (dl::rec_bool(slot["mapData"], "closed", false)) continue;
+        if (view.reachable(card->card_button(), t) ||
+            (card->isActive() && view.reachable(card->open_button(), t)))
+            open.push_back(n);
     }
-    if (view.reachable(card->open_button(), t)) return press(t);
-    return BotAct::wait(10, "the card opens");
+    if (open.empty()) return any_dialog(view, rng);
+    if (std::find(open.begin(), open.end(), chosenCard_) == open.end())
+        chosenCard_ = open[static_cast<size_t>(rng.pick_index(open.size()))];
+    MapItem* card = map->card(chosenCard_);
+    if (card->isActive() && view.reachable(card->open_button(), t)) return press(t);
+    if (!card->isActive() && view.reachable(card->card_button(), t)) return press(t);
+    return BotAct::wait(10, "the map's cards settle");
 }
 
 bool AutoplayPolicy::fight_holds(const BotView& view) const {

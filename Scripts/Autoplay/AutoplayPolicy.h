@@ -71,4 +71,6 @@ private:
     dl::Vec2 holdAt_;         // where the held skill was pressed
     bool holding_ = false;    // the bot's touch is down on a skill
     int chosenCard_ = 0;      // the map card chosen at this opening (1..3)
+    int pageFlips_ = 0;       // role pages turned looking for a role that can go
+    bool needRevival_ = false;
 };
