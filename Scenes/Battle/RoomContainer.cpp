@@ -7,6 +7,7 @@
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/GroundProps/GroundProp.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
+#include "Scenes/Battle/SkillTipArrowPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scripts/Global/AudioManager.h"
@@ -366,8 +367,8 @@ void RoomContainer::handle_fight_success() {
         lane->clear_all_static_role();
     }
     if (gui && gui->timeline) gui->timeline->clear_time_line();
-    // Intent arrows (clear_all_skill_arrow) and road tiles (clear_all_road_buff)
-    // go with their own parts.
+    if (gui && gui->skillTipArrows) gui->skillTipArrows->clear_all_skill_arrow();
+    // Road tiles (clear_all_road_buff) go with their own part.
     if (gui && gui->bagBtn) gui->bagBtn->hide_battle_bag_icon();
     if (gui && gui->bagDialog && gui->bagDialog->visible()) gui->bagDialog->close_dialog();
     if (gui && gui->bottomBar) {
