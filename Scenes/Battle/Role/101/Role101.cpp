@@ -35,10 +35,6 @@ constexpr double CLIP_101_12 = 0.6;
 constexpr double THROW_AT_101_12 = 0.3;
 constexpr double CLIP_101_14 = 0.8;
 
-const Record& skill_row(const std::string& id, const std::string& level) {
-    return dl::rec_get(dl::rec_get(RoleSkillMth().get_role_skill(), id), level);
-}
-
 } // namespace
 
 Role101Behaviour::Role101Behaviour() {
