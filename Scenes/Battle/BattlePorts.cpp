@@ -40,13 +40,14 @@ void BattlePorts::play_sound(const std::string& name) {
 
 void BattlePorts::add_skill_arrow(const std::string& /*delayType*/, int64_t /*eid*/,
                                   bool /*isEnemy*/, double /*duration*/,
-                                  const dl::Record& /*targets*/) {
+                                  const dl::Record& /*targets*/, double /*elapsed*/) {
     // The intent arrows come with the skill-arrow panel.
 }
 
-void BattlePorts::delete_one_arrow_by_delay_type(const std::string& /*delayType*/, int64_t /*eid*/,
-                                                 bool /*isEnemy*/) {
+double BattlePorts::delete_one_arrow_by_delay_type(const std::string& /*delayType*/,
+                                                   int64_t /*eid*/, bool /*isEnemy*/) {
     // The intent arrows come with the skill-arrow panel.
+    return 0.0;
 }
 
 void BattlePorts::delete_one_skill_arrow(int64_t /*unitId*/, bool /*isEnemy*/) {

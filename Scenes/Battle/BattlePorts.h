@@ -31,9 +31,9 @@ public:
 
     // ---- interface ----
     void add_skill_arrow(const std::string& delayType, int64_t eid, bool isEnemy, double duration,
-                         const dl::Record& targets) override;
-    void delete_one_arrow_by_delay_type(const std::string& delayType, int64_t eid,
-                                        bool isEnemy) override;
+                         const dl::Record& targets, double elapsed) override;
+    double delete_one_arrow_by_delay_type(const std::string& delayType, int64_t eid,
+                                          bool isEnemy) override;
     void delete_one_skill_arrow(int64_t unitId, bool isEnemy) override;
     void clear_select_skill_panel(bool isEnemy, int64_t posIdx) override;
     void refresh_skill_panel_mask() override;

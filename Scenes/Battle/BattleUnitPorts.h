@@ -7,17 +7,20 @@
 // operation has a do-nothing default, so a test or a scene without those
 // parts skips the call. The one exception is `role_died_record`, whose
 // default writes the running battle-run record of the battle service.
+// The card engine's needs (run record, fight skill table, rewards) come with
+// them (SacredCardPorts).
 
 #include <cstdint>
 #include <string>
 
+#include "Scenes/Battle/RoleComponents/SacredCardPorts.h"
 #include "engine/core/record.h"
 
 class UnitBattle;
 
-class BattleUnitPorts {
+class BattleUnitPorts : public SacredCardPorts {
 public:
-    virtual ~BattleUnitPorts() = default;
+    ~BattleUnitPorts() override = default;
 
     // A number over the unit: kind "hp", "sp", "armor" (losses) or
     // "addHp", "addSp", "addArmor" (gains).
@@ -45,12 +48,17 @@ public:
     virtual void generate_ground_destructible_prop(const std::string& /*image*/, double /*posX*/,
                                                    bool /*inNextRoom*/) {}
 
-    // Intent arrows of the skill-arrow panel.
+    // Intent arrows of the skill-arrow panel. `elapsed`: the part of the
+    // countdown already run (a re-aimed arrow keeps its countdown). The
+    // removal takes the unit's oldest arrow of that key and gives back its
+    // elapsed time (0 when there was none).
     virtual void add_skill_arrow(const std::string& /*delayType*/, int64_t /*eid*/,
                                  bool /*isEnemy*/, double /*duration*/,
-                                 const dl::Record& /*targets*/) {}
-    virtual void delete_one_arrow_by_delay_type(const std::string& /*delayType*/, int64_t /*eid*/,
-                                                bool /*isEnemy*/) {}
+                                 const dl::Record& /*targets*/, double /*elapsed*/) {}
+    virtual double delete_one_arrow_by_delay_type(const std::string& /*delayType*/, int64_t /*eid*/,
+                                                  bool /*isEnemy*/) {
+        return 0.0;
+    }
     virtual void delete_one_skill_arrow(int64_t /*unitId*/, bool /*isEnemy*/) {}
     // The skill-selection panel: the marks of a slot cleared, the masks
     // refreshed.

@@ -14,6 +14,7 @@
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Utils.h"
 #include "Scripts/Method/BattleRoleMth.h"
 #include "engine/animation/animation.h"
@@ -227,9 +228,10 @@ void UnitBattle::role_recovery(std::string_view recType, int64_t recNum) {
         int64_t gain = hp_ - before;
         if (gain > 0) {
             if (c) c->unit_ports().show_number(*this, "addHp", gain);
-            sacredManage_->to_execute_sacred_hook("recoveryHook");
             if (c) c->unit_ports().show_halo(*this, "addHp");
         }
+        // The cards re-test after any heal, one that raised nothing included.
+        sacredManage_->to_execute_sacred_hook("recoveryHook");
     } else if (recType == "sp") {
         int64_t before = sp_;
         set_sp(std::min(sp_ + recNum, max_sp()));
@@ -560,11 +562,14 @@ void UnitBattle::hurt_role() {
     }
     behaviour_->handle_damage_spec(hurtList);
     if (attacking || state_ == ActionState::Skill) {
-        sacredManage_->to_execute_sacred_hook(
-            "hurtStartHook",
+        // Cards may change each record's hpDamage; the changed value is applied.
+        SacredHookArgs args;
+        args.param =
             Record{{"type", attacking ? "attack" : "skill"},
                    {"skillId", attacking ? behaviour_->attackId : behaviour_->skillId},
-                   {"skillLevel", attacking ? behaviour_->attackLevel : behaviour_->skillLevel}});
+                   {"skillLevel", attacking ? behaviour_->attackLevel : behaviour_->skillLevel}};
+        args.hurtList = &hurtList;
+        sacredManage_->run_hook(CardHook::HurtStart, args);
     }
     int64_t selfId = unit_id();
     bool selfEnemy = is_enemy();
@@ -659,9 +664,12 @@ void UnitBattle::role_injured(int64_t injHp, int64_t injSp, int64_t hurtRolePid,
     UnitBattle* attacker = hasAttacker && c
                                ? BattleRoleMth().find_role_by_id(*c, hurtRolePid, hurtRoleIsEnemy)
                                : nullptr;
-    if (hp_ <= 0 && attacker)
-        attacker->sacred_manage()->to_execute_sacred_hook("killedHook",
-                                                          Record{{"node", unit_id()}});
+    if (hp_ <= 0 && attacker) {
+        SacredHookArgs args;
+        args.param = Record{{"node", unit_id()}, {"nodeIsEnemy", is_enemy()}};
+        args.node = this;
+        attacker->sacred_manage()->run_hook(CardHook::Killed, args);
+    }
     if (injSp > 0) ports.show_number(*this, "sp", injSp);
     double rebound = buffManage_->get_phy_arr_buff_num("reboundDamage");
     if (hp_ > 0 && attacker && rebound > 0 &&

@@ -51,7 +51,7 @@ TEST(BattleUnitKinds, EveryUnitIdOfTheTableHasItsPathAndClass) {
 TEST(BattleUnitKinds, EveryClipKeyNamesAnOperationOfTheUnitOrItsBehaviour) {
     Lane lane;
     std::vector<std::string> paths = {BIG_ITEM_PATH};
-    for (const UnitKind& kind : battle_unit_kinds(role_tables()))
+    for (const BattleUnitKind& kind : battle_unit_kinds(role_tables()))
         paths.push_back(unit_path(kind.id, kind.isEnemy));
     int keys = 0;
     for (const std::string& path : paths) {
@@ -77,7 +77,7 @@ TEST(BattleUnitKinds, EveryClipKeyNamesAnOperationOfTheUnitOrItsBehaviour) {
 
 TEST(BattleUnitKinds, ClipsCoverTheNamedActionsAndEveryAttackAndSkillById) {
     Lane lane;
-    for (const UnitKind& kind : battle_unit_kinds(role_tables())) {
+    for (const BattleUnitKind& kind : battle_unit_kinds(role_tables())) {
         std::unique_ptr<dl::Node> node =
             dl::scene_registry().instance(unit_path(kind.id, kind.isEnemy));
         auto* unit = dynamic_cast<UnitBattle*>(node.get());
