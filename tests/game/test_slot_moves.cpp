@@ -62,9 +62,9 @@ struct MoveSkillRole : MoveNoting<RoleBehaviour> {
 struct BehaviourFor {
     std::string id;
     BehaviourFor(std::string unitId, UnitBehaviourMaker maker) : id(std::move(unitId)) {
-        register_unit_behaviour(id, std::move(maker));
+        set_unit_behaviour_override(id, std::move(maker));
     }
-    ~BehaviourFor() { register_unit_behaviour(id, nullptr); }
+    ~BehaviourFor() { set_unit_behaviour_override(id, nullptr); }
 };
 
 struct MoveJournal : BattleUnitPorts, lane_test::FakeTimeline {
