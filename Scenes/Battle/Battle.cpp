@@ -20,6 +20,8 @@
 #include "Scenes/Battle/RoleFXContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
+#include "Scenes/Battle/SkillTipArrowPanel.h"
+#include "Scenes/Battle/SpeedMultiplier.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
@@ -102,6 +104,12 @@ public:
     }
     void play_main_bgm_battle_scene() override {
         if (AudioManager* audio = services().audio) audio->play_main_bgm_battle_scene();
+    }
+    // The speed switch is the one source of the battle speed.
+    double current_battle_game_speed() const override {
+        if (SpeedMultiplier* speed = battle_.gui().speedMultiplier)
+            return speed->currentBattleGameSpeed();
+        return TimeLineServicePorts::current_battle_game_speed();
     }
     void switch_to_battle_rewards_bar() override {
         battle_.gui().topbar->switch_to_battle_rewards_bar();
@@ -205,7 +213,7 @@ void Battle::build_gui() {
     roadPanel_ = lane_panel(layer, "RoadPanel")->add(std::make_unique<RoadPanel>());
     weatherPanel_ = lane_panel(layer, "WeatherPanel")->add(std::make_unique<WeatherPanel>());
     gui_.posIdxNums = layer->add(std::make_unique<PosIdxNumPanel>(LAYER_GUI));
-    lane_panel(layer, "SkillTipArrowPanel");
+    gui_.skillTipArrows = layer->add(std::make_unique<SkillTipArrowPanel>(LAYER_GUI));
     gui_.selectSkillPanel = layer->add(std::make_unique<SelectSkillPanel>(LAYER_GUI));
     gui_.arrowLine = layer->add(std::make_unique<SelectSkillArrowLine>(LAYER_GUI));
 
@@ -213,7 +221,10 @@ void Battle::build_gui() {
 
     gui_.bottomBar = layer->add(std::make_unique<BottomBar>(bm));
     hand_lane_its_parts();
-    part(layer, "SpeedMultiplier", false);
+    gui_.speedMultiplier = layer->add(std::make_unique<SpeedMultiplier>());
+    // Right of the bottom bar, over the lane's edge.
+    gui_.speedMultiplier->set_position({266, 106});
+    gui_.speedMultiplier->set_schedule(&gui_.timeline->schedule());
     gui_.tips = layer->add(std::make_unique<TipsContainer>());
     gui_.sceneTitle = layer->make_child<SceneTiltle>("SceneTiltle");
     gui_.sceneTitle->set_position({0, 40});
@@ -234,6 +245,8 @@ void Battle::hand_bottom_bar_its_parts() {
     RoomContainer* room = room_;
     auto offset = [room] { return room->view_offset(); };
     gui_.posIdxNums->set_view_offset_source(offset);
+    gui_.skillTipArrows->set_view_offset_source(offset);
+    gui_.skillTipArrows->set_schedule(&gui_.timeline->schedule());
     gui_.selectSkillPanel->set_view_offset_source(offset);
     gui_.selectSkillPanel->set_units(roles_);
     gui_.selectSkillPanel->set_skill_holder(gui_.bottomBar->fight_panel());

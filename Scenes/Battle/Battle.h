@@ -65,6 +65,8 @@ class SelectSkillPanel;
 class SelectSkillArrowLine;
 class SkillDescTip;
 class PosIdxNumPanel;
+class SkillTipArrowPanel;
+class SpeedMultiplier;
 template <class T> class ServiceSlot;
 namespace dl {
 class Camera2D;
@@ -96,6 +98,8 @@ struct BattleGui {
     SelectSkillArrowLine* arrowLine = nullptr; // GUI/SelectSkillArrowLineContainer
     SkillDescTip* skillDescTip = nullptr;
     PosIdxNumPanel* posIdxNums = nullptr;
+    SkillTipArrowPanel* skillTipArrows = nullptr;
+    SpeedMultiplier* speedMultiplier = nullptr;
 };
 
 class Battle : public dl::Node2D {

@@ -10,6 +10,7 @@
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
+#include "Scenes/Battle/SkillTipArrowPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
@@ -371,6 +372,7 @@ void RoomContainer::handle_fight_success() {
     }
     if (gui && gui->timeline) gui->timeline->clear_time_line();
     // Every intent arrow goes (the weather's warnings among them).
+    if (gui && gui->skillTipArrows) gui->skillTipArrows->clear_all_skill_arrow();
     if (battle_ && battle_->weather_panel())
         battle_->weather_panel()->arrows().clear_all_skill_arrow();
     if (battle_ && battle_->road_panel()) battle_->road_panel()->clear_all_road_buff();

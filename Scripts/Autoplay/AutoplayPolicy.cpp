@@ -303,16 +303,16 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
     }
     // About once a second an affordable skill, else the fight goes on.
     if (rng.unit() < 0.5) return BotAct::wait(30, "let the fight run");
-    std::vector<SkillItem*> usable;
+    std::vector<fight_bar::SkillItem*> usable;
     for (RoleControl* c : panel->controls())
         for (int n = 1; n <= 3; ++n) {
-            SkillItem* item = c->skill_item(n);
+            fight_bar::SkillItem* item = c->skill_item(n);
             if (!item || !item->skill() || item->skill()->type == "passive") continue;
             if (!item->can_pay() || item->button()->disabled()) continue;
             usable.push_back(item);
         }
     if (usable.empty()) return BotAct::wait(30, "no skill can be paid");
-    SkillItem* item = usable[static_cast<size_t>(rng.pick_index(usable.size()))];
+    fight_bar::SkillItem* item = usable[static_cast<size_t>(rng.pick_index(usable.size()))];
     BotTarget t;
     if (!view.reachable(item->button(), t)) return BotAct::wait(10, "skill out of reach");
     if (item->skill()->type == "click") return press(t);
