@@ -60,6 +60,12 @@ class BagPropDescItem;
 class DialogConatiner;
 class BattleRewardCounts;
 class BattleUnitHolder;
+class SelectSkillPanel;
+class SelectSkillArrowLine;
+class SkillDescTip;
+class PosIdxNumPanel;
+class SkillTipArrowPanel;
+class SpeedMultiplier;
 template <class T> class ServiceSlot;
 namespace dl {
 class Camera2D;
@@ -86,6 +92,12 @@ struct BattleGui {
     SceneTiltle* sceneTitle = nullptr;
     TipsContainer* tips = nullptr;
     BagPropDescItem* propDesc = nullptr; // GUI/BattlePropDescTip/BagPropDescItem
+    SelectSkillPanel* selectSkillPanel = nullptr;
+    SelectSkillArrowLine* arrowLine = nullptr; // GUI/SelectSkillArrowLineContainer
+    SkillDescTip* skillDescTip = nullptr;
+    PosIdxNumPanel* posIdxNums = nullptr;
+    SkillTipArrowPanel* skillTipArrows = nullptr;
+    SpeedMultiplier* speedMultiplier = nullptr;
 };
 
 class Battle : public dl::Node2D {
@@ -162,6 +174,8 @@ private:
     void build_topbar();
     // What the units ask of the scene: panels, view offset, speed, timers.
     void hand_lane_its_parts();
+    // What the fight panel's skill buttons work with.
+    void hand_bottom_bar_its_parts();
     void build_dialogs();
     // The service entries the scene fills while it is in the tree.
     void claim_services();

@@ -9,6 +9,7 @@
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
+#include "Scenes/Battle/SkillTipArrowPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
@@ -370,12 +371,16 @@ void RoomContainer::handle_fight_success() {
     }
     if (gui && gui->timeline) gui->timeline->clear_time_line();
     // Every intent arrow goes (the weather's warnings among them).
+    if (gui && gui->skillTipArrows) gui->skillTipArrows->clear_all_skill_arrow();
     if (battle_ && battle_->weather_panel())
         battle_->weather_panel()->arrows().clear_all_skill_arrow();
     if (battle_ && battle_->road_panel()) battle_->road_panel()->clear_all_road_buff();
     if (gui && gui->bagBtn) gui->bagBtn->hide_battle_bag_icon();
     if (gui && gui->bagDialog && gui->bagDialog->visible()) gui->bagDialog->close_dialog();
-    if (gui && gui->bottomBar) gui->bottomBar->change_bottom_panel("normal");
+    if (gui && gui->bottomBar) {
+        gui->bottomBar->change_bottom_panel("normal");
+        gui->bottomBar->fight_panel()->reset_fight_panel();
+    }
     if (lane) {
         lane->reset_role_data();
         lane->to_execute_all_role_talk_hook("fightEndRole");
