@@ -143,10 +143,6 @@ std::string BattleEndDialogContent::finished_task_id(const Record& game, const R
         list = &dl::rec_get(game, "task");
     } else if (source == "4004") {
         list = &dl::rec_get(game, "4004");
-    } else if (source == "test") {
-        // The developer's battle (--start-battle) plays task "1002", as the
-        // battle scene reads it (Utils::get_current_battle_task_id).
-        return "1002";
     } else {
         dl::log::error(dl::str(ORIGIN, "taskSource 错误"));
         return "-1";
