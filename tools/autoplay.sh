@@ -2,12 +2,13 @@
 # Plays many autoplay runs over several seeds with the test build and prints
 # each seed's figures line; exits non-zero when any seed logged an error or
 # got stuck. Usage: tools/autoplay.sh [RUNS_PER_SEED] [SEEDS] [--autoplay-record]
+# (DEWLANE_EXE picks another build, e.g. build/release/dewlane).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 runs="${1:-10}"
 seeds="${2:-10}"
 record="${3:-}"
-exe=build/test/dewlane
+exe="${DEWLANE_EXE:-build/test/dewlane}"
 [ -x "$exe" ] || { echo "build the test tree first (./test.sh)" >&2; exit 2; }
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 bad=0
