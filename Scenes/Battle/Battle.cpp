@@ -9,11 +9,13 @@
 #include "Scenes/Battle/BattlePorts.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/Dialog/BattleDialogue.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/Dialog/RoomPendingDialog.h"
 #include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/RoleFXContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/Tips/TipsContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scripts/Global/AudioManager.h"
@@ -102,6 +104,18 @@ public:
 
 private:
     const Battle& battle_;
+};
+
+// What the player may hold when a dialogue opens. The fight panel's and the
+// bag's releases are theirs; until they are built nothing is held.
+class BattleHeldPresses : public HeldPressPort {
+public:
+    explicit BattleHeldPresses(const Battle& battle) : battle_(battle) {}
+    void release_held_skill() override {}
+    void release_held_prop() override {}
+
+private:
+    [[maybe_unused]] const Battle& battle_;
 };
 
 Battle::Battle() : dl::Node2D("Battle") {}
@@ -197,6 +211,8 @@ void Battle::build_gui() {
     hand_lane_its_parts();
     part(layer, "SpeedMultiplier", false);
     gui_.tips = layer->add(std::make_unique<TipsContainer>());
+    RoomContainer* room = room_;
+    gui_.tips->set_room_enemies([room] { return room->roomEnemy; });
     gui_.sceneTitle = layer->make_child<SceneTiltle>("SceneTiltle");
     gui_.sceneTitle->set_position({0, 40});
     part(layer, "SkillDescTip", false)->hide();
@@ -206,7 +222,11 @@ void Battle::build_gui() {
     gui_.propDesc = propTip->make_child<BagPropDescItem>("BagPropDescItem");
 
     gui_.dialogueContainer = layer->make_child<DialogConatiner>("DialogueContainer");
-    gui_.dialogue = gui_.dialogueContainer->set_content(std::make_unique<DialogueDialogContent>());
+    gui_.dialogue =
+        gui_.dialogueContainer->set_content(std::make_unique<BattleDialogueContainer>(this));
+    gui_.dialogue->set_container(gui_.dialogueContainer);
+    heldPresses_ = std::make_unique<BattleHeldPresses>(*this);
+    gui_.dialogue->set_held_presses(heldPresses_.get());
     build_dialogs();
 }
 

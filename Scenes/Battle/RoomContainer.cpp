@@ -8,6 +8,7 @@
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/GroundProps/GroundProp.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
+#include "Scenes/Battle/Tips/TipsContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scripts/Global/AudioManager.h"
