@@ -8,16 +8,25 @@
 #include "Scenes/Battle/BattleDevStart.h"
 #include "Scenes/Battle/BattlePorts.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
+#include "Scenes/Battle/BottomBar/NormalPanel.h"
+#include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/Dialog/BattleDialogue.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/Dialog/RoomPendingDialog.h"
 #include "Scenes/Battle/FightEffectContainer.h"
+#include "Scenes/Battle/PosIdxNumPanel.h"
+#include "Scenes/Battle/Road/RoadBuffContainer.h"
+#include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleFXContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
+#include "Scenes/Battle/SkillTipArrowPanel.h"
+#include "Scenes/Battle/SpeedMultiplier.h"
 #include "Scenes/Battle/Tips/TipsContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
@@ -98,24 +107,44 @@ public:
     void play_main_bgm_battle_scene() override {
         if (AudioManager* audio = services().audio) audio->play_main_bgm_battle_scene();
     }
+    // The speed switch is the one source of the battle speed.
+    double current_battle_game_speed() const override {
+        if (SpeedMultiplier* speed = battle_.gui().speedMultiplier)
+            return speed->currentBattleGameSpeed();
+        return TimeLineServicePorts::current_battle_game_speed();
+    }
     void switch_to_battle_rewards_bar() override {
         battle_.gui().topbar->switch_to_battle_rewards_bar();
+    }
+    void set_btn_disabled(bool value) override {
+        if (battle_.gui().bottomBar)
+            battle_.gui().bottomBar->fight_panel()->set_btn_disabled(value);
+    }
+    void play_weather_effect(const Record& weatherParam) override {
+        if (WeatherPanel* weather = battle_.weather_panel())
+            weather->play_weather_effect(weatherParam);
+    }
+    void update_battle_road_time(double d) override {
+        if (RoadPanel* roads = battle_.road_panel()) roads->update_battle_road_time(d);
     }
 
 private:
     const Battle& battle_;
 };
 
-// What the player may hold when a dialogue opens. The fight panel's and the
-// bag's releases are theirs; until they are built nothing is held.
+// What the player may hold when a dialogue opens: a skill of the fight panel
+// (released as when the finger lifts); the bag's prop once the bag dialog
+// is built.
 class BattleHeldPresses : public HeldPressPort {
 public:
     explicit BattleHeldPresses(const Battle& battle) : battle_(battle) {}
-    void release_held_skill() override {}
+    void release_held_skill() override {
+        if (BottomBar* bar = battle_.gui().bottomBar) bar->release_held_skill();
+    }
     void release_held_prop() override {}
 
 private:
-    [[maybe_unused]] const Battle& battle_;
+    const Battle& battle_;
 };
 
 Battle::Battle() : dl::Node2D("Battle") {}
@@ -177,7 +206,7 @@ void Battle::build_world() {
     shake_ = camera_->make_child<ShakeEffect>("ShakeEffect");
 
     room_ = add(std::make_unique<RoomContainer>(this));
-    lane_part(this, "RoadBuffContainer");
+    roadVisuals_ = add(std::make_unique<RoadBuffContainer>());
     roles_ = make_child<BattleLane>();
     frontGround_ = repeating_layer(this, "FrontGround", 1, 8, FRONT_TOP, 162 - FRONT_TOP);
     auto* fightEffects = make_child<FightEffectContainer>();
@@ -198,24 +227,28 @@ void Battle::build_gui() {
 
     // The lane's interface parts, drawn first, under the bars.
     part(layer, "FireFlyBgContainer")->make_child<dl::Node2D>("Effect");
-    lane_panel(layer, "RoadPanel");
-    lane_panel(layer, "WeatherPanel");
-    lane_panel(layer, "PosIdxNumPanel");
-    lane_panel(layer, "SkillTipArrowPanel");
-    lane_panel(layer, "SelectSkillPanel");
-    lane_panel(layer, "SelectSkillArrowLineContainer");
+    roadPanel_ = lane_panel(layer, "RoadPanel")->add(std::make_unique<RoadPanel>());
+    weatherPanel_ = lane_panel(layer, "WeatherPanel")->add(std::make_unique<WeatherPanel>());
+    gui_.posIdxNums = layer->add(std::make_unique<PosIdxNumPanel>(LAYER_GUI));
+    gui_.skillTipArrows = layer->add(std::make_unique<SkillTipArrowPanel>(LAYER_GUI));
+    gui_.selectSkillPanel = layer->add(std::make_unique<SelectSkillPanel>(LAYER_GUI));
+    gui_.arrowLine = layer->add(std::make_unique<SelectSkillArrowLine>(LAYER_GUI));
 
     build_topbar();
 
     gui_.bottomBar = layer->add(std::make_unique<BottomBar>(bm));
     hand_lane_its_parts();
-    part(layer, "SpeedMultiplier", false);
+    gui_.speedMultiplier = layer->add(std::make_unique<SpeedMultiplier>());
+    // Right of the bottom bar, over the lane's edge.
+    gui_.speedMultiplier->set_position({266, 106});
+    gui_.speedMultiplier->set_schedule(&gui_.timeline->schedule());
     gui_.tips = layer->add(std::make_unique<TipsContainer>());
     RoomContainer* room = room_;
     gui_.tips->set_room_enemies([room] { return room->roomEnemy; });
     gui_.sceneTitle = layer->make_child<SceneTiltle>("SceneTiltle");
     gui_.sceneTitle->set_position({0, 40});
-    part(layer, "SkillDescTip", false)->hide();
+    gui_.skillDescTip = layer->add(std::make_unique<SkillDescTip>());
+    gui_.skillDescTip->set_position({82, 18});
     layer->make_child<CardDescTip>("CardDescTip")->hide();
     auto* propTip = part(layer, "BattlePropDescTip", false);
     propTip->set_position({94, 50});
@@ -228,6 +261,28 @@ void Battle::build_gui() {
     heldPresses_ = std::make_unique<BattleHeldPresses>(*this);
     gui_.dialogue->set_held_presses(heldPresses_.get());
     build_dialogs();
+    hand_bottom_bar_its_parts();
+}
+
+void Battle::hand_bottom_bar_its_parts() {
+    RoomContainer* room = room_;
+    auto offset = [room] { return room->view_offset(); };
+    gui_.posIdxNums->set_view_offset_source(offset);
+    gui_.skillTipArrows->set_view_offset_source(offset);
+    gui_.skillTipArrows->set_schedule(&gui_.timeline->schedule());
+    gui_.selectSkillPanel->set_view_offset_source(offset);
+    gui_.selectSkillPanel->set_units(roles_);
+    gui_.selectSkillPanel->set_skill_holder(gui_.bottomBar->fight_panel());
+    SkillUseParts parts;
+    parts.battle = run_service();
+    parts.units = roles_;
+    parts.timeline = gui_.timeline;
+    parts.selectPanel = gui_.selectSkillPanel;
+    parts.arrowLine = gui_.arrowLine;
+    parts.descTip = gui_.skillDescTip;
+    parts.posIdxNums = gui_.posIdxNums;
+    parts.gui = gui_.root;
+    gui_.bottomBar->set_parts(parts);
 }
 
 void Battle::hand_lane_its_parts() {
@@ -235,6 +290,13 @@ void Battle::hand_lane_its_parts() {
     roles_->set_timeline_node(gui_.timeline);
     roles_->set_fight_panel(gui_.bottomBar->fight_panel());
     roles_->set_normal_panel(gui_.bottomBar->normal_panel());
+    roadVisuals_->set_lane(roles_);
+    roadPanel_->set_lane(roles_);
+    roadPanel_->set_visuals(roadVisuals_);
+    roadPanel_->set_schedule(&gui_.timeline->schedule());
+    weatherPanel_->set_room(room_);
+    weatherPanel_->set_effects(roles_->fight_effects());
+    weatherPanel_->set_schedule(&gui_.timeline->schedule());
     unitPorts_ = std::make_unique<BattlePorts>(*this);
     roles_->set_unit_ports(unitPorts_.get());
     RoomContainer* room = room_;

@@ -42,6 +42,9 @@ class RoomContainer;
 class TimeLine;
 class BattleTimeLinePorts;
 class BattlePorts;
+class RoadPanel;
+class RoadBuffContainer;
+class WeatherPanel;
 class ShakeEffect;
 class Topbar;
 class BattleRewards;
@@ -59,6 +62,12 @@ class BagPropDescItem;
 class DialogConatiner;
 class BattleRewardCounts;
 class BattleUnitHolder;
+class SelectSkillPanel;
+class SelectSkillArrowLine;
+class SkillDescTip;
+class PosIdxNumPanel;
+class SkillTipArrowPanel;
+class SpeedMultiplier;
 template <class T> class ServiceSlot;
 namespace dl {
 class Camera2D;
@@ -86,6 +95,12 @@ struct BattleGui {
     SceneTiltle* sceneTitle = nullptr;
     TipsContainer* tips = nullptr;
     BagPropDescItem* propDesc = nullptr; // GUI/BattlePropDescTip/BagPropDescItem
+    SelectSkillPanel* selectSkillPanel = nullptr;
+    SelectSkillArrowLine* arrowLine = nullptr; // GUI/SelectSkillArrowLineContainer
+    SkillDescTip* skillDescTip = nullptr;
+    PosIdxNumPanel* posIdxNums = nullptr;
+    SkillTipArrowPanel* skillTipArrows = nullptr;
+    SpeedMultiplier* speedMultiplier = nullptr;
 };
 
 class Battle : public dl::Node2D {
@@ -134,6 +149,11 @@ public:
     dl::Sprite* background(int n) const { return backgrounds_[n - 1]; } // 1..3
     dl::Sprite* front_ground() const { return frontGround_; }
     dl::Tween* tween() const { return tween_; }
+    // The road visuals (RoadBuffContainer) and the road tiles (GUI/RoadPanel).
+    RoadBuffContainer* road_visuals() const { return roadVisuals_; }
+    RoadPanel* road_panel() const { return roadPanel_; }
+    // The weather of the fight (GUI/WeatherPanel).
+    WeatherPanel* weather_panel() const { return weatherPanel_; }
     const BattleGui& gui() const { return gui_; }
 
     // ---- the start-up, by step ----
@@ -157,6 +177,8 @@ private:
     void build_topbar();
     // What the units ask of the scene: panels, view offset, speed, timers.
     void hand_lane_its_parts();
+    // What the fight panel's skill buttons work with.
+    void hand_bottom_bar_its_parts();
     void build_dialogs();
     // The service entries the scene fills while it is in the tree.
     void claim_services();
@@ -171,6 +193,9 @@ private:
     RoomContainer* room_ = nullptr;
     BattleLane* roles_ = nullptr;
     dl::Tween* tween_ = nullptr;
+    RoadBuffContainer* roadVisuals_ = nullptr;
+    RoadPanel* roadPanel_ = nullptr;
+    WeatherPanel* weatherPanel_ = nullptr;
     BattleGui gui_;
     bool panning_ = false;
     std::unique_ptr<ServiceSlot<BattleRewardCounts>> rewardsSlot_;

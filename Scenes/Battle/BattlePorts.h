@@ -1,9 +1,10 @@
 #pragma once
 // The battle scene's answer to what its units ask beyond the lane
 // (BattleUnitPorts): the fight's end goes to the room, the hurt sounds to
-// the audio service. The numbers, particles, halo and skill icon over a
-// unit, the intent arrows and the skill-selection panel are named calls
-// here that their own parts of the scene fill; until then they do nothing.
+// the audio service, the marks of a dead unit's slot to the skill-selection
+// panel. The numbers, particles, halo and skill icon over a unit and the
+// intent arrows are named calls here that their own parts of the scene
+// fill; until then they do nothing.
 //
 // One object, owned by the Battle scene and handed to its RoleContainer
 // (`RoleContainer::set_unit_ports`) while the scene's parts are built.
@@ -38,7 +39,15 @@ public:
     void clear_select_skill_panel(bool isEnemy, int64_t posIdx) override;
     void refresh_skill_panel_mask() override;
 
+    // ---- lane ----
+    // The road tile of the slot hears the unit leave or enter it.
+    void trigger_road_item_hook(int64_t posIdx, bool isEnemy, const std::string& hookType,
+                                int64_t unitId) override;
+
     // ---- room ----
+    // A destructible ground prop where a static unit died.
+    void generate_ground_destructible_prop(const std::string& image, double posX,
+                                           bool inNextRoom) override;
     // The room's victory and defeat (each once per fight, however many
     // units report it).
     void handle_fight_success() override;
