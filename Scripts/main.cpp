@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "Scripts/Autoplay/Autoplay.h"
 #include "Scripts/Global/App.h"
 #include "Scripts/Global/DesktopWindow.h"
 #include "engine/audio/audio.h"
@@ -46,6 +47,16 @@ int main(int argc, char** argv) {
     if (!opt.start_battle.empty() && opt.data_dir.empty()) {
         // The developer's battle writes a new archive: never the player's.
         dl::log::error("[Main] --start-battle needs --data-dir");
+        return dl::EXIT_BAD_OPTIONS;
+    }
+    if (opt.autoplay > 0 && (!opt.headless || !opt.has_seed || opt.data_dir.empty())) {
+        // The bot's runs must replay from their seed and never touch the
+        // player's own archive.
+        dl::log::error("[Main] --autoplay needs --headless, --seed and --data-dir");
+        return dl::EXIT_BAD_OPTIONS;
+    }
+    if (opt.autoplay_record && opt.autoplay == 0) {
+        dl::log::error("[Main] --autoplay-record needs --autoplay");
         return dl::EXIT_BAD_OPTIONS;
     }
     if (!opt.data_dir.empty()) dl::set_user_data_dir(opt.data_dir);
@@ -92,6 +103,18 @@ int main(int argc, char** argv) {
             dl::log::error(dl::str("[Main] the game cannot start: ", error));
             dl::audio::shutdown();
             return 1;
+        }
+
+        std::unique_ptr<Autoplay> autoplay;
+        if (opt.autoplay > 0) {
+            autoplay = std::make_unique<Autoplay>(
+                AutoplayOptions{opt.autoplay, opt.autoplay_record, opt.seed}, &loop);
+            if (!autoplay->prepare(app.data(), &error)) {
+                dl::log::error(dl::str("[Autoplay] ", error));
+                dl::audio::shutdown();
+                return 1;
+            }
+            loop.add_pre_frame_hook([&](dl::SceneTree& t) { autoplay->before_frame(t); });
         }
 
         std::unique_ptr<dl::Automation> automation;

@@ -6,6 +6,7 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "ComponentsEffect/ShakeEffect.h"
 #include "Scenes/Battle/BattleDevStart.h"
+#include "Scenes/Battle/BattlePorts.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/RoomContainer.h"
@@ -104,6 +105,7 @@ Battle::Battle() : dl::Node2D("Battle") {}
 Battle::~Battle() {
     // The timeline goes with the children, after the ports it was handed.
     if (gui_.timeline) gui_.timeline->set_ports(nullptr);
+    if (roles_) roles_->set_unit_ports(nullptr);
 }
 
 dl::SceneBuild Battle::build() {
@@ -204,6 +206,8 @@ void Battle::hand_lane_its_parts() {
     roles_->set_timeline_node(gui_.timeline);
     roles_->set_fight_panel(gui_.bottomBar->fight_panel());
     roles_->set_normal_panel(gui_.bottomBar->normal_panel());
+    unitPorts_ = std::make_unique<BattlePorts>(*this);
+    roles_->set_unit_ports(unitPorts_.get());
     RoomContainer* room = room_;
     roles_->set_view_offset_source([room] { return room->view_offset(); });
     BattleTimeLinePorts* ports = timelinePorts_.get();
@@ -346,8 +350,11 @@ void Battle::check_first_room_event() {
     BattleLaneUnit* first = units.front();
     if (first->position().x > 0 && first->velocity().x == 0) {
         isFrist = false;
+        if (dev_start_fight_wanted()) {
+            room_->roomCmd.insert(room_->roomCmd.begin(), Record{{"cmd", "Fight"}});
+            dl::log::print("[Battle] 开始战斗 (--start-fight)");
+        }
         room_->trigger_room_event();
-        if (dev_start_fight_wanted() && gui_.timeline) dev_start_fight(*roles_, *gui_.timeline);
     }
 }
 

@@ -41,6 +41,7 @@
 class RoomContainer;
 class TimeLine;
 class BattleTimeLinePorts;
+class BattlePorts;
 class ShakeEffect;
 class Topbar;
 class BattleRewards;
@@ -172,4 +173,6 @@ private:
     std::unique_ptr<ServiceSlot<BattleRewardCounts>> rewardsSlot_;
     std::unique_ptr<ServiceSlot<BattleUnitHolder>> unitsSlot_;
     std::unique_ptr<BattleTimeLinePorts> timelinePorts_;
+    // What the units ask beyond the lane (handed to the RoleContainer).
+    std::unique_ptr<BattlePorts> unitPorts_;
 };

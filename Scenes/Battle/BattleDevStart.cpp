@@ -30,7 +30,7 @@ void dev_start_fight(RoleContainer& roles, TimeLine& timeline) {
     for (UnitBattle* unit : roles.units())
         if (!unit->isBigChild) unit->init_fight_start_data();
     timeline.init_time_line();
-    dl::log::print("[Battle] 开始战斗 (--start-fight)");
+    dl::log::print("[Battle] 开始战斗 (lane)");
 }
 
 bool start_battle_from_file(const std::string& file, std::string* error) {

@@ -16,13 +16,16 @@ inline constexpr int DEV_BATTLE_SLOT = 3;
 // or the archive cannot be written; nothing is entered then.
 bool start_battle_from_file(const std::string& file, std::string* error);
 
+// The executable's --start-fight: the first room of the scene runs the
+// room's "Fight" command before its own commands, as soon as the party
+// stands, so a scenario can play a whole fight in a room without one.
+void set_dev_start_fight(bool on);
+bool dev_start_fight_wanted();
+
 class RoleContainer;
 class TimeLine;
 
-// The executable's --start-fight: the battle scene starts its first fight
-// as soon as the party stands, until the room's "Fight" command does it.
-void set_dev_start_fight(bool on);
-bool dev_start_fight_wanted();
-// Starts a fight on the lane the simplest way: the end reports are armed,
-// every unit takes its fight-start data, the timeline starts.
+// A fight on a lane without a room (whole-fight tests and benchmarks): the
+// end reports are armed, every unit takes its fight-start data, the
+// timeline starts.
 void dev_start_fight(RoleContainer& roles, TimeLine& timeline);

@@ -269,6 +269,8 @@ void RoomContainer::handle_fight_start() {
     // The road tiles (RoadPanel.init_current_road_buff) start with the road's own part.
     RoleContainer* lane = battle_->roles();
     if (lane) {
+        // The dying units' reports of this fight's end reach the room again.
+        lane->begin_fight();
         for (UnitBattle* unit : BattleRoleMth().get_all_roles(*lane, false)) {
             if (unit->isBigChild) continue;
             unit->init_fight_start_data();

@@ -14,7 +14,6 @@
 
 #include "Scripts/Global/HomeLiveCounts.h"
 #include "Scripts/Global/ServiceSlot.h"
-#include "Scripts/Global/StoryAnimControl.h"
 #include "engine/render/canvas_item.h"
 
 namespace dl {
@@ -22,7 +21,7 @@ class Label;
 class SceneRegistry;
 } // namespace dl
 
-class Gallery : public dl::Control, public HomeLiveCounts, public StoryAnimControl {
+class Gallery : public dl::Control, public HomeLiveCounts {
 public:
     static constexpr const char* PATH = "Scenes/Gallery/Gallery";
 
@@ -42,10 +41,6 @@ public:
     int64_t get_prop_num(const std::string& key) const override;
     bool reduce_props(const std::string& key, int64_t amount) override;
     void add_props(const std::string& key, int64_t amount) override;
-    // The dialogue page's story ends are shown only; no story plays here.
-    void play_game_story(const std::string&) override {}
-    void stop_story_anim() override {}
-    bool is_opened() const override { return false; }
 
     void _enter_tree() override;
 
@@ -56,5 +51,4 @@ private:
     int64_t coins_ = 9999;
     // The dialogue page pays at "the camp" with the gallery's own counts.
     ServiceSlot<HomeLiveCounts> countsSlot_{this, SLOT_HOME_COUNTS, this};
-    ServiceSlot<StoryAnimControl> storySlot_{this, SLOT_STORY, this};
 };

@@ -218,10 +218,7 @@ void Home::start_up() {
     const bool resting = roles_->init_roles();
     topbar_->init_prop_num();
     get_node_as<Ground>("GrassGround/Ground")->render_grass();
-    const DataManager* dm = services().data;
-    const std::string story = dm ? dl::rec_str(dm->game_data, "currectStoryKey", "") : "";
-    if (!story.empty())
-        if (StoryAnimControl* s = services().story_anim) s->play_game_story(story);
+    if (StoryAnimControl* s = services().story_anim) s->check_and_play_unfinished_story();
     handle_task_end();
     if (resting) {
         HomeRoleContainer* roles = roles_;

@@ -159,6 +159,14 @@ void RoleHome::check_sleep() {
     }
 }
 
+void RoleHome::set_role_walk_once(double posX, double movePosX) {
+    roleType = "walkOnce";
+    set_position({posX, position().y});
+    playerState = "walk";
+    newPosX = movePosX;
+    idleLeft_ = -1;
+}
+
 void RoleHome::_process(double delta) {
     // The figure stands on the camp's floor line; it falls to it when above.
     if (roleType == "home" && position().y < FLOOR_Y) {

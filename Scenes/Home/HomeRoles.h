@@ -50,6 +50,9 @@ public:
 
     void reset_player_state(bool toMove);
     void set_role_fightIdx(int64_t fightIdx);
+    // A story's walk: the role stands at `posX`, walks at its speed to
+    // `movePosX` and then stays there.
+    void set_role_walk_once(double posX, double movePosX);
     // Revives the role; with `toUseProps` it pays its level's coin first
     // (false and a warning when the top bar has too little).
     bool set_role_to_revive(bool toUseProps);

@@ -9,6 +9,7 @@
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/PlaceholderRule.h"
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
 #include "Scripts/Global/ToastManager/ToastManager.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "engine/core/log.h"
@@ -58,6 +59,7 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     s.reset_audio_sound_level = [a = audio_] { a->reset_audio_sound_level(); };
     tutorials_ = tree.root()->make_child<TutorialManager>();
     toasts_ = tree.root()->make_child<ToastManager>();
+    tree.root()->make_child<StoryAnimManager>();
 
     mobile_.start();
 

@@ -129,7 +129,8 @@ void describe(const Node& n, int depth, std::ostringstream& os) {
 
 std::string options_usage() {
     return "usage: dewlane [--headless] [--frames N] [--seed N] [--script FILE|-] "
-           "[--data-dir DIR] [--gallery] [--start-battle FILE [--start-fight]] [--help]";
+           "[--data-dir DIR] [--gallery] [--start-battle FILE [--start-fight]] "
+           "[--autoplay RUNS [--autoplay-record]] [--help]";
 }
 
 bool parse_options(int argc, const char* const* argv, ProgramOptions& out, std::string& error) {
@@ -173,6 +174,15 @@ bool parse_options(int argc, const char* const* argv, ProgramOptions& out, std::
                 return false;
             }
             out.script = v;
+        } else if (a == "--autoplay") {
+            if (!value(v)) return false;
+            if (!to_int(v, n) || n < 1 || n > kMaxWhole) {
+                error = "--autoplay needs a whole number of runs >= 1, not \"" + v + "\"";
+                return false;
+            }
+            out.autoplay = n;
+        } else if (a == "--autoplay-record") {
+            out.autoplay_record = true;
         } else if (a == "--start-fight") {
             out.start_fight = true;
         } else if (a == "--start-battle") {

@@ -47,11 +47,13 @@ struct ProgramOptions {
     int64_t frames = -1; // quit after this many frames (-1: no limit)
     bool has_seed = false;
     uint64_t seed = 0;
-    std::string script;       // a file, or "-" for standard input
-    std::string data_dir;     // the per-user data folder ("" = the platform's usual one)
-    bool gallery = false;     // start on the developer's gallery of widgets and effects
-    std::string start_battle; // a battle-run record to start a battle from ("" none)
-    bool start_fight = false; // with start_battle: start the first fight at once
+    std::string script;           // a file, or "-" for standard input
+    std::string data_dir;         // the per-user data folder ("" = the platform's usual one)
+    bool gallery = false;         // start on the developer's gallery of widgets and effects
+    std::string start_battle;     // a battle-run record to start a battle from ("" none)
+    bool start_fight = false;     // with start_battle: start the first fight at once
+    int64_t autoplay = 0;         // runs for the autoplay bot to play (0: no bot)
+    bool autoplay_record = false; // the bot plays the test record's slot
     bool help = false;
 };
 

@@ -93,6 +93,11 @@ TEST(Options, ParsesTheExecutablesOptions) {
         {{"dewlane", "--frames", "ten"}, false, "--frames"},
         {{"dewlane", "--seed", "1x"}, false, "--seed"},
         {{"dewlane", "--fullscreen"}, false, "unknown option"},
+        {{"dewlane", "--autoplay", "3", "--autoplay-record"}, true, ""},
+        {{"dewlane", "--autoplay", "0"}, false, "--autoplay"},
+        {{"dewlane", "--autoplay", "-2"}, false, "--autoplay"},
+        {{"dewlane", "--autoplay", "99999999999"}, false, "--autoplay"},
+        {{"dewlane", "--autoplay"}, false, "needs a value"},
     };
     for (const auto& c : cases) {
         ProgramOptions o;

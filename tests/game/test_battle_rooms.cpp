@@ -9,6 +9,7 @@
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scripts/Global/AudioManager.h"
 #include "engine/render/sprite.h"
 #include "tests/support/battle_scene_fixture.h"
 #include "tests/support/log_capture.h"
@@ -258,4 +259,41 @@ TEST_F(RoomFightTest, AScenesRoomsAreCrossedToTheEndOfTheRun) {
     // The chosen room 2 by its map step, room 3 by the end of the run.
     EXPECT_EQ(dl::rec_int(battle.battle_data["statisticData"], "battleNum", 0), 2);
     EXPECT_NEAR(room->currentPosOffset, 0.2, 1e-9);
+}
+
+// The units report a fallen side to the scene, which hands it to the room.
+struct RoomSideFallsTest : RoomFightTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(RoomSideFallsTest, ASideFallingOnTheLaneEndsTheRoomsFight) {
+    const bool enemiesFall = GetParam();
+    ASSERT_TRUE(
+        enter_with({{"mapId", 2}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}, 1));
+    start_fight();
+    for (UnitBattle* u : BattleRoleMth().get_all_roles(*b->roles(), enemiesFall))
+        u->role_injured(100000, 0, -1, !enemiesFall);
+    s.seconds(3.0);
+    EXPECT_FALSE(b->room()->is_fighting());
+    EXPECT_EQ(b->gui().tips->successBanners, enemiesFall ? 1 : 0);
+    EXPECT_EQ(b->gui().battleEndDialog->opened, !enemiesFall);
+    EXPECT_EQ(b->gui().mapBtn->hasOpenMap(), enemiesFall);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomSideFallsTest, ::testing::Values(true, false),
+                         [](const auto& info) {
+                             return std::string(info.param ? "enemies_fall" : "roles_fall");
+                         });
+
+TEST_F(RoomFightTest, AHitOnTheLaneSoundsThroughTheScene) {
+    auto* audio = s.root()->make_child<AudioManager>();
+    services().audio = audio;
+    audio->start();
+    ASSERT_TRUE(
+        enter_with({{"mapId", 2}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}, 1));
+    start_fight();
+    std::vector<UnitBattle*> enemies = BattleRoleMth().get_all_roles(*b->roles(), true);
+    ASSERT_FALSE(enemies.empty());
+    size_t before = audio->repeat_player_count();
+    // Hp lost: "HurtHp", a sound that may overlap itself.
+    enemies.front()->role_injured(1, 0, -1, false);
+    EXPECT_EQ(audio->repeat_player_count(), before + 1);
 }

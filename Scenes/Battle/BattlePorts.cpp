@@ -1,0 +1,72 @@
+#include "Scenes/Battle/BattlePorts.h"
+
+#include <algorithm>
+
+#include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/RoomContainer.h"
+#include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/Services.h"
+
+// ---------------- periphery ----------------
+
+void BattlePorts::show_number(UnitBattle& /*unit*/, const std::string& /*kind*/,
+                              int64_t /*amount*/) {
+    // The damage and gain numbers come with the fight effects.
+}
+
+void BattlePorts::show_hit_particles(UnitBattle& /*unit*/, bool /*hpLost*/) {
+    // The hit particles come with the fight effects.
+}
+
+void BattlePorts::show_halo(UnitBattle& /*unit*/, const std::string& /*kind*/) {
+    // The healing halo comes with the fight effects.
+}
+
+void BattlePorts::show_used_skill_effect(UnitBattle& /*unit*/, const std::string& /*skillId*/) {
+    // The skill-used icon comes with the fight effects.
+}
+
+void BattlePorts::play_sound(const std::string& name) {
+    AudioManager* audio = services().audio;
+    if (!audio) return;
+    const auto& repeating = AudioManager::repeat_names();
+    if (std::find(repeating.begin(), repeating.end(), name) != repeating.end())
+        audio->play_once_repeat_effect(name);
+    else
+        audio->play_once_effect(name);
+}
+
+// ---------------- interface ----------------
+
+void BattlePorts::add_skill_arrow(const std::string& /*delayType*/, int64_t /*eid*/,
+                                  bool /*isEnemy*/, double /*duration*/,
+                                  const dl::Record& /*targets*/) {
+    // The intent arrows come with the skill-arrow panel.
+}
+
+void BattlePorts::delete_one_arrow_by_delay_type(const std::string& /*delayType*/, int64_t /*eid*/,
+                                                 bool /*isEnemy*/) {
+    // The intent arrows come with the skill-arrow panel.
+}
+
+void BattlePorts::delete_one_skill_arrow(int64_t /*unitId*/, bool /*isEnemy*/) {
+    // The intent arrows come with the skill-arrow panel.
+}
+
+void BattlePorts::clear_select_skill_panel(bool /*isEnemy*/, int64_t /*posIdx*/) {
+    // The skill-selection panel comes with the fight controls.
+}
+
+void BattlePorts::refresh_skill_panel_mask() {
+    // The skill-selection panel comes with the fight controls.
+}
+
+// ---------------- room ----------------
+
+void BattlePorts::handle_fight_success() {
+    if (RoomContainer* room = battle_.room()) room->handle_fight_success();
+}
+
+void BattlePorts::handle_fight_fail() {
+    if (RoomContainer* room = battle_.room()) room->handle_fight_fail();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The battle scene's answer to what its units ask beyond the lane
+// (BattleUnitPorts): the fight's end goes to the room, the hurt sounds to
+// the audio service. The numbers, particles, halo and skill icon over a
+// unit, the intent arrows and the skill-selection panel are named calls
+// here that their own parts of the scene fill; until then they do nothing.
+//
+// One object, owned by the Battle scene and handed to its RoleContainer
+// (`RoleContainer::set_unit_ports`) while the scene's parts are built.
+
+#include <cstdint>
+#include <string>
+
+#include "Scenes/Battle/BattleUnitPorts.h"
+
+class Battle;
+
+class BattlePorts : public BattleUnitPorts {
+public:
+    explicit BattlePorts(Battle& battle) : battle_(battle) {}
+
+    // ---- periphery ----
+    void show_number(UnitBattle& unit, const std::string& kind, int64_t amount) override;
+    void show_hit_particles(UnitBattle& unit, bool hpLost) override;
+    void show_halo(UnitBattle& unit, const std::string& kind) override;
+    void show_used_skill_effect(UnitBattle& unit, const std::string& skillId) override;
+    // A one-shot sound by name: the repeating group for sounds that may
+    // overlap ("HurtArmor", "HurtHp"), the single group otherwise; a name
+    // neither group knows is reported by the audio service.
+    void play_sound(const std::string& name) override;
+
+    // ---- interface ----
+    void add_skill_arrow(const std::string& delayType, int64_t eid, bool isEnemy, double duration,
+                         const dl::Record& targets) override;
+    void delete_one_arrow_by_delay_type(const std::string& delayType, int64_t eid,
+                                        bool isEnemy) override;
+    void delete_one_skill_arrow(int64_t unitId, bool isEnemy) override;
+    void clear_select_skill_panel(bool isEnemy, int64_t posIdx) override;
+    void refresh_skill_panel_mask() override;
+
+    // ---- room ----
+    // The room's victory and defeat (each once per fight, however many
+    // units report it).
+    void handle_fight_success() override;
+    void handle_fight_fail() override;
+
+private:
+    Battle& battle_;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The autoplay bot's policy: what it does on each screen. Everything it
+// decides is an act a player could do (a press, a drag, a key action) at a
+// node it found in the tree; its choices come from the bot's own random
+// source, so a seed gives the same runs.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace dl {
+class Random;
+}
+class BotView;
+
+struct BotAct {
+    enum class Kind { Wait, Tap, Drag, Action };
+    Kind kind = Kind::Wait;
+    dl::Vec2 from, to;
+    int frames = 1;     // Wait: frames to let run; Drag: frames of the move
+    std::string action; // Action: the key action's name
+    std::string what;   // what the act is for, for the log
+
+    static BotAct wait(int frames, std::string what = "wait");
+    static BotAct tap(dl::Vec2 at, std::string what);
+    static BotAct drag(dl::Vec2 from, dl::Vec2 to, int frames, std::string what);
+    static BotAct key_action(std::string name, std::string what);
+};
+
+// What the policy tells the bot's driver about the runs.
+class BotRunEvents {
+public:
+    virtual ~BotRunEvents() = default;
+    // The party left the camp for a run.
+    virtual void run_started() = 0;
+    // The run's end was shown (victory or defeat).
+    virtual void run_ended(bool victory) = 0;
+};
+
+class AutoplayPolicy {
+public:
+    // `useTestRecord`: play the test record's slot (index 3) instead of a
+    // new game in the first slot.
+    explicit AutoplayPolicy(bool useTestRecord) : useTestRecord_(useTestRecord) {}
+
+    BotAct decide(const BotView& view, dl::Random& rng, BotRunEvents& events);
+
+private:
+    BotAct main_menu(const BotView& view, dl::Random& rng);
+    BotAct camp(const BotView& view, dl::Random& rng, BotRunEvents& events);
+    BotAct battle(const BotView& view, dl::Random& rng, BotRunEvents& events);
+    BotAct any_dialog(const BotView& view, dl::Random& rng);
+
+    bool useTestRecord_;
+    bool slotEntered_ = false; // a new game is made only the first time
+    bool inRun_ = false;
+};

@@ -1,0 +1,222 @@
+#include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
+
+#include "Components/Common/BaseButton.h"
+#include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Home/Home.h"
+#include "Scenes/Home/HomeRoles.h"
+#include "Scenes/Home/HomeView.h"
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/FlowManager.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/TutorialControl.h"
+#include "engine/animation/tween.h"
+#include "engine/core/log.h"
+#include "engine/core/record.h"
+#include "engine/core/scene_tree.h"
+#include "engine/ui/controls.h"
+
+namespace {
+
+constexpr const char* ORIGIN = "[StoryAnimManager] ";
+constexpr const char* BATTLE_STORY = "fristGameBattleInfo";
+constexpr const char* STORY_1001 = "1001EndInfo";
+constexpr const char* STORY_1002 = "task-1002";
+
+struct StoryBars {
+    const char* key;
+    double top, bottom;
+};
+constexpr StoryBars BARS[] = {
+    {BATTLE_STORY, -80, 114},
+    {STORY_1001, -69, 125},
+    {STORY_1002, -69, 125},
+};
+
+const StoryBars* bars_of(const std::string& key) {
+    for (const StoryBars& b : BARS)
+        if (key == b.key) return &b;
+    return nullptr;
+}
+
+// Every camp role of a profession is put at `fromX` and walks once to `toX`.
+void walk_profession(Home& home, const char* professionId, double fromX, double toX) {
+    for (const auto& child : home.roles()->children())
+        if (auto* role = dynamic_cast<RoleHome*>(child.get()))
+            if (dl::rec_str(role->roleInfo, "professionId", "") == professionId)
+                role->set_role_walk_once(fromX, toX);
+}
+
+} // namespace
+
+StoryAnimManager::StoryAnimManager() : dl::CanvasLayer("StoryAnimManager", LAYER_STORY) {
+    top_ = make_child<dl::ColorRect>("TopBlackRect", dl::Color(0, 0, 0, 1));
+    bottom_ = make_child<dl::ColorRect>("BottomBlackRect", dl::Color(0, 0, 0, 1));
+    for (dl::ColorRect* bar : {top_, bottom_}) {
+        bar->set_size(BAR_SIZE);
+        bar->set_mouse_filter(dl::MouseFilter::Ignore);
+        bar->set_visible(false);
+    }
+    blackRectTween_ = make_child<dl::Tween>("BlackRectTween");
+    timeTween_ = make_child<dl::Tween>("TimeTween");
+}
+
+Home* StoryAnimManager::camp() const {
+    return tree() ? dynamic_cast<Home*>(tree()->current_scene()) : nullptr;
+}
+
+void StoryAnimManager::play_game_story(const std::string& storyKey) {
+    // The camp's start-up may resume a story and close the finished task,
+    // which asks for the same story, in one frame: it plays once.
+    if (storyKey == currentStoryKey) return;
+    const StoryBars* bars = bars_of(storyKey);
+    if (!bars) {
+        dl::log::warn(dl::str(ORIGIN, "no story has the key \"", storyKey, "\"; nothing plays"));
+        return;
+    }
+    currentStoryKey = storyKey;
+    if (FlowManager* flow = services().flow) flow->save_current_story_key(storyKey);
+    blackRectTween_->remove_all();
+    timeTween_->remove_all();
+    show_bars(bars->top, bars->bottom);
+    if (storyKey != BATTLE_STORY) {
+        if (Home* home = camp())
+            start_steps(storyKey, *home);
+        else
+            dl::log::warn(dl::str(ORIGIN, "the story \"", storyKey, "\" needs the camp screen"));
+    }
+    const double delay = storyKey == BATTLE_STORY ? 0.6 : storyKey == STORY_1001 ? 2.3 : 1.0;
+    timeTween_->interpolate_callback(this, delay, [this, storyKey] { timed_step(storyKey); });
+    timeTween_->start();
+}
+
+void StoryAnimManager::show_bars(double topY, double bottomY) {
+    for (dl::ColorRect* bar : {top_, bottom_}) {
+        bar->set_modulate(dl::Color(1, 1, 1, 1));
+        bar->set_visible(true);
+    }
+    top_->set_position({0, topY});
+    bottom_->set_position({0, bottomY});
+}
+
+void StoryAnimManager::withdraw_bars() {
+    blackRectTween_->remove_all();
+    const auto line = dl::Trans::Linear;
+    const auto ease = dl::Ease::InOut;
+    blackRectTween_->interpolate_to(top_, "position", dl::Vec2(0, -105), WITHDRAW_SECONDS, line,
+                                    ease);
+    blackRectTween_->interpolate_to(bottom_, "position", dl::Vec2(0, 160), WITHDRAW_SECONDS, line,
+                                    ease);
+    for (dl::ColorRect* bar : {top_, bottom_})
+        blackRectTween_->interpolate_to(bar, "modulate", dl::Color(1, 1, 1, 0), WITHDRAW_SECONDS,
+                                        line, ease);
+    blackRectTween_->interpolate_callback(this, WITHDRAW_SECONDS, [this] {
+        top_->set_visible(false);
+        bottom_->set_visible(false);
+    });
+    blackRectTween_->start();
+}
+
+void StoryAnimManager::timed_step(const std::string& storyKey) {
+    if (storyKey != currentStoryKey) return;
+    if (storyKey == BATTLE_STORY) {
+        // The opening room waits at its first command; the story moves it on
+        // to the dialogue that ends the story.
+        dl::Node* scene = tree() ? tree()->current_scene() : nullptr;
+        auto* rooms = scene ? scene->get_node_as<RoomContainer>("RoomContainer") : nullptr;
+        if (rooms)
+            rooms->trigger_room_event();
+        else
+            dl::log::warn(dl::str(ORIGIN, "the opening fight's story found no battle room"));
+        return;
+    }
+    Home* home = camp();
+    if (!home) return;
+    open_camp_dialogue(*home, storyKey == STORY_1001 ? "20103" : "20104");
+}
+
+void StoryAnimManager::start_steps(const std::string& storyKey, Home& home) {
+    set_ground_props_pressable(home, false);
+    if (storyKey == STORY_1001) {
+        home.view()->set_moveLevel(-1);
+        walk_profession(home, "102", 225, 245);
+        walk_profession(home, "103", 295, 250);
+    } else {
+        walk_profession(home, "102", 85, 65);
+        walk_profession(home, "103", 60, 45);
+        // Until the camp shows its ground props, the prop is only recorded.
+        if (FlowManager* flow = services().flow) flow->save_home_add_ground_prop("902");
+    }
+}
+
+void StoryAnimManager::set_ground_props_pressable(Home& home, bool pressable) {
+    dl::Node* ground = home.get_node_or_null("HomeGroundContainer");
+    if (!ground) return;
+    for (const auto& prop : ground->children())
+        if (auto* btn = prop->get_node_as<BaseButton>("BaseButton")) btn->set_disabled(!pressable);
+}
+
+void StoryAnimManager::open_camp_dialogue(Home& home, const std::string& dialogueId) {
+    // The camp has no dialogue player yet: the story's dialogue would never
+    // say "stopStoryAnim", so the story ends here and its consequences (the
+    // next task, the buildings, the hostel) still take place.
+    (void)home;
+    dl::log::print(dl::str(ORIGIN, "the camp dialogue \"", dialogueId,
+                           "\" has no player yet; the story ends without it"));
+    stop_story_anim();
+}
+
+void StoryAnimManager::stop_story_anim() {
+    if (currentStoryKey.empty()) return;
+    const std::string key = currentStoryKey;
+    timeTween_->remove_all();
+    withdraw_bars();
+    end_steps(key);
+    if (FlowManager* flow = services().flow) {
+        // The finished task is closed with the end steps, so that they run
+        // once even when the game is left during the withdrawal.
+        const DataManager* dm = services().data;
+        if (dm &&
+            dl::rec_str(dl::rec_get(dm->game_data, "battleEndTaskInfo"), "taskId", "-1") != "-1")
+            flow->reset_home_success_task_id();
+        flow->clear_current_story_key(key);
+    }
+    currentStoryKey.clear();
+}
+
+void StoryAnimManager::end_steps(const std::string& storyKey) {
+    if (storyKey == BATTLE_STORY) return;
+    Home* home = camp();
+    if (home) set_ground_props_pressable(*home, true);
+    FlowManager* flow = services().flow;
+    if (storyKey == STORY_1001) {
+        if (flow) flow->save_add_battle_task("1002");
+        if (TutorialControl* tutorials = services().tutorials)
+            tutorials->check_and_open_tutorial("home4003Dialog");
+        return;
+    }
+    // "task-1002": until the camp's bottom menu and reward notices show
+    // them, the buildings and the carriage route are only recorded.
+    if (!flow) return;
+    flow->save_home_bottom_menu_unlock("4004");
+    flow->save_home_bottom_menu_can_repair("4005");
+    flow->save_home_push_can_invite_role("101");
+    flow->save_home_unlock_4004_scene("1951");
+}
+
+void StoryAnimManager::check_and_play_unfinished_story() {
+    const DataManager* dm = services().data;
+    if (!dm) return;
+    const std::string key = dl::rec_str(dm->game_data, "currectStoryKey", "");
+    if (key.empty()) return;
+    // A story stopped by leaving the game plays again from its start.
+    if (key == currentStoryKey) currentStoryKey.clear();
+    play_game_story(key);
+}
+
+void StoryAnimManager::check_and_stop_unfinished_story() {
+    if (currentStoryKey.empty()) return;
+    top_->set_visible(false);
+    bottom_->set_visible(false);
+    blackRectTween_->remove_all();
+    timeTween_->remove_all();
+}

@@ -1,0 +1,23 @@
+#include "Scripts/Global/TestGame.h"
+
+#include <filesystem>
+
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/StaticTables.h"
+#include "engine/platform/paths.h"
+
+bool write_test_game(DataManager& data, std::string* error) {
+    dl::Record record;
+    const std::filesystem::path file =
+        std::filesystem::path(dl::resource_dir()) / "Data" / "init_test.json";
+    if (!read_table_file(file, record, error)) return false;
+    if (!data.to_save_data("game", record, TEST_GAME_SLOT)) {
+        if (error) *error = "the test game could not be saved into slot index 3";
+        return false;
+    }
+    if (!data.to_save_data("handbook", data.build_new_handbook(1), TEST_GAME_SLOT)) {
+        if (error) *error = "the test game's handbook could not be saved into slot index 3";
+        return false;
+    }
+    return true;
+}

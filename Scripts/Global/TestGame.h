@@ -1,0 +1,15 @@
+#pragma once
+// The prepared test game (Data/init_test.json, a game at the camp): written
+// as the game of slot index 3, the fourth save slot, with a handbook in which
+// every tutorial counts as seen. The test tool's first button and the
+// autoplay bot's --autoplay-record both use it.
+
+#include <string>
+
+class DataManager;
+
+inline constexpr int TEST_GAME_SLOT = 3;
+
+// False, with the reason, when the record cannot be read or the archive
+// cannot be written (nothing is half written: each record is one save).
+bool write_test_game(DataManager& data, std::string* error);
