@@ -2,6 +2,7 @@
 
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleUnitKinds.h"
+#include "Scenes/Battle/GroundProps/GroundProp.h"
 #include "Scenes/FristScreen/FristScreen.h"
 #include "Scenes/Home/Home.h"
 #include "Scenes/MainMenu/MainMenu.h"
@@ -15,4 +16,6 @@ void register_game_screens(dl::SceneRegistry& registry) {
     Battle::register_screen(registry);
     // The battle's units, one path per unit id of the unit table.
     if (services().tables) register_battle_units(registry, *services().tables);
+    // The rooms' ground props, one path per prop id the tables name.
+    if (services().tables) register_ground_props(registry, *services().tables);
 }

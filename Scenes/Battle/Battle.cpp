@@ -9,6 +9,8 @@
 #include "Scenes/Battle/BattlePorts.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/FightEffectContainer.h"
+#include "Scenes/Battle/RoleFXContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
@@ -161,8 +163,12 @@ void Battle::build_world() {
     lane_part(this, "RoadBuffContainer");
     roles_ = make_child<BattleLane>();
     frontGround_ = repeating_layer(this, "FrontGround", 1, 8, FRONT_TOP, 162 - FRONT_TOP);
-    lane_part(this, "FightEffectContainer");
-    lane_part(this, "RoleFXContainer");
+    auto* fightEffects = make_child<FightEffectContainer>();
+    fightEffects->set_lane(roles_);
+    // Small effects stand on the lane's ground line.
+    auto* fxEffects = make_child<RoleFXContainer>();
+    fxEffects->set_position({0, GROUND_Y});
+    roles_->set_effect_containers(fightEffects, fxEffects);
 
     tween_ = make_child<dl::Tween>("Tween");
     tween_->tween_all_completed.connect(this, "on_pan_done", [this] { on_pan_done(); });

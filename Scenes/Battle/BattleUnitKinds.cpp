@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "Scenes/Battle/BattleEffects.h"
 #include "Scenes/Battle/Enemy/EnemyBattle.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/UnitBehaviour.h"
@@ -101,6 +102,8 @@ int register_battle_units(dl::SceneRegistry& registry, const StaticTables& table
         });
         ++count;
     }
+    // The effects the behaviours start are created by name too.
+    register_battle_effects(registry);
     registry.register_path(BIG_ITEM_PATH, [] {
         dl::SceneBuild build;
         build.root = make_big_item();

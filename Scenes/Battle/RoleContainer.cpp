@@ -9,9 +9,11 @@
 #include "ComponentsEffect/ReviveEffect.h"
 #include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/BottomBar/BottomBarPorts.h"
+#include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
+#include "Scenes/Battle/RoleFXContainer.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Method/BattleRoleMth.h"
@@ -89,6 +91,19 @@ void RoleContainer::set_view_offset_source(std::function<double()> source) {
 
 double RoleContainer::view_offset() const {
     return viewOffset_ ? viewOffset_() : 0.0;
+}
+
+void RoleContainer::set_effect_containers(FightEffectContainer* fight, RoleFXContainer* fx) {
+    fightEffects_ = fight;
+    fxEffects_ = fx;
+}
+
+FightEffectContainer* RoleContainer::fight_effects() const {
+    return fightEffects_.get();
+}
+
+RoleFXContainer* RoleContainer::fx_effects() const {
+    return fxEffects_.get();
 }
 
 dl::Node* RoleContainer::battle_scene() const {

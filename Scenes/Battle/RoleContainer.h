@@ -30,6 +30,8 @@ class RoleBattle;
 class BattleUnitTimeline;
 class BattleUnitPorts;
 class TimeLine;
+class FightEffectContainer;
+class RoleFXContainer;
 
 class RoleContainer : public dl::Node2D, public BattleUnitHolder, public TimeLineUnits {
 public:
@@ -65,6 +67,12 @@ public:
     // container itself when none is given).
     void set_battle_scene(dl::Node* scene) { battleScene_ = scene; }
     dl::Node* battle_scene() const;
+
+    // The battle scene's effect containers (null: none; behaviours then
+    // skip their small effects and end the action a fight effect carries).
+    void set_effect_containers(FightEffectContainer* fight, RoleFXContainer* fx);
+    FightEffectContainer* fight_effects() const;
+    RoleFXContainer* fx_effects() const;
 
     // What the units ask of the interface, the room and the run record
     // (a do-nothing set when none is given; not owned).
@@ -104,6 +112,8 @@ private:
     dl::Ref<dl::Node> fightPanel_;
     dl::Ref<dl::Node> normalPanel_;
     dl::Ref<dl::Node> battleScene_;
+    dl::Ref<FightEffectContainer> fightEffects_;
+    dl::Ref<RoleFXContainer> fxEffects_;
     BattleUnitTimeline* timeline_ = nullptr;
     std::unique_ptr<BattleUnitTimeline> timelineBridge_;
     std::function<double()> battleSpeed_;

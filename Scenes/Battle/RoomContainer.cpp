@@ -5,6 +5,7 @@
 #include "Scenes/Battle/BattleLane.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/GroundProps/GroundProp.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
@@ -170,6 +171,59 @@ void RoomContainer::gen_room_enemies(double offsetX) {
         lane_generate_enemy(*lane, enemyData, {x, Battle::GROUND_Y});
         roomEnemyEid += 1;
     }
+}
+
+UnitBattle* RoomContainer::add_enemy_midway(bool isEnemy, const Record& roleInfo,
+                                            const std::string& addMth) {
+    if (!isEnemy) {
+        dl::log::error("[add_enemy_midway] 暂不支持生成 Role");
+        return nullptr;
+    }
+    const bool normal = addMth == "normal";
+    const bool minion = addMth == "minion";
+    const bool support = addMth == "support";
+    if (!normal && !minion && !support) {
+        dl::log::error(dl::str("[add_enemy_midway] 暂不支持 ", addMth));
+        return nullptr;
+    }
+    BattleLane* lane = battle_ ? battle_->roles() : nullptr;
+    Utils* utils = services().utils;
+    if (!lane || !utils) return nullptr;
+    double offsetX = view_offset() + (support ? OFFSET_BASE_POSX / 2 : 0.0);
+    int64_t slot = dl::rec_int(roleInfo, "posIdx", -1);
+    Record enemyData{
+        {"id", dl::rec_str(roleInfo, "professionId", "")}, {"idx", slot}, {"eid", roomEnemyEid}};
+    double x = utils->get_fight_idx_real_posi(true, slot, offsetX);
+    UnitBattle* unit = lane_generate_enemy(*lane, enemyData, {x, Battle::GROUND_Y});
+    // A refused enemy was reported by its creation; the id is still spent.
+    roomEnemyEid += 1;
+    if (!unit) return nullptr;
+    if (support) {
+        // It walks from 90 px to the right onto its slot.
+        unit->newPosX = utils->get_fight_idx_real_posi(true, slot, view_offset());
+    } else {
+        // A "normal" arrival looks like a summon but counts for victory.
+        unit->isMinion = minion;
+    }
+    // The arrival clips and timeline heads (role_to_supported /
+    // role_to_minioned) come with the unit's slot moves.
+    return unit;
+}
+
+dl::Node2D* RoomContainer::generate_ground_destructible_prop(const std::string& iconAssetLink,
+                                                             double posiX, bool isNext) {
+    dl::SceneRegistry& registry = dl::scene_registry();
+    std::unique_ptr<dl::Node> made =
+        registry.exists(GroundProp::PATH) ? registry.instance(GroundProp::PATH) : nullptr;
+    auto* prop = dynamic_cast<GroundProp*>(made.get());
+    if (!prop) {
+        dl::log::error("[room container props gen] propId 错误");
+        return nullptr;
+    }
+    prop->set_icon(iconAssetLink);
+    prop->set_position({posiX + (isNext ? NEXT_ROOM_SHIFT : 0.0), Battle::GROUND_Y});
+    currentRoom_->add_child(std::move(made));
+    return prop;
 }
 
 void RoomContainer::trigger_room_event(double waitTime) {

@@ -36,6 +36,7 @@
 #include "engine/render/canvas_item.h"
 
 class Battle;
+class UnitBattle;
 namespace dl {
 class Timer;
 }
@@ -92,6 +93,20 @@ public:
     // does nothing and leaves the queue waiting for an outside trigger; an
     // unknown name is reported with the room's mapId and does the same.
     void execute_room_cmd(const std::string& cmd);
+
+    // Brings an enemy into the running fight (enemy behaviours): roleInfo
+    // {professionId, posIdx}; addMth "normal" (arrives like a summon, counts
+    // for victory), "minion" (a summon: not counted, dies at the victory) or
+    // "support" (walks in from 90 px to the right). Not part of roomEnemy, so
+    // it gives no dew. Roles and other ways are refused with an error. The
+    // unit, or null.
+    UnitBattle* add_enemy_midway(bool isEnemy, const dl::Record& roleInfo,
+                                 const std::string& addMth);
+    // A destructible ground prop where a static unit died: the picture at
+    // iconAssetLink, at x posiX (+198 when isNext), on the ground line, in
+    // CurrentRoom. The prop, or null when it cannot be made.
+    dl::Node2D* generate_ground_destructible_prop(const std::string& iconAssetLink, double posiX,
+                                                  bool isNext);
 
     // ---- fights ----
     // The fight-start banner has ended: the fight begins.

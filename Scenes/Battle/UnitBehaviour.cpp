@@ -6,7 +6,9 @@
 #include "Components/Dialog/MessageBox.h"
 #include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/BattleUnitTimeline.h"
+#include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/RoleFXContainer.h"
 #include "Scenes/Battle/Topbar/TimeLineSchedule.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/UnitClips.h"
@@ -178,6 +180,43 @@ void UnitBehaviour::push_hurt_entry(UnitBattle& target, const std::string& id,
     e.addAv = dl::rec_int(row, "addAv", 0);
     e.num = std::max<int64_t>(1, dl::rec_int(row, "num", 1));
     self->hurt_roles.push_back(std::move(e));
+}
+
+void UnitBehaviour::play_fight_effect(const std::string& effectName,
+                                      const dl::Record& effectParam) {
+    UnitBattle* self = unit();
+    RoleContainer* c = container();
+    if (FightEffectContainer* effects = c ? c->fight_effects() : nullptr) {
+        effects->play_fight_effect(self, effectName, effectParam);
+        return;
+    }
+    dl::log::error(dl::str("[UnitBehaviour] 未找到 FightEffectContainer: ", effectName));
+    if (!self || self->is_died()) return;
+    if (self->state() == ActionState::Skill)
+        self->skill_end();
+    else if (self->state() == ActionState::Attack)
+        self->attack_end();
+}
+
+void UnitBehaviour::play_fx_effect(const std::string& effectName, bool isToLeft) {
+    UnitBattle* self = unit();
+    RoleContainer* c = container();
+    RoleFXContainer* fx = c ? c->fx_effects() : nullptr;
+    if (!self || !fx) return;
+    fx->play_fx_effect(effectName, {self->position().x, 0}, isToLeft);
+}
+
+void UnitBehaviour::slot_move_smoke(int64_t currentPosIdx, int64_t toPosIdx) {
+    UnitBattle* self = unit();
+    if (!self) return;
+    bool movesRight = self->is_enemy() ? currentPosIdx < toPosIdx : currentPosIdx > toPosIdx;
+    play_fx_effect("Small_Smoke", movesRight);
+}
+
+void UnitBehaviour::action_move_smoke(double posX) {
+    UnitBattle* self = unit();
+    if (!self) return;
+    play_fx_effect("Small_Smoke", self->position().x < posX);
 }
 
 void UnitBehaviour::go_miss() {

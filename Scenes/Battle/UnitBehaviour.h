@@ -116,10 +116,15 @@ public:
     // 12./13. Optional: called only when has_sleep_*_hook() says so.
     virtual void role_sleep_start_hook() {}
     virtual void role_sleep_end_hook() {}
-    // 14. Before a slot move (posIdx still the old slot).
-    virtual void role_pos_move_tween_before_hook(int64_t /*currentPosIdx*/, int64_t /*toPosIdx*/) {}
-    // 15. Before every action move.
-    virtual void role_tween_before_go_hook(const std::string& /*moveType*/, double /*posX*/) {}
+    // 14. Before a slot move (posIdx still the old slot). Default: the
+    //     trailing smoke.
+    virtual void role_pos_move_tween_before_hook(int64_t currentPosIdx, int64_t toPosIdx) {
+        slot_move_smoke(currentPosIdx, toPosIdx);
+    }
+    // 15. Before every action move. Default: the trailing smoke.
+    virtual void role_tween_before_go_hook(const std::string& /*moveType*/, double posX) {
+        action_move_smoke(posX);
+    }
     // 16./17. Arrival at the attack / skill spot, after its clip started.
     virtual void role_tween_go_attack_hook() {}
     virtual void role_tween_go_skill_hook() {}
@@ -130,12 +135,28 @@ public:
     // Whether reset_action_fields keeps attackLevel (enemies).
     virtual bool keepsAttackLevel() const { return false; }
 
+    // ---- effects ----
+    // A fight effect carried by this unit (the container's
+    // play_fight_effect). Without a container it is logged and the action
+    // the effect would have ended is ended here.
+    void play_fight_effect(const std::string& effectName, const dl::Record& effectParam);
+    // A small effect at the unit's x on the ground line; nothing without a
+    // container.
+    void play_fx_effect(const std::string& effectName, bool isToLeft);
+    // The trailing smoke ("Small_Smoke") behind a unit that changes slot or
+    // makes an action move; it faces left when the unit moves right. Enemy
+    // slots count rightwards from the lane's centre, role slots leftwards.
+    void slot_move_smoke(int64_t currentPosIdx, int64_t toPosIdx);
+    void action_move_smoke(double posX);
+
+    // One hurt entry on the unit's hurt_roles from level `level` of skill
+    // `id` of the skill table in force, aimed at `target` (also what a
+    // thrown fight effect queues on its thrower).
+    void push_hurt_entry(UnitBattle& target, const std::string& id, const std::string& level);
+
 protected:
     // The x of a slot of a side with the room's view offset.
     double slot_x(bool isEnemy, int64_t slot) const;
-    // One hurt entry from level `level` of skill `id` of the skill table
-    // in force, aimed at `target`.
-    void push_hurt_entry(UnitBattle& target, const std::string& id, const std::string& level);
     // A "goMiss" move toward the lane's centre (144 px from the lane's left
     // edge, in view).
     void go_miss();
@@ -212,6 +233,9 @@ public:
     const std::string* ground_prop_asset() const override { return &groundPropAsset; }
     void handle_attack(const std::string&, const std::string&) override {}
     void handle_role_skill(const std::string&, const std::string&, int64_t, bool) override {}
+    // A static object never moves by itself: no smoke.
+    void role_pos_move_tween_before_hook(int64_t, int64_t) override {}
+    void role_tween_before_go_hook(const std::string&, double) override {}
     double skillWaitTime = 0.0;
     std::string groundPropAsset = "icon.png";
 };

@@ -15,7 +15,9 @@
 #include "Scripts/Global/Edition.h"
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/LoadManager.h"
+#include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/SettingsControl.h"
 #include "Scripts/Global/Utils.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/tween.h"
@@ -343,7 +345,8 @@ void MainMenu::_on_PlayButton_pressed() {
 }
 
 void MainMenu::_on_SettingButton_pressed() {
-    // Opens the settings dialog of the settings service once it runs.
+    if (SettingsControl* settings = need_service(SLOT_SETTINGS, "MainMenu"))
+        settings->open_settings();
 }
 
 void MainMenu::_on_ExitButton_pressed() {

@@ -9,6 +9,7 @@
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/PlaceholderRule.h"
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/SettingManager/SettingManager.h"
 #include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
 #include "Scripts/Global/ToastManager/ToastManager.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
@@ -60,6 +61,7 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     tutorials_ = tree.root()->make_child<TutorialManager>();
     toasts_ = tree.root()->make_child<ToastManager>();
     tree.root()->make_child<StoryAnimManager>();
+    tree.root()->make_child<SettingManager>();
 
     mobile_.start();
 

@@ -77,6 +77,7 @@ std::optional<PlaceholderInfo> game_placeholder_info(std::string_view path) {
     }
     if (contains(low, "/particles/") || low.rfind("particles/", 0) == 0)
         return info(ImageKind::Particle, 6, 6, name);
+    if (contains(low, "battle/groundprops/")) return info(ImageKind::LaneProp, 16, 20, name);
     if (contains(low, "/skill/")) return info(ImageKind::Icon, 16, 16, name);
     if (contains(low, "battle/sacredprops/")) return info(ImageKind::Card, 24, 32, name);
     if (contains(low, "sacredprops/") || contains(low, "/props/") || contains(low, "/bag/"))

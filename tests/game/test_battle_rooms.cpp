@@ -6,6 +6,7 @@
 
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/GroundProps/GroundProp.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
@@ -296,4 +297,112 @@ TEST_F(RoomFightTest, AHitOnTheLaneSoundsThroughTheScene) {
     // Hp lost: "HurtHp", a sound that may overlap itself.
     enemies.front()->role_injured(1, 0, -1, false);
     EXPECT_EQ(audio->repeat_player_count(), before + 1);
+}
+
+TEST_F(RoomFightTest, EnemiesBroughtInMidwayArriveByTheirWay) {
+    ASSERT_TRUE(
+        enter_with({{"mapId", 2}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}, 1));
+    start_fight();
+    RoomContainer* room = b->room();
+    Utils utils;
+    struct Case {
+        const char* name;
+        bool isEnemy;
+        const char* way;
+        bool made;
+        bool isMinion;
+        double xOffset; // beyond the view offset
+        const char* error;
+    };
+    const Case cases[] = {
+        {"normal counts for victory", true, "normal", true, false, 0, nullptr},
+        {"minion is a summon", true, "minion", true, true, 0, nullptr},
+        {"support walks in from the right", true, "support", true, false, 90, nullptr},
+        {"a role is refused", false, "normal", false, false, 0, "暂不支持生成 Role"},
+        {"an unknown way is refused", true, "jump", false, false, 0, "[add_enemy_midway] 暂不支持"},
+    };
+    int64_t slot = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int64_t eidBefore = room->roomEnemyEid;
+        LogCapture logs;
+        UnitBattle* u =
+            room->add_enemy_midway(c.isEnemy, {{"professionId", "8001"}, {"posIdx", slot}}, c.way);
+        ASSERT_EQ(u != nullptr, c.made);
+        if (!c.made) {
+            EXPECT_EQ(logs.count(dl::LogLevel::Error, c.error), 1);
+            EXPECT_EQ(room->roomEnemyEid, eidBefore);
+            continue;
+        }
+        EXPECT_EQ(logs.count(dl::LogLevel::Error), 0);
+        EXPECT_EQ(u->unit_id(), eidBefore);
+        EXPECT_EQ(room->roomEnemyEid, eidBefore + 1);
+        EXPECT_EQ(u->isMinion, c.isMinion);
+        EXPECT_EQ(u->posIdx, slot);
+        EXPECT_NEAR(u->position().x,
+                    utils.get_fight_idx_real_posi(true, slot, room->view_offset() + c.xOffset),
+                    1e-9);
+        ++slot;
+    }
+    // The room's own enemy list is untouched: they give no dew.
+    EXPECT_EQ(room->roomEnemy.size(), 2u);
+}
+
+TEST_F(RoomFightTest, AVictoryLeavesAMidwayMinionBehindAndPaysOnlyTheRoomsDew) {
+    ASSERT_TRUE(
+        enter_with({{"mapId", 2}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}, 1));
+    int64_t dewBefore = b->gui().rewards->realDewNum();
+    start_fight();
+    std::vector<UnitBattle*> roomEnemies = BattleRoleMth().get_all_roles(*b->roles(), true);
+    UnitBattle* minion =
+        b->room()->add_enemy_midway(true, {{"professionId", "8001"}, {"posIdx", 4}}, "minion");
+    ASSERT_TRUE(minion);
+    dl::Ref<UnitBattle> minionRef(minion);
+    for (UnitBattle* u : roomEnemies)
+        u->role_injured(100000, 0, -1, false);
+    s.seconds(3.0);
+    // The minion does not hold the victory and dies with it.
+    EXPECT_EQ(b->gui().tips->successBanners, 1);
+    EXPECT_TRUE(!minionRef.get() || minionRef.get()->is_died() || minionRef.get()->hp() == 0);
+    EXPECT_EQ(b->gui().rewards->realDewNum() - dewBefore, 16);
+}
+
+TEST_F(RoomFightTest, GroundPropsStandInTheirRoomGroups) {
+    Record room2 = {{"mapId", 2},
+                    {"closed", false},
+                    {"specId", "-1"},
+                    {"type", "Ts"},
+                    {"propPos", Record::array({{{"id", "19002"}, {"posX", 40}}})},
+                    {"enemyList", Record::array()},
+                    {"ctx", cmds({"Wait"})}};
+    ASSERT_TRUE(enter_with(room2, 0));
+    RoomContainer* room = b->room();
+    s.seconds(6.0);
+    LogCapture logs;
+    // A destructible prop in view and one asked for the next room.
+    dl::Node2D* here = room->generate_ground_destructible_prop("Assets/Images/x/stone", 100, false);
+    dl::Node2D* next = room->generate_ground_destructible_prop("Assets/Images/x/stone", 100, true);
+    ASSERT_TRUE(here && next);
+    EXPECT_EQ(here->parent(), room->CurrentRoom());
+    EXPECT_EQ(next->parent(), room->CurrentRoom());
+    EXPECT_DOUBLE_EQ(here->position().x, 100);
+    EXPECT_DOUBLE_EQ(next->position().x, 298);
+    EXPECT_DOUBLE_EQ(here->position().y, Battle::GROUND_Y);
+    EXPECT_EQ(static_cast<GroundProp*>(here)->icon_path(), "Assets/Images/x/stone");
+    // The next room's props: next-room copies first, in view after the change.
+    room->generate_custom_next_room(room2);
+    ASSERT_EQ(room->NextRoom()->children().size(), 1u);
+    auto* copy = static_cast<dl::Node2D*>(room->NextRoom()->children()[0].get());
+    EXPECT_DOUBLE_EQ(copy->position().x, 40 + 198);
+    room->goto_next_room();
+    s.seconds(4.7);
+    EXPECT_TRUE(room->isCurrentRoom);
+    EXPECT_TRUE(room->NextRoom()->children().empty());
+    ASSERT_EQ(room->CurrentRoom()->children().size(), 1u);
+    auto* inView = static_cast<dl::Node2D*>(room->CurrentRoom()->children()[0].get());
+    EXPECT_EQ(inView->name(), "19002");
+    EXPECT_DOUBLE_EQ(inView->position().x, 40 + 18);
+    // The two destructible props moved with the room just left.
+    EXPECT_EQ(room->PreviousRoom()->children().size(), 2u);
+    EXPECT_EQ(logs.count(dl::LogLevel::Error), 0);
 }

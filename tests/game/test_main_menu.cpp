@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Scripts/Global/SettingManager/SettingManager.h"
+
 #include "Components/Common/BaseButton.h"
 #include "Scenes/FristScreen/FristScreen.h"
 #include "Scenes/MainMenu/MainMenu.h"
@@ -250,7 +252,8 @@ TEST_F(MainMenuScreen, TheNoticeOpensByItselfOncePerNewNotice) {
     EXPECT_TRUE(menu->Notice()->visible()) << "the button opens it at any time";
 }
 
-TEST_F(MainMenuScreen, TheSettingsButtonOpensNothingYet) {
+TEST_F(MainMenuScreen, TheSettingsButtonOpensTheSettingsDialog) {
+    auto* settings = s.root()->make_child<SettingManager>();
     MainMenu* menu = open_menu();
     ASSERT_NE(menu, nullptr);
     s.frames(60);
@@ -261,8 +264,14 @@ TEST_F(MainMenuScreen, TheSettingsButtonOpensNothingYet) {
     LogCapture log;
     menu->get_node_as<BaseButton>("HBoxContainer/SettingButton")->pressed.emit();
     s.frames(15);
-    EXPECT_FALSE(s.load->has_open_dialog());
+    EXPECT_TRUE(settings->SettingDialog()->visible());
+    EXPECT_TRUE(s.load->has_open_dialog());
+    // On the main menu the settings service shows no settings button and
+    // leaves the close request to the menu's own confirmation.
+    EXPECT_FALSE(settings->SettingButton()->visible());
     EXPECT_TRUE(log.quiet_so_far());
+    settings->queue_free();
+    s.frames(1);
 }
 
 TEST(NoticeList, TitlesDatesLinesAndSeparatorsOnlyBetweenNotices) {

@@ -12,6 +12,7 @@
 
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleUnitKinds.h"
+#include "Scenes/Battle/GroundProps/GroundProp.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/RecordShapes.h"
@@ -103,6 +104,7 @@ inline DataManager& shared_tables() {
         if (!d->load_tables(DEWLANE_RESOURCE_DIR, &why)) ADD_FAILURE() << why;
         // The units are made by path, as in the game.
         register_battle_units(dl::scene_registry(), d->tables());
+        register_ground_props(dl::scene_registry(), d->tables());
         return d;
     }();
     return *dm;

@@ -11,8 +11,10 @@
 #include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/BottomBar/BottomBarPorts.h"
 #include "Scenes/Battle/Enemy/EnemyBattle.h"
+#include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/RoleFXContainer.h"
 #include "Scripts/Global/Utils.h"
 #include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/random.h"
@@ -108,6 +110,8 @@ inline dl::Record role_record(int64_t pid, const std::string& professionId, int6
 struct Lane : testing_support::Headless {
     dl::Node2D* battle = nullptr;
     RoleContainer* container = nullptr;
+    FightEffectContainer* fightEffects = nullptr;
+    RoleFXContainer* fxEffects = nullptr;
     BattleRoleMth mth;
     FakeTimeline timeline;
     std::vector<std::string> journal;
@@ -119,6 +123,11 @@ struct Lane : testing_support::Headless {
         container = battle->make_child<RoleContainer>();
         container->set_battle_scene(battle);
         container->set_timeline(&timeline);
+        fightEffects = battle->make_child<FightEffectContainer>();
+        fightEffects->set_lane(container);
+        fxEffects = battle->make_child<RoleFXContainer>();
+        fxEffects->set_position({0, UnitBattle::GROUND_Y});
+        container->set_effect_containers(fightEffects, fxEffects);
     }
 
     // A fight panel with one control per pid, and a normal panel.
