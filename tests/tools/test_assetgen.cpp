@@ -288,3 +288,57 @@ TEST(AssetGenSounds, EffectsAndTunesStayInTheHeadroomAndLoopsCloseQuietly) {
         }
     }
 }
+
+TEST(AssetGenInterface, PicturesTakeThePlaceholdersSizeSoNoLayoutMoves) {
+    // Pictures the widgets show at their own size keep the size of the
+    // placeholder that stood for them. Not so: unit sheets and figures,
+    // backgrounds and camp layers, the title and the review pages (all
+    // laid out by their own size), tutorial pages (stretched into their
+    // frame) and frame strips (a placeholder's width per frame).
+    const std::vector<std::string> ownSize = {
+        "Assets/Images/Role/",    "Assets/Images/Battle/Enemy/", "Assets/Images/Enemy/",
+        "Assets/Images/GUI/bg/",  "Assets/Images/Home/",         "Assets/Images/MainMenu/",
+        "Assets/Images/Gallery/", "Assets/Images/GUI/tutorial/", "Assets/Particles/"};
+    int checked = 0;
+    for (const auto& entry : catalog().images()) {
+        const std::string& path = entry.first;
+        if (std::any_of(ownSize.begin(), ownSize.end(),
+                        [&](const std::string& p) { return path.rfind(p, 0) == 0; }))
+            continue;
+        const Catalog::Draw& draw = entry.second;
+        const Canvas c = draw();
+        const dl::assets::PlaceholderInfo p = dl::assets::placeholder_info(path);
+        if (path.find("effect-border-") != std::string::npos || path.ends_with("medal-sparkle")) {
+            EXPECT_EQ(c.w % p.width, 0) << path;
+            EXPECT_EQ(c.h, p.height) << path;
+        } else {
+            EXPECT_EQ(std::to_string(c.w) + "x" + std::to_string(c.h),
+                      std::to_string(p.width) + "x" + std::to_string(p.height))
+                << path;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 200);
+}
+
+TEST(AssetGenInterface, CardFacesTellKindAndRarityApart) {
+    // Two cards of one kind and different rarities differ in their rim;
+    // two of one rarity and different kinds in their field.
+    auto find_card = [](const std::string& kind, const std::string& rarity) {
+        for (const auto& [id, row] : tables().cards[kind].items())
+            if (row.value("rarity", std::string()) == rarity) return id;
+        return std::string();
+    };
+    const std::string sacredCommon = find_card("sacred", "common"),
+                      sacredEpic = find_card("sacred", "epic"),
+                      specEpic = find_card("spec", "epic");
+    ASSERT_FALSE(sacredCommon.empty());
+    ASSERT_FALSE(sacredEpic.empty());
+    ASSERT_FALSE(specEpic.empty());
+    const Canvas a = catalog().draw("Assets/Images/Battle/SacredProps/" + sacredCommon);
+    const Canvas b = catalog().draw("Assets/Images/Battle/SacredProps/" + sacredEpic);
+    const Canvas c = catalog().draw("Assets/Images/Battle/SacredProps/" + specEpic);
+    EXPECT_NE(a.get(1, 16), b.get(1, 16)) << "rim by rarity";
+    EXPECT_EQ(b.get(1, 16), c.get(1, 16)) << "rim by rarity";
+    EXPECT_NE(b.get(4, 28), c.get(4, 28)) << "field by kind";
+}
