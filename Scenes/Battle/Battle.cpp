@@ -243,8 +243,10 @@ void Battle::build_dialogs() {
     gui_.mapDialog =
         dialog("MapDialog")->set_content(std::make_unique<MapDialogContent>(run_service()));
     gui_.eventDialog = dialog("EventDialog");
-    gui_.battleEndDialog =
-        dialog("BattleEndDialog")->set_content(std::make_unique<BattleEndDialogContent>());
+    DialogConatiner* end = dialog("BattleEndDialog");
+    end->set_panel_rect({{84, 34}, {120, 80}});
+    gui_.battleEndDialog = end->set_content(std::make_unique<BattleEndDialogContent>(this));
+    gui_.battleEndDialog->attach(end);
     gui_.bagDialog = dialog("BagDialog");
     dialog("BusinessDialog");
     dialog("SacredSelectDialog");

@@ -29,7 +29,7 @@ std::string_view skill_owner(std::string_view skillId) {
 
 // The figure (the unit's sheet standing on the unit's origin) comes before
 // the clips, which step through its frames when it is a sheet.
-template <class Unit> std::unique_ptr<dl::Node> make_unit_object(const UnitKind& kind) {
+template <class Unit> std::unique_ptr<dl::Node> make_unit_object(const BattleUnitKind& kind) {
     auto unit = std::make_unique<Unit>(kind.id, make_unit_behaviour(kind.id, kind.isEnemy));
     unit->kindStats = kind.stats;
     apply_unit_sheet(*unit->behaviour()->sprite(), kind.id, kind.isEnemy);
@@ -54,16 +54,16 @@ std::string unit_path(const std::string& id, bool isEnemy) {
     return dl::str(isEnemy ? ENEMY_UNIT_PATH : ROLE_UNIT_PATH, id, "/", id);
 }
 
-std::vector<UnitKind> battle_unit_kinds(const StaticTables& tables) {
+std::vector<BattleUnitKind> battle_unit_kinds(const StaticTables& tables) {
     const Record& units = tables.get("ROLE_FIGHT_DIST_DATA");
     const Record& skills = tables.get("ROLE_SKILL_DATA");
     RoleSkillMth skillMth;
-    std::vector<UnitKind> kinds;
+    std::vector<BattleUnitKind> kinds;
     for (const auto& [id, row] : units.items()) {
         auto number = id_number(id);
         // Rows without stats (the camp figures) never stand on the lane.
         if (!number || !row.is_object() || !row.contains("hp")) continue;
-        UnitKind kind;
+        BattleUnitKind kind;
         kind.id = id;
         kind.isEnemy = *number > kFirstEnemyId;
         kind.stats = UnitStats::from_record(row);
@@ -91,7 +91,7 @@ std::vector<UnitKind> battle_unit_kinds(const StaticTables& tables) {
 
 int register_battle_units(dl::SceneRegistry& registry, const StaticTables& tables) {
     int count = 0;
-    for (UnitKind& kind : battle_unit_kinds(tables)) {
+    for (BattleUnitKind& kind : battle_unit_kinds(tables)) {
         std::string path = unit_path(kind.id, kind.isEnemy);
         bool isEnemy = kind.isEnemy;
         registry.register_path(path, [kind = std::move(kind), isEnemy] {

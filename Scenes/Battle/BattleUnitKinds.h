@@ -24,7 +24,7 @@ inline constexpr const char* ROLE_UNIT_PATH = "Scenes/Battle/Role/";
 inline constexpr const char* ENEMY_UNIT_PATH = "Scenes/Battle/Enemy/";
 inline constexpr const char* BIG_ITEM_PATH = "Scenes/Battle/Enemy/EnemyBattleBigItem";
 
-struct UnitKind {
+struct BattleUnitKind {
     std::string id;
     bool isEnemy = false;
     UnitStats stats; // the table row (level 1)
@@ -34,7 +34,7 @@ struct UnitKind {
 // The path of a unit id's object.
 std::string unit_path(const std::string& id, bool isEnemy);
 // The kinds of every unit id of the tables, in table order.
-std::vector<UnitKind> battle_unit_kinds(const StaticTables& tables);
+std::vector<BattleUnitKind> battle_unit_kinds(const StaticTables& tables);
 // Registers every unit kind's path (and the extra slot body's); returns the
 // number of unit ids registered.
 int register_battle_units(dl::SceneRegistry& registry, const StaticTables& tables);

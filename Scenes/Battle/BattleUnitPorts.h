@@ -7,17 +7,20 @@
 // operation has a do-nothing default, so a test or a scene without those
 // parts skips the call. The one exception is `role_died_record`, whose
 // default writes the running battle-run record of the battle service.
+// The card engine's needs (run record, fight skill table, rewards) come with
+// them (SacredCardPorts).
 
 #include <cstdint>
 #include <string>
 
+#include "Scenes/Battle/RoleComponents/SacredCardPorts.h"
 #include "engine/core/record.h"
 
 class UnitBattle;
 
-class BattleUnitPorts {
+class BattleUnitPorts : public SacredCardPorts {
 public:
-    virtual ~BattleUnitPorts() = default;
+    ~BattleUnitPorts() override = default;
 
     // A number over the unit: kind "hp", "sp", "armor" (losses) or
     // "addHp", "addSp", "addArmor" (gains).
@@ -31,6 +34,19 @@ public:
     virtual void show_used_skill_effect(UnitBattle& /*unit*/, const std::string& /*skillId*/) {}
     // "HurtArmor", "HurtHp".
     virtual void play_sound(const std::string& /*name*/) {}
+    // The sleep bubbles over the unit start (true) or end.
+    virtual void sleep_bubbles(UnitBattle& /*unit*/, bool /*on*/) {}
+
+    // The road tile of a slot and side is told that a unit left it
+    // ("roleLeave") or entered it ("roleEnter"): get_road_item(posIdx,
+    // isEnemy) of the road panel, then its trigger_road_item_hook(hook,
+    // unitId, isEnemy); nothing when the slot has no tile.
+    virtual void trigger_road_item_hook(int64_t /*posIdx*/, bool /*isEnemy*/,
+                                        const std::string& /*hook*/, int64_t /*unitId*/) {}
+    // The room puts a destructible ground prop with this picture at x
+    // (generate_ground_destructible_prop of RoomContainer).
+    virtual void generate_ground_destructible_prop(const std::string& /*image*/, double /*posX*/,
+                                                   bool /*inNextRoom*/) {}
 
     // Intent arrows of the skill-arrow panel.
     virtual void add_skill_arrow(const std::string& /*delayType*/, int64_t /*eid*/,

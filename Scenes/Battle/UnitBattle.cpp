@@ -13,6 +13,8 @@
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/UnitBehaviour.h"
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Utils.h"
 #include "Scripts/Method/BattleRoleMth.h"
 #include "engine/animation/animation.h"
@@ -29,6 +31,10 @@ namespace {
 constexpr std::array<std::string_view, 11> kStateNames = {
     "Idle",    "Attack", "Skill", "Injured", "Sleep", "PosIdxMoveActive", "PosIdxMovePassive",
     "Support", "Minion", "Wait",  "Died"};
+
+// Where a static object's ground-prop picture is found.
+constexpr const char* kEnemyImageFolder = "Assets/Images/Battle/Enemy/";
+constexpr const char* kGroundPropIcon = "icon.png";
 
 // The outline colours of the targeting highlight.
 constexpr const char* kOutlineHeld = "c7c7bf";
@@ -222,9 +228,10 @@ void UnitBattle::role_recovery(std::string_view recType, int64_t recNum) {
         int64_t gain = hp_ - before;
         if (gain > 0) {
             if (c) c->unit_ports().show_number(*this, "addHp", gain);
-            sacredManage_->to_execute_sacred_hook("recoveryHook");
             if (c) c->unit_ports().show_halo(*this, "addHp");
         }
+        // The cards re-test after any heal, one that raised nothing included.
+        sacredManage_->to_execute_sacred_hook("recoveryHook");
     } else if (recType == "sp") {
         int64_t before = sp_;
         set_sp(std::min(sp_ + recNum, max_sp()));
@@ -255,15 +262,149 @@ void UnitBattle::role_buff_remove(const std::string& buffKey) {
     buffManage_->remove_buff_state(buffKey);
 }
 
-void UnitBattle::handle_static_to_ground_prop() {}
+void UnitBattle::handle_static_to_ground_prop() {
+    const std::string* asset = behaviour_->ground_prop_asset();
+    std::string image = dl::str(kEnemyImageFolder, profession_id(), "/",
+                                asset && !asset->empty() ? *asset : kGroundPropIcon);
+    double x = position().x + behaviour_->sprite()->position().x;
+    if (RoleContainer* c = role_container())
+        c->unit_ports().generate_ground_destructible_prop(image, x, false);
+    set_action_state(ActionState::Died);
+    role_died_anim_complated();
+}
+
+// ---------------- slot moves ----------------
+
+void UnitBattle::tell_road(const char* hook) {
+    if (RoleContainer* c = role_container())
+        c->unit_ports().trigger_road_item_hook(posIdx, is_enemy(), hook, unit_id());
+}
 
 void UnitBattle::role_pos_move(int64_t toPosIdx) {
     if (toPosIdx < 1) {
         dl::log::warn(dl::str("[UnitBattle] role_pos_move 位置有误: ", toPosIdx));
         return;
     }
+    if (toPosIdx == posIdx) {
+        role_after_move(false);
+        return;
+    }
+    if (!isBigChild) behaviour_->role_pos_move_tween_before_hook(posIdx, toPosIdx);
+    tell_road("roleLeave");
+    double time = std::abs(toPosIdx - posIdx) <= 2 ? SLOT_MOVE_NEAR_TIME : SLOT_MOVE_FAR_TIME;
     posIdx = toPosIdx;
-    set_role_to_move(slot_x(toPosIdx));
+    // Set here too: extra slot bodies skip the frame step that sets it, and
+    // a big enemy moves as a whole.
+    posIdxTween_->set_speed_scale(battle_speed_scale(BattleSpeedKind::UnitMove, battle_speed()));
+    posIdxTween_->remove_all();
+    posIdxTween_->interpolate_property(this, "position", position(),
+                                       dl::Vec2{slot_x(toPosIdx), GROUND_Y}, time, dl::Trans::Quad,
+                                       dl::Ease::Out);
+    posIdxTween_->interpolate_callback(
+        this, time,
+        [this] {
+            role_after_move(true);
+            leafEffect_->stop_leaf();
+        },
+        "slotMoved");
+    posIdxTween_->start();
+    leafEffect_->play_leaf();
+}
+
+void UnitBattle::role_after_move(bool isMoved) {
+    newPosX = slot_x(posIdx);
+    if (is_died()) return;
+    if (isMoved) tell_road("roleEnter");
+    bool active = state_ == ActionState::PosIdxMoveActive;
+    bool passive = state_ == ActionState::PosIdxMovePassive;
+    if (isMoved && (active || passive)) {
+        sacredManage_->to_execute_sacred_hook(
+            "displacementEnd", Record{{"type", std::string(action_state_name(state_))}});
+        double tired = buffManage_->buff_time("tired");
+        if (tired > 0) {
+            // A move skill ends before its unit falls asleep: otherwise the
+            // skill would never reach skill_end (its head stays enlarged,
+            // its fields keep their values).
+            if (active && !behaviour_->posIdxMoveActiveId.empty()) handle_skill_end();
+            role_buff_add(this, "sleep", 0.1 * tired, 0, false, 100);
+            role_buff_remove("tired");
+        }
+    }
+    auto rest = [this] {
+        set_action_state(buffManage_->has_buff("sleep") ? ActionState::Sleep : ActionState::Idle);
+    };
+    if (state_ == ActionState::PosIdxMoveActive) {
+        if (behaviour_->posIdxMoveActiveId.empty()) rest();
+        behaviour_->handle_after_posi_changed();
+    } else if (state_ == ActionState::PosIdxMovePassive) {
+        rest();
+        behaviour_->handle_after_posi_passive_changed(isMoved);
+    }
+}
+
+void UnitBattle::start_displacement(int64_t toPosIdx, bool isPassive) {
+    if (!set_action_state(isPassive ? ActionState::PosIdxMovePassive
+                                    : ActionState::PosIdxMoveActive))
+        return;
+    RoleContainer* c = role_container();
+    if (!c || !BattleRoleMth().handle_role_pos_move(*c, this, is_enemy(), posIdx, toPosIdx))
+        role_after_move(false);
+}
+
+void UnitBattle::to_random_displacement(const Record& displacementList, int64_t probability) {
+    constexpr int64_t maxPos = DataManager::BATTLE_MAX_POSI;
+    std::vector<int64_t> candidates;
+    if (displacementList.is_array()) {
+        for (const Record& slot : displacementList) {
+            if (slot.is_number()) {
+                candidates.push_back(dl::rec_int(slot, 0));
+            } else {
+                dl::log::error(dl::str("[UnitBattle] to_random_displacement 位置有误: ",
+                                       slot.dump(), " (", unit_id(), ")"));
+            }
+        }
+    }
+    if (candidates.empty())
+        for (int64_t slot = 1; slot <= maxPos; ++slot)
+            if (slot != posIdx) candidates.push_back(slot);
+    int64_t i = dl::rng().pick_index(candidates.size());
+    int64_t slot = std::clamp<int64_t>(candidates[static_cast<size_t>(i)], 1, maxPos);
+    role_buff_add(this, "displacement", 0, static_cast<double>(slot), true, probability);
+}
+
+void UnitBattle::role_to_supported() {
+    if (!set_action_state(ActionState::Support)) return;
+    newPosX = slot_x(posIdx);
+}
+
+void UnitBattle::role_to_minioned() {
+    if (!set_action_state(ActionState::Minion)) return;
+    isMinion = true;
+    behaviour_->play_role_anim("Minion");
+    RoleContainer* c = role_container();
+    if (c && c->timeline()) c->timeline()->init_one_ins_time_line(*this);
+}
+
+// ---------------- buffs of the timeline head ----------------
+
+bool UnitBattle::has_buff(std::string_view key) const {
+    return buffManage_->has_buff(key);
+}
+
+double UnitBattle::buff_time(std::string_view key) const {
+    return buffManage_->buff_time(key);
+}
+
+double UnitBattle::get_phy_arr_buff_num(std::string_view key) const {
+    return static_cast<double>(buffManage_->get_phy_arr_buff_num(key));
+}
+
+void UnitBattle::reduce_buff_time(std::string_view type, double d) {
+    buffManage_->reduce_buff_time(type, d);
+}
+
+void UnitBattle::reduce_phy_arr_buff_time(double d) {
+    buffManage_->reduce_phy_arr_buff_time(d);
 }
 
 void UnitBattle::role_injured_completed() {
@@ -271,7 +412,8 @@ void UnitBattle::role_injured_completed() {
 }
 
 void UnitBattle::_role_to_minion_end() {
-    set_action_state(ActionState::Idle);
+    if (!set_action_state(ActionState::Idle)) return;
+    behaviour_->handle_to_be_minion();
 }
 
 // ---------------- the action sequence ----------------
@@ -420,11 +562,14 @@ void UnitBattle::hurt_role() {
     }
     behaviour_->handle_damage_spec(hurtList);
     if (attacking || state_ == ActionState::Skill) {
-        sacredManage_->to_execute_sacred_hook(
-            "hurtStartHook",
+        // Cards may change each record's hpDamage; the changed value is applied.
+        SacredHookArgs args;
+        args.param =
             Record{{"type", attacking ? "attack" : "skill"},
                    {"skillId", attacking ? behaviour_->attackId : behaviour_->skillId},
-                   {"skillLevel", attacking ? behaviour_->attackLevel : behaviour_->skillLevel}});
+                   {"skillLevel", attacking ? behaviour_->attackLevel : behaviour_->skillLevel}};
+        args.hurtList = &hurtList;
+        sacredManage_->run_hook(CardHook::HurtStart, args);
     }
     int64_t selfId = unit_id();
     bool selfEnemy = is_enemy();
@@ -519,9 +664,12 @@ void UnitBattle::role_injured(int64_t injHp, int64_t injSp, int64_t hurtRolePid,
     UnitBattle* attacker = hasAttacker && c
                                ? BattleRoleMth().find_role_by_id(*c, hurtRolePid, hurtRoleIsEnemy)
                                : nullptr;
-    if (hp_ <= 0 && attacker)
-        attacker->sacred_manage()->to_execute_sacred_hook("killedHook",
-                                                          Record{{"node", unit_id()}});
+    if (hp_ <= 0 && attacker) {
+        SacredHookArgs args;
+        args.param = Record{{"node", unit_id()}, {"nodeIsEnemy", is_enemy()}};
+        args.node = this;
+        attacker->sacred_manage()->run_hook(CardHook::Killed, args);
+    }
     if (injSp > 0) ports.show_number(*this, "sp", injSp);
     double rebound = buffManage_->get_phy_arr_buff_num("reboundDamage");
     if (hp_ > 0 && attacker && rebound > 0 &&
@@ -532,8 +680,10 @@ void UnitBattle::role_injured(int64_t injHp, int64_t injSp, int64_t hurtRolePid,
 void UnitBattle::to_execute_sleep_hook(bool isStart) {
     if (isStart) {
         if (behaviour_->has_sleep_start_hook()) behaviour_->role_sleep_start_hook();
-    } else if (behaviour_->has_sleep_end_hook()) {
-        behaviour_->role_sleep_end_hook();
+        sacredManage_->to_execute_sacred_hook("sleepStartHook");
+    } else {
+        if (behaviour_->has_sleep_end_hook()) behaviour_->role_sleep_end_hook();
+        sacredManage_->to_execute_sacred_hook("sleepEndHook");
     }
 }
 
@@ -564,6 +714,7 @@ void UnitBattle::died_frame() {
     play_clip_if_present("Died");
     RoleContainer* c = role_container();
     if (c && c->timeline()) c->timeline()->handle_role_died(unit_id(), is_enemy());
+    if (c) c->unit_ports().sleep_bubbles(*this, false);
     on_died_frame();
 }
 
@@ -597,6 +748,8 @@ void UnitBattle::_process(double delta) {
         break;
     }
     if (state_ != ActionState::Idle && state_ != ActionState::Support) return;
+    // A unit shifted by another's displacement slides, it does not walk.
+    if (posIdxTween_->is_active()) return;
     walk_step(delta);
 }
 

@@ -27,7 +27,8 @@
 // clip speeds from the battle speed (tweens at most 1.2); a dead unit stops
 // there; hp at 0 or less makes it "Died" (clip "Died", timeline head marked,
 // a role's control locked); z index 1 while "Injured", 2 while "Attack" or
-// "Skill"; only in "Idle" and "Support" it walks toward `newPosX` at 40 px/s
+// "Skill"; only in "Idle" and "Support", and not while it slides between
+// slots, it walks toward `newPosX` at 40 px/s
 // (ends within 1.5 px, or within 6 px once past the point) and plays "Walk"
 // or "Idle". Walking is not scaled by the battle speed. The lane floor is the
 // line y = 127: a unit below it stands on it.
@@ -227,12 +228,46 @@ public:
                        bool isPassive, int64_t probability);
     // Removes a buff (remove_buff_state); roles: not on a dead unit.
     void role_buff_remove(const std::string& buffKey);
-    // A static object of the lane becomes a ground prop of the room and
-    // ends its death at once (the room's ground props fill this).
+    // A static object of the lane becomes a ground prop of the room (its
+    // picture: the behaviour's groundPropAsset, else "icon.png", in the
+    // enemy's image folder, at the unit's x plus its picture's) and is
+    // removed as a death.
     virtual void handle_static_to_ground_prop();
-    // Moves the unit to lane slot `toPosIdx`: it takes the slot and walks to
-    // the slot's x. (The slide with its hooks belongs to the slot-move rules.)
+
+    // ---- slot moves ----
+    // Slot move: to the own slot only the end of a move runs (not moved).
+    // Otherwise the behaviour's before-hook (not for extra slot bodies),
+    // "roleLeave" to the road tile left, posIdx takes the new slot at once
+    // and PosIdxTween slides the unit to (slot x, 127) in 0.5 s for up to
+    // two slots, else 0.7 s, quadratic ease-out, at the capped battle
+    // speed, with the leaf particles; its end is role_after_move(true).
+    static constexpr double SLOT_MOVE_NEAR_TIME = 0.5;
+    static constexpr double SLOT_MOVE_FAR_TIME = 0.7;
     virtual void role_pos_move(int64_t toPosIdx);
+    // End of a slot move: newPosX becomes the slot x; a dead unit stops
+    // there. Moved: "roleEnter" to the new tile, and after a displacement
+    // the cards' "displacementEnd", then a tired unit sleeps 0.1 s per
+    // stack and loses "tired". Then by state: an own move ("PosIdxMoveActive")
+    // becomes "Sleep"/"Idle" unless it is a move skill, and the behaviour's
+    // handle_after_posi_changed runs; a push ("PosIdxMovePassive") becomes
+    // "Sleep"/"Idle" and handle_after_posi_passive_changed runs; a unit
+    // only shifted by another keeps its state.
+    // A move skill whose unit falls asleep here still ends first (end
+    // hooks, "skill" decay, head restored, fields cleared), so nothing of
+    // the skill is left half-done under the sleep.
+    void role_after_move(bool isMoved);
+    // The displacement buff's start: "PosIdxMovePassive" (pushed) or
+    // "PosIdxMoveActive" (own), then the lane move of the unit's side to
+    // `toPosIdx`. A move the lane refuses ends at once as "not moved".
+    void start_displacement(int64_t toPosIdx, bool isPassive);
+    // A random slot: one of `displacementList` (slots; empty: every other
+    // slot) put on the unit as a passive displacement with `probability`.
+    void to_random_displacement(const dl::Record& displacementList, int64_t probability) override;
+    // A support arrives: "Support", rest point at its slot's x; it walks
+    // there (holding the timeline) and gets its head on arrival.
+    void role_to_supported();
+    // A summoned unit: "Minion", isMinion, clip "Minion", a timeline head.
+    void role_to_minioned();
     // The slot x of `slot` on the unit's side with the room's view offset.
     double slot_x(int64_t slot) const;
 
@@ -262,7 +297,9 @@ public:
     // Damage; hurtRolePid -1 for none. A unit already "Died" takes nothing.
     // A negative amount counts as 0 (with a warning).
     void role_injured(int64_t injHp, int64_t injSp, int64_t hurtRolePid, bool hurtRoleIsEnemy);
-    // The sleep buff started (true) or ended on a sleeping unit (false).
+    // The sleep buff started (true) or ended on a sleeping unit (false):
+    // the behaviour's sleep hook, then the cards' "sleepStartHook" /
+    // "sleepEndHook".
     void to_execute_sleep_hook(bool isStart);
 
     // Keyed operations of the clips, registered by name.
@@ -277,6 +314,12 @@ public:
 
     // ---- TimeLineUnit ----
     bool is_static_prop() const override { return isStaticProp; }
+    // The head's buff queries and decay go to BuffManage.
+    bool has_buff(std::string_view key) const override;
+    double buff_time(std::string_view key) const override;
+    double get_phy_arr_buff_num(std::string_view key) const override;
+    void reduce_buff_time(std::string_view type, double d) override;
+    void reduce_phy_arr_buff_time(double d) override;
     std::string_view action_state() const override { return isActionPlaying(); }
     int64_t head_speed() const override { return speed(); }
     int64_t pos_idx() const override { return posIdx; }
@@ -319,6 +362,7 @@ private:
     void on_move_arrived();
     void handle_attack_end();
     void handle_skill_end();
+    void tell_road(const char* hook);
 
     bool isEnemy_;
     bool joined_ = false;

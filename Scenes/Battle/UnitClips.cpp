@@ -44,6 +44,7 @@ std::vector<UnitClipSpec> unit_clip_table(const std::vector<std::string>& attack
     std::vector<UnitClipSpec> clips = {
         {"Idle", kIdle, true, {}},
         {"Walk", kWalk, true, {}},
+        {"Sleep", kIdle, true, {}},
         {"BeforeSkill", kBeforeSkill, false, {on_unit(kBeforeSkill, "role_to_skill_ready_end")}},
         {"Miss", kMiss, false, {on_unit(kMiss, "miss_end")}},
         {"Injured", kInjured, false, {on_unit(kInjured, "role_injured_completed")}},

@@ -5,8 +5,8 @@
 // looked up by name when it fires, so a test checks that every key of every
 // table names an operation that the unit or its behaviour registers.
 //
-// Every kind has "Idle", "Walk", "Injured", "Died", "BeforeSkill", "Minion"
-// and "Miss"; roles and enemies add one clip per attack and skill of their
+// Every kind has "Idle", "Walk", "Sleep", "Injured", "Died", "BeforeSkill",
+// "Minion" and "Miss"; roles and enemies add one clip per attack and skill of their
 // skill list, named by the skill id ("101-01", "8001-11"). Extra slot bodies
 // have "Idle" only. Keys:
 //   attack clip   hurt_role at each hit, attack_end at its end;

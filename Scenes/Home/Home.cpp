@@ -1,8 +1,12 @@
 #include "Scenes/Home/Home.h"
 
 #include "Components/Common/Ground.h"
+#include "Components/Common/MenuParts.h"
 #include "Components/Common/SceneTiltle.h"
 #include "Components/Dialog/DialogConatiner.h"
+#include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
+#include "Scenes/Home/Dialog/TaskBoard.h"
+#include "Scenes/Home/HomeBottombar.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scenes/Home/HomeTopbar.h"
 #include "Scenes/Home/HomeView.h"
@@ -141,9 +145,8 @@ void Home::build_gui() {
     auto* gui = make_child<dl::CanvasLayer>("GUI", LAYER_GUI);
     topbar_ = gui->add(std::make_unique<HomeTopbar>());
 
-    auto* bottom = gui->make_child<dl::Control>("Bottombar");
-    bottom->set_mouse_filter(dl::MouseFilter::Ignore);
-    bottom->set_anchors_full_rect();
+    bottombar_ = gui->add(std::make_unique<Bottombar>());
+    dl::Control* bottom = bottombar_;
     auto arrow = [&](const char* name, const char* text, double x) {
         auto* b = bottom->make_child<dl::Button>(name, text);
         b->set_auto_translate(false);
@@ -168,6 +171,18 @@ void Home::build_dialogs() {
     dl::Control* menu = part(dialogs, "BottomBarDialogContainer");
     for (const char* id : {"4001", "4003", "4004", "4005", "4006", "4007"})
         dialog(menu, id);
+    auto* board = menu->get_node_as<DialogConatiner>("4003");
+    // The framed panel goes behind the content, so the content is put first.
+    taskBoard_ = board->set_content(std::make_unique<TaskBoardContent>());
+    menu_parts::dialog_panel(board, {{4, 8}, {280, 140}});
+    taskBoard_->attach(board);
+    auto* prepare = dialog(menu, "PrepareEquipmentDialog");
+    prepare_ = prepare->set_content(std::make_unique<PrepareEquipmentDialogContent>());
+    menu_parts::dialog_panel(prepare, {{8, 6}, {272, 150}});
+    prepare_->attach(prepare);
+    prepare_->set_camp_roles(roles_);
+    taskBoard_->set_prepare(prepare_);
+    bottombar_->dialog_of = [this](const std::string& id) { return building_dialog(id); };
     dialog(menu, "GetRewardSuccessDialog");
     part(menu, "HomeEffectContainer")->hide();
     dialog(dialogs, "RepairDialog");
@@ -200,6 +215,11 @@ void Home::hand_view_its_layers() {
     }
 }
 
+DialogConatiner* Home::building_dialog(const std::string& id) const {
+    dl::Node* menu = get_node("GUI/Dialog/BottomBarDialogContainer");
+    return menu ? dynamic_cast<DialogConatiner*>(menu->get_node(id)) : nullptr;
+}
+
 // ---------------- start-up ----------------
 
 void Home::_ready() {
@@ -213,10 +233,11 @@ void Home::start_up() {
     if (AudioManager* audio = services().audio) audio->play_main_bgm("Home");
     camera_->set_position({CAMERA_X, CAMERA_Y});
     show_title();
-    // Ground props, the bottom menu and the rewards fly-in are filled by
-    // their own features; their places exist.
+    // Ground props and the rewards fly-in are filled by their own features;
+    // their places exist.
     const bool resting = roles_->init_roles();
     topbar_->init_prop_num();
+    bottombar_->render_bottom_list();
     get_node_as<Ground>("GrassGround/Ground")->render_grass();
     if (StoryAnimControl* s = services().story_anim) s->check_and_play_unfinished_story();
     handle_task_end();
@@ -239,9 +260,12 @@ void Home::handle_task_end() {
     if (!dm) return;
     const std::string source =
         dl::rec_str(dl::rec_get(dm->game_data, "battleEndTaskInfo"), "taskSource", "");
-    // The task board ("4003") and the carriage map ("4004") close their
-    // tasks themselves once they are built.
-    if (source.empty() || source == "4003" || source == "4004") return;
+    if (source == "4003") {
+        taskBoard_->handle_task_end();
+        return;
+    }
+    // The carriage map ("4004") closes its tasks itself once it is built.
+    if (source.empty() || source == "4004") return;
     dl::log::error(dl::str(ORIGIN, "完成任务来源出错 tSource = ", source));
 }
 

@@ -18,8 +18,11 @@ class Button;
 class Camera2D;
 class Sprite;
 } // namespace dl
+class Bottombar;
 class DialogConatiner;
 class HomeRoleContainer;
+class PrepareEquipmentDialogContent;
+class TaskBoardContent;
 class HomeTopbar;
 class HomeView;
 class ReviveDialogContent;
@@ -42,6 +45,11 @@ public:
     HomeRoleContainer* roles() const { return roles_; }
     ReviveDialogContent* revive() const { return revive_; }
     DialogConatiner* revive_dialog() const { return reviveDialog_; }
+    Bottombar* bottombar() const { return bottombar_; }
+    TaskBoardContent* task_board() const { return taskBoard_; }
+    PrepareEquipmentDialogContent* prepare() const { return prepare_; }
+    // The dialog of a building ("4001".."4007") or of the preparation.
+    DialogConatiner* building_dialog(const std::string& id) const;
     dl::Button* to_left_button() const { return toLeft_; }
     dl::Button* to_right_button() const { return toRight_; }
     bool started() const { return started_; }
@@ -70,6 +78,9 @@ private:
     ReviveDialogContent* revive_ = nullptr;
     DialogConatiner* reviveDialog_ = nullptr;
     SceneTiltle* title_ = nullptr;
+    Bottombar* bottombar_ = nullptr;
+    TaskBoardContent* taskBoard_ = nullptr;
+    PrepareEquipmentDialogContent* prepare_ = nullptr;
     dl::Button* toLeft_ = nullptr;
     dl::Button* toRight_ = nullptr;
 };

@@ -267,6 +267,19 @@ RoleHome* HomeRoleMth::find_role_by_pid(dl::Node* container, int64_t pid) {
     return nullptr;
 }
 
+Record HomeRoleMth::get_up_battle_roles(const Record& roleList) {
+    Record party = Record::array();
+    if (!roleList.is_array()) return party;
+    for (const Record& role : roleList) {
+        const int64_t place = dl::rec_int(role, "fightIdx", -1);
+        if (!role.is_object() || place == -1) continue;
+        Record copy = role;
+        copy["fightIdx"] = place + 1;
+        party.push_back(std::move(copy));
+    }
+    return party;
+}
+
 // ---------------- ReviveDialogContent ----------------
 
 ReviveDialogContent::ReviveDialogContent() : dl::Control("Content") {

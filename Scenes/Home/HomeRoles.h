@@ -91,6 +91,9 @@ int64_t revive_coin(const std::string& level);
 RoleHome* generate_role(dl::Node* container, const dl::Record& roleItem, dl::Vec2 posi,
                         const std::string& roleType = "home");
 RoleHome* find_role_by_pid(dl::Node* container, int64_t pid);
+// The party for a run: copies of the roles of `roleList` whose fightIdx is
+// not -1, in list order, each with fightIdx raised by one to its lane slot.
+dl::Record get_up_battle_roles(const dl::Record& roleList);
 } // namespace HomeRoleMth
 
 // The revival dialog's content (`GUI/Dialog/ReviveDialog/Bg/Content`).

@@ -1,5 +1,6 @@
 #include "Scripts/Autoplay/AutoplayPolicy.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -47,10 +48,10 @@ BotAct BotAct::key_action(std::string name, std::string what) {
 namespace {
 
 // Buttons the bot never presses on its own: they leave the game, throw a
-// save away or open the menus around the game rather than the game.
+// save away or open the menus and tools around the game rather than the game.
 bool avoided(const std::string& name) {
-    static constexpr std::array<std::string_view, 6> words = {"Quit",   "Exit",    "Delete",
-                                                              "Remove", "Setting", "Menu"};
+    static constexpr std::array<std::string_view, 7> words = {
+        "Quit", "Exit", "Delete", "Remove", "Setting", "Menu", "TestTool"};
     for (std::string_view w : words)
         if (name.find(w) != std::string::npos) return true;
     return false;
@@ -114,9 +115,13 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
 }
 
 BotAct AutoplayPolicy::any_dialog(const BotView& view, dl::Random& rng) {
-    std::vector<BotTarget> top = view.topmost_buttons();
+    // The buttons it may press, then those on the highest layer of them.
+    std::vector<BotTarget> top = view.buttons();
     std::erase_if(top, [](const BotTarget& t) { return avoided(t.node->name()); });
-    if (top.empty() || top.front().layer < LAYER_DIALOGS)
-        return BotAct::wait(10, "nothing to press");
+    int layer = 0;
+    for (const BotTarget& t : top)
+        layer = std::max(layer, t.layer);
+    std::erase_if(top, [&](const BotTarget& t) { return t.layer != layer; });
+    if (top.empty() || layer < LAYER_DIALOGS) return BotAct::wait(10, "nothing to press");
     return press(top[static_cast<size_t>(rng.pick_index(top.size()))]);
 }

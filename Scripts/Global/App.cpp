@@ -11,6 +11,7 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/SettingManager/SettingManager.h"
 #include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
+#include "Scripts/Global/TestTool/TestTool.h"
 #include "Scripts/Global/ToastManager/ToastManager.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "engine/core/log.h"
@@ -62,6 +63,7 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     toasts_ = tree.root()->make_child<ToastManager>();
     tree.root()->make_child<StoryAnimManager>();
     tree.root()->make_child<SettingManager>();
+    if (TestTool::enabled()) tree.root()->make_child<TestTool>();
 
     mobile_.start();
 

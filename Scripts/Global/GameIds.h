@@ -79,6 +79,12 @@ inline constexpr std::array<std::string_view, 13> BUFF_NAMES = {
 inline constexpr std::array<std::string_view, 8> BUFF_KINDS = {
     "once", "phy", "attack", "skill", "attackskill", "num", "phyArr", "numArr"};
 
+// The kind of each buff of BUFF_NAMES, in the same order: fixed by the
+// battle's rules, and the buff table must agree.
+inline constexpr std::array<std::string_view, 13> BUFF_NAME_KINDS = {
+    "once", "once",   "phy",    "attackskill", "attackskill", "phy",   "attack",
+    "num",  "phyArr", "phyArr", "phyArr",      "phyArr",      "phyArr"};
+
 // ---- the hooks of a sacred card ----
 
 // The moments of a fight at which a card acts, in the order the card table

@@ -77,6 +77,9 @@ TEST(AutoplayPolicy, ADialogsChoiceNeverLeavesTheGameAndRepeatsWithItsSeed) {
     button(dialogs, "DeleteButton", {0, 20});
     button(dialogs, "ConfirmButton", {0, 40});
     button(dialogs, "NextButton", {0, 60});
+    // The developer's tool floats above every dialog: never pressed.
+    auto* tools = h.root()->make_child<dl::CanvasLayer>("TestTool", 110);
+    button(tools, "TestToolButton", {200, 0});
     h.frames(1);
     BotView view(*h.tree);
     auto choices = [&](uint64_t seed) {

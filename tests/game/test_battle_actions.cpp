@@ -173,7 +173,7 @@ TEST(BattleAction, HurtEntriesAreWalkedLastFirstWithTheBonusAndUsedUpByTheirHits
     lane.frames(1);
     role->set_action_state(ActionState::Attack);
     role->role_buff_add(role, "attackDamage", 0, 3, false, 100);
-    role->role_buff_add(role, "silence", 0, 1, false, 100);
+    role->role_buff_add(role, "silence", 1, 0, false, 100); // one attack
     role->set_sp(0);
     role->set_av(0);
     struct Entry {

@@ -307,9 +307,12 @@ TEST(HandleRolePosMove, MovedUnitsWalkToTheirNewSlotAndTheMoverGoesFirst) {
     PushLane lane("ABCDE");
     UnitBattle* d = lane.units.at('D');
     lane.mth.handle_role_pos_move(*lane.container, d, true, 4, 2);
+    // The slots change at once; the rest points when the slide ends.
+    EXPECT_EQ(d->posIdx, 2);
+    EXPECT_EQ(lane.units.at('B')->posIdx, 3);
+    lane.seconds(2.0);
     EXPECT_DOUBLE_EQ(d->newPosX, lane.slot_x(true, 2));
     EXPECT_DOUBLE_EQ(lane.units.at('B')->newPosX, lane.slot_x(true, 3));
-    lane.seconds(2.0);
     EXPECT_DOUBLE_EQ(d->position().x, lane.slot_x(true, 2));
     EXPECT_DOUBLE_EQ(lane.units.at('C')->position().x, lane.slot_x(true, 4));
 }

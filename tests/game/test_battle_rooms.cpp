@@ -127,13 +127,17 @@ TEST_P(RoomLastFightTest, TheWonFightOfTheLastFightRoomLeadsOnByTheBoss) {
     EXPECT_EQ(complate, c.runWon);
     EXPECT_EQ(mapStep, !c.runWon);
     EXPECT_EQ(b->gui().battleEndDialog->opened, c.runWon);
-    // Counted once: by the map step's save or by the end of the run.
-    EXPECT_EQ(dl::rec_int(battle.battle_data["statisticData"], "battleNum", 0), 1);
-    if (c.runWon)
+    // Counted once: by the map step's save or by the end of the run. The end
+    // dialog hands a finished run over (the working record is reset) and
+    // records the count with the finished task.
+    if (c.runWon) {
         EXPECT_TRUE(b->gui().battleEndDialog->lastIsSuccess);
-    else
+        EXPECT_EQ(dl::rec_int(dm.game_data["battleEndTaskInfo"], "battleNum", 0), 1);
+    } else {
         EXPECT_TRUE(b->gui().mapBtn->hasOpenMap());
-    EXPECT_TRUE(dl::rec_bool(battle.battle_data["mapData"][0][1], "closed", false));
+        EXPECT_EQ(dl::rec_int(battle.battle_data["statisticData"], "battleNum", 0), 1);
+        EXPECT_TRUE(dl::rec_bool(battle.battle_data["mapData"][0][1], "closed", false));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,8 +261,10 @@ TEST_F(RoomFightTest, AScenesRoomsAreCrossedToTheEndOfTheRun) {
     }
     EXPECT_TRUE(b->gui().battleEndDialog->opened);
     EXPECT_TRUE(b->gui().battleEndDialog->lastIsSuccess);
-    // The chosen room 2 by its map step, room 3 by the end of the run.
-    EXPECT_EQ(dl::rec_int(battle.battle_data["statisticData"], "battleNum", 0), 2);
+    // The chosen room 2 by its map step, room 3 by the end of the run. The
+    // end dialog hands the run over (the working record is reset) and
+    // records the count with the finished task.
+    EXPECT_EQ(dl::rec_int(dm.game_data["battleEndTaskInfo"], "battleNum", 0), 2);
     EXPECT_NEAR(room->currentPosOffset, 0.2, 1e-9);
 }
 

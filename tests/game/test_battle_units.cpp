@@ -51,7 +51,7 @@ TEST(BattleUnitKinds, EveryUnitIdOfTheTableHasItsPathAndClass) {
 TEST(BattleUnitKinds, EveryClipKeyNamesAnOperationOfTheUnitOrItsBehaviour) {
     Lane lane;
     std::vector<std::string> paths = {BIG_ITEM_PATH};
-    for (const UnitKind& kind : battle_unit_kinds(role_tables()))
+    for (const BattleUnitKind& kind : battle_unit_kinds(role_tables()))
         paths.push_back(unit_path(kind.id, kind.isEnemy));
     int keys = 0;
     for (const std::string& path : paths) {
@@ -77,12 +77,12 @@ TEST(BattleUnitKinds, EveryClipKeyNamesAnOperationOfTheUnitOrItsBehaviour) {
 
 TEST(BattleUnitKinds, ClipsCoverTheNamedActionsAndEveryAttackAndSkillById) {
     Lane lane;
-    for (const UnitKind& kind : battle_unit_kinds(role_tables())) {
+    for (const BattleUnitKind& kind : battle_unit_kinds(role_tables())) {
         std::unique_ptr<dl::Node> node =
             dl::scene_registry().instance(unit_path(kind.id, kind.isEnemy));
         auto* unit = dynamic_cast<UnitBattle*>(node.get());
         for (const char* clip :
-             {"Idle", "Walk", "Injured", "Died", "BeforeSkill", "Minion", "Miss"})
+             {"Idle", "Walk", "Sleep", "Injured", "Died", "BeforeSkill", "Minion", "Miss"})
             EXPECT_TRUE(unit->behaviour()->has_clip(clip)) << kind.id << " " << clip;
         for (const auto& [skillId, skill] : role_table("ROLE_SKILL_DATA").items()) {
             if (skillId.rfind(kind.id + "-", 0) != 0) continue;

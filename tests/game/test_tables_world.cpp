@@ -215,6 +215,8 @@ TEST(WorldTables, ChecksStopABrokenTable) {
          [](Record& t) { t["slow"]["type"] = "phys"; }, "unknown value \"phys\""},
         {"buff row missing", "BATTLE_INFO_BUFF_DATA", [](Record& t) { t.erase("armor"); },
          "missing buff row"},
+        {"buff of another kind than the battle's", "BATTLE_INFO_BUFF_DATA",
+         [](Record& t) { t["sleep"]["type"] = "attack"; }, "must be \"phy\""},
         {"road with two levels", "BATTLE_INFO_ROAD_DATA",
          [](Record& t) { t["fireRoad"]["level"].erase(2); }, "levels 1, 2 and 3"},
         {"weather of a skill without a skill row", "BATTLE_INFO_WEATHER_DATA",

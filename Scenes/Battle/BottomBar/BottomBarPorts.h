@@ -7,6 +7,7 @@
 // the units find no control and their setters only store the values.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/record.h"
 
@@ -37,6 +38,9 @@ class NormalControlPort {
 public:
     virtual ~NormalControlPort() = default;
     virtual int64_t rolePid() const = 0;
+    // A card of the role took effect: the first of the entry's card slots
+    // that holds `sacredId` plays its "execute" clip (nothing when none does).
+    virtual void play_eq_sacred_execute_effect(const std::string& sacredId) { (void)sacredId; }
 };
 
 class FightPanelPort {

@@ -53,10 +53,6 @@ DialogueDialogContent::DialogueDialogContent() : dl::Control("Content") {
     quiet(this);
 }
 
-BattleEndDialogContent::BattleEndDialogContent() : dl::Control("Content") {
-    quiet(this);
-}
-
 TipsContainer::TipsContainer() : dl::Control("TipsContainer") {
     quiet(this);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The contents of the battle's dialogs and banners as the rules see them
 // until their own screens are built: the map dialog's data slots
-// (`render_map` fills them as the map will show them), the dialogue dialog,
-// the end dialog and the banners of `GUI/TipsContainer`. They show nothing;
+// (`render_map` fills them as the map will show them), the dialogue dialog
+// and the banners of `GUI/TipsContainer`. They show nothing;
 // each remembers what it was last asked, so the rules can be followed in
 // tests.
 
@@ -10,6 +10,9 @@
 #include <string>
 
 #include "Scenes/Battle/BattleInterfacePorts.h"
+// The end dialog has its own screen now; callers that reach it through this
+// header keep working.
+#include "Scenes/Battle/Dialog/BattleEndDialog.h"
 #include "Scripts/Global/MapDialogItems.h"
 #include "engine/core/record.h"
 #include "engine/render/canvas_item.h"
@@ -51,19 +54,6 @@ public:
         lastDialogueId = dialogueId;
     }
     std::string lastDialogueId;
-};
-
-// `GUI/Dialog/BattleEndDialog/Bg/Content`.
-class BattleEndDialogContent : public dl::Control, public BattleEndDialogPort {
-public:
-    BattleEndDialogContent();
-    const char* class_name() const override { return "BattleEndDialogContent"; }
-    void open_battle_end_dialog(bool isSuccess) override {
-        opened = true;
-        lastIsSuccess = isSuccess;
-    }
-    bool opened = false;
-    bool lastIsSuccess = false;
 };
 
 // `GUI/TipsContainer`.

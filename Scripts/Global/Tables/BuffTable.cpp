@@ -18,6 +18,10 @@ void check_buffs(const Record& table, const StaticTables&, TableCheck& check) {
         }
         need_one_of(at, row, "type", kBuffTypes);
         const std::string type = dl::rec_str(row, "type", "");
+        // The battle's rules fix each key's kind.
+        for (size_t i = 0; i < BUFF_NAMES.size(); ++i)
+            if (BUFF_NAMES[i] == key && !type.empty() && type != BUFF_NAME_KINDS[i])
+                (at / "type").fail(dl::str("must be \"", BUFF_NAME_KINDS[i], "\""));
         const bool list = type == "phyArr" || type == "numArr";
         for (std::string_view f : {"time", "num"}) {
             const Record* v = need(at, row, f);

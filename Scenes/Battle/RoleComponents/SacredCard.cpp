@@ -1,0 +1,270 @@
+#include "Scenes/Battle/RoleComponents/SacredCard.h"
+#include "Scripts/Global/GameIds.h"
+
+#include <cmath>
+#include <map>
+
+#include "Scenes/Battle/BattleInterfacePorts.h"
+#include "Scenes/Battle/BattleUnitTimeline.h"
+#include "Scenes/Battle/Role/RoleBattle.h"
+#include "Scenes/Battle/RoleComponents/BuffManage.h"
+#include "Scenes/Battle/RoleComponents/SacredCardPorts.h"
+#include "Scenes/Battle/RoleComponents/SacredManage.h"
+#include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/UnitBehaviour.h"
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/Utils.h"
+#include "Scripts/Method/BattleRoleMth.h"
+#include "engine/core/random.h"
+
+using dl::Record;
+
+// ---------------- the registry ----------------
+
+namespace {
+
+using Registry = std::map<std::string, std::shared_ptr<const SacredCard>, std::less<>>;
+
+Registry& registry() {
+    static Registry cards;
+    static bool builtIn = false;
+    if (!builtIn) {
+        // Set first: the built-in registrations come back through here.
+        builtIn = true;
+        register_generic_sacred_cards();
+    }
+    return cards;
+}
+
+} // namespace
+
+std::shared_ptr<const SacredCard> register_sacred_card(const std::string& cardId,
+                                                       std::shared_ptr<const SacredCard> card) {
+    Registry& cards = registry();
+    std::shared_ptr<const SacredCard> before;
+    auto it = cards.find(cardId);
+    if (it != cards.end()) {
+        before = std::move(it->second);
+        cards.erase(it);
+    }
+    if (card) cards.emplace(cardId, std::move(card));
+    return before;
+}
+
+const SacredCard* find_sacred_card(std::string_view cardId) {
+    const Registry& cards = registry();
+    auto it = cards.find(cardId);
+    return it == cards.end() ? nullptr : it->second.get();
+}
+
+// ---------------- the call ----------------
+
+SacredCardCall::SacredCardCall(SacredManage& engine, UnitBattle& holder, std::string cardId,
+                               CardHook hook, SacredHookArgs& args)
+    : engine_(engine), holder_(holder), cardId_(std::move(cardId)), hook_(hook), args_(args) {}
+
+const Record& SacredCardCall::param() const {
+    return args_.param;
+}
+
+std::vector<HitRecord>* SacredCardCall::hurt_list() const {
+    return args_.hurtList;
+}
+
+UnitBattle* SacredCardCall::killed_unit() const {
+    return args_.node;
+}
+
+bool SacredCardCall::is_own_move() const {
+    return dl::rec_str(args_.param, "type", "") == "PosIdxMoveActive";
+}
+
+RoleBattle* SacredCardCall::holder_role() const {
+    return dynamic_cast<RoleBattle*>(&holder_);
+}
+
+SacredCardPorts& SacredCardCall::ports() const {
+    return engine_.ports();
+}
+
+RoleContainer* SacredCardCall::lane() const {
+    return holder_.role_container();
+}
+
+// ---- units ----
+
+bool SacredCardCall::is_enemy_side(CardSide side) const {
+    return side == CardSide::Own ? holder_.is_enemy() : !holder_.is_enemy();
+}
+
+UnitBattle* SacredCardCall::front_unit(CardSide side) const {
+    RoleContainer* c = lane();
+    return c ? BattleRoleMth().get_role_real_frist_pos(*c, is_enemy_side(side)) : nullptr;
+}
+
+std::vector<UnitBattle*> SacredCardCall::units(CardSide side) const {
+    RoleContainer* c = lane();
+    return c ? BattleRoleMth().get_all_roles(*c, is_enemy_side(side)) : std::vector<UnitBattle*>{};
+}
+
+UnitBattle* SacredCardCall::unit_on_slot(CardSide side, int64_t slot) const {
+    RoleContainer* c = lane();
+    if (!c || slot < 1 || slot > DataManager::BATTLE_MAX_POSI) return nullptr;
+    return BattleRoleMth().find_role_by_posidx(*c, slot, is_enemy_side(side));
+}
+
+UnitBattle* SacredCardCall::random_unit(CardSide side) const {
+    std::vector<UnitBattle*> all = units(side);
+    if (all.empty()) return nullptr;
+    return all[static_cast<size_t>(dl::rng().pick_index(all.size()))];
+}
+
+bool SacredCardCall::living_target(const HitRecord& hit) {
+    const UnitBattle* unit = hit.node.get();
+    return unit && !unit->is_died();
+}
+
+// ---- buffs ----
+
+void SacredCardCall::buff(UnitBattle& unit, const std::string& key, double time,
+                          double amount) const {
+    unit.role_buff_add(&holder_, key, time, amount, false, 100);
+}
+
+void SacredCardCall::buff_passive(UnitBattle& unit, const std::string& key, double time,
+                                  double amount, int64_t probability) const {
+    unit.role_buff_add(&holder_, key, time, amount, true, probability);
+}
+
+void SacredCardCall::fight_long(const std::string& key, double amount) const {
+    buff(holder_, key, 999, amount);
+}
+
+void SacredCardCall::armour(double amount) const {
+    armour(holder_, amount);
+}
+
+void SacredCardCall::armour(UnitBattle& unit, double amount) const {
+    buff(unit, "armor", 0, amount);
+}
+
+void SacredCardCall::withdraw(const std::string& key, double amount) const {
+    holder_.buff_manage()->remove_arr_buff_item(key, amount);
+}
+
+void SacredCardCall::change_resistance(std::string_view key, int64_t delta) const {
+    Record& resistance = holder_.buff_manage()->debuffResistance;
+    if (!resistance.is_object()) resistance = Record::object();
+    const std::string k(key);
+    resistance[k] = dl::rec_int(resistance, k, 0) + delta;
+}
+
+// ---- hp, sp, av ----
+
+void SacredCardCall::injure(UnitBattle& unit, int64_t amount) const {
+    unit.role_injured(amount, 0, -1, false);
+}
+
+void SacredCardCall::injure_as_holder(UnitBattle& unit, int64_t amount) const {
+    unit.role_injured(amount, 0, holder_.unit_id(), holder_.is_enemy());
+}
+
+void SacredCardCall::recover(UnitBattle& unit, std::string_view kind, int64_t amount) const {
+    unit.role_recovery(kind, amount);
+}
+
+void SacredCardCall::recover(std::string_view kind, int64_t amount) const {
+    recover(holder_, kind, amount);
+}
+
+// ---- signals ----
+
+void SacredCardCall::signal() const {
+    engine_.sacredTipList.push_back(cardId_);
+}
+
+void SacredCardCall::signal_on(UnitBattle& unit) const {
+    if (SacredManage* other = unit.sacred_manage()) other->sacredTipList.push_back(cardId_);
+}
+
+// ---- state ----
+
+Record& SacredCardCall::fight_value(const std::string& key) const {
+    return engine_.priviteProps[cardId_][key];
+}
+
+Record& SacredCardCall::run_value(const std::string& key) const {
+    return engine_.privitePerpetualProps[cardId_][key];
+}
+
+// ---- the bound skill ----
+
+const std::string& SacredCardCall::bound_skill() const {
+    return engine_.bound_skill(cardId_);
+}
+
+std::string SacredCardCall::bound_skill_level() const {
+    RoleBattle* role = holder_role();
+    if (!role) return "";
+    return dl::rec_str(dl::rec_get(role->roleInfo.skill, bound_skill()), "level", "");
+}
+
+Record* SacredCardCall::skill_entry(const std::string& skillId, const std::string& level) const {
+    Record* skills = ports().working_skill_table();
+    if (!skills || !skills->is_object()) return nullptr;
+    auto skill = skills->find(skillId);
+    if (skill == skills->end() || !skill->is_object()) return nullptr;
+    auto entry = skill->find(level);
+    return entry == skill->end() || !entry->is_object() ? nullptr : &*entry;
+}
+
+Record* SacredCardCall::bound_skill_entry() const {
+    return skill_entry(bound_skill(), bound_skill_level());
+}
+
+void SacredCardCall::damage_range_add(Record& entry, double n) const {
+    entry["hp"] = Utils().get_new_damage_str(dl::rec_str(entry, "hp", "0-0"), "+", n);
+}
+
+void SacredCardCall::damage_range_times(Record& entry, double n) const {
+    entry["hp"] = Utils().get_new_damage_str(dl::rec_str(entry, "hp", "0-0"), "*", n);
+}
+
+void SacredCardCall::free_cast() const {
+    RoleBattle* role = holder_role();
+    RoleContainer* c = lane();
+    if (!role || !c || !c->timeline()) return;
+    SkillCmd cmd;
+    cmd.pid = role->roleInfo.pid;
+    cmd.isEnemy = false;
+    cmd.skillId = bound_skill();
+    cmd.skillLevel = bound_skill_level();
+    cmd.posIdx = -1;
+    cmd.skIsEnemy = true;
+    c->timeline()->add_skill_cmd(cmd);
+}
+
+bool SacredCardCall::is_hit_of_bound_skill() const {
+    return hook_ == CardHook::HurtStart && !bound_skill().empty() &&
+           dl::rec_str(args_.param, "skillId", "") == bound_skill();
+}
+
+const std::string& SacredCardCall::current_skill() const {
+    return holder_.behaviour()->skillId;
+}
+
+// ---- the run ----
+
+int64_t SacredCardCall::run_dew() const {
+    BattleRewardsPort* rewards = ports().battle_rewards();
+    return rewards ? rewards->realDewNum() : 0;
+}
+
+void SacredCardCall::add_dew(int64_t amount, dl::Vec2 from, dl::Vec2 spread) const {
+    if (BattleRewardsPort* rewards = ports().battle_rewards())
+        rewards->add_rewards("dew", amount, from, spread);
+}
+
+dl::Vec2 SacredCardCall::screen_position(const UnitBattle& unit) {
+    return unit.global_transform_with_canvas().xform({0, 0});
+}

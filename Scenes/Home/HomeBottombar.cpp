@@ -1,0 +1,127 @@
+#include "Scenes/Home/HomeBottombar.h"
+
+#include "Components/Common/BaseButton.h"
+#include "Components/Common/Build.h"
+#include "Components/Dialog/DialogConatiner.h"
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/GameIds.h"
+#include "Scripts/Global/ServiceSlot.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/ToastQueue.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+
+using dl::Record;
+
+namespace {
+
+constexpr const char* FOLDER = "Assets/Images/Home/GUI/BottomBar/";
+// The items stand in a row from the left part of the bar.
+constexpr double ROW_X = -20;
+constexpr double ROW_Y = 138;
+
+} // namespace
+
+BottombarItem::BottombarItem() : dl::Control("BottombarItem") {
+    set_size({SIZE, SIZE});
+    image_ = make_child<dl::TextureRect>("Image");
+    image_->set_expand(true);
+    image_->set_size({SIZE, SIZE});
+    image_->set_mouse_filter(dl::MouseFilter::Ignore);
+    titleBox_ = build::pass_through(this, "Title", {{-8, -9}, {SIZE + 16, 9}});
+    title_ = build::label(titleBox_, "Label", "", {0, 0});
+    title_->set_size({SIZE + 16, 9});
+    title_->set_align(dl::Label::Align::Center);
+    repair_ = build::label(this, "RepairLable", "HomeScene_Bottombar_Repair", {-8, -9});
+    repair_->set_size({SIZE + 16, 9});
+    repair_->set_align(dl::Label::Align::Center);
+    button_ = make_child<BaseButton>("BaseButton");
+    button_->set_size({SIZE, SIZE});
+    for (auto mode : {dl::ButtonDrawMode::Normal, dl::ButtonDrawMode::Hover,
+                      dl::ButtonDrawMode::Pressed, dl::ButtonDrawMode::Disabled})
+        button_->set_look(mode, dl::ButtonLook{});
+    button_->set_self_effect_node(this);
+    button_->pressed.connect(this, &BottombarItem::on_pressed);
+}
+
+void BottombarItem::render_item(const std::string& itemKey, int64_t itemState, int64_t idx) {
+    bottomItemId = itemKey;
+    bottomItemState = itemState;
+    bottomIdx = idx;
+    set_position({124 + static_cast<double>(idx + 1) * (10 + size().x), 6});
+    if (itemState == stored(BuildingState::Locked)) {
+        image_->set_texture_path(std::string(FOLDER) + "bottom-bar-lock");
+        titleBox_->hide();
+        repair_->hide();
+    } else if (itemState == stored(BuildingState::Repairable)) {
+        image_->set_texture_path(std::string(FOLDER) + "bottom-bar-repair");
+        titleBox_->hide();
+        repair_->show();
+    } else {
+        image_->set_texture_path(std::string(FOLDER) + itemKey);
+        title_->set_text(dl::str("DataInfo_HomeBottomDist_", itemKey, "_Name"));
+        titleBox_->show();
+        repair_->hide();
+    }
+}
+
+void BottombarItem::on_pressed() {
+    if (isRepairing) return;
+    if (bottomItemState == stored(BuildingState::Locked)) {
+        if (ToastQueue* toasts = need_service(SLOT_TOASTS, "BottombarItem"))
+            toasts->add_toast_info("ToastInfo_noUnlock");
+    } else if (bottomItemState == stored(BuildingState::Repairable)) {
+        if (on_repair) on_repair(*this);
+    } else if (on_open) {
+        on_open(*this);
+    }
+}
+
+// ---------------- Bottombar ----------------
+
+Bottombar::Bottombar() : dl::Control("Bottombar") {
+    set_mouse_filter(dl::MouseFilter::Ignore);
+    set_anchors_full_rect();
+    holder_ = build::pass_through(this, "ItemContainer", {{ROW_X, ROW_Y}, {288, 24}});
+}
+
+std::vector<BottombarItem*> Bottombar::items() const {
+    std::vector<BottombarItem*> out;
+    for (const auto& c : holder_->children())
+        if (auto* i = dynamic_cast<BottombarItem*>(c.get()); i && !i->is_queued_for_deletion())
+            out.push_back(i);
+    return out;
+}
+
+BottombarItem* Bottombar::item(const std::string& id) const {
+    for (BottombarItem* i : items())
+        if (i->bottomItemId == id) return i;
+    return nullptr;
+}
+
+void Bottombar::render_bottom_list() {
+    for (BottombarItem* i : items())
+        i->remove_and_queue_free();
+    const DataManager* dm = services().data;
+    const Record& menu = dm ? dl::rec_get(dm->game_data, "bottomMenu") : Record();
+    if (!menu.is_object()) return;
+    int64_t idx = 0;
+    for (const auto& [id, state] : menu.items()) {
+        auto* item = holder_->add(std::make_unique<BottombarItem>());
+        item->set_name(id);
+        item->render_item(id, dl::rec_int(state, stored(BuildingState::Locked)), idx++);
+        item->on_open = [this](BottombarItem& it) { open_building(it); };
+        item->on_repair = [this](BottombarItem& it) {
+            if (on_repair) on_repair(it.bottomItemId);
+        };
+    }
+}
+
+void Bottombar::open_building(BottombarItem& item) {
+    DialogConatiner* d = dialog_of ? dialog_of(item.bottomItemId) : nullptr;
+    if (!d) {
+        dl::log::error(dl::str("[Bottombar] no dialog for building ", item.bottomItemId));
+        return;
+    }
+    d->open_dialog("default", item.global_position() + item.size() * 0.5);
+}

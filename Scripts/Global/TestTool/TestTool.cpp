@@ -1,0 +1,167 @@
+#include "Scripts/Global/TestTool/TestTool.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Components/Common/BaseButton.h"
+#include "Components/Common/Build.h"
+#include "Components/Common/MenuParts.h"
+#include "Components/Dialog/DialogConatiner.h"
+#include "Scenes/Battle/BattleInterfacePorts.h"
+#include "Scenes/Battle/UnitBattle.h"
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/FlowManager.h"
+#include "Scripts/Global/LoadManager.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/TestGame.h"
+#include "Scripts/Global/ToastQueue.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/platform/paths.h"
+#include "engine/text/rich_text.h"
+#include "engine/ui/controls.h"
+
+#ifndef DEWLANE_TEST_TOOL
+#define DEWLANE_TEST_TOOL 0
+#endif
+
+namespace {
+
+constexpr const char* ORIGIN = "[TestTool] ";
+constexpr dl::Rect2 PANEL{{64, 16}, {160, 130}};
+
+// Every unit of the party in the battle on show.
+template <class Fn> void each_party_unit(dl::SceneTree* tree, Fn fn) {
+    dl::Node* units = tree ? tree->root()->get_node_or_null("Battle/RoleContainer") : nullptr;
+    if (!units) return;
+    for (const auto& child : units->children())
+        if (auto* u = dynamic_cast<UnitBattle*>(child.get()); u && !u->is_enemy()) fn(*u);
+}
+
+} // namespace
+
+bool TestTool::enabled() {
+    return DEWLANE_TEST_TOOL != 0;
+}
+
+TestTool::TestTool() : dl::CanvasLayer("TestTool", LAYER_TEST_TOOL) {
+    fps_ = build::plain_label(this, "GameInfoLabel", "FPS: 0\n", {2, 2});
+    BaseButton* open =
+        menu_parts::button(this, "TestToolButton", "TestTool_Open", {{2, 14}, {30, 12}});
+    dialog_ = build::dialog(this, "TestToolDialog", PANEL);
+    menu_parts::dialog_panel(dialog_, PANEL);
+    open->pressed.connect(this, "_on_TestToolButton_pressed", [this] {
+        dialog_->open_dialog("center", {0, 0});
+    });
+    const struct {
+        const char* name;
+        const char* key;
+        void (TestTool::*fn)();
+    } buttons[] = {
+        {"Button", "TestTool_Button", &TestTool::_on_Button_pressed},
+        {"Button2", "TestTool_Button2", &TestTool::_on_Button2_pressed},
+        {"Button3", "TestTool_Button3", &TestTool::_on_Button3_pressed},
+        {"Button4", "TestTool_Button4", &TestTool::_on_Button4_pressed},
+        {"Button5", "TestTool_Button5", &TestTool::_on_Button5_pressed},
+        {"Button6", "TestTool_Button6", &TestTool::_on_Button6_pressed},
+    };
+    double y = 8;
+    for (const auto& b : buttons) {
+        menu_parts::button(dialog_->Content(), b.name, b.key, {{10, y}, {140, 14}})
+            ->pressed.connect(this, b.fn);
+        y += 16;
+    }
+    menu_parts::button(dialog_->Content(), "CloseButton", "GlobalInfo_CloseModal_Close",
+                       {{56, 108}, {48, 14}})
+        ->pressed.connect(this, "_on_CloseButton_pressed", [this] { dialog_->close_dialog(); });
+    overwrite_ = menu_parts::confirm_dialog(this, "OverwriteModal", {288, 162});
+    overwrite_->dialog_before_open.connect(this, "_on_OverwriteModal_before_open", [this] {
+        overwrite_->get_node_as<dl::RichTextLabel>("Bg/Content/Text")
+            ->set_translation_key("TestTool_OverwriteSlot4");
+    });
+    overwrite_->get_node_as<BaseButton>("Bg/Content/OkButton")
+        ->pressed.connect(this, "_on_OverwriteModal_OkButton_pressed", [this] {
+            overwrite_->close_dialog();
+            write_test_game_and_restart();
+        });
+}
+
+void TestTool::_enter_tree() {
+    set_process(true);
+}
+
+bool TestTool::is_opened() const {
+    return dialog_->visible() || overwrite_->visible();
+}
+
+void TestTool::_process(double delta) {
+    // The frame rate over the last half second, as a whole number.
+    fpsTime_ += delta;
+    ++fpsFrames_;
+    if (fpsTime_ < 0.5) return;
+    fps_->set_text(dl::str("FPS: ", std::lround(fpsFrames_ / fpsTime_), "\n"));
+    fpsTime_ = 0;
+    fpsFrames_ = 0;
+}
+
+bool TestTool::in_battle() const {
+    const DataManager* dm = services().data;
+    return dm && dl::rec_str(dm->game_data, "scene", "") == "battle" && tree() &&
+           tree()->root()->get_node_or_null("Battle");
+}
+
+void TestTool::_on_Button_pressed() {
+    // Writing over a game in the fourth slot is asked first.
+    const DataManager* dm = services().data;
+    const bool used =
+        dm && dl::rec_str(dm->slot_game_record(TEST_GAME_SLOT), "type", "empty") != "empty";
+    if (used) {
+        overwrite_->open_dialog("center");
+        return;
+    }
+    write_test_game_and_restart();
+}
+
+void TestTool::write_test_game_and_restart() {
+    DataManager* dm = services().data;
+    std::string why;
+    if (!dm || !write_test_game(*dm, &why)) {
+        dl::log::warn(dl::str(ORIGIN, "the test game was not written: ", why));
+        return;
+    }
+    if (LoadManager* load = services().load) load->goto_scene(LoadManager::MAIN_MENU, "line");
+    dialog_->close_dialog();
+}
+
+void TestTool::_on_Button2_pressed() {
+    if (ToastQueue* toasts = services().toasts) toasts->add_toast_info(dl::user_data_dir());
+}
+
+void TestTool::_on_Button3_pressed() {
+    if (in_battle()) {
+        dl::Node* bar = tree()->root()->get_node_or_null("Battle/GUI/Topbar/BattleRewards");
+        if (auto* rewards = dynamic_cast<BattleRewardsPort*>(bar))
+            rewards->add_rewards("dew", 130, {150, 70}, {0, 0});
+    }
+    dialog_->close_dialog();
+}
+
+void TestTool::_on_Button4_pressed() {
+    if (FlowManager* flow = services().flow) flow->save_main_menu_resolution("432x243");
+}
+
+void TestTool::_on_Button5_pressed() {
+    if (!in_battle()) return;
+    // At most 10 hp each, never below 1 hp; a unit at 1 hp or dead is left.
+    each_party_unit(tree(), [](UnitBattle& u) {
+        if (u.is_died() || u.hp() <= 1) return;
+        u.role_injured(std::min<int64_t>(u.hp() - 1, 10), 0, -1, false);
+    });
+    dialog_->close_dialog();
+}
+
+void TestTool::_on_Button6_pressed() {
+    if (!in_battle()) return;
+    each_party_unit(tree(), [](UnitBattle& u) { u.role_recovery("hp", 15); });
+    dialog_->close_dialog();
+}
