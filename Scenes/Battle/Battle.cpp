@@ -10,10 +10,13 @@
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/FightEffectContainer.h"
+#include "Scenes/Battle/Road/RoadBuffContainer.h"
+#include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleFXContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
@@ -97,6 +100,13 @@ public:
     void switch_to_battle_rewards_bar() override {
         battle_.gui().topbar->switch_to_battle_rewards_bar();
     }
+    void play_weather_effect(const Record& weatherParam) override {
+        if (WeatherPanel* weather = battle_.weather_panel())
+            weather->play_weather_effect(weatherParam);
+    }
+    void update_battle_road_time(double d) override {
+        if (RoadPanel* roads = battle_.road_panel()) roads->update_battle_road_time(d);
+    }
 
 private:
     const Battle& battle_;
@@ -160,7 +170,7 @@ void Battle::build_world() {
     shake_ = camera_->make_child<ShakeEffect>("ShakeEffect");
 
     room_ = add(std::make_unique<RoomContainer>(this));
-    lane_part(this, "RoadBuffContainer");
+    roadVisuals_ = add(std::make_unique<RoadBuffContainer>());
     roles_ = make_child<BattleLane>();
     frontGround_ = repeating_layer(this, "FrontGround", 1, 8, FRONT_TOP, 162 - FRONT_TOP);
     auto* fightEffects = make_child<FightEffectContainer>();
@@ -181,8 +191,8 @@ void Battle::build_gui() {
 
     // The lane's interface parts, drawn first, under the bars.
     part(layer, "FireFlyBgContainer")->make_child<dl::Node2D>("Effect");
-    lane_panel(layer, "RoadPanel");
-    lane_panel(layer, "WeatherPanel");
+    roadPanel_ = lane_panel(layer, "RoadPanel")->add(std::make_unique<RoadPanel>());
+    weatherPanel_ = lane_panel(layer, "WeatherPanel")->add(std::make_unique<WeatherPanel>());
     lane_panel(layer, "PosIdxNumPanel");
     lane_panel(layer, "SkillTipArrowPanel");
     lane_panel(layer, "SelectSkillPanel");
@@ -212,6 +222,13 @@ void Battle::hand_lane_its_parts() {
     roles_->set_timeline_node(gui_.timeline);
     roles_->set_fight_panel(gui_.bottomBar->fight_panel());
     roles_->set_normal_panel(gui_.bottomBar->normal_panel());
+    roadVisuals_->set_lane(roles_);
+    roadPanel_->set_lane(roles_);
+    roadPanel_->set_visuals(roadVisuals_);
+    roadPanel_->set_schedule(&gui_.timeline->schedule());
+    weatherPanel_->set_room(room_);
+    weatherPanel_->set_effects(roles_->fight_effects());
+    weatherPanel_->set_schedule(&gui_.timeline->schedule());
     unitPorts_ = std::make_unique<BattlePorts>(*this);
     roles_->set_unit_ports(unitPorts_.get());
     RoomContainer* room = room_;

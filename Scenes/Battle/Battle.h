@@ -42,6 +42,9 @@ class RoomContainer;
 class TimeLine;
 class BattleTimeLinePorts;
 class BattlePorts;
+class RoadPanel;
+class RoadBuffContainer;
+class WeatherPanel;
 class ShakeEffect;
 class Topbar;
 class BattleRewards;
@@ -131,6 +134,11 @@ public:
     dl::Sprite* background(int n) const { return backgrounds_[n - 1]; } // 1..3
     dl::Sprite* front_ground() const { return frontGround_; }
     dl::Tween* tween() const { return tween_; }
+    // The road visuals (RoadBuffContainer) and the road tiles (GUI/RoadPanel).
+    RoadBuffContainer* road_visuals() const { return roadVisuals_; }
+    RoadPanel* road_panel() const { return roadPanel_; }
+    // The weather of the fight (GUI/WeatherPanel).
+    WeatherPanel* weather_panel() const { return weatherPanel_; }
     const BattleGui& gui() const { return gui_; }
 
     // ---- the start-up, by step ----
@@ -168,6 +176,9 @@ private:
     RoomContainer* room_ = nullptr;
     BattleLane* roles_ = nullptr;
     dl::Tween* tween_ = nullptr;
+    RoadBuffContainer* roadVisuals_ = nullptr;
+    RoadPanel* roadPanel_ = nullptr;
+    WeatherPanel* weatherPanel_ = nullptr;
     BattleGui gui_;
     bool panning_ = false;
     std::unique_ptr<ServiceSlot<BattleRewardCounts>> rewardsSlot_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
@@ -40,13 +41,14 @@ void BattlePorts::play_sound(const std::string& name) {
 
 void BattlePorts::add_skill_arrow(const std::string& /*delayType*/, int64_t /*eid*/,
                                   bool /*isEnemy*/, double /*duration*/,
-                                  const dl::Record& /*targets*/) {
+                                  const dl::Record& /*targets*/, double /*elapsed*/) {
     // The intent arrows come with the skill-arrow panel.
 }
 
-void BattlePorts::delete_one_arrow_by_delay_type(const std::string& /*delayType*/, int64_t /*eid*/,
-                                                 bool /*isEnemy*/) {
+double BattlePorts::delete_one_arrow_by_delay_type(const std::string& /*delayType*/,
+                                                   int64_t /*eid*/, bool /*isEnemy*/) {
     // The intent arrows come with the skill-arrow panel.
+    return 0.0;
 }
 
 void BattlePorts::delete_one_skill_arrow(int64_t /*unitId*/, bool /*isEnemy*/) {
@@ -61,7 +63,22 @@ void BattlePorts::refresh_skill_panel_mask() {
     // The skill-selection panel comes with the fight controls.
 }
 
+// ---------------- lane ----------------
+
+void BattlePorts::trigger_road_item_hook(int64_t posIdx, bool isEnemy, const std::string& hookType,
+                                         int64_t unitId) {
+    RoadPanel* roads = battle_.road_panel();
+    RoadControlItem* tile = roads ? roads->get_road_item(posIdx, isEnemy) : nullptr;
+    if (tile) tile->trigger_road_item_hook(hookType, unitId, isEnemy);
+}
+
 // ---------------- room ----------------
+
+void BattlePorts::generate_ground_destructible_prop(const std::string& image, double posX,
+                                                    bool inNextRoom) {
+    if (RoomContainer* room = battle_.room())
+        room->generate_ground_destructible_prop(image, posX, inNextRoom);
+}
 
 void BattlePorts::handle_fight_success() {
     if (RoomContainer* room = battle_.room()) room->handle_fight_success();

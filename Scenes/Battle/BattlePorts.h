@@ -31,14 +31,22 @@ public:
 
     // ---- interface ----
     void add_skill_arrow(const std::string& delayType, int64_t eid, bool isEnemy, double duration,
-                         const dl::Record& targets) override;
-    void delete_one_arrow_by_delay_type(const std::string& delayType, int64_t eid,
-                                        bool isEnemy) override;
+                         const dl::Record& targets, double elapsed) override;
+    double delete_one_arrow_by_delay_type(const std::string& delayType, int64_t eid,
+                                          bool isEnemy) override;
     void delete_one_skill_arrow(int64_t unitId, bool isEnemy) override;
     void clear_select_skill_panel(bool isEnemy, int64_t posIdx) override;
     void refresh_skill_panel_mask() override;
 
+    // ---- lane ----
+    // The road tile of the slot hears the unit leave or enter it.
+    void trigger_road_item_hook(int64_t posIdx, bool isEnemy, const std::string& hookType,
+                                int64_t unitId) override;
+
     // ---- room ----
+    // A destructible ground prop where a static unit died.
+    void generate_ground_destructible_prop(const std::string& image, double posX,
+                                           bool inNextRoom) override;
     // The room's victory and defeat (each once per fight, however many
     // units report it).
     void handle_fight_success() override;

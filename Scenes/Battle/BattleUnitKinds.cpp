@@ -5,6 +5,7 @@
 
 #include "Scenes/Battle/BattleEffects.h"
 #include "Scenes/Battle/Enemy/EnemyBattle.h"
+#include "Scenes/Battle/Enemy/EnemyBehaviours.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scenes/Battle/UnitSheet.h"
@@ -90,6 +91,8 @@ std::vector<BattleUnitKind> battle_unit_kinds(const StaticTables& tables) {
 }
 
 int register_battle_units(dl::SceneRegistry& registry, const StaticTables& tables) {
+    // The kinds' own behaviour classes, before any unit is made.
+    register_enemy_behaviours();
     int count = 0;
     for (BattleUnitKind& kind : battle_unit_kinds(tables)) {
         std::string path = unit_path(kind.id, kind.isEnemy);

@@ -48,12 +48,17 @@ public:
     virtual void generate_ground_destructible_prop(const std::string& /*image*/, double /*posX*/,
                                                    bool /*inNextRoom*/) {}
 
-    // Intent arrows of the skill-arrow panel.
+    // Intent arrows of the skill-arrow panel. `elapsed`: the part of the
+    // countdown already run (a re-aimed arrow keeps its countdown). The
+    // removal takes the unit's oldest arrow of that key and gives back its
+    // elapsed time (0 when there was none).
     virtual void add_skill_arrow(const std::string& /*delayType*/, int64_t /*eid*/,
                                  bool /*isEnemy*/, double /*duration*/,
-                                 const dl::Record& /*targets*/) {}
-    virtual void delete_one_arrow_by_delay_type(const std::string& /*delayType*/, int64_t /*eid*/,
-                                                bool /*isEnemy*/) {}
+                                 const dl::Record& /*targets*/, double /*elapsed*/) {}
+    virtual double delete_one_arrow_by_delay_type(const std::string& /*delayType*/, int64_t /*eid*/,
+                                                  bool /*isEnemy*/) {
+        return 0.0;
+    }
     virtual void delete_one_skill_arrow(int64_t /*unitId*/, bool /*isEnemy*/) {}
     // The skill-selection panel: the marks of a slot cleared, the masks
     // refreshed.

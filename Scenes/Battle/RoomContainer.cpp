@@ -6,9 +6,12 @@
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/GroundProps/GroundProp.h"
+#include "Scenes/Battle/Road/RoadBuffContainer.h"
+#include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
@@ -138,8 +141,9 @@ void RoomContainer::init_frist_room() {
     set_room_data(scene[0]);
     gen_room_props(currentRoom_, view_offset());
     gen_room_enemies(view_offset());
-    // The room's road (RoadBuffContainer) and weather (WeatherPanel) start
-    // with their own parts of the battle.
+    if (roomInitRoad && battle_ && battle_->road_visuals())
+        battle_->road_visuals()->init_current_road_effect(*roomInitRoad, false);
+    if (battle_ && battle_->weather_panel()) battle_->weather_panel()->init_battle_weather();
 }
 
 void RoomContainer::gen_room_props(dl::Node2D* group, double offsetX) {
@@ -200,13 +204,12 @@ UnitBattle* RoomContainer::add_enemy_midway(bool isEnemy, const Record& roleInfo
     if (!unit) return nullptr;
     if (support) {
         // It walks from 90 px to the right onto its slot.
-        unit->newPosX = utils->get_fight_idx_real_posi(true, slot, view_offset());
+        unit->role_to_supported();
     } else {
+        unit->role_to_minioned();
         // A "normal" arrival looks like a summon but counts for victory.
-        unit->isMinion = minion;
+        if (normal) unit->isMinion = false;
     }
-    // The arrival clips and timeline heads (role_to_supported /
-    // role_to_minioned) come with the unit's slot moves.
     return unit;
 }
 
@@ -320,7 +323,7 @@ void RoomContainer::handle_fight_start() {
     const BattleGui& gui = battle_->gui();
     if (gui.timeline) gui.timeline->init_time_line();
     if (gui.bagBtn) gui.bagBtn->show_battle_bag_icon();
-    // The road tiles (RoadPanel.init_current_road_buff) start with the road's own part.
+    if (RoadPanel* roads = battle_->road_panel()) roads->init_current_road_buff();
     RoleContainer* lane = battle_->roles();
     if (lane) {
         // The dying units' reports of this fight's end reach the room again.
@@ -366,8 +369,10 @@ void RoomContainer::handle_fight_success() {
         lane->clear_all_static_role();
     }
     if (gui && gui->timeline) gui->timeline->clear_time_line();
-    // Intent arrows (clear_all_skill_arrow) and road tiles (clear_all_road_buff)
-    // go with their own parts.
+    // Every intent arrow goes (the weather's warnings among them).
+    if (battle_ && battle_->weather_panel())
+        battle_->weather_panel()->arrows().clear_all_skill_arrow();
+    if (battle_ && battle_->road_panel()) battle_->road_panel()->clear_all_road_buff();
     if (gui && gui->bagBtn) gui->bagBtn->hide_battle_bag_icon();
     if (gui && gui->bagDialog && gui->bagDialog->visible()) gui->bagDialog->close_dialog();
     if (gui && gui->bottomBar) gui->bottomBar->change_bottom_panel("normal");
@@ -528,8 +533,9 @@ void RoomContainer::build_next_room(const Record& /*roomData*/) {
     double c = view_offset();
     gen_room_props(nextRoom_, c + NEXT_ROOM_SHIFT);
     gen_room_enemies(OFFSET_BASE_POSX * (1.1 + currentPosOffset));
-    // The road (init_current_road_effect with isNext) and the weather
-    // (init_battle_weather) are laid by their own parts.
+    if (roomInitRoad && battle_ && battle_->road_visuals())
+        battle_->road_visuals()->init_current_road_effect(*roomInitRoad, true);
+    if (battle_ && battle_->weather_panel()) battle_->weather_panel()->init_battle_weather();
     currentPosOffset += currentPosOffsetContent;
     background2PosOffset += background2PosOffsetContent;
     background3PosOffset += background3PosOffsetContent;
@@ -578,6 +584,10 @@ void RoomContainer::changed_current_room() {
         if (auto* n2d = dynamic_cast<dl::Node2D*>(owned.get()))
             n2d->set_position({n2d->position().x - OFFSET_BASE_POSX, Battle::GROUND_Y});
         previousRoom_->add_child(std::move(owned));
+    }
+    if (battle_ && battle_->road_visuals()) {
+        battle_->road_visuals()->clear_current_road();
+        battle_->road_visuals()->change_next_road_to_current_road();
     }
     gen_room_props(currentRoom_, view_offset());
     if (!battle_) {

@@ -1,5 +1,6 @@
 #include "Scenes/Battle/UnitBehaviour.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -27,6 +28,11 @@ namespace {
 std::map<std::string, UnitBehaviourMaker>& behaviour_makers() {
     static std::map<std::string, UnitBehaviourMaker> makers;
     return makers;
+}
+
+std::map<std::string, UnitBehaviourMaker>& behaviour_overrides() {
+    static std::map<std::string, UnitBehaviourMaker> overrides;
+    return overrides;
 }
 
 // The x a missing unit walks to: the lane's centre, in view.
@@ -88,7 +94,25 @@ RoleContainer* UnitBehaviour::container() const {
     return u ? u->role_container() : nullptr;
 }
 
-void UnitBehaviour::build_clips(const std::vector<UnitClipSpec>& clips) {
+void UnitBehaviour::register_clip_op(const std::string& name, std::function<void()> fn) {
+    register_op(name, [fn = std::move(fn)](const dl::Record&) {
+        fn();
+        return dl::Record();
+    });
+}
+
+const dl::Record& UnitBehaviour::skill_row(const std::string& id, const std::string& level) {
+    return dl::rec_get(dl::rec_get(RoleSkillMth().get_role_skill(), id), level);
+}
+
+int64_t UnitBehaviour::draw_skill_hp(const std::string& id, const std::string& level) {
+    const dl::Record& row = skill_row(id, level);
+    return row.is_object() ? Utils().get_random_number(dl::rec_str(row, "hp", "0-0")) : 0;
+}
+
+void UnitBehaviour::build_clips(const std::vector<UnitClipSpec>& kindClips) {
+    std::vector<UnitClipSpec> clips = kindClips;
+    edit_clips(clips);
     for (const UnitClipSpec& spec : clips) {
         auto clip = std::make_shared<dl::Animation>(spec.name, spec.length, spec.loop);
         add_clip_look(*clip);
@@ -167,7 +191,7 @@ void UnitBehaviour::push_hurt_entry(UnitBattle& target, const std::string& id,
                                     const std::string& level) {
     UnitBattle* self = unit();
     if (!self) return;
-    const dl::Record& row = dl::rec_get(dl::rec_get(RoleSkillMth().get_role_skill(), id), level);
+    const dl::Record& row = skill_row(id, level);
     if (!row.is_object()) {
         dl::log::error(dl::str("[UnitBehaviour] 未找到技能: ", id, " ", level));
         return;
@@ -298,6 +322,7 @@ void EnemyBehaviour::standard_skill_decision(const SkillDecision& skill) {
     int64_t cost = skill_cost(skill.skillId);
     // 1. Not enough sp: any announcement is withdrawn.
     if (self->sp() < cost) {
+        if (skill.onLackingSp) skill.onLackingSp();
         if (skillWaitTime > 0) {
             self->message_box()->stop_message();
             if (hasArrows)
@@ -312,10 +337,11 @@ void EnemyBehaviour::standard_skill_decision(const SkillDecision& skill) {
         if (skill.condition && !skill.condition()) return;
         // A skill announced at battle time 0 still counts as announced.
         skillWaitTime = now > 0 ? now : 1e-9;
+        if (skill.onAnnounce) skill.onAnnounce();
         self->message_box()->play_message("msgskill:" + skill.skillId, true, -1);
         if (hasArrows)
             ports.add_skill_arrow(skill.skillId, self->unit_id(), true, skill.wait,
-                                  skill.arrowTargets);
+                                  skill.arrowTargets, 0.0);
         return;
     }
     // 3. Asleep: the announcement stays.
@@ -326,16 +352,27 @@ void EnemyBehaviour::standard_skill_decision(const SkillDecision& skill) {
         isSkilling = true;
         self->message_box()->stop_message();
         if (hasArrows) ports.delete_one_arrow_by_delay_type(skill.skillId, self->unit_id(), true);
+        if (skill.beforeUse) skill.beforeUse();
         self->role_injured(0, cost, -1, false);
         SkillCmd cmd;
         cmd.pid = self->unit_id();
         cmd.isEnemy = true;
         cmd.skillId = skill.skillId;
         cmd.skillLevel = "1";
-        cmd.posIdx = skill.posIdx;
+        cmd.posIdx = skill.targetSlot ? skill.targetSlot() : skill.posIdx;
         cmd.skIsEnemy = skill.skIsEnemy;
         if (c->timeline()) c->timeline()->add_skill_cmd(cmd);
     }
+}
+
+void EnemyBehaviour::in_place_move(const std::string& moveType) {
+    if (UnitBattle* self = unit()) self->set_role_battle_to_move(moveType, self->position().x - 1);
+}
+
+void EnemyBehaviour::go_move_smoke(const std::string& moveType, double posX) {
+    UnitBattle* self = unit();
+    if (!self || (moveType != "goAttack" && moveType != "goSkill")) return;
+    if (std::abs(posX - self->position().x) > 3) action_move_smoke(posX);
 }
 
 void EnemyBehaviour::handle_enemy_died() {
@@ -356,10 +393,11 @@ StaticBehaviour::StaticBehaviour() : UnitBehaviour("Enemy", silent_talk_list()) 
 // ---------------- registry ----------------
 
 std::unique_ptr<UnitBehaviour> make_unit_behaviour(const std::string& unitId, bool isEnemy) {
-    auto& makers = behaviour_makers();
-    auto it = makers.find(unitId);
-    if (it != makers.end() && it->second) {
-        if (auto b = it->second()) return b;
+    for (auto* makers : {&behaviour_overrides(), &behaviour_makers()}) {
+        auto it = makers->find(unitId);
+        if (it != makers->end() && it->second) {
+            if (auto b = it->second()) return b;
+        }
     }
     if (!unitId.empty()) {
         // Each id without a class of its own is reported once. A warning,
@@ -381,6 +419,13 @@ std::unique_ptr<UnitBehaviour> make_unit_behaviour(const std::string& unitId, bo
 
 void register_unit_behaviour(const std::string& unitId, UnitBehaviourMaker maker) {
     behaviour_makers()[unitId] = std::move(maker);
+}
+
+void set_unit_behaviour_override(const std::string& unitId, UnitBehaviourMaker maker) {
+    if (maker)
+        behaviour_overrides()[unitId] = std::move(maker);
+    else
+        behaviour_overrides().erase(unitId);
 }
 
 bool unit_behaviour_registered(const std::string& unitId) {

@@ -54,8 +54,13 @@ public:
     // The unit's container, or null.
     RoleContainer* container() const;
 
-    // Builds the clips of the table into the player.
+    // Builds the clips of the table into the player (after edit_clips).
     void build_clips(const std::vector<UnitClipSpec>& clips);
+    // A kind whose clips call its own methods changes its kind's clip table
+    // here (redirect_clip_calls) and registers the methods with
+    // register_clip_op.
+    virtual void edit_clips(std::vector<UnitClipSpec>& /*clips*/) const {}
+    void register_clip_op(const std::string& name, std::function<void()> fn);
     bool has_clip(const std::string& name) const;
     // Plays a clip; a clip already playing keeps running.
     void play(const std::string& name);
@@ -149,6 +154,12 @@ public:
     void slot_move_smoke(int64_t currentPosIdx, int64_t toPosIdx);
     void action_move_smoke(double posX);
 
+    // The row of a skill at a level in the skill table in force (null
+    // record when there is none).
+    static const dl::Record& skill_row(const std::string& id, const std::string& level);
+    // A draw from the hp range of that row (0 without one).
+    static int64_t draw_skill_hp(const std::string& id, const std::string& level);
+
     // One hurt entry on the unit's hurt_roles from level `level` of skill
     // `id` of the skill table in force, aimed at `target` (also what a
     // thrown fight effect queues on its thrower).
@@ -212,6 +223,14 @@ public:
         bool skIsEnemy = false; // and its side
         // Intent arrows: the descriptors ("front-role-2" ...); none when empty.
         dl::Record arrowTargets = dl::Record::array();
+        // What a kind adds to the steps (each optional): every frame the
+        // unit lacks the sp; at the announcement, before the bubble; at the
+        // use, after the bubble closed and before the cost is paid. And the
+        // command's slot worked out when it is queued (else `posIdx`).
+        std::function<void()> onLackingSp;
+        std::function<void()> onAnnounce;
+        std::function<void()> beforeUse;
+        std::function<int64_t()> targetSlot;
     };
     // The standard enemy skill decision for one skill, run each frame.
     void standard_skill_decision(const SkillDecision& skill);
@@ -222,6 +241,12 @@ public:
 protected:
     // cutSp of level "1" of the skill's row (0 when there is none).
     int64_t skill_cost(const std::string& skillId) const;
+    // An attack or skill done where the unit stands: a move to its own x
+    // less 1 px (the minimum 0.1 s).
+    void in_place_move(const std::string& moveType);
+    // The smoke of hook 15 as most kinds narrow it: only "goAttack" and
+    // "goSkill" moves longer than 3 px.
+    void go_move_smoke(const std::string& moveType, double posX);
 };
 
 // The static-object template: never acts, says nothing, decides nothing.
@@ -244,12 +269,16 @@ public:
 using DefaultRoleBehaviour = RoleBehaviour;
 using DefaultEnemyBehaviour = EnemyBehaviour;
 
-// The behaviour for a unit id and side: the one registered for the id, else
-// the template of its kind (static objects from 9001, else its side's).
+// The behaviour for a unit id and side: an override set for the id, else
+// the class registered for it, else the template of its kind (static
+// objects from 9001, else its side's).
 using UnitBehaviourMaker = std::function<std::unique_ptr<UnitBehaviour>()>;
 std::unique_ptr<UnitBehaviour> make_unit_behaviour(const std::string& unitId, bool isEnemy);
-// Registers the behaviour of one id (the behaviours of the professions and
-// enemies register theirs); replaces an earlier one.
+// Registers the behaviour class of one id (the professions and enemy kinds
+// register theirs with the unit kinds); replaces an earlier one.
 void register_unit_behaviour(const std::string& unitId, UnitBehaviourMaker maker);
+// A behaviour that takes the place of the id's class until cleared (null
+// maker): what a test or a tool puts in for one kind.
+void set_unit_behaviour_override(const std::string& unitId, UnitBehaviourMaker maker);
 // Ids that fell back to a template, each reported once (what a test reads).
 bool unit_behaviour_registered(const std::string& unitId);

@@ -63,3 +63,18 @@ std::vector<UnitClipSpec> unit_clip_table(const std::vector<std::string>& attack
 std::vector<UnitClipSpec> big_item_clip_table() {
     return {{"Idle", kIdle, true, {}}};
 }
+
+bool redirect_clip_calls(std::vector<UnitClipSpec>& clips, const std::string& name,
+                         const std::string& from, ClipKeyTarget target, const std::string& to) {
+    bool found = false;
+    for (UnitClipSpec& clip : clips) {
+        if (clip.name != name) continue;
+        for (UnitClipKey& key : clip.keys) {
+            if (key.op != from) continue;
+            key.target = target;
+            key.op = to;
+            found = true;
+        }
+    }
+    return found;
+}

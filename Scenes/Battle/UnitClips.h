@@ -46,3 +46,8 @@ std::vector<UnitClipSpec> unit_clip_table(const std::vector<std::string>& attack
                                           const std::map<std::string, int>& hits = {});
 // The clip table of an extra slot body of a big enemy.
 std::vector<UnitClipSpec> big_item_clip_table();
+// In clip `name`, every key that calls `from` calls `to` on `target`
+// instead, at the same time (a kind whose clip calls its own methods at the
+// hit or at the end). False when the clip has no such key.
+bool redirect_clip_calls(std::vector<UnitClipSpec>& clips, const std::string& name,
+                         const std::string& from, ClipKeyTarget target, const std::string& to);

@@ -16,27 +16,29 @@ using dl::Record;
 namespace {
 
 constexpr const char* FOLDER = "Assets/Images/Home/GUI/BottomBar/";
-// The items stand in a row from the left part of the bar.
-constexpr double ROW_X = -20;
+// The row of items ends left of the screen's bottom-right corner, which
+// holds the settings button.
+constexpr double ROW_X = -110;
 constexpr double ROW_Y = 138;
 
 } // namespace
 
 BottombarItem::BottombarItem() : dl::Control("BottombarItem") {
-    set_size({SIZE, SIZE});
+    set_size({WIDTH, ICON});
     image_ = make_child<dl::TextureRect>("Image");
     image_->set_expand(true);
-    image_->set_size({SIZE, SIZE});
+    image_->set_position({(WIDTH - ICON) / 2, 0});
+    image_->set_size({ICON, ICON});
     image_->set_mouse_filter(dl::MouseFilter::Ignore);
-    titleBox_ = build::pass_through(this, "Title", {{-8, -9}, {SIZE + 16, 9}});
+    titleBox_ = build::pass_through(this, "Title", {{0, -9}, {WIDTH, 9}});
     title_ = build::label(titleBox_, "Label", "", {0, 0});
-    title_->set_size({SIZE + 16, 9});
+    title_->set_size({WIDTH, 9});
     title_->set_align(dl::Label::Align::Center);
-    repair_ = build::label(this, "RepairLable", "HomeScene_Bottombar_Repair", {-8, -9});
-    repair_->set_size({SIZE + 16, 9});
+    repair_ = build::label(this, "RepairLable", "HomeScene_Bottombar_Repair", {0, -9});
+    repair_->set_size({WIDTH, 9});
     repair_->set_align(dl::Label::Align::Center);
     button_ = make_child<BaseButton>("BaseButton");
-    button_->set_size({SIZE, SIZE});
+    button_->set_size({WIDTH, ICON});
     for (auto mode : {dl::ButtonDrawMode::Normal, dl::ButtonDrawMode::Hover,
                       dl::ButtonDrawMode::Pressed, dl::ButtonDrawMode::Disabled})
         button_->set_look(mode, dl::ButtonLook{});

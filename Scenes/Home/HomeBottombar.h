@@ -18,7 +18,10 @@ class DialogConatiner;
 
 class BottombarItem : public dl::Control {
 public:
-    static constexpr double SIZE = 16;
+    // The item is as wide as a title of three ideographs; its picture is
+    // ICON square in the middle.
+    static constexpr double WIDTH = 24;
+    static constexpr double ICON = 16;
 
     BottombarItem();
     const char* class_name() const override { return "BottombarItem"; }

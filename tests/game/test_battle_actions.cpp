@@ -29,11 +29,12 @@ struct Journal : BattleUnitPorts, lane_test::FakeTimeline {
     }
     void play_sound(const std::string& name) override { note("sound " + name); }
     void add_skill_arrow(const std::string& type, int64_t eid, bool, double duration,
-                         const Record& targets) override {
+                         const Record& targets, double) override {
         note(dl::str("arrows ", type, " ", eid, " ", duration, " ", targets.size()));
     }
-    void delete_one_arrow_by_delay_type(const std::string& type, int64_t eid, bool) override {
+    double delete_one_arrow_by_delay_type(const std::string& type, int64_t eid, bool) override {
         note(dl::str("arrows off ", type, " ", eid));
+        return 0.0;
     }
     void handle_fight_success() override { note("fight success"); }
     void handle_fight_fail() override { note("fight fail"); }
@@ -113,9 +114,9 @@ struct SkillEnemy : Noting<EnemyBehaviour> {
 struct BehaviourFor {
     std::string id;
     BehaviourFor(std::string unitId, UnitBehaviourMaker maker) : id(std::move(unitId)) {
-        register_unit_behaviour(id, std::move(maker));
+        set_unit_behaviour_override(id, std::move(maker));
     }
-    ~BehaviourFor() { register_unit_behaviour(id, nullptr); }
+    ~BehaviourFor() { set_unit_behaviour_override(id, nullptr); }
 };
 
 } // namespace

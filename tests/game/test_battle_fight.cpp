@@ -56,11 +56,13 @@ Fight play(uint64_t seed, int enemies) {
     for (UnitBattle* u : lane.container->units())
         ++(u->is_enemy() ? f.enemiesLeft : f.rolesLeft);
     // The lines of the fight, from its start (what comes before is reported
-    // once per process: placeholders, template fallbacks).
+    // once per process: placeholders, template fallbacks), without the
+    // placeholder notes of pictures first shown during it (a skill bubble's
+    // icon), which a second fight in the same process no longer writes.
     bool started = false;
     for (const auto& line : log.lines) {
         started = started || line.text.find("[Battle]") == 0;
-        if (started) f.log.push_back(line.text);
+        if (started && line.text.find("[Assets]") != 0) f.log.push_back(line.text);
     }
     return f;
 }

@@ -52,9 +52,9 @@ struct CountingEnemy : EnemyBehaviour {
 struct BehaviourFor {
     std::string id;
     BehaviourFor(std::string unitId, UnitBehaviourMaker maker) : id(std::move(unitId)) {
-        register_unit_behaviour(id, std::move(maker));
+        set_unit_behaviour_override(id, std::move(maker));
     }
-    ~BehaviourFor() { register_unit_behaviour(id, nullptr); }
+    ~BehaviourFor() { set_unit_behaviour_override(id, nullptr); }
 };
 
 struct EffectLane : lane_test::Lane {

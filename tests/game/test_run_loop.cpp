@@ -13,6 +13,7 @@
 
 #include "Components/Bag/PropItem.h"
 #include "Components/Common/BaseButton.h"
+#include "Components/Common/PanelFrame.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleSelectList.h"
 #include "Scenes/Battle/Battle.h"
@@ -550,11 +551,17 @@ TEST_F(EndLoop, AVictoryClosesTheTaskAndPaysItsRewardsIntoTheRun) {
     s.seconds(0.5);
     EXPECT_TRUE(b->get_node_as<DialogConatiner>("GUI/Dialog/BattleEndDialog")->visible());
     EXPECT_TRUE(b->gui().battleEndDialog->currentIsOpend);
+    EXPECT_TRUE(b->gui().battleEndDialog->success_bg()->visible());
+    EXPECT_FALSE(b->gui().battleEndDialog->fail_bg()->visible());
 }
 
 TEST_F(EndLoop, ADefeatKeepsTheTaskButTheGatheredRewardsStillGoHome) {
     start_run();
+    LogCapture logs;
     b->gui().battleEndDialog->open_battle_end_dialog(false);
+    // The dialog's clips play (the defeat's background grows in).
+    s.seconds(0.5);
+    EXPECT_EQ(logs.count(dl::LogLevel::Error), 0);
     const Record after = stored_game();
     EXPECT_EQ(after["scene"], "home");
     EXPECT_EQ(after["task"], Record::array({"1992", "1991"}));

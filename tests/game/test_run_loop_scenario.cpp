@@ -97,7 +97,7 @@ TEST(RunLoopScenario, TheBoardsTaskIsPreparedAndGoStartsTheRun) {
     EXPECT_EQ(after["roleList"][2]["fightIdx"], -1);
     const dl::Record& run = after["battleData"];
     EXPECT_EQ(run["taskSource"], "4003");
-    EXPECT_EQ(run["taskIdx"], 0);
+    EXPECT_EQ(run["taskIdx"], 1);
     ASSERT_EQ(run["roleList"].size(), 2U);
     EXPECT_EQ(run["roleList"][0]["pid"], 1);
     EXPECT_EQ(run["roleList"][0]["fightIdx"], 3);

@@ -7,6 +7,7 @@
 #include "Components/Common/Build.h"
 #include "Components/Common/Clips.h"
 #include "Components/Common/MenuParts.h"
+#include "Components/Common/PanelFrame.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleLane.h"
@@ -44,6 +45,17 @@ dl::TextureRect* picture(dl::Node* parent, const char* name, const std::string& 
     return t;
 }
 
+// A framed background: its middle stretches without smearing a made-up
+// picture's name over the dialog.
+PanelFrame* panel(dl::Node* parent, const char* name, const std::string& path) {
+    auto* p = parent->make_child<PanelFrame>(name);
+    p->set_texture_path(path);
+    p->set_patch_margins(4, 4, 4, 4);
+    p->set_size({WIDTH, BattleEndDialogContent::HEIGHT});
+    p->set_mouse_filter(dl::MouseFilter::Ignore);
+    return p;
+}
+
 bool is_carriage_task_id(const std::string& id) {
     int64_t n = 0;
     for (char c : id) {
@@ -74,10 +86,9 @@ BattleEndDialogContent::BattleEndDialogContent(Battle* battle)
     mask_->set_size({800 + WIDTH, 800 + HEIGHT});
     mask_->pressed.connect(this, &BattleEndDialogContent::leave_to_home);
     light_ = picture(this, "Light", std::string(FOLDER) + "light", {{-20, -30}, {WIDTH + 40, 60}});
-    successBg_ =
-        picture(this, "SuccessBg", std::string(FOLDER) + "success-bg", {{0, 0}, {WIDTH, HEIGHT}});
-    failBg_ = picture(this, "FailBg", std::string(FOLDER) + "fail-bg", {{0, 0}, {WIDTH, HEIGHT}});
-    for (dl::TextureRect* bg : {successBg_, failBg_}) {
+    successBg_ = panel(this, "SuccessBg", std::string(FOLDER) + "success-bg");
+    failBg_ = panel(this, "FailBg", std::string(FOLDER) + "fail-bg");
+    for (PanelFrame* bg : {successBg_, failBg_}) {
         bg->set_pivot_offset({WIDTH * 0.5, HEIGHT * 0.5});
         bg->set_effect("bulge");
     }
@@ -98,16 +109,17 @@ BattleEndDialogContent::BattleEndDialogContent(Battle* battle)
                                                     .fade = 0.2,
                                                     .overshoot = 1.08,
                                                     .peak = 0.25,
-                                                    .path = "../SuccessBg"}));
+                                                    .path = "SuccessBg"}));
     player_->add_animation(clips::pop_in("fadein-fail", {.length = 0.4,
                                                          .scale = {1, 0.2},
                                                          .fade = 0.2,
                                                          .overshoot = 1.08,
                                                          .peak = 0.25,
-                                                         .path = "../FailBg"}));
-    player_->add_animation(clips::pop_in(
-        "light", {.length = 0.6, .scale = {0.4, 0.4}, .fade = 0.6, .path = "../Light"}));
-    for (dl::TextureRect* c : {successBg_, failBg_, light_})
+                                                         .path = "FailBg"}));
+    player_->add_animation(
+        clips::pop_in("light", {.length = 0.6, .scale = {0.4, 0.4}, .fade = 0.6, .path = "Light"}));
+    for (dl::Control* c : {static_cast<dl::Control*>(successBg_),
+                           static_cast<dl::Control*>(failBg_), static_cast<dl::Control*>(light_)})
         c->hide();
 }
 
@@ -246,7 +258,8 @@ void BattleEndDialogContent::open_battle_end_dialog(bool isSuccess) {
     opened = true;
     lastIsSuccess = isSuccess;
     currentIsOpend = true;
-    for (dl::TextureRect* c : {successBg_, failBg_, light_})
+    for (dl::Control* c : {static_cast<dl::Control*>(successBg_),
+                           static_cast<dl::Control*>(failBg_), static_cast<dl::Control*>(light_)})
         c->hide();
     AudioManager* audio = services().audio;
     if (audio) audio->play_main_bgm("");
@@ -302,6 +315,10 @@ void BattleEndDialogContent::open_battle_end_dialog(bool isSuccess) {
 
     const double grow = CELL_H * (cellCount_ / CELLS_PER_ROW);
     set_size({WIDTH, HEIGHT + grow});
+    for (PanelFrame* bg : {successBg_, failBg_}) {
+        bg->set_size({WIDTH, HEIGHT + grow});
+        bg->set_pivot_offset({WIDTH * 0.5, (HEIGHT + grow) * 0.5});
+    }
     close_->set_position({WIDTH * 0.5 - 28, HEIGHT + grow - 20});
     propList_->set_visible(cellCount_ > 0);
     emptyTips_->set_visible(cellCount_ == 0);
@@ -311,7 +328,7 @@ void BattleEndDialogContent::open_battle_end_dialog(bool isSuccess) {
 }
 
 void BattleEndDialogContent::_process(double) {
-    for (dl::TextureRect* bg : {successBg_, failBg_})
+    for (PanelFrame* bg : {successBg_, failBg_})
         if (bg->visible())
             bg->set_effect_param("bulge", std::clamp(1.0 - bg->scale().y, -1.0, 1.0));
 }

@@ -32,6 +32,7 @@
 class Battle;
 class BaseButton;
 class DialogConatiner;
+class PanelFrame;
 class PropItem;
 namespace dl {
 class AnimationPlayer;
@@ -67,8 +68,8 @@ public:
     std::vector<PropItem*> cells() const;
     dl::Control* prop_list() const { return propList_; }
     dl::Label* empty_tips() const { return emptyTips_; }
-    dl::TextureRect* success_bg() const { return successBg_; }
-    dl::TextureRect* fail_bg() const { return failBg_; }
+    PanelFrame* success_bg() const { return successBg_; }
+    PanelFrame* fail_bg() const { return failBg_; }
     dl::TextureRect* light() const { return light_; }
     BaseButton* close_button() const { return close_; }
     dl::Button* mask_button() const { return mask_; }
@@ -87,9 +88,9 @@ private:
     bool leaving_ = false;
     int cellCount_ = 0;
     dl::Button* mask_;
-    dl::TextureRect* successBg_;
+    PanelFrame* successBg_;
     dl::TextureRect* light_;
-    dl::TextureRect* failBg_;
+    PanelFrame* failBg_;
     dl::Label* title_;
     dl::Control* propList_;
     dl::Label* emptyTips_;

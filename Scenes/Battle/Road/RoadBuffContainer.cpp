@@ -1,0 +1,116 @@
+#include "Scenes/Battle/Road/RoadBuffContainer.h"
+
+#include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/RoomContainer.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/Utils.h"
+#include "engine/animation/tween.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/render/sprite.h"
+
+using dl::Record;
+
+BaseRoadEffect::BaseRoadEffect() : dl::Node2D("BaseRoadEffect") {
+    sprite_ = make_child<dl::Sprite>("AnimatedSprite");
+    tween_ = make_child<dl::Tween>("Tween");
+}
+
+void BaseRoadEffect::init_road_effect_anim(const std::string& rType, int64_t rLevel,
+                                           double rDuration, int64_t rPosi, bool rIsEnemy) {
+    roadType = rType;
+    roadLevel = rLevel;
+    roadDuration = rDuration;
+    roadPosi = rPosi;
+    roadIsEnemy = rIsEnemy;
+    sprite_->set_texture_path("Assets/Images/Battle/RoadBuff/" + rType);
+    // "init": the picture grows out of the ground.
+    dl::Color m = modulate();
+    m.a = 0;
+    set_modulate(m);
+    tween_->interpolate_property(this, "modulate:a", 0.0, 1.0, CLIP_TIME);
+    tween_->start();
+}
+
+void BaseRoadEffect::destory_road_effect_item(bool isNext) {
+    if (isNext) {
+        remove_and_queue_free();
+        return;
+    }
+    if (closing_) return;
+    closing_ = true;
+    // "close": it fades into the ground and frees itself.
+    tween_->remove_all();
+    tween_->interpolate_property(this, "modulate:a", modulate().a, 0.0, CLIP_TIME);
+    tween_->interpolate_callback(
+        this, CLIP_TIME, [this] { queue_free(); }, "close_end");
+    tween_->start();
+}
+
+void BaseRoadEffect::reset_road_effect_position(bool isNext, const RoleContainer* lane) {
+    double c = lane ? lane->view_offset() / RoomContainer::OFFSET_BASE_POSX : 0.0;
+    double offset = RoomContainer::OFFSET_BASE_POSX *
+                    (isNext ? 1 + RoomContainer::currentPosOffsetContent + c : c);
+    Utils* utils = services().utils;
+    double x = utils ? utils->get_fight_idx_real_posi(roadIsEnemy, roadPosi, offset) : offset;
+    set_position({x, ROAD_Y});
+}
+
+RoadBuffContainer::RoadBuffContainer() : dl::Node2D("RoadBuffContainer") {
+    current_ = make_child<dl::Node2D>("CurrentRoad");
+    next_ = make_child<dl::Node2D>("NextRoad");
+}
+
+std::vector<BaseRoadEffect*> RoadBuffContainer::road_effects(bool isNext) const {
+    std::vector<BaseRoadEffect*> out;
+    for (const auto& c : (isNext ? next_ : current_)->children())
+        if (auto* e = dynamic_cast<BaseRoadEffect*>(c.get()); e && !e->is_queued_for_deletion())
+            out.push_back(e);
+    return out;
+}
+
+BaseRoadEffect* RoadBuffContainer::get_road_effect(int64_t roadPosIdx, bool isEnemy,
+                                                   bool isNext) const {
+    for (BaseRoadEffect* e : road_effects(isNext))
+        if (!e->is_closing() && e->roadPosi == roadPosIdx && e->roadIsEnemy == isEnemy) return e;
+    return nullptr;
+}
+
+BaseRoadEffect* RoadBuffContainer::generate_new_road_effect(const Record& info, bool isNext) {
+    auto* e = (isNext ? next_ : current_)->make_child<BaseRoadEffect>();
+    e->init_road_effect_anim(dl::rec_str(info, "type", ""), dl::rec_int(info, "level", 1),
+                             dl::rec_real(info, "roadDuration", -1), dl::rec_int(info, "posi", 1),
+                             dl::rec_bool(info, "isEnemy", false));
+    e->reset_road_effect_position(isNext, lane_);
+    return e;
+}
+
+void RoadBuffContainer::init_current_road_effect(const Record& initRoad, bool isNext) {
+    std::string key =
+        dl::str(dl::rec_str(initRoad, "type", ""), "_", dl::rec_int(initRoad, "level", 1));
+    const Record& layouts = dl::rec_get(table("ROOM_ROAD_NORMAL_DATA"), key);
+    if (!layouts.is_array() || layouts.empty()) return;
+    const Record& layout = layouts[static_cast<size_t>(dl::rng().pick_index(layouts.size()))];
+    if (!layout.is_array()) return;
+    for (const Record& road : layout) {
+        int64_t posi = dl::rec_int(road, "posi", -1);
+        if (posi < 1 || posi > 5) {
+            dl::log::error(dl::str("[RoadBuffContainer] ", key, " 的 posi 有误: ", posi));
+            continue;
+        }
+        generate_new_road_effect(road, isNext);
+    }
+}
+
+void RoadBuffContainer::clear_current_road() {
+    for (BaseRoadEffect* e : road_effects(false))
+        e->remove_and_queue_free();
+}
+
+void RoadBuffContainer::change_next_road_to_current_road() {
+    for (BaseRoadEffect* e : road_effects(true)) {
+        std::unique_ptr<dl::Node> owned = next_->remove_child(e);
+        current_->add_child(std::move(owned));
+        e->reset_road_effect_position(false, lane_);
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The pictures of the roads on the ground ("RoadBuffContainer" under the
+// battle root), in two layers: "CurrentRoad" for the room being fought and
+// "NextRoad" for the room the party walks toward. A room's road layout
+// (ROOM_ROAD_NORMAL_DATA under "<type>_<level>", one of its alternatives at
+// random) is drawn when the room is set up; at fight start each road tile
+// takes over the visual on its slot in "CurrentRoad"; on arrival in the
+// next room the old current visuals go and the next ones become current.
+//
+// A visual (`BaseRoadEffect`) shows the road's picture
+// ("Assets/Images/Battle/RoadBuff/<type>") at its slot's lane x with the
+// room's view offset, y 128: "init" fades it in, "close" fades it out and
+// frees it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/record.h"
+#include "engine/render/canvas_item.h"
+
+class RoleContainer;
+namespace dl {
+class Sprite;
+class Tween;
+} // namespace dl
+
+class BaseRoadEffect : public dl::Node2D {
+public:
+    static constexpr double ROAD_Y = 128;
+    static constexpr double CLIP_TIME = 0.3;
+
+    BaseRoadEffect();
+    const char* class_name() const override { return "BaseRoadEffect"; }
+
+    std::string roadType;
+    int64_t roadLevel = 1;
+    double roadDuration = -1;
+    int64_t roadPosi = 1;
+    bool roadIsEnemy = false;
+
+    // Stores the fields and plays "init".
+    void init_road_effect_anim(const std::string& rType, int64_t rLevel, double rDuration,
+                               int64_t rPosi, bool rIsEnemy);
+    // Next layer: freed at once; current layer: "close" plays, then freed.
+    void destory_road_effect_item(bool isNext);
+    // At the slot's lane x: view offset 180·c (current) or 180·(1.1 + c) (next).
+    void reset_road_effect_position(bool isNext, const RoleContainer* lane);
+    bool is_closing() const { return closing_; }
+
+private:
+    dl::Sprite* sprite_;
+    dl::Tween* tween_;
+    bool closing_ = false;
+};
+
+class RoadBuffContainer : public dl::Node2D {
+public:
+    RoadBuffContainer();
+    const char* class_name() const override { return "RoadBuffContainer"; }
+
+    void set_lane(RoleContainer* lane) { lane_ = lane; }
+
+    dl::Node2D* CurrentRoad() const { return current_; }
+    dl::Node2D* NextRoad() const { return next_; }
+
+    // The first visual of the layer on that slot and side (closing ones
+    // left out), or null.
+    BaseRoadEffect* get_road_effect(int64_t roadPosIdx, bool isEnemy, bool isNext) const;
+    std::vector<BaseRoadEffect*> road_effects(bool isNext) const;
+    // roadBuffInfo {type, level, roadDuration, posi, isEnemy}.
+    BaseRoadEffect* generate_new_road_effect(const dl::Record& roadBuffInfo, bool isNext);
+    // The room's road {type, level}: one layout of its key drawn in the layer.
+    void init_current_road_effect(const dl::Record& initRoad, bool isNext);
+    // The current layer's visuals are freed (the room just left).
+    void clear_current_road();
+    // Every visual of "NextRoad" moves to "CurrentRoad", placed for it.
+    void change_next_road_to_current_road();
+
+private:
+    RoleContainer* lane_ = nullptr;
+    dl::Node2D* current_;
+    dl::Node2D* next_;
+};
