@@ -29,7 +29,7 @@ std::string unit_sheet_path(const std::string& id, bool isEnemy);
 bool apply_unit_sheet(dl::Sprite& sprite, const std::string& id, bool isEnemy);
 // True when the sprite shows a whole sheet grid.
 bool has_unit_sheet(const dl::Sprite& sprite);
-// The row a clip shows: "Idle" and "Minion" the idle row, "Walk" and
+// The row a clip shows: "Idle", "Sleep" and "Minion" the idle row, "Walk" and
 // "Miss" the walk row, "Injured" the hurt row, "Died" the death row,
 // "BeforeSkill" and every clip ending in skill_end the skill row, every
 // clip ending in attack_end the attack row.

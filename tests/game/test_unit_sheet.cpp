@@ -84,11 +84,11 @@ TEST(UnitSheet, WithoutASheetThePlaceholderShowsWholeAndClipsLeaveTheFrame) {
 TEST(UnitSheet, EveryClipOfAKindHasItsRow) {
     const std::vector<UnitClipSpec> clips = unit_clip_table({"8001-01"}, {"8001-11"});
     const std::map<std::string, UnitSheetRow> expected = {
-        {"Idle", UnitSheetRow::Idle},         {"Walk", UnitSheetRow::Walk},
-        {"BeforeSkill", UnitSheetRow::Skill}, {"Miss", UnitSheetRow::Walk},
-        {"Injured", UnitSheetRow::Hurt},      {"Died", UnitSheetRow::Death},
-        {"Minion", UnitSheetRow::Idle},       {"8001-01", UnitSheetRow::Attack},
-        {"8001-11", UnitSheetRow::Skill}};
+        {"Idle", UnitSheetRow::Idle},      {"Walk", UnitSheetRow::Walk},
+        {"Sleep", UnitSheetRow::Idle},     {"BeforeSkill", UnitSheetRow::Skill},
+        {"Miss", UnitSheetRow::Walk},      {"Injured", UnitSheetRow::Hurt},
+        {"Died", UnitSheetRow::Death},     {"Minion", UnitSheetRow::Idle},
+        {"8001-01", UnitSheetRow::Attack}, {"8001-11", UnitSheetRow::Skill}};
     ASSERT_EQ(clips.size(), expected.size());
     for (const UnitClipSpec& c : clips)
         EXPECT_EQ(unit_sheet_row(c), expected.at(c.name)) << c.name;
