@@ -8,12 +8,20 @@
 #include "Scenes/Battle/BattleDevStart.h"
 #include "Scenes/Battle/BattlePorts.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
+#include "Scenes/Battle/BottomBar/NormalPanel.h"
+#include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/Dialog/MapDialog.h"
+#include "Scenes/Battle/Dialog/RoomPendingDialog.h"
 #include "Scenes/Battle/FightEffectContainer.h"
+#include "Scenes/Battle/PosIdxNumPanel.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleFXContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
+#include "Scenes/Battle/SkillTipArrowPanel.h"
+#include "Scenes/Battle/SpeedMultiplier.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
@@ -97,8 +105,18 @@ public:
     void play_main_bgm_battle_scene() override {
         if (AudioManager* audio = services().audio) audio->play_main_bgm_battle_scene();
     }
+    // The speed switch is the one source of the battle speed.
+    double current_battle_game_speed() const override {
+        if (SpeedMultiplier* speed = battle_.gui().speedMultiplier)
+            return speed->currentBattleGameSpeed();
+        return TimeLineServicePorts::current_battle_game_speed();
+    }
     void switch_to_battle_rewards_bar() override {
         battle_.gui().topbar->switch_to_battle_rewards_bar();
+    }
+    void set_btn_disabled(bool value) override {
+        if (battle_.gui().bottomBar)
+            battle_.gui().bottomBar->fight_panel()->set_btn_disabled(value);
     }
     void play_weather_effect(const Record& weatherParam) override {
         if (WeatherPanel* weather = battle_.weather_panel())
@@ -117,6 +135,7 @@ Battle::Battle() : dl::Node2D("Battle") {}
 Battle::~Battle() {
     // The timeline goes with the children, after the ports it was handed.
     if (gui_.timeline) gui_.timeline->set_ports(nullptr);
+    if (gui_.mapDialog) gui_.mapDialog->set_room_dialogs(nullptr);
     if (roles_) roles_->set_unit_ports(nullptr);
 }
 
@@ -193,20 +212,24 @@ void Battle::build_gui() {
     part(layer, "FireFlyBgContainer")->make_child<dl::Node2D>("Effect");
     roadPanel_ = lane_panel(layer, "RoadPanel")->add(std::make_unique<RoadPanel>());
     weatherPanel_ = lane_panel(layer, "WeatherPanel")->add(std::make_unique<WeatherPanel>());
-    lane_panel(layer, "PosIdxNumPanel");
-    lane_panel(layer, "SkillTipArrowPanel");
-    lane_panel(layer, "SelectSkillPanel");
-    lane_panel(layer, "SelectSkillArrowLineContainer");
+    gui_.posIdxNums = layer->add(std::make_unique<PosIdxNumPanel>(LAYER_GUI));
+    gui_.skillTipArrows = layer->add(std::make_unique<SkillTipArrowPanel>(LAYER_GUI));
+    gui_.selectSkillPanel = layer->add(std::make_unique<SelectSkillPanel>(LAYER_GUI));
+    gui_.arrowLine = layer->add(std::make_unique<SelectSkillArrowLine>(LAYER_GUI));
 
     build_topbar();
 
     gui_.bottomBar = layer->add(std::make_unique<BottomBar>(bm));
     hand_lane_its_parts();
-    part(layer, "SpeedMultiplier", false);
+    gui_.speedMultiplier = layer->add(std::make_unique<SpeedMultiplier>());
+    // Right of the bottom bar, over the lane's edge.
+    gui_.speedMultiplier->set_position({266, 106});
+    gui_.speedMultiplier->set_schedule(&gui_.timeline->schedule());
     gui_.tips = layer->add(std::make_unique<TipsContainer>());
     gui_.sceneTitle = layer->make_child<SceneTiltle>("SceneTiltle");
     gui_.sceneTitle->set_position({0, 40});
-    part(layer, "SkillDescTip", false)->hide();
+    gui_.skillDescTip = layer->add(std::make_unique<SkillDescTip>());
+    gui_.skillDescTip->set_position({82, 18});
     layer->make_child<CardDescTip>("CardDescTip")->hide();
     auto* propTip = part(layer, "BattlePropDescTip", false);
     propTip->set_position({94, 50});
@@ -215,6 +238,28 @@ void Battle::build_gui() {
     gui_.dialogueContainer = layer->make_child<DialogConatiner>("DialogueContainer");
     gui_.dialogue = gui_.dialogueContainer->set_content(std::make_unique<DialogueDialogContent>());
     build_dialogs();
+    hand_bottom_bar_its_parts();
+}
+
+void Battle::hand_bottom_bar_its_parts() {
+    RoomContainer* room = room_;
+    auto offset = [room] { return room->view_offset(); };
+    gui_.posIdxNums->set_view_offset_source(offset);
+    gui_.skillTipArrows->set_view_offset_source(offset);
+    gui_.skillTipArrows->set_schedule(&gui_.timeline->schedule());
+    gui_.selectSkillPanel->set_view_offset_source(offset);
+    gui_.selectSkillPanel->set_units(roles_);
+    gui_.selectSkillPanel->set_skill_holder(gui_.bottomBar->fight_panel());
+    SkillUseParts parts;
+    parts.battle = run_service();
+    parts.units = roles_;
+    parts.timeline = gui_.timeline;
+    parts.selectPanel = gui_.selectSkillPanel;
+    parts.arrowLine = gui_.arrowLine;
+    parts.descTip = gui_.skillDescTip;
+    parts.posIdxNums = gui_.posIdxNums;
+    parts.gui = gui_.root;
+    gui_.bottomBar->set_parts(parts);
 }
 
 void Battle::hand_lane_its_parts() {
@@ -249,6 +294,7 @@ void Battle::build_topbar() {
     gui_.timeline->set_units(roles_);
     gui_.topbar->set_timeline(gui_.timeline);
     gui_.rewards = gui_.topbar->add(std::make_unique<BattleRewards>(run_service()));
+    gui_.topbar->set_rewards(gui_.rewards);
     gui_.bagBtn = gui_.topbar->add(std::make_unique<BattleBagBtn>());
     gui_.mapBtn = gui_.topbar->add(std::make_unique<BattleMapBtn>());
 }
@@ -257,17 +303,26 @@ void Battle::build_dialogs() {
     dl::CanvasLayer* layer = gui_.root;
     dl::Control* dialogs = part(layer, "Dialog");
     auto dialog = [&](const char* name) { return dialogs->make_child<DialogConatiner>(name); };
-    gui_.mapDialog =
-        dialog("MapDialog")->set_content(std::make_unique<MapDialogContent>(run_service()));
+    gui_.mapDialogContainer = dialog("MapDialog");
+    gui_.mapDialogContainer->set_panel_rect({{20, 19}, {248, 124}});
+    gui_.mapDialog = gui_.mapDialogContainer->set_content(std::make_unique<MapDialog>(this));
+    gui_.mapDialog->set_container(gui_.mapDialogContainer);
+    gui_.mapBtn->set_map_dialog(gui_.mapDialogContainer);
     gui_.eventDialog = dialog("EventDialog");
     DialogConatiner* end = dialog("BattleEndDialog");
     end->set_panel_rect({{84, 34}, {120, 80}});
     gui_.battleEndDialog = end->set_content(std::make_unique<BattleEndDialogContent>(this));
     gui_.battleEndDialog->attach(end);
     gui_.bagDialog = dialog("BagDialog");
-    dialog("BusinessDialog");
-    dialog("SacredSelectDialog");
-    dialog("RecoverDialog");
+    gui_.bagBtn->set_bag_dialog(gui_.bagDialog);
+    // The shop, card-choice, recovery and event rooms say that they cannot
+    // be entered yet, until their own dialogs are built.
+    roomDialogs_ = std::make_unique<RoomPendingDialogs>();
+    roomDialogs_->business = RoomPendingDialogs::install(dialog("BusinessDialog"));
+    roomDialogs_->sacred = RoomPendingDialogs::install(dialog("SacredSelectDialog"));
+    roomDialogs_->recover = RoomPendingDialogs::install(dialog("RecoverDialog"));
+    roomDialogs_->event = RoomPendingDialogs::install(gui_.eventDialog);
+    gui_.mapDialog->set_room_dialogs(roomDialogs_.get());
 }
 
 // ---------------- the start-up ----------------

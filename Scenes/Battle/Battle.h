@@ -51,7 +51,8 @@ class BattleRewards;
 class BattleBagBtn;
 class BattleMapBtn;
 class BottomBar;
-class MapDialogContent;
+class MapDialog;
+class RoomPendingDialogs;
 class DialogueDialogContent;
 class BattleEndDialogContent;
 class TipsContainer;
@@ -60,6 +61,12 @@ class BagPropDescItem;
 class DialogConatiner;
 class BattleRewardCounts;
 class BattleUnitHolder;
+class SelectSkillPanel;
+class SelectSkillArrowLine;
+class SkillDescTip;
+class PosIdxNumPanel;
+class SkillTipArrowPanel;
+class SpeedMultiplier;
 template <class T> class ServiceSlot;
 namespace dl {
 class Camera2D;
@@ -77,7 +84,8 @@ struct BattleGui {
     BattleBagBtn* bagBtn = nullptr;
     BattleMapBtn* mapBtn = nullptr;
     BottomBar* bottomBar = nullptr;
-    MapDialogContent* mapDialog = nullptr; // GUI/Dialog/MapDialog/Bg/Content
+    MapDialog* mapDialog = nullptr; // GUI/Dialog/MapDialog/Bg/Content
+    DialogConatiner* mapDialogContainer = nullptr;
     DialogConatiner* eventDialog = nullptr;
     BattleEndDialogContent* battleEndDialog = nullptr;
     DialogConatiner* bagDialog = nullptr;
@@ -86,6 +94,12 @@ struct BattleGui {
     SceneTiltle* sceneTitle = nullptr;
     TipsContainer* tips = nullptr;
     BagPropDescItem* propDesc = nullptr; // GUI/BattlePropDescTip/BagPropDescItem
+    SelectSkillPanel* selectSkillPanel = nullptr;
+    SelectSkillArrowLine* arrowLine = nullptr; // GUI/SelectSkillArrowLineContainer
+    SkillDescTip* skillDescTip = nullptr;
+    PosIdxNumPanel* posIdxNums = nullptr;
+    SkillTipArrowPanel* skillTipArrows = nullptr;
+    SpeedMultiplier* speedMultiplier = nullptr;
 };
 
 class Battle : public dl::Node2D {
@@ -162,6 +176,8 @@ private:
     void build_topbar();
     // What the units ask of the scene: panels, view offset, speed, timers.
     void hand_lane_its_parts();
+    // What the fight panel's skill buttons work with.
+    void hand_bottom_bar_its_parts();
     void build_dialogs();
     // The service entries the scene fills while it is in the tree.
     void claim_services();
@@ -184,6 +200,7 @@ private:
     std::unique_ptr<ServiceSlot<BattleRewardCounts>> rewardsSlot_;
     std::unique_ptr<ServiceSlot<BattleUnitHolder>> unitsSlot_;
     std::unique_ptr<BattleTimeLinePorts> timelinePorts_;
+    std::unique_ptr<RoomPendingDialogs> roomDialogs_;
     // What the units ask beyond the lane (handed to the RoleContainer).
     std::unique_ptr<BattlePorts> unitPorts_;
 };

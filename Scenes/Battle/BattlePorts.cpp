@@ -5,6 +5,8 @@
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
+#include "Scenes/Battle/SkillTipArrowPanel.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
 
@@ -39,28 +41,32 @@ void BattlePorts::play_sound(const std::string& name) {
 
 // ---------------- interface ----------------
 
-void BattlePorts::add_skill_arrow(const std::string& /*delayType*/, int64_t /*eid*/,
-                                  bool /*isEnemy*/, double /*duration*/,
-                                  const dl::Record& /*targets*/, double /*elapsed*/) {
-    // The intent arrows come with the skill-arrow panel.
+void BattlePorts::add_skill_arrow(const std::string& delayType, int64_t eid, bool isEnemy,
+                                  double duration, const dl::Record& targets, double elapsed) {
+    if (SkillTipArrowPanel* arrows = battle_.gui().skillTipArrows)
+        arrows->add_skill_arrow(delayType, eid, isEnemy, duration, targets, elapsed);
 }
 
-double BattlePorts::delete_one_arrow_by_delay_type(const std::string& /*delayType*/,
-                                                   int64_t /*eid*/, bool /*isEnemy*/) {
-    // The intent arrows come with the skill-arrow panel.
-    return 0.0;
+double BattlePorts::delete_one_arrow_by_delay_type(const std::string& delayType, int64_t eid,
+                                                   bool isEnemy) {
+    SkillTipArrowPanel* arrows = battle_.gui().skillTipArrows;
+    if (!arrows) return 0.0;
+    std::vector<double> ran = arrows->delete_one_arrow_by_delay_type(delayType, eid, isEnemy);
+    return ran.empty() ? 0.0 : ran.front();
 }
 
-void BattlePorts::delete_one_skill_arrow(int64_t /*unitId*/, bool /*isEnemy*/) {
-    // The intent arrows come with the skill-arrow panel.
+void BattlePorts::delete_one_skill_arrow(int64_t unitId, bool isEnemy) {
+    if (SkillTipArrowPanel* arrows = battle_.gui().skillTipArrows)
+        arrows->delete_one_skill_arrow(unitId, isEnemy);
 }
 
-void BattlePorts::clear_select_skill_panel(bool /*isEnemy*/, int64_t /*posIdx*/) {
-    // The skill-selection panel comes with the fight controls.
+void BattlePorts::clear_select_skill_panel(bool isEnemy, int64_t posIdx) {
+    if (SelectSkillPanel* panel = battle_.gui().selectSkillPanel)
+        panel->clear_select_skill_panel(isEnemy, posIdx);
 }
 
 void BattlePorts::refresh_skill_panel_mask() {
-    // The skill-selection panel comes with the fight controls.
+    if (SelectSkillPanel* panel = battle_.gui().selectSkillPanel) panel->refresh_skill_panel_mask();
 }
 
 // ---------------- lane ----------------

@@ -1,9 +1,10 @@
 #pragma once
 // The battle scene's answer to what its units ask beyond the lane
 // (BattleUnitPorts): the fight's end goes to the room, the hurt sounds to
-// the audio service. The numbers, particles, halo and skill icon over a
-// unit, the intent arrows and the skill-selection panel are named calls
-// here that their own parts of the scene fill; until then they do nothing.
+// the audio service, the marks of a dead unit's slot to the skill-selection
+// panel. The numbers, particles, halo and skill icon over a unit and the
+// intent arrows are named calls here that their own parts of the scene
+// fill; until then they do nothing.
 //
 // One object, owned by the Battle scene and handed to its RoleContainer
 // (`RoleContainer::set_unit_ports`) while the scene's parts are built.

@@ -31,7 +31,7 @@ double BattleSpeedSetting::read(const dl::Record& archiveRoot) {
     }
     if (value && value->is_number()) {
         double speed = value->get<double>();
-        if (speed > 0) return speed;
+        if (speed == 1.0 || speed == 2.0) return speed;
     }
     dl::Record bad = value ? *value : dl::Record();
     if (!warned_ || bad != lastBad_) {

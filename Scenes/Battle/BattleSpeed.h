@@ -38,9 +38,10 @@ double battle_speed_scale(BattleSpeedKind kind, double speed);
 // fight's timeline runs, else 1.0.
 double current_battle_game_speed(double savedSetting, double usedSkillSpeed, bool fightRunning);
 
-// Reads the saved speed setting (`battlegamespeed` of the archive root). A
-// value that is missing, not a number, or 0 or below would stop or reverse
-// the fight: it is taken as 1.0, with one warning per bad value seen.
+// Reads the saved speed setting (`battlegamespeed` of the archive root). The
+// switch offers 1.0 and 2.0 only; any other value (missing, not a number, 0
+// or below, or a speed the switch never sets) is taken as 1.0, with one
+// warning per bad value seen.
 class BattleSpeedSetting {
 public:
     double read(const dl::Record& archiveRoot);

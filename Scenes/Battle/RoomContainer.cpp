@@ -5,10 +5,12 @@
 #include "Scenes/Battle/BattleLane.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/GroundProps/GroundProp.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
+#include "Scenes/Battle/SkillTipArrowPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
@@ -370,12 +372,16 @@ void RoomContainer::handle_fight_success() {
     }
     if (gui && gui->timeline) gui->timeline->clear_time_line();
     // Every intent arrow goes (the weather's warnings among them).
+    if (gui && gui->skillTipArrows) gui->skillTipArrows->clear_all_skill_arrow();
     if (battle_ && battle_->weather_panel())
         battle_->weather_panel()->arrows().clear_all_skill_arrow();
     if (battle_ && battle_->road_panel()) battle_->road_panel()->clear_all_road_buff();
     if (gui && gui->bagBtn) gui->bagBtn->hide_battle_bag_icon();
     if (gui && gui->bagDialog && gui->bagDialog->visible()) gui->bagDialog->close_dialog();
-    if (gui && gui->bottomBar) gui->bottomBar->change_bottom_panel("normal");
+    if (gui && gui->bottomBar) {
+        gui->bottomBar->change_bottom_panel("normal");
+        gui->bottomBar->fight_panel()->reset_fight_panel();
+    }
     if (lane) {
         lane->reset_role_data();
         lane->to_execute_all_role_talk_hook("fightEndRole");
@@ -385,7 +391,7 @@ void RoomContainer::handle_fight_success() {
     if (isRoomFromMap) {
         BattleManager* bm = services().battle;
         if (bm && gui && gui->mapDialog)
-            gui->mapDialog->close_map_item(mapId);
+            gui->mapDialog->close_room_card(mapId);
         else if (bm) {
             int64_t idx = BattleMapMth().get_map_item_data_index_by_id(mapId);
             Record& run = bm->battle_data;
@@ -416,7 +422,7 @@ void RoomContainer::remove_cmds(std::initializer_list<const char*> names) {
 
 void RoomContainer::handle_fight_success_tips_anim_end() {
     BattleManager* bm = services().battle;
-    MapDialogContent* map = battle_ ? battle_->gui().mapDialog : nullptr;
+    MapDialog* map = battle_ ? battle_->gui().mapDialog : nullptr;
     if (bm) {
         const Record& run = bm->battle_data;
         int64_t sceneIdx = dl::rec_int(run, "currentBattleSceneIdx", 0);

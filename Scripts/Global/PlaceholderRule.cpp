@@ -79,6 +79,12 @@ std::optional<PlaceholderInfo> game_placeholder_info(std::string_view path) {
         return info(ImageKind::Particle, 6, 6, name);
     if (contains(low, "battle/groundprops/")) return info(ImageKind::LaneProp, 16, 20, name);
     if (contains(low, "/skill/")) return info(ImageKind::Icon, 16, 16, name);
+    // The target arrow and the small arrows of its trail.
+    if (last == "skill-arrow") return info(ImageKind::Particle, 8, 8, name);
+    if (last == "skill-arrow-last") return info(ImageKind::Particle, 4, 4, name);
+    // The av pips of a role control.
+    if (last == "progress-av" || last == "progress-av-empty")
+        return info(ImageKind::Particle, 3, 4, name);
     if (contains(low, "battle/sacredprops/")) return info(ImageKind::Card, 24, 32, name);
     if (contains(low, "sacredprops/") || contains(low, "/props/") || contains(low, "/bag/"))
         return info(ImageKind::Prop, 16, 16, name);

@@ -43,6 +43,9 @@ const std::map<std::string, Form>& forms() {
         {"press", {1, 1, "press PATH"}},
         {"click", {2, 2, "click X Y"}},
         {"drag", {4, 6, "drag X1 Y1 X2 Y2 [FRAMES] [TOUCH_INDEX]"}},
+        {"touch_down", {2, 3, "touch_down X Y [TOUCH_INDEX]"}},
+        {"touch_move", {4, 6, "touch_move X1 Y1 X2 Y2 [FRAMES] [TOUCH_INDEX]"}},
+        {"touch_up", {2, 3, "touch_up X Y [TOUCH_INDEX]"}},
         {"key", {1, 1, "key NAME"}},
         {"action", {1, 1, "action NAME"}},
         {"close_request", {0, 0, "close_request"}},
@@ -81,7 +84,11 @@ std::string check_args(const ScriptStep& s) {
     if (s.op == "wait_for" && !whole(1, 1)) return "MAX_FRAMES must be a whole number 1.." + most;
     if (s.op == "click" && !(real(0) && real(1)))
         return "X and Y must be numbers within -" + far + ".." + far;
-    if (s.op == "drag") {
+    if (s.op == "touch_down" || s.op == "touch_up") {
+        if (!(real(0) && real(1))) return "X and Y must be numbers within -" + far + ".." + far;
+        if (!whole(2, 0)) return "TOUCH_INDEX must be a whole number 0.." + most;
+    }
+    if (s.op == "drag" || s.op == "touch_move") {
         if (!(real(0) && real(1) && real(2) && real(3)))
             return "coordinates must be numbers within -" + far + ".." + far;
         if (!whole(4, 1)) return "FRAMES must be a whole number 1.." + most;
@@ -117,6 +124,8 @@ void describe(const Node& n, int depth, std::ostringstream& os) {
         if (auto* c = dynamic_cast<const Control*>(&n))
             os << " size=(" << c->size().x << ", " << c->size().y << ")";
         if (auto* l = dynamic_cast<const Label*>(&n)) os << " text=" << quote_text(l->shown_text());
+        if (auto* r = dynamic_cast<const Range*>(&n))
+            os << " value=" << r->value() << "/" << r->max_value();
     }
     os << "\n";
     for (const auto& c : n.children())
@@ -381,6 +390,24 @@ Automation::Result Automation::run(const ScriptStep& s, SceneTree& tree) {
             return Result::Done;
         }
         ++phase_;
+        return Result::Wait;
+    }
+    if (s.op == "touch_down" || s.op == "touch_up") {
+        if (phase_ > 0) return Result::Done;
+        InputType type = s.op == "touch_down" ? InputType::TouchPress : InputType::TouchRelease;
+        tree.push_input(
+            InputEvent::touch(type, {num(0, 0), num(1, 0)}, static_cast<int>(num(2, 0))));
+        phase_ = 1;
+        return Result::Wait;
+    }
+    if (s.op == "touch_move") {
+        Vec2 p1{num(0, 0), num(1, 0)}, p2{num(2, 0), num(3, 0)};
+        int frames = static_cast<int>(num(4, 10));
+        if (phase_ >= frames) return Result::Done;
+        ++phase_;
+        tree.push_input(InputEvent::touch(InputType::TouchDrag,
+                                          p1.lerp(p2, double(phase_) / frames),
+                                          static_cast<int>(num(5, 0))));
         return Result::Wait;
     }
     if (s.op == "key") return key(a[0], {});

@@ -150,6 +150,11 @@ TEST(Automation, ScriptErrorsNameTheirLine) {
         {"drag 0 0 1e308 -1e308\n", "line 1: drag: coordinates"},
         {"click 1e308 0\n", "line 1: click: X and Y"},
         {"click 0 -1000000.5\n", "line 1: click: X and Y"},
+        {"touch_down 1 2\ntouch_move 1 2 3 4 5 1\ntouch_up 3 4 1\n", ""},
+        {"touch_down 1\n", "line 1: expected \"touch_down X Y [TOUCH_INDEX]\""},
+        {"touch_up 1 2 -1\n", "line 1: touch_up: TOUCH_INDEX"},
+        {"touch_move 0 0 1e308 0\n", "line 1: touch_move: coordinates"},
+        {"touch_move 0 0 1 1 0\n", "line 1: touch_move: FRAMES"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptStep> steps;
@@ -199,6 +204,22 @@ TEST(Automation, DragMovesATouchAndKeysCarryTheirActions) {
     EXPECT_EQ(area->seen[2].position, Vec2(30, 20));
     EXPECT_EQ(area->seen.back().type, InputType::TouchRelease);
     EXPECT_EQ(area->seen.back().position, Vec2(50, 30));
+    for (const auto& s : area->seen)
+        EXPECT_EQ(s.index, 1);
+
+    // A held touch: the press, moves and release as separate steps, with
+    // other steps between them.
+    area->seen.clear();
+    EXPECT_EQ(run_script(h, "touch_down 10 10 1\nwait 2\ntouch_move 10 10 50 30 2 1\n"
+                            "touch_up 50 30 1\n"),
+              0);
+    ASSERT_EQ(area->seen.size(), 4u);
+    EXPECT_EQ(area->seen[0].type, InputType::TouchPress);
+    EXPECT_EQ(area->seen[1].type, InputType::TouchDrag);
+    EXPECT_EQ(area->seen[1].position, Vec2(30, 20));
+    EXPECT_EQ(area->seen[2].position, Vec2(50, 30));
+    EXPECT_EQ(area->seen[3].type, InputType::TouchRelease);
+    EXPECT_GE(area->seen[1].frame, area->seen[0].frame + 2) << "the wait ran while held";
     for (const auto& s : area->seen)
         EXPECT_EQ(s.index, 1);
 

@@ -16,6 +16,7 @@
 #include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
@@ -80,8 +81,8 @@ TEST_F(BattleScene, EveryNamedPartResolvesAndTheRootRunsInItsOrder) {
         {"GUI/Topbar/TimeLine", Gui},
         {"GUI/Topbar/BattleRewards", Gui},
         {"GUI/Topbar/BattleRewards/Dew", Gui},
-        {"GUI/Topbar/BattleBagBtn", Gui},
-        {"GUI/Topbar/BattleMapBtn", Gui},
+        {"GUI/Topbar/BattleBagBtn", World}, // sprite buttons
+        {"GUI/Topbar/BattleMapBtn", World},
         {"GUI/BottomBar", Gui},
         {"GUI/BottomBar/NormalPanel", Gui},
         {"GUI/BottomBar/FightPanel", Gui},
@@ -180,9 +181,9 @@ TEST_F(BattleScene, StartUpPutsEnemiesBeforeThePartyAndSetsUpTheParts) {
     EXPECT_EQ(b->room()->roomType, "Ts");
     EXPECT_EQ(b->room()->mapId, 1);
     EXPECT_TRUE(battle.battle_data["mapData"][0][0]["closed"].get<bool>());
-    EXPECT_EQ(b->gui().mapDialog->mapItemContaienrData[0]["mapData"]["mapId"], 2);
-    EXPECT_EQ(b->gui().mapDialog->mapItemContaienrData[1]["mapData"]["mapId"], 3);
-    EXPECT_TRUE(b->gui().mapDialog->mapItemContaienrData[2].is_null());
+    EXPECT_EQ(b->gui().mapDialog->map_item_contaienr_data(1)["mapData"]["mapId"], 2);
+    EXPECT_EQ(b->gui().mapDialog->map_item_contaienr_data(2)["mapData"]["mapId"], 3);
+    EXPECT_TRUE(b->gui().mapDialog->map_item_contaienr_data(3).is_null());
 
     // Layers of the scene type ("1" for this task), counters, bottom bar,
     // title and the rewards service.

@@ -80,9 +80,9 @@ TEST_F(StartBattle, TheScenarioWalksThePartyInAndListsEveryNamedPart) {
                              "TipsContainer (TipsContainer)",
                              "RoadPanel (CanvasLayer)",
                              "WeatherPanel (CanvasLayer)",
-                             "SpeedMultiplier (Control)",
-                             "SelectSkillPanel (CanvasLayer)",
-                             "SkillTipArrowPanel (CanvasLayer)",
+                             "SpeedMultiplier (SpeedMultiplier)",
+                             "SelectSkillPanel (SelectSkillPanel)",
+                             "SkillTipArrowPanel (SkillTipArrowPanel)",
                              "BattlePropDescTip (Control)",
                              "FireFlyBgContainer (Control)"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
@@ -63,17 +64,21 @@ struct SleepNoting : RoleBehaviour {
 struct BehaviourFor {
     std::string id;
     BehaviourFor(std::string unitId, UnitBehaviourMaker maker) : id(std::move(unitId)) {
-        register_unit_behaviour(id, std::move(maker));
+        set_unit_behaviour_override(id, std::move(maker));
     }
-    ~BehaviourFor() { register_unit_behaviour(id, nullptr); }
+    ~BehaviourFor() { set_unit_behaviour_override(id, nullptr); }
 };
 
 struct BuffLane : lane_test::Lane {
     BuffJournal j;
     RoleBattle* role = nullptr;
     EnemyBattle* enemy = nullptr;
+    std::optional<BehaviourFor> roleBehaviour;
 
-    BuffLane() {
+    // `roleMaker`: the role's behaviour, registered once the lane (which
+    // registers every kind's own) is made.
+    explicit BuffLane(UnitBehaviourMaker roleMaker = nullptr) {
+        if (roleMaker) roleBehaviour.emplace("101", std::move(roleMaker));
         container->set_unit_ports(&j);
         add_bottom_bar({1});
         role = this->Lane::role(1, 1);
@@ -524,8 +529,7 @@ TEST(BuffDecay, SleepStopsTheHeadButItsBuffsTickAndAStaticPropsNeverDo) {
 TEST(BuffSleep, FallingAsleepAndWakingRunTheirStepsInOrderOnce) {
     std::vector<std::string> notes;
     g_notes = &notes;
-    BehaviourFor b("101", [] { return std::make_unique<SleepNoting>(); });
-    BuffLane lane;
+    BuffLane lane([] { return std::make_unique<SleepNoting>(); });
     lane.role->role_buff_add(lane.enemy, "sleep", 1, 0, true, 100);
     EXPECT_EQ(lane.role->state(), ActionState::Sleep);
     EXPECT_EQ(notes, (std::vector<std::string>{"start hook, state Sleep", "clip Sleep"}));

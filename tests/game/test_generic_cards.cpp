@@ -6,146 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
-#include <variant>
-
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Global/GameIds.h"
-#include "tests/support/card_lane_fixture.h"
+#include "tests/support/card_case_table.h"
 #include "tests/support/log_capture.h"
 
-using card_test::CardLane;
+using namespace card_test;
 using dl::Record;
 
 namespace {
-
-using Value = std::variant<double, bool, std::string>;
-using Snapshot = std::vector<std::pair<std::string, Value>>;
-
-constexpr const char* kSums[] = {"attackDamage", "skillDamage", "reduceDamageHp", "speedAddition",
-                                 "reboundDamage"};
-constexpr const char* kFlags[] = {"sleep", "silence", "useHpSkill"};
-constexpr const char* kResistances[] = {"displacement", "slow", "bleed", "tired"};
-
-std::string unit_name(const UnitBattle& u) {
-    return dl::str(u.is_enemy() ? "e" : "r", u.unit_id());
-}
-
-void add_state(Snapshot& s, const std::string& who, const Record& store) {
-    for (const auto& [card, values] : store.items())
-        for (const auto& [key, v] : values.items()) {
-            std::string name = dl::str(who, " ", card, ".", key);
-            if (v.is_boolean())
-                s.emplace_back(name, v.get<bool>());
-            else if (v.is_number())
-                s.emplace_back(name, v.get<double>());
-        }
-}
-
-// What a card may change, unit by unit in container order, then the run.
-Snapshot snapshot(CardLane& lane) {
-    Snapshot s;
-    for (UnitBattle* u : lane.container->units()) {
-        std::string who = unit_name(*u);
-        s.emplace_back(who + " hp", static_cast<double>(u->hp()));
-        s.emplace_back(who + " sp", static_cast<double>(u->sp()));
-        s.emplace_back(who + " armor", static_cast<double>(u->armor()));
-        BuffManage* b = u->buff_manage();
-        for (const char* key : kSums)
-            s.emplace_back(dl::str(who, " ", key),
-                           static_cast<double>(b->get_phy_arr_buff_num(key)));
-        for (const char* key : kFlags)
-            s.emplace_back(dl::str(who, " ", key), b->has_buff(key));
-        for (const char* key : kResistances)
-            s.emplace_back(dl::str(who, " res.", key),
-                           static_cast<double>(dl::rec_int(b->debuffResistance, key, 0)));
-        add_state(s, who, u->sacred_manage()->priviteProps);
-        add_state(s, who, u->sacred_manage()->privitePerpetualProps);
-        std::string tips;
-        for (const auto& id : u->sacred_manage()->sacredTipList)
-            tips += (tips.empty() ? "" : " ") + id;
-        s.emplace_back(who + " signals", tips);
-    }
-    s.emplace_back("dew", static_cast<double>(lane.ports.dew));
-    const Record& attack = (*lane.ports.skills)["101-01"]["1"];
-    s.emplace_back("skill 101-01 hp", dl::rec_str(attack, "hp", ""));
-    s.emplace_back("skill 101-01 addSp", static_cast<double>(dl::rec_int(attack, "addSp", 0)));
-    return s;
-}
-
-std::string changes(const Snapshot& before, const Snapshot& after) {
-    std::string out;
-    auto add = [&](const std::string& s) { out += (out.empty() ? "" : ", ") + s; };
-    for (size_t i = 0; i < after.size(); ++i) {
-        const auto& [key, now] = after[i];
-        if (i < before.size() && before[i].second == now) continue;
-        if (const double* d = std::get_if<double>(&now)) {
-            double was = i < before.size() ? std::get<double>(before[i].second) : 0;
-            add(dl::str(key, " ", *d - was > 0 ? "+" : "", *d - was));
-        } else if (const bool* b = std::get_if<bool>(&now)) {
-            add(dl::str(key, *b ? " on" : " off"));
-        } else {
-            add(dl::str(key, " ", std::get<std::string>(now)));
-        }
-    }
-    return out;
-}
-
-// One hit of a "hurtStartHook": the target ("e1", "e2" or "none") and its damage.
-struct Hit {
-    const char* target;
-    int64_t hpDamage;
-};
-
-using Setup = std::function<void(CardLane&, RoleBattle&)>;
-
-struct CardCase {
-    const char* card;
-    const char* hook;
-    Record param;
-    const char* expected;
-    // What happens after the fight start (whose "fightAttrHook" runs unless
-    // it is the hook under test) and before the hook.
-    Setup setup = nullptr;
-    int64_t slot = 1;
-    std::vector<Hit> hits = {};
-};
-
-const Record kOwnMove = {{"type", "PosIdxMoveActive"}};
-const Record kPushed = {{"type", "PosIdxMovePassive"}};
-const Record kAttackHit = {{"type", "attack"}, {"skillId", "101-01"}, {"skillLevel", "1"}};
-const Record kSkillHit = {{"type", "skill"}, {"skillId", "101-11"}, {"skillLevel", "1"}};
-const Record kNone = Record::object();
-
-Setup hp(int64_t value) {
-    return [value](CardLane&, RoleBattle& r) { r.set_hp(value); };
-}
-Setup fight_value(const char* card, const char* key, Record v) {
-    return [=](CardLane&, RoleBattle& r) { r.sacred_manage()->priviteProps[card][key] = v; };
-}
-Setup run_value(const char* card, const char* key, Record v) {
-    return
-        [=](CardLane&, RoleBattle& r) { r.sacred_manage()->privitePerpetualProps[card][key] = v; };
-}
-Setup fire(const char* hook) {
-    return [=](CardLane&, RoleBattle& r) { r.sacred_manage()->to_execute_sacred_hook(hook); };
-}
-Setup dew(int64_t n) {
-    return [n](CardLane& lane, RoleBattle&) { lane.ports.dew = n; };
-}
-Setup all(std::vector<Setup> steps) {
-    return [steps](CardLane& lane, RoleBattle& r) {
-        for (const auto& s : steps)
-            s(lane, r);
-    };
-}
-Setup enemy_died(int64_t eid) {
-    return [eid](CardLane& lane, RoleBattle&) {
-        lane.mth.find_role_by_id(*lane.container, eid, true)->set_action_state(ActionState::Died);
-    };
-}
 
 const std::vector<CardCase>& cases() {
     static const std::vector<CardCase> table = {
@@ -160,7 +30,7 @@ const std::vector<CardCase>& cases() {
          "r1 reduceDamageHp -2, r1 speedAddition +9, r1 signals 2205"},
         {"2206", "fightAttrHook", kNone, "r1 speedAddition -8, r1 signals 2206"},
         {"2206", "sleepEndHook", kNone, "r1 sp +8, r1 signals 2206"},
-        {"2207", "fightAttrHook", kNone, "r1 useHpSkill on, r1 signals 2207"},
+        {"2207", "fightAttrHook", kNone, "r1 useHpSkill +1, r1 signals 2207"},
         // floor(10 / 2) + floor(7 / 2), taken before the hit lands.
         {"2208",
          "hurtStartHook",
@@ -180,13 +50,13 @@ const std::vector<CardCase>& cases() {
         {"2208", "hurtStartHook", kAttackHit, "", enemy_died(1), 1, {{"e1", 10}, {"none", 4}}},
         {"2209", "displacementEnd", kPushed, "e1 hp -6"},
         {"2209", "displacementEnd", kOwnMove, "e1 hp -6"},
-        {"2210", "fightAttrHook", kNone, "r1 sleep on, r1 2210.isFristSleep on"},
+        {"2210", "fightAttrHook", kNone, "r1 sleep +1, r1 2210.isFristSleep on"},
         {"2210", "sleepEndHook", kNone,
          "r1 skillDamage +2, r1 2210.isFristSleep off, r1 signals 2210"},
         {"2210", "sleepEndHook", kNone, "", fire("sleepEndHook")},
         {"2211", "fightAttrHook", kNone,
          "r1 signals 2211, skill 101-01 hp 6-10, skill 101-01 addSp -5"},
-        {"2212", "fightAttrHook", kNone, "r1 silence on"},
+        {"2212", "fightAttrHook", kNone, "r1 silence +3"},
         {"2212",
          "attackEndMoveEnd",
          {{"attackId", "101-01"}},
@@ -269,7 +139,7 @@ const std::vector<CardCase>& cases() {
          hp(30)},
         {"2409", "beInjuredHook", kNone, "r1 speedAddition +9, r1 2409.isAdd on, r1 signals 2409",
          hp(12)},
-        {"2410", "fightAttrHook", kNone, "r1 sleep on, r1 2410.isFristSleep on"},
+        {"2410", "fightAttrHook", kNone, "r1 sleep +2, r1 2410.isFristSleep on"},
         {"2410", "sleepEndHook", kNone,
          "r1 hp +6, r1 sp +12, r1 armor +14, r1 2410.isFristSleep off, r1 signals 2410", hp(50)},
         {"2412", "sleepEndHook", kNone, "r1 sp +6, r1 signals 2412"},
@@ -277,42 +147,6 @@ const std::vector<CardCase>& cases() {
         {"2414", "fightAttrHook", kNone, "r1 reboundDamage +2, r1 signals 2414"},
     };
     return table;
-}
-
-std::string run_case(const CardCase& c) {
-    CardLane lane;
-    // The holder (pid 1) and two more roles on the first free slots.
-    RoleBattle* holder = lane.card_role(1, c.slot, {c.card});
-    int64_t pid = 2;
-    for (int64_t slot = 1; pid <= 3; ++slot)
-        if (slot != c.slot) lane.card_role(pid++, slot, {});
-    lane.enemy("8001", 1);
-    lane.enemy("8001", 2);
-    bool hookIsFightAttr = std::string(c.hook) == "fightAttrHook";
-    lane.start_fight(!hookIsFightAttr);
-    // Armour off, so an injury shows in hp.
-    for (UnitBattle* u : lane.container->units())
-        u->set_armor(0);
-    if (c.setup) c.setup(lane, *holder);
-    for (UnitBattle* u : lane.container->units())
-        u->sacred_manage()->sacredTipList.clear();
-
-    std::vector<HitRecord> hits;
-    for (const Hit& h : c.hits) {
-        HitRecord r;
-        if (std::string(h.target) != "none")
-            r.node = lane.mth.find_role_by_id(*lane.container, h.target[1] - '0', true);
-        r.hpDamage = h.hpDamage;
-        hits.push_back(r);
-    }
-    SacredHookArgs args;
-    args.param = c.param;
-    args.hurtList = c.hits.empty() ? nullptr : &hits;
-    args.node = lane.mth.find_role_by_id(*lane.container, 1, true);
-
-    Snapshot before = snapshot(lane);
-    holder->sacred_manage()->run_hook(*card_hook_named(c.hook), args);
-    return changes(before, snapshot(lane));
 }
 
 } // namespace

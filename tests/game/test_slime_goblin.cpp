@@ -379,7 +379,7 @@ TEST(Goblin8011, LackingTheSpRemovesItsArrowEveryFrameAndWithdrawsTheAnnouncemen
 
 // ---------------- 8012 ----------------
 
-TEST(Goblin8012, ChargesOnlyFromTheBackAndGainsTwelveToFourteenArmour) {
+TEST(Goblin8012, AnnouncesTheChargeOnlyFromSlotFourOrFive) {
     for (int64_t slot = 1; slot <= 5; ++slot) {
         SCOPED_TRACE(slot);
         EnemyLane lane;
@@ -391,16 +391,41 @@ TEST(Goblin8012, ChargesOnlyFromTheBackAndGainsTwelveToFourteenArmour) {
         lane.frames(1);
         EXPECT_EQ(behaviour_of(goblin).skillWaitTime > 0, slot > 3);
     }
-    LogCapture log;
-    EnemyLane lane;
-    lane.roles_at({1});
-    EnemyBattle* goblin = lane.enemy("8012", 4);
-    lane.frames(1);
-    ASSERT_TRUE(lane.run_skill(goblin, "8012-11", -1, true));
-    EXPECT_GE(goblin->armor(), 12);
-    EXPECT_LE(goblin->armor(), 14);
-    EXPECT_TRUE(goblin->behaviour()->posIdxMoveActiveId.empty());
-    EXPECT_FALSE(log.has(dl::LogLevel::Error, ""));
+}
+
+TEST(Goblin8012, TheChargeMovesItToSlotOneShiftsTheOthersBackAndArmoursIt) {
+    struct Case {
+        const char* name;
+        int64_t from;
+        // Slots of the two others before and after.
+        int64_t a, b, aAfter, bAfter;
+    };
+    const Case cases[] = {
+        {"from slot 4 past two", 4, 1, 2, 2, 3},
+        {"from slot 5: the gap takes the shift", 5, 1, 3, 2, 3},
+        {"already at slot 1: no move, still the armour", 1, 2, 3, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EnemyLane lane;
+        lane.roles_at({1});
+        EnemyBattle* goblin = lane.enemy("8012", c.from);
+        EnemyBattle* a = lane.enemy("8001", c.a);
+        EnemyBattle* b = lane.enemy("8003", c.b);
+        lane.frames(1);
+        ASSERT_TRUE(lane.run_skill(goblin, "8012-11", -1, true));
+        lane.frames(60);
+        EXPECT_EQ(goblin->posIdx, 1);
+        EXPECT_EQ(a->posIdx, c.aAfter);
+        EXPECT_EQ(b->posIdx, c.bAfter);
+        EXPECT_NEAR(goblin->position().x, goblin->slot_x(1), 2.0);
+        EXPECT_GE(goblin->armor(), 12);
+        EXPECT_LE(goblin->armor(), 14);
+        EXPECT_EQ(goblin->isActionPlaying(), "Idle");
+        EXPECT_TRUE(goblin->behaviour()->posIdxMoveActiveId.empty());
+        EXPECT_TRUE(log.quiet_so_far());
+    }
 }
 
 // ---------------- whole fights ----------------

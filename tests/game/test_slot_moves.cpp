@@ -62,9 +62,9 @@ struct MoveSkillRole : MoveNoting<RoleBehaviour> {
 struct BehaviourFor {
     std::string id;
     BehaviourFor(std::string unitId, UnitBehaviourMaker maker) : id(std::move(unitId)) {
-        register_unit_behaviour(id, std::move(maker));
+        set_unit_behaviour_override(id, std::move(maker));
     }
-    ~BehaviourFor() { register_unit_behaviour(id, nullptr); }
+    ~BehaviourFor() { set_unit_behaviour_override(id, nullptr); }
 };
 
 struct MoveJournal : BattleUnitPorts, lane_test::FakeTimeline {
@@ -82,6 +82,8 @@ struct MoveJournal : BattleUnitPorts, lane_test::FakeTimeline {
 
 // Enemies named by letters on the enemy side ("AMMDE": M a big enemy of
 // two slots), eids 1, 2, ... in letter order; every unit notes its hooks.
+// Behaviours of a test are registered after the lane is made, since making
+// it registers every kind's own.
 struct MoveLane : lane_test::Lane {
     MoveJournal j;
     std::map<char, UnitBattle*> units;
@@ -283,8 +285,8 @@ TEST(SlotMoves, AMoveSkillEndsWholeEvenWhenItsTiredUnitFallsAsleep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(dl::str("tired ", c.tired));
-        BehaviourFor b("101", [] { return std::make_unique<MoveSkillRole>(); });
         MoveLane lane;
+        BehaviourFor b("101", [] { return std::make_unique<MoveSkillRole>(); });
         RoleBattle* role = lane.role(1, 1);
         lane.role(2, 2);
         lane.role(3, 3);
@@ -438,8 +440,9 @@ TEST(SlotMoves, ADisplacementAddedFromTheEndHookOfAnotherGoesToItsOwnSlot) {
                 unit()->role_buff_add(nullptr, "displacement", 0, 2, true, 999);
         }
     };
-    BehaviourFor b("8002", [] { return std::make_unique<Bouncer>(); });
     MoveLane lane("AB...");
+    // After the lane: making it registers the kinds' own behaviours.
+    BehaviourFor b("8002", [] { return std::make_unique<Bouncer>(); });
     EnemyBattle* c = lane.enemy("8002", 4, 3);
     lane.frames(1);
     c->role_buff_add(nullptr, "displacement", 0, 4, true, 999);

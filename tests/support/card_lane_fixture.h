@@ -121,6 +121,21 @@ struct CardLane : lane_test::Lane {
         return unit;
     }
 
+    // A role of `professionId` with all six skills of it taken at level 1.
+    RoleBattle* profession_role(int64_t pid, int64_t slot, const std::vector<std::string>& cards,
+                                const std::string& professionId) {
+        dl::Record record = lane_test::role_record(pid, professionId, slot);
+        record["roleSacredEquipment"] = card_slots(cards);
+        dl::Record skills = dl::Record::object();
+        for (const char* n : {"-01", "-11", "-12", "-13", "-14", "-41"})
+            skills[professionId + n] = {{"level", "1"}, {"take", true}};
+        record["skill"] = skills;
+        RoleBattle* unit =
+            mth.generate_role(*container, record, {slot_x(false, slot), UnitBattle::GROUND_Y});
+        normalPanel->make_child<SignalEntry>(pid, &signals, &frame);
+        return unit;
+    }
+
     // Every unit's fight-start data and, for each living role in container
     // order, its cards registered and "fightAttrHook" fired, as the room
     // does. `withFightAttr` false stops before the hook.

@@ -32,6 +32,8 @@ Registry& registry() {
         // Set first: the built-in registrations come back through here.
         builtIn = true;
         register_generic_sacred_cards();
+        register_profession_sacred_cards();
+        register_special_sacred_cards();
     }
     return cards;
 }
@@ -251,6 +253,41 @@ bool SacredCardCall::is_hit_of_bound_skill() const {
 
 const std::string& SacredCardCall::current_skill() const {
     return holder_.behaviour()->skillId;
+}
+
+// ---- the words of the profession and special cards ----
+
+UnitBattle* SacredCardCall::unit_behind() const {
+    return unit_on_slot(CardSide::Own, holder_.posIdx + 1);
+}
+
+UnitBattle* SacredCardCall::unit_in_front() const {
+    return unit_on_slot(CardSide::Own, holder_.posIdx - 1);
+}
+
+void SacredCardCall::move_to(int64_t slot) const {
+    buff(holder_, "displacement", 0, static_cast<double>(slot));
+}
+
+void SacredCardCall::on_hit_debuff(const std::string& key, double time, double amount,
+                                   int64_t probability) const {
+    if (std::vector<HitRecord>* hits = hurt_list())
+        for (const HitRecord& hit : *hits)
+            if (living_target(hit)) buff_passive(*hit.node.get(), key, time, amount, probability);
+    signal();
+}
+
+void SacredCardCall::change_av_max(int64_t delta) const {
+    if (RoleBattle* role = holder_role()) role->set_avMax(role->avMax() + delta);
+}
+
+bool SacredCardCall::is_end_of_bound_skill() const {
+    return hook_ == CardHook::SkillEndMoveEnd && !bound_skill().empty() &&
+           dl::rec_str(args_.param, "skillId", "") == bound_skill();
+}
+
+bool SacredCardCall::casting_bound_skill() const {
+    return !bound_skill().empty() && current_skill() == bound_skill();
 }
 
 // ---- the run ----

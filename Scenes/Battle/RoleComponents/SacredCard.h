@@ -136,6 +136,22 @@ public:
     // The skill the holder is carrying out ("" when none).
     const std::string& current_skill() const;
 
+    // ---- more words of the profession and special cards ----
+    // The unit on the holder's slot + 1 / - 1 of its own side.
+    UnitBattle* unit_behind() const;
+    UnitBattle* unit_in_front() const;
+    // Move to slot k: "displacement" 0/k on the holder (an own move).
+    void move_to(int64_t slot) const;
+    // The passive buff on every living target of this hit, then one signal.
+    void on_hit_debuff(const std::string& key, double time, double amount,
+                       int64_t probability) const;
+    // A role holder's av maximum raised (or lowered) by `delta`.
+    void change_av_max(int64_t delta) const;
+    // "skillEndMoveEnd" of the bound skill.
+    bool is_end_of_bound_skill() const;
+    // The holder is carrying out the bound skill.
+    bool casting_bound_skill() const;
+
     // ---- the run ----
     // The run's dew as the top bar's counter holds it (0 without it).
     int64_t run_dew() const;
@@ -172,6 +188,10 @@ template <class Card> void register_sacred_card_class(const std::string& cardId)
     register_sacred_card(cardId, std::make_shared<const Card>());
 }
 
-// The cards of any role ("2201".."2224", "2401".."2414"); called once with
-// the first look-up of the registry.
+// The built-in cards, registered once with the first look-up of the
+// registry: the cards of any role ("2201".."2224", "2401".."2414"), the
+// hooked cards of professions 101, 102 and 103, the special cards
+// ("2101".."2105").
 void register_generic_sacred_cards();
+void register_profession_sacred_cards();
+void register_special_sacred_cards();

@@ -7,10 +7,14 @@
 // everything; the defaults read the battle-run service and the rewards bar
 // registered while a battle screen is shown, and answer null without them.
 
+#include <cstdint>
+#include <string>
+
 #include "engine/core/math.h"
 #include "engine/core/record.h"
 
 class BattleRewardsPort;
+class UnitBattle;
 
 class SacredCardPorts {
 public:
@@ -24,4 +28,11 @@ public:
     virtual BattleRewardsPort* battle_rewards();
     // The size of the battle screen in pixels.
     virtual dl::Vec2 screen_size();
+    // A delayed weather strike of `kind` at `level` on lane slot `slot` of a
+    // side, with the kind's own delay and its level's amount, that gives
+    // `holder` nothing when it falls (the weather panel's
+    // generate_new_weather). Nothing until the weather panel answers.
+    virtual void delayed_weather_strike(const std::string& /*kind*/, int64_t /*level*/,
+                                        int64_t /*slot*/, bool /*isEnemy*/,
+                                        UnitBattle& /*holder*/) {}
 };

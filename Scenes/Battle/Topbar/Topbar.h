@@ -1,89 +1,108 @@
 #pragma once
-// The battle's top bar (`GUI/Topbar`) and its parts as the rules see them
-// today: the rewards counters with their dew (`BattleRewards`, `Dew`), the
-// bag button (`BattleBagBtn`) and the map button (`BattleMapBtn`). The
-// counters are real: setting one writes the run record (`rewardsData`,
-// `dew` of BattleManager::battle_data) as the saves expect. Their looks (the
-// rolling numbers, the fly-in of rewards, the icons' clips) and the swap
-// with the timeline belong to the top bar's own screen; until it is built
-// these parts show nothing.
+// The battle's top bar (`GUI/Topbar`): the fight's timeline (`TimeLine`),
+// the run's rewards counters (`BattleRewards`, see BattleRewards.h), the bag
+// button (`BattleBagBtn`) and the map button (`BattleMapBtn`).
 //
-// `TimeLine` (the fight's clock) stands under the top bar; the scene hands
-// it to the bar, which slides it in and out.
+// Between fights the counters show; "Fight" slides the timeline in and the
+// counters out, the end of the fight slides them back. The dew counter
+// stays in view all along.
+//
+// The two buttons are world-style sprite buttons: an animated sprite that
+// plays its appearance ("default" for the bag, "open" for the map) while the
+// button grows from 0.2 to its size (0.8 for the bag, 1.0 for the map) in
+// 0.3 s, then the looping clip "Idle"; a press area over the picture.
+//  - The bag shows only when the run's bag holds a prop or the camp's shop
+//    building is open; a press hides it and opens the bag dialog.
+//  - The map may be asked to open the map dialog by itself when its
+//    appearance ends; a press opens it at once (and the appearance's end
+//    then opens nothing). A map button that appeared without opening asks
+//    for the tutorial "battleMapDialog-icon".
+// Hiding a button stops its sprite, so the end of an appearance cut short
+// does nothing, and plays "RESET".
 
 #include <cstdint>
 #include <string>
 
 #include "Scenes/Battle/BattleInterfacePorts.h"
-#include "Scripts/Global/BattleRewardCounts.h"
+#include "Scenes/Battle/Topbar/BattleRewards.h"
 #include "engine/render/canvas_item.h"
 
-class BattleManager;
 class TimeLine;
+class DialogConatiner;
+namespace dl {
+class AnimatedSprite;
+class AnimationPlayer;
+class PressArea2D;
+class Tween;
+} // namespace dl
 
-// `GUI/Topbar/BattleRewards/Dew`.
-class BattleRewardsDew : public dl::Control {
+// What the two buttons share: sprite, tween, clips and press area.
+class TopbarSpriteButton : public dl::Node2D {
 public:
-    explicit BattleRewardsDew(BattleManager* battle);
-    const char* class_name() const override { return "BattleRewardsDew"; }
+    TopbarSpriteButton(std::string name, std::string animation, std::string picture,
+                       double shownScale);
+    dl::AnimatedSprite* sprite() const { return sprite_; }
+    dl::Tween* tween() const { return tween_; }
+    dl::AnimationPlayer* clips() const { return clips_; }
+    dl::PressArea2D* press_area() const { return press_; }
 
-    int64_t realDewNum() const { return realDewNum_; }
-    // Also writes `dew` of the run record.
-    void set_realDewNum(int64_t value);
-    void add_dew_num(int64_t n) { set_realDewNum(realDewNum_ + n); }
+protected:
+    // The appearance: sprite from frame 0, scale 0.2 to its size, shown.
+    void appear();
+    // Hidden, sprite stopped, "RESET".
+    void vanish();
+    virtual void on_appearance_end() = 0;
+    virtual void on_pressed() = 0;
 
 private:
-    BattleManager* battle_;
-    int64_t realDewNum_ = 0;
+    std::string animation_;
+    double shownScale_;
+    dl::AnimatedSprite* sprite_;
+    dl::Tween* tween_;
+    dl::AnimationPlayer* clips_;
+    dl::PressArea2D* press_;
 };
 
-class BattleRewards : public dl::Control, public BattleRewardsPort, public BattleRewardCounts {
-public:
-    explicit BattleRewards(BattleManager* battle);
-    const char* class_name() const override { return "BattleRewards"; }
-
-    // The four material keys, in the order of the record.
-    static constexpr const char* KEYS[] = {"coin", "5001", "5002", "5003"};
-
-    BattleRewardsDew* dew() const { return dew_; }
-
-    // BattleRewardsPort
-    int64_t realNum(const std::string& key) const override;
-    void set_realNum(const std::string& key, int64_t value) override;
-    int64_t realDewNum() const override { return dew_->realDewNum(); }
-    void set_realDewNum(int64_t value) override { dew_->set_realDewNum(value); }
-    void add_dew_num(int64_t n) override { dew_->add_dew_num(n); }
-    void add_rewards(const std::string& rewardType, int64_t rewardNum, dl::Vec2 startPosi,
-                     dl::Vec2 startPosiRange = {}) override;
-
-    // BattleRewardCounts (what a dialogue's cost is paid from)
-    int64_t real_num(const std::string& key) const override { return realNum(key); }
-    bool reduce_rewards(const std::string& key, int64_t amount) override;
-
-private:
-    static int key_index(const std::string& key);
-    BattleManager* battle_;
-    BattleRewardsDew* dew_;
-    int64_t realNums_[4] = {0, 0, 0, 0};
-};
-
-class BattleBagBtn : public dl::Control, public BattleBagBtnPort {
+class BattleBagBtn : public TopbarSpriteButton, public BattleBagBtnPort {
 public:
     BattleBagBtn();
     const char* class_name() const override { return "BattleBagBtn"; }
+    // The bag dialog that a press opens.
+    void set_bag_dialog(DialogConatiner* dialog) { bagDialog_ = dialog; }
+    // Whether the run has a bag to open (a prop in a slot, or the camp's
+    // shop building open).
+    static bool bag_can_be_used();
     void show_battle_bag_icon() override;
-    void hide_battle_bag_icon() override { hide(); }
+    void hide_battle_bag_icon() override;
+    void open_battle_bag();
+
+private:
+    void on_appearance_end() override;
+    void on_pressed() override { open_battle_bag(); }
+    DialogConatiner* bagDialog_ = nullptr;
 };
 
-class BattleMapBtn : public dl::Control, public BattleMapBtnPort {
+class BattleMapBtn : public TopbarSpriteButton, public BattleMapBtnPort {
 public:
+    static constexpr const char* ICON_TUTORIAL = "battleMapDialog-icon";
+
     BattleMapBtn();
     const char* class_name() const override { return "BattleMapBtn"; }
+    // The map dialog's container that the button opens.
+    void set_map_dialog(DialogConatiner* dialog) { mapDialog_ = dialog; }
+
+    bool hasOpenMapAfterIconAnimEnd = false;
     void show_battle_map_icon(bool hasOpenMap) override;
-    // Whether the last showing asked to open the map.
+    void hide_battle_map_icon();
+    // Hides the button and opens the map dialog from the button's place.
+    void open_battle_map();
+    // Whether the last showing asked to open the map by itself.
     bool hasOpenMap() const { return hasOpenMap_; }
 
 private:
+    void on_appearance_end() override;
+    void on_pressed() override;
+    DialogConatiner* mapDialog_ = nullptr;
     bool hasOpenMap_ = false;
 };
 
@@ -91,15 +110,15 @@ class Topbar : public dl::Control, public TopbarPort {
 public:
     Topbar();
     const char* class_name() const override { return "Topbar"; }
-    // The timeline slides in (or back); the counters' slide is the top
-    // bar's own look.
     void switch_to_timeline_bar() override;
     void switch_to_battle_rewards_bar() override;
     // Which of the two bars is in.
     bool timeline_shown() const { return timelineShown_; }
     void set_timeline(TimeLine* timeline) { timeline_ = timeline; }
+    void set_rewards(BattleRewards* rewards) { rewards_ = rewards; }
 
 private:
     bool timelineShown_ = false;
     TimeLine* timeline_ = nullptr;
+    BattleRewards* rewards_ = nullptr;
 };
