@@ -453,20 +453,14 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
         c.fill_rect(13, 6, 5, 3, hex(0x9AA0A8));
         return c;
     });
-    // Bars: the action-value pips.
+    // Bars: the action-value pips (3 x 4, as the bottom bar lays them out).
     cat.image("Assets/Images/Battle/BottomPanel/progress-av", [] {
-        Canvas c(48, 32);
-        c.fill_rect(0, 0, 48, 32, INK);
-        c.fill_rect(1, 1, 46, 30, hex(0x58C0F0));
-        c.fill_rect(1, 1, 46, 4, hex(0xA8E8FF));
+        Canvas c(3, 4, hex(0x58C0F0));
+        c.fill_rect(0, 0, 3, 1, hex(0xA8E8FF));
         return c;
     });
-    cat.image("Assets/Images/Battle/BottomPanel/progress-av-empty", [] {
-        Canvas c(48, 32);
-        c.fill_rect(0, 0, 48, 32, INK);
-        c.fill_rect(1, 1, 46, 30, hex(0x3A3A48));
-        return c;
-    });
+    cat.image("Assets/Images/Battle/BottomPanel/progress-av-empty",
+              [] { return Canvas(3, 4, hex(0x3A3A48)); });
     for (int k = 1; k <= 3; ++k)
         cat.image("Assets/Images/Battle/BottomPanel/normal-panel-eq-broken-" + std::to_string(k),
                   [k] {
