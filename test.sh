@@ -31,5 +31,16 @@ cd build/test
 ctest --output-on-failure -j"$(nproc)"
 cd ../..
 
+echo "[test] autoplay: 3 runs of the test record with seed 1"
+autoplay_dir="$(mktemp -d)"
+if ! build/test/dewlane --headless --seed 1 --data-dir "$autoplay_dir" --autoplay 3 \
+    --autoplay-record >"$autoplay_dir/out.txt" 2>&1; then
+    grep -E "ERROR|Autoplay" "$autoplay_dir/out.txt" | tail -20 >&2
+    echo "[test] the autoplay bot logged an error or got stuck (log: $autoplay_dir/out.txt)" >&2
+    exit 1
+fi
+grep '^\[Autoplay\] runs' "$autoplay_dir/out.txt"
+rm -rf "$autoplay_dir"
+
 echo "[test] lint (clang-tidy)"
 tools/tidy.sh build/test

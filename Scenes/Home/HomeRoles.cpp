@@ -327,7 +327,7 @@ void ReviveDialogContent::render() {
 void ReviveDialogContent::open_revive_dialog(RoleHome* rNode) {
     roleNode = rNode;
     render();
-    if (AudioManager* audio = services().audio) audio->play_once_effect("PageTurn");
+    if (AudioManager* audio = services().audio) audio->play_once_repeat_effect("PageTurn");
     if (dialog) dialog->open_dialog("center", {0, 0});
 }
 

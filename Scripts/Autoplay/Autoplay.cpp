@@ -86,6 +86,21 @@ void Autoplay::step_act(dl::SceneTree& tree) {
         if (++phase_ > frames + 1) acting_ = false;
         return;
     }
+    case Kind::Hold:
+        if (phase_ == 0)
+            tree.push_input(dl::InputEvent::touch(dl::InputType::TouchPress, act_.from, 0));
+        if (++phase_ >= act_.frames) acting_ = false;
+        return;
+    case Kind::DragRelease: {
+        const int frames = act_.frames < 1 ? 1 : act_.frames;
+        if (phase_ < frames)
+            tree.push_input(dl::InputEvent::touch(
+                dl::InputType::TouchDrag, act_.from.lerp(act_.to, double(phase_ + 1) / frames), 0));
+        else
+            tree.push_input(dl::InputEvent::touch(dl::InputType::TouchRelease, act_.to, 0));
+        if (++phase_ > frames) acting_ = false;
+        return;
+    }
     case Kind::Action: {
         dl::InputEvent e = dl::InputEvent::key_event("Action:" + act_.action, phase_ == 0);
         e.actions = {act_.action};

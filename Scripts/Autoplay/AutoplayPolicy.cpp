@@ -4,13 +4,29 @@
 #include <array>
 #include <string_view>
 
+#include "Components/Common/BaseButton.h"
+#include "Components/Dialog/DialogConatiner.h"
+#include "Components/Role/RoleSelectList.h"
+#include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/BottomBar/BottomBar.h"
+#include "Scenes/Battle/BottomBar/FightPanel.h"
+#include "Scenes/Battle/BottomBar/RoleControl.h"
+#include "Scenes/Battle/BottomBar/SkillItem.h"
+#include "Scenes/Battle/Dialog/BattleEndDialog.h"
+#include "Scenes/Battle/Dialog/MapDialog.h"
+#include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
+#include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
+#include "Scenes/Home/HomeRoles.h"
 #include "Scripts/Autoplay/BotView.h"
+#include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
 #include "engine/core/node.h"
 #include "engine/core/random.h"
 #include "engine/render/canvas_item.h"
+#include "engine/ui/press_area.h"
 
 BotAct BotAct::wait(int frames, std::string what) {
     BotAct a;
@@ -34,6 +50,26 @@ BotAct BotAct::drag(dl::Vec2 from, dl::Vec2 to, int frames, std::string what) {
     a.to = to;
     a.frames = frames;
     a.what = std::move(what);
+    return a;
+}
+
+BotAct BotAct::hold(dl::Vec2 at, std::string what) {
+    BotAct a;
+    a.kind = Kind::Hold;
+    a.from = at;
+    a.frames = 6;
+    a.what = std::move(what);
+    return a;
+}
+
+BotAct BotAct::drag_release(dl::Vec2 from, dl::Vec2 to, int frames, std::string what) {
+    BotAct a = drag(from, to, frames, std::move(what));
+    a.kind = Kind::DragRelease;
+    return a;
+}
+
+BotAct BotAct::release(dl::Vec2 at, std::string what) {
+    BotAct a = drag_release(at, at, 1, std::move(what));
     return a;
 }
 
@@ -99,9 +135,84 @@ BotAct AutoplayPolicy::main_menu(const BotView& view, dl::Random& rng) {
 
 BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& events) {
     (void)events;
-    BotAct a = any_dialog(view, rng);
-    if (a.kind != BotAct::Kind::Wait) return a;
+    // Back from a run: the next one starts at the next Go.
+    inRun_ = false;
+    endCounted_ = false;
+    dl::CanvasItem* top = view.top_dialog();
+    const std::string dialogs = "Home/GUI/Dialog/BottomBarDialogContainer/";
+    if (top && top == view.shown(dialogs + "PrepareEquipmentDialog"))
+        if (auto* prep = dynamic_cast<PrepareEquipmentDialogContent*>(
+                view.shown(dialogs + "PrepareEquipmentDialog/Bg/Content")))
+            return preparation(view, *prep, rng);
+    if (top && top == view.shown(dialogs + "4003")) {
+        // A task of the board, chosen by the seed.
+        std::vector<BotTarget> tasks = view.buttons(view.shown(dialogs + "4003/Bg/Content"));
+        std::erase_if(tasks, [](const BotTarget& t) { return t.node->name() != "OkButton"; });
+        if (!tasks.empty()) {
+            partyTarget_ = 0;
+            return press(tasks[static_cast<size_t>(rng.pick_index(tasks.size()))]);
+        }
+    }
+    if (top) return any_dialog(view, rng);
+    BotTarget t;
+    if (needRevival_) {
+        // Every role rests: a press on a sleeping figure offers its revival.
+        needRevival_ = false;
+        if (dl::Node* figures = view.shown("Home/RoleContainer"))
+            for (const auto& child : figures->children())
+                if (auto* role = dynamic_cast<RoleHome*>(child.get()); role && role->rest() > 0)
+                    if (view.reachable(role->heal_btn(), t)) return press(t);
+    }
+    if (view.reachable("Home/GUI/Bottombar/ItemContainer/4003/BaseButton", t)) return press(t);
     return BotAct::wait(30, "in the camp");
+}
+
+BotAct AutoplayPolicy::preparation(const BotView& view, PrepareEquipmentDialogContent& prep,
+                                   dl::Random& rng) {
+    const DataManager* dm = services().data;
+    RoleSelectList* list = prep.role_list();
+    if (!dm || !list) return BotAct::wait(10, "preparation without roles");
+    const dl::Record& roles = dl::rec_get(dm->game_data, "roleList");
+    if (!roles.is_array()) return BotAct::wait(10, "preparation without roles");
+    if (partyTarget_ == 0) partyTarget_ = static_cast<int>(rng.range_int(1, 3));
+    const size_t party = party_roles(roles).size();
+    // The first head whose role should join (or, resting, leave) the party.
+    RoleHeadItem* want = nullptr;
+    int wantIdx = -1;
+    const int first = (list->pageIdx() - 1) * RoleSelectList::PAGE_SIZE;
+    for (RoleHeadItem* head : list->heads()) {
+        const size_t idx = static_cast<size_t>(first + head->roleIdx);
+        if (idx >= roles.size()) continue;
+        const dl::Record& role = roles[idx];
+        const bool inParty = dl::rec_int(role, "fightIdx", -1) != -1;
+        const bool resting = dl::rec_int(role, "diedRestTime", 0) > 0;
+        if ((inParty && resting) ||
+            (!inParty && !resting && party < static_cast<size_t>(partyTarget_))) {
+            want = head;
+            wantIdx = static_cast<int>(idx);
+            break;
+        }
+    }
+    BotTarget t;
+    if (want) {
+        if (prep.activeRoleIdx() != wantIdx &&
+            view.reachable(want->get_node_as<dl::CanvasItem>("Button"), t))
+            return press(t);
+        if (prep.activeRoleIdx() == wantIdx && view.reachable(prep.up_button(), t)) return press(t);
+        return BotAct::wait(5, "the role list settles");
+    }
+    if (party > 0 && view.reachable(prep.go_button(), t)) return press(t);
+    // Nobody can join on this page: the next page, once round all pages;
+    // then the camp, where a resting role can be revived.
+    const size_t pages = (roles.size() + RoleSelectList::PAGE_SIZE - 1) / RoleSelectList::PAGE_SIZE;
+    if (pageFlips_ < static_cast<int>(pages) && view.reachable(list->right_button(), t)) {
+        ++pageFlips_;
+        return press(t);
+    }
+    pageFlips_ = 0;
+    needRevival_ = true;
+    if (view.reachable(prep.get_node_as<dl::CanvasItem>("CloseButton"), t)) return press(t);
+    return BotAct::wait(30, "no role can go");
 }
 
 BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents& events) {
@@ -109,19 +220,113 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         inRun_ = true;
         events.run_started();
     }
-    BotAct a = any_dialog(view, rng);
-    if (a.kind != BotAct::Kind::Wait) return a;
-    return BotAct::wait(30, "in the fight");
+    const std::string endPath = "Battle/GUI/Dialog/BattleEndDialog/Bg/Content";
+    if (auto* end = dynamic_cast<BattleEndDialogContent*>(view.shown(endPath))) {
+        if (end->opened && !endCounted_) {
+            endCounted_ = true;
+            events.run_ended(end->lastIsSuccess);
+        }
+        BotTarget t;
+        if (view.reachable(endPath + "/CloseButton", t)) return press(t);
+        return BotAct::wait(10, "the end of the run shows");
+    }
+    // A touch still held (a skill) is let go before anything else.
+    if (holding_ && !fight_holds(view)) {
+        holding_ = false;
+        return BotAct::release(holdAt_, "let go of the touch");
+    }
+    auto* scene = dynamic_cast<Battle*>(view.shown("Battle"));
+    if (scene && !holding_) {
+        DialogConatiner* map = scene->gui().mapDialogContainer;
+        if (map && view.top_dialog() == map) return map_card(view, *scene, rng);
+        chosenCard_ = 0;
+        // The map button, when the room shows it and nothing covers it.
+        BotTarget t;
+        BattleMapBtn* btn = scene->gui().mapBtn;
+        if (!view.top_dialog() && btn && btn->is_visible_in_tree() &&
+            view.reachable(btn->press_area(), t))
+            return press(t);
+    }
+    if (view.top_dialog() && !holding_) return any_dialog(view, rng);
+    return fight(view, rng);
+}
+
+BotAct AutoplayPolicy::map_card(const BotView& view, Battle& scene, dl::Random& rng) {
+    MapDialog* map = scene.gui().mapDialog;
+    if (!map) return BotAct::wait(10, "no map content");
+    // The cards a player can take now: a room, and a face or open button in
+    // reach. One of them is chosen by the seed and kept while it stays so.
+    std::vector<int> open;
+    BotTarget t;
+    for (int n = 1; n <= 3; ++n) {
+        const dl::Record& slot = map->map_item_contaienr_data(n);
+        MapItem* card = map->card(n);
+        if (!card || !slot.is_object() || !slot.contains("mapData")) continue;
+        if (dl::rec_bool(slot["mapData"], "closed", false)) continue;
+        if (view.reachable(card->card_button(), t) ||
+            (card->isActive() && view.reachable(card->open_button(), t)))
+            open.push_back(n);
+    }
+    if (open.empty()) return any_dialog(view, rng);
+    if (std::find(open.begin(), open.end(), chosenCard_) == open.end())
+        chosenCard_ = open[static_cast<size_t>(rng.pick_index(open.size()))];
+    MapItem* card = map->card(chosenCard_);
+    if (card->isActive() && view.reachable(card->open_button(), t)) return press(t);
+    if (!card->isActive() && view.reachable(card->card_button(), t)) return press(t);
+    return BotAct::wait(10, "the map's cards settle");
+}
+
+bool AutoplayPolicy::fight_holds(const BotView& view) const {
+    auto* battle = dynamic_cast<Battle*>(view.shown("Battle"));
+    BottomBar* bar = battle ? battle->gui().bottomBar : nullptr;
+    return bar && bar->has_held_skill();
+}
+
+BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
+    auto* battle = dynamic_cast<Battle*>(view.shown("Battle"));
+    BottomBar* bar = battle ? battle->gui().bottomBar : nullptr;
+    FightPanel* panel = bar ? bar->fight_panel() : nullptr;
+    if (!panel || !panel->is_visible_in_tree()) return BotAct::wait(30, "no fight panel");
+    // A held "select" skill: its arrow goes to a lit slot chosen by the seed.
+    if (holding_) {
+        holding_ = false;
+        std::vector<dl::Vec2> lit;
+        if (auto* slots =
+                dynamic_cast<SelectSkillPanel*>(battle->get_node_or_null("GUI/SelectSkillPanel")))
+            for (SelectMaskItem* m : slots->masks())
+                if (m->canTrigger() && m->is_visible_in_tree())
+                    lit.push_back(m->global_transform_with_canvas().xform(
+                        SelectMaskItem::pick_rect().center()));
+        if (lit.empty()) return BotAct::release(holdAt_, "no slot lit: let go");
+        const dl::Vec2 to = lit[static_cast<size_t>(rng.pick_index(lit.size()))];
+        return BotAct::drag_release(holdAt_, to, 8, "aim the held skill");
+    }
+    // About once a second an affordable skill, else the fight goes on.
+    if (rng.unit() < 0.5) return BotAct::wait(30, "let the fight run");
+    std::vector<fight_bar::SkillItem*> usable;
+    for (RoleControl* c : panel->controls())
+        for (int n = 1; n <= 3; ++n) {
+            fight_bar::SkillItem* item = c->skill_item(n);
+            if (!item || !item->skill() || item->skill()->type == "passive") continue;
+            if (!item->can_pay() || item->button()->disabled()) continue;
+            usable.push_back(item);
+        }
+    if (usable.empty()) return BotAct::wait(30, "no skill can be paid");
+    fight_bar::SkillItem* item = usable[static_cast<size_t>(rng.pick_index(usable.size()))];
+    BotTarget t;
+    if (!view.reachable(item->button(), t)) return BotAct::wait(10, "skill out of reach");
+    if (item->skill()->type == "click") return press(t);
+    holdAt_ = t.point;
+    holding_ = true;
+    return BotAct::hold(t.point, "hold " + item->skill()->skillId);
 }
 
 BotAct AutoplayPolicy::any_dialog(const BotView& view, dl::Random& rng) {
-    // The buttons it may press, then those on the highest layer of them.
-    std::vector<BotTarget> top = view.buttons();
+    // A button of the open dialog on top, never one that leaves the game.
+    dl::CanvasItem* dialog = view.top_dialog();
+    if (!dialog) return BotAct::wait(10, "no dialog");
+    std::vector<BotTarget> top = view.buttons(dialog);
     std::erase_if(top, [](const BotTarget& t) { return avoided(t.node->name()); });
-    int layer = 0;
-    for (const BotTarget& t : top)
-        layer = std::max(layer, t.layer);
-    std::erase_if(top, [&](const BotTarget& t) { return t.layer != layer; });
-    if (top.empty() || layer < LAYER_DIALOGS) return BotAct::wait(10, "nothing to press");
+    if (top.empty()) return BotAct::wait(10, "nothing to press in " + dialog->name());
     return press(top[static_cast<size_t>(rng.pick_index(top.size()))]);
 }

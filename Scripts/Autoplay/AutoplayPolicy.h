@@ -12,10 +12,14 @@
 namespace dl {
 class Random;
 }
+class Battle;
 class BotView;
+class PrepareEquipmentDialogContent;
 
 struct BotAct {
-    enum class Kind { Wait, Tap, Drag, Action };
+    // Hold: a press kept down for `frames` frames (a skill held, its slots
+    // lit); DragRelease: the held touch moved to `to` and let go.
+    enum class Kind { Wait, Tap, Drag, Action, Hold, DragRelease };
     Kind kind = Kind::Wait;
     dl::Vec2 from, to;
     int frames = 1;     // Wait: frames to let run; Drag: frames of the move
@@ -26,6 +30,9 @@ struct BotAct {
     static BotAct tap(dl::Vec2 at, std::string what);
     static BotAct drag(dl::Vec2 from, dl::Vec2 to, int frames, std::string what);
     static BotAct key_action(std::string name, std::string what);
+    static BotAct hold(dl::Vec2 at, std::string what);
+    static BotAct drag_release(dl::Vec2 from, dl::Vec2 to, int frames, std::string what);
+    static BotAct release(dl::Vec2 at, std::string what);
 };
 
 // What the policy tells the bot's driver about the runs.
@@ -50,9 +57,20 @@ private:
     BotAct main_menu(const BotView& view, dl::Random& rng);
     BotAct camp(const BotView& view, dl::Random& rng, BotRunEvents& events);
     BotAct battle(const BotView& view, dl::Random& rng, BotRunEvents& events);
+    BotAct preparation(const BotView& view, PrepareEquipmentDialogContent& prep, dl::Random& rng);
     BotAct any_dialog(const BotView& view, dl::Random& rng);
+    BotAct fight(const BotView& view, dl::Random& rng);
+    bool fight_holds(const BotView& view) const;
+    BotAct map_card(const BotView& view, Battle& scene, dl::Random& rng);
 
     bool useTestRecord_;
     bool slotEntered_ = false; // a new game is made only the first time
     bool inRun_ = false;
+    bool endCounted_ = false; // the run's end was reported
+    int partyTarget_ = 0;     // the party size chosen for the next Go
+    dl::Vec2 holdAt_;         // where the held skill was pressed
+    bool holding_ = false;    // the bot's touch is down on a skill
+    int chosenCard_ = 0;      // the map card chosen at this opening (1..3)
+    int pageFlips_ = 0;       // role pages turned looking for a role that can go
+    bool needRevival_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "Components/Dialog/DialogConatiner.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/platform/automation.h"
@@ -59,7 +60,10 @@ bool BotView::reachable(const std::string& path, BotTarget& out) const {
 bool BotView::reachable(dl::CanvasItem* node, BotTarget& out) const {
     if (!node || !node->is_visible_in_tree()) return false;
     dl::Vec2 p;
-    if (!dl::Automation::press_point(*node, p)) return false;
+    if (auto* area = dynamic_cast<dl::PressArea2D*>(node))
+        p = area->global_transform_with_canvas().xform(area->rect().center());
+    else if (!dl::Automation::press_point(*node, p))
+        return false;
     dl::CanvasItem* hit = tree_.pick_at(p);
     if (!hit || !within(hit, node)) return false;
     out.node = node;
@@ -87,6 +91,16 @@ std::vector<BotTarget> BotView::topmost_buttons(dl::Node* root) const {
     return all;
 }
 
+dl::CanvasItem* BotView::top_dialog() const {
+    dl::CanvasItem* top = nullptr;
+    walk(*tree_.root(), [&](dl::Node& n) {
+        auto* d = dynamic_cast<DialogConatiner*>(&n);
+        if (!d || !d->Bg() || !d->Bg()->is_visible_in_tree()) return;
+        if (!top || d->layer_index() >= top->layer_index()) top = d;
+    });
+    return top;
+}
+
 uint64_t BotView::signature() const {
     uint64_t h = mix(1469598103934665603ULL, screen_name());
     walk(*tree_.root(), [&](dl::Node& n) {
@@ -102,9 +116,11 @@ std::string BotView::screen_name() const {
 
 std::string BotView::describe() const {
     std::string out = "screen " + (screen_name().empty() ? std::string("(none)") : screen_name());
-    std::vector<BotTarget> top = topmost_buttons();
-    out += dl::str(", ", top.size(), " button(s) on top");
-    for (size_t i = 0; i < top.size() && i < 6; ++i)
-        out += (i ? ", " : ": ") + top[i].node->path();
+    dl::CanvasItem* dialog = top_dialog();
+    out += dialog ? ", dialog on top " + dialog->path() : ", no dialog open";
+    std::vector<BotTarget> reach = buttons(dialog);
+    out += dl::str(", ", reach.size(), " button(s) in reach");
+    for (size_t i = 0; i < reach.size() && i < 6; ++i)
+        out += (i ? ", " : ": ") + reach[i].node->path();
     return out;
 }

@@ -41,6 +41,10 @@ public:
     // top (a dialog above the screen, a tutorial above the dialog).
     std::vector<BotTarget> topmost_buttons(dl::Node* root = nullptr) const;
 
+    // The open dialog on top (the highest layer, then the last in tree
+    // order) when one is shown, else null.
+    dl::CanvasItem* top_dialog() const;
+
     // A digest of what the screen shows (the screen's name and every shown
     // label's text): it changes whenever the game moves on.
     uint64_t signature() const;

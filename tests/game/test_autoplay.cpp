@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "Components/Common/Build.h"
+#include "Components/Dialog/DialogConatiner.h"
 #include "Scripts/Autoplay/Autoplay.h"
 #include "Scripts/Autoplay/AutoplayPolicy.h"
 #include "Scripts/Autoplay/BotView.h"
@@ -33,6 +35,14 @@ public:
     void run_ended(bool) override {}
     int started = 0;
 };
+
+// An open dialog with its panel on the middle of the canvas.
+DialogConatiner* open_dialog(Headless& h, dl::Node* layer) {
+    DialogConatiner* d = build::dialog(layer, "SomeDialog", {{44, 21}, {200, 120}});
+    d->open_dialog("center");
+    h.frames(30);
+    return d;
+}
 
 std::vector<std::string> names(const std::vector<BotTarget>& ts) {
     std::vector<std::string> out;
@@ -72,11 +82,15 @@ TEST(AutoplayView, OnlyButtonsAPressWouldReachCount) {
 
 TEST(AutoplayPolicy, ADialogsChoiceNeverLeavesTheGameAndRepeatsWithItsSeed) {
     Headless h;
+    h.tree->set_canvas_size({288, 162});
     auto* dialogs = h.root()->make_child<dl::CanvasLayer>("Dialog", LAYER_DIALOGS);
-    button(dialogs, "QuitButton", {0, 0});
-    button(dialogs, "DeleteButton", {0, 20});
-    button(dialogs, "ConfirmButton", {0, 40});
-    button(dialogs, "NextButton", {0, 60});
+    // A button of the screen under the dialog is never chosen.
+    button(h.root()->make_child<dl::CanvasLayer>("GUI", LAYER_GUI), "PlayButton", {250, 140});
+    DialogConatiner* dialog = open_dialog(h, dialogs);
+    button(dialog->Content(), "QuitButton", {0, 0});
+    button(dialog->Content(), "DeleteButton", {0, 20});
+    button(dialog->Content(), "ConfirmButton", {0, 40});
+    button(dialog->Content(), "NextButton", {0, 60});
     // The developer's tool floats above every dialog: never pressed.
     auto* tools = h.root()->make_child<dl::CanvasLayer>("TestTool", 110);
     button(tools, "TestToolButton", {200, 0});
@@ -86,26 +100,27 @@ TEST(AutoplayPolicy, ADialogsChoiceNeverLeavesTheGameAndRepeatsWithItsSeed) {
         dl::Random rng(seed);
         AutoplayPolicy policy(false);
         NoRuns events;
-        std::vector<double> ys;
+        std::vector<std::string> pressed;
         for (int i = 0; i < 40; ++i) {
             BotAct a = policy.decide(view, rng, events);
             EXPECT_EQ(a.kind, BotAct::Kind::Tap) << a.what;
-            ys.push_back(a.from.y);
+            pressed.push_back(a.what.substr(a.what.rfind('/') + 1));
         }
-        return ys;
+        return pressed;
     };
-    const std::vector<double> first = choices(7);
-    for (double y : first)
-        EXPECT_TRUE(y == 48 || y == 68) << "pressed the button at y " << y;
-    EXPECT_NE(std::count(first.begin(), first.end(), 48.0), 0);
-    EXPECT_NE(std::count(first.begin(), first.end(), 68.0), 0);
+    const std::vector<std::string> first = choices(7);
+    for (const std::string& name : first)
+        EXPECT_TRUE(name == "ConfirmButton" || name == "NextButton") << "pressed " << name;
+    EXPECT_NE(std::count(first.begin(), first.end(), "ConfirmButton"), 0);
+    EXPECT_NE(std::count(first.begin(), first.end(), "NextButton"), 0);
     EXPECT_EQ(choices(7), first);
 }
 
 TEST(AutoplayDriver, ATapArrivesAsAPressAndAReleaseOnTheNextFrame) {
     Headless h;
+    h.tree->set_canvas_size({288, 162});
     auto* dialogs = h.root()->make_child<dl::CanvasLayer>("Dialog", LAYER_DIALOGS);
-    auto* ok = button(dialogs, "OkButton", {20, 20});
+    auto* ok = button(open_dialog(h, dialogs)->Content(), "OkButton", {20, 20});
     int pressed = 0;
     ok->pressed.connect(ok, "count", [&] { ++pressed; });
     h.frames(1);

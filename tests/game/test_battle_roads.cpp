@@ -254,3 +254,20 @@ TEST_F(RoadTest, ARoomsRoadLayoutBecomesItsTilesAtFightStart) {
     for (RoadControlItem* t : b->road_panel()->items())
         EXPECT_TRUE(t->is_empty());
 }
+
+TEST_F(RoadTest, AUnitThatLeavesAWaterRoadBySlotMoveTakesItsSpeedBack) {
+    start();
+    BattleRoleMth mth;
+    UnitBattle* second = mth.find_role_by_posidx(*b->roles(), 2, false);
+    ASSERT_TRUE(second);
+    roads->generate_new_road_buff("waterRoad", 1, -1, 2, false);
+    ASSERT_DOUBLE_EQ(second->buff_manage()->get_phy_arr_buff_num("speedAddition"), -4);
+    // A push to slot 3 (the lane swaps its neighbour onto the water).
+    second->role_buff_add(nullptr, "displacement", 0, 3, true, 999);
+    s.seconds(1.5);
+    ASSERT_EQ(second->posIdx, 3);
+    EXPECT_DOUBLE_EQ(second->buff_manage()->get_phy_arr_buff_num("speedAddition"), 0);
+    UnitBattle* now = mth.find_role_by_posidx(*b->roles(), 2, false);
+    ASSERT_TRUE(now && now != second);
+    EXPECT_DOUBLE_EQ(now->buff_manage()->get_phy_arr_buff_num("speedAddition"), -4);
+}

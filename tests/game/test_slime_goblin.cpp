@@ -470,10 +470,7 @@ FightResult play_room(const std::vector<std::pair<const char*, int64_t>>& room, 
     for (const auto& line : log.lines) {
         started = started || line.text.find("[Battle]") == 0;
         if (started && line.text.find("[Assets]") != 0) f.log.push_back(line.text);
-        // The timeline reports an attack queued for a unit that died and
-        // was freed before its turn came; that is the timeline's rule.
-        if (line.level == dl::LogLevel::Error && line.text != "[TimeLine] 未找到角色 fristAttack")
-            ADD_FAILURE() << line.text;
+        if (line.level == dl::LogLevel::Error) ADD_FAILURE() << line.text;
     }
     return f;
 }

@@ -525,6 +525,30 @@ TEST_F(Fight, ParkedEntriesOfDeadOrVanishedUnitsAreRemoved) {
     EXPECT_EQ(log.lines.size(), 3u);
 }
 
+TEST_F(Fight, EntriesOfAUnitThatDiedAndWasFreedAreDroppedWithoutALine) {
+    // E5's head reached the end (its attack is queued), then a skill killed
+    // it and the room freed it before the attack came up.
+    add(1, false, 1, 28);
+    add(5, true, 1, 28);
+    tl.init_time_line();
+    tl.skillCmdList.push_back({5, true, "8001-11", "1", 1, false});
+    tl.fightCmdList.push_back({-1, 5, true});
+    tl.set_role_attack_cache(5, true);
+    tl.set_role_skill_cache(5, true, "8001-11", "1", 1, false);
+    tl.set_role_random_displacement_cache(5, true, Record::array());
+    tl.set_head_died(static_cast<size_t>(tl.get_role_timeline_item_idx(5, true)));
+    units.units.pop_back();
+    LogCapture log;
+    frames(4);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(tl.fightCmdList.empty());
+    EXPECT_TRUE(tl.skillCmdList.empty());
+    EXPECT_TRUE(tl.fightCmdCacheList.empty());
+    EXPECT_TRUE(tl.skillCmdCacheList.empty());
+    EXPECT_TRUE(tl.randomDisplacementCacheList.empty());
+    EXPECT_EQ(log.lines.size(), 0u);
+}
+
 TEST_F(Fight, BadEntriesAreDroppedWithTheirLogLineAndCostOneFrame) {
     add(1, false, 1, 28);
     tl.init_time_line();

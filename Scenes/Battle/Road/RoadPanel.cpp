@@ -107,9 +107,16 @@ RoadControlItem::RoadControlItem(RoadPanel& panel, int64_t posIdx_, bool isEnemy
         return b;
     };
     executeBar_ = bar("ExecuteProgressBar", 4, "#e8d8a0");
-    executeEternity_ = executeBar_->make_child<dl::ColorRect>("ExecuteEternityLine");
+    // A road without a period or an end shows a mark at its bar's end.
+    auto eternity = [](dl::ProgressBar* b, const char* name) {
+        auto* mark = b->make_child<dl::ColorRect>(name);
+        mark->set_position({14, -1});
+        mark->set_size({2, 4});
+        return mark;
+    };
+    executeEternity_ = eternity(executeBar_, "ExecuteEternityLine");
     durationBar_ = bar("DurationLineProgressBar", 7, "#a0c8e8");
-    durationEternity_ = durationBar_->make_child<dl::ColorRect>("DurationEternityLine");
+    durationEternity_ = eternity(durationBar_, "DurationEternityLine");
     tween_ = make_child<dl::Tween>("Tween");
     // Empty tiles are hidden, half size and see-through.
     hide();

@@ -266,6 +266,11 @@ TimeLineUnit* TimeLineSchedule::find_unit(int64_t id, bool isEnemy) const {
     return units_ ? units_->find_role_by_id(id, isEnemy) : nullptr;
 }
 
+bool TimeLineSchedule::head_died(int64_t id, bool isEnemy) const {
+    int idx = get_role_timeline_item_idx(id, isEnemy);
+    return idx >= 0 && heads_[static_cast<size_t>(idx)].isDied;
+}
+
 bool TimeLineSchedule::any_unit_acting() const {
     if (!units_) return false;
     for (size_t i = 0; i < units_->unit_count(); ++i) {
@@ -294,7 +299,7 @@ bool TimeLineSchedule::start_first_idle(
     for (size_t i = 0; i < queue.size();) {
         TimeLineUnit* unit = find_unit(queue[i].pid, queue[i].isEnemy);
         if (!unit) {
-            dl::log::error(missingLog);
+            if (!head_died(queue[i].pid, queue[i].isEnemy)) dl::log::error(missingLog);
             queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
@@ -348,7 +353,7 @@ TimeLineStart TimeLineSchedule::start_one_queued() {
         skillCmdList.pop_front();
         if (TimeLineUnit* unit = find_unit(cmd.pid, cmd.isEnemy))
             startSkill(*unit, cmd);
-        else
+        else if (!head_died(cmd.pid, cmd.isEnemy))
             dl::log::warn("[TimeLine] 未找到角色 fristSkill");
         return TimeLineStart::Skill;
     }
@@ -361,9 +366,10 @@ TimeLineStart TimeLineSchedule::start_one_queued() {
     if (!fightCmdList.empty()) {
         FightCmd cmd = fightCmdList.front();
         fightCmdList.pop_front();
-        if (TimeLineUnit* unit = find_unit(cmd.isEnemy ? cmd.eid : cmd.pid, cmd.isEnemy)) {
+        int64_t id = cmd.isEnemy ? cmd.eid : cmd.pid;
+        if (TimeLineUnit* unit = find_unit(id, cmd.isEnemy)) {
             unit->role_to_attack();
-        } else {
+        } else if (!head_died(id, cmd.isEnemy)) {
             dl::log::error("[TimeLine] 未找到角色 fristAttack");
             dl::log::print(dl::rec_dump(cmd.to_record()));
         }

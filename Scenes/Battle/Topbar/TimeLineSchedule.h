@@ -56,7 +56,9 @@
 // their due time, then of creation. A callback may start or stop timers.
 //
 // Bad input is logged and dropped, never fatal: an entry of a unit that is
-// gone logs "[TimeLine] 未找到角色 ..." as the text of each queue gives it;
+// gone logs "[TimeLine] 未找到角色 ..." as the text of each queue gives it,
+// unless its head is marked dead (it died and was freed before its entry
+// came up: the entry is dropped without a line, as for a unit still "Died");
 // a delayed command of unknown type is dropped.
 
 #include <cstdint>
@@ -377,6 +379,9 @@ private:
     };
 
     TimeLineUnit* find_unit(int64_t id, bool isEnemy) const;
+    // True when the unit's head is marked dead: a unit that died and was
+    // freed before its queued entries came up; those are dropped silently.
+    bool head_died(int64_t id, bool isEnemy) const;
     bool any_unit_acting() const;
     void step_head(size_t index, double d);
     void fire_due_timers();
