@@ -11,6 +11,7 @@
 #include "Scenes/Battle/BottomBar/NormalPanel.h"
 #include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
+#include "Scenes/Battle/Dialog/BattleDialogue.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/Dialog/RoomPendingDialog.h"
 #include "Scenes/Battle/FightEffectContainer.h"
@@ -22,6 +23,7 @@
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Battle/SkillTipArrowPanel.h"
 #include "Scenes/Battle/SpeedMultiplier.h"
+#include "Scenes/Battle/Tips/TipsContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
@@ -130,6 +132,21 @@ private:
     const Battle& battle_;
 };
 
+// What the player may hold when a dialogue opens: a skill of the fight panel
+// (released as when the finger lifts); the bag's prop once the bag dialog
+// is built.
+class BattleHeldPresses : public HeldPressPort {
+public:
+    explicit BattleHeldPresses(const Battle& battle) : battle_(battle) {}
+    void release_held_skill() override {
+        if (BottomBar* bar = battle_.gui().bottomBar) bar->release_held_skill();
+    }
+    void release_held_prop() override {}
+
+private:
+    const Battle& battle_;
+};
+
 Battle::Battle() : dl::Node2D("Battle") {}
 
 Battle::~Battle() {
@@ -226,6 +243,8 @@ void Battle::build_gui() {
     gui_.speedMultiplier->set_position({266, 106});
     gui_.speedMultiplier->set_schedule(&gui_.timeline->schedule());
     gui_.tips = layer->add(std::make_unique<TipsContainer>());
+    RoomContainer* room = room_;
+    gui_.tips->set_room_enemies([room] { return room->roomEnemy; });
     gui_.sceneTitle = layer->make_child<SceneTiltle>("SceneTiltle");
     gui_.sceneTitle->set_position({0, 40});
     gui_.skillDescTip = layer->add(std::make_unique<SkillDescTip>());
@@ -236,7 +255,11 @@ void Battle::build_gui() {
     gui_.propDesc = propTip->make_child<BagPropDescItem>("BagPropDescItem");
 
     gui_.dialogueContainer = layer->make_child<DialogConatiner>("DialogueContainer");
-    gui_.dialogue = gui_.dialogueContainer->set_content(std::make_unique<DialogueDialogContent>());
+    gui_.dialogue =
+        gui_.dialogueContainer->set_content(std::make_unique<BattleDialogueContainer>(this));
+    gui_.dialogue->set_container(gui_.dialogueContainer);
+    heldPresses_ = std::make_unique<BattleHeldPresses>(*this);
+    gui_.dialogue->set_held_presses(heldPresses_.get());
     build_dialogs();
     hand_bottom_bar_its_parts();
 }

@@ -53,7 +53,8 @@ class BattleMapBtn;
 class BottomBar;
 class MapDialog;
 class RoomPendingDialogs;
-class DialogueDialogContent;
+class BattleDialogueContainer;
+class BattleHeldPresses;
 class BattleEndDialogContent;
 class TipsContainer;
 class SceneTiltle;
@@ -90,7 +91,7 @@ struct BattleGui {
     BattleEndDialogContent* battleEndDialog = nullptr;
     DialogConatiner* bagDialog = nullptr;
     DialogConatiner* dialogueContainer = nullptr;
-    DialogueDialogContent* dialogue = nullptr; // GUI/DialogueContainer/Bg/Content
+    BattleDialogueContainer* dialogue = nullptr; // GUI/DialogueContainer/Bg/Content
     SceneTiltle* sceneTitle = nullptr;
     TipsContainer* tips = nullptr;
     BagPropDescItem* propDesc = nullptr; // GUI/BattlePropDescTip/BagPropDescItem
@@ -201,6 +202,7 @@ private:
     std::unique_ptr<ServiceSlot<BattleUnitHolder>> unitsSlot_;
     std::unique_ptr<BattleTimeLinePorts> timelinePorts_;
     std::unique_ptr<RoomPendingDialogs> roomDialogs_;
+    std::unique_ptr<BattleHeldPresses> heldPresses_;
     // What the units ask beyond the lane (handed to the RoleContainer).
     std::unique_ptr<BattlePorts> unitPorts_;
 };

@@ -10,6 +10,7 @@
 #include "Scenes/Battle/Role/101/Role101.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/UnitBehaviour.h"
+#include "Scenes/Battle/UnitSheet.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/TableRows.h"
 #include "Scripts/Method/RoleSkillMth.h"
@@ -29,19 +30,13 @@ std::string_view skill_owner(std::string_view skillId) {
     return skillId.substr(0, skillId.find('-'));
 }
 
-// The figure: the unit's placeholder picture standing on the unit's origin.
-void set_figure(UnitBehaviour& behaviour, const BattleUnitKind& kind) {
-    dl::Sprite* sprite = behaviour.sprite();
-    sprite->set_texture_path(dl::str("Assets/Images/", kind.isEnemy ? "Enemy/" : "Role/", kind.id));
-    double height = sprite->get_rect().size.y;
-    sprite->set_offset({0, -height / 2});
-}
-
+// The figure (the unit's sheet standing on the unit's origin) comes before
+// the clips, which step through its frames when it is a sheet.
 template <class Unit> std::unique_ptr<dl::Node> make_unit_object(const BattleUnitKind& kind) {
     auto unit = std::make_unique<Unit>(kind.id, make_unit_behaviour(kind.id, kind.isEnemy));
     unit->kindStats = kind.stats;
+    apply_unit_sheet(*unit->behaviour()->sprite(), kind.id, kind.isEnemy);
     unit->behaviour()->build_clips(kind.clips);
-    set_figure(*unit->behaviour(), kind);
     return unit;
 }
 

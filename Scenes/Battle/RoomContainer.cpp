@@ -11,6 +11,7 @@
 #include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
 #include "Scenes/Battle/SkillTipArrowPanel.h"
+#include "Scenes/Battle/Tips/TipsContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"

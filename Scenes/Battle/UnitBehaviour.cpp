@@ -13,6 +13,7 @@
 #include "Scenes/Battle/Topbar/TimeLineSchedule.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/UnitClips.h"
+#include "Scenes/Battle/UnitSheet.h"
 #include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Utils.h"
 #include "Scripts/Method/BattleRoleMth.h"
@@ -37,8 +38,16 @@ std::map<std::string, UnitBehaviourMaker>& behaviour_overrides() {
 // The x a missing unit walks to: the lane's centre, in view.
 constexpr double kMissX = 144;
 
-// The look of a clip on the placeholder figure: a bob while standing or
-// walking, a flash when hurt, a fade when dying.
+// The frames of a clip's row of the unit sheet, evenly over the clip.
+void add_clip_frames(dl::Animation& clip, const UnitClipSpec& spec) {
+    const int first = static_cast<int>(unit_sheet_row(spec)) * UNIT_SHEET_COLUMNS;
+    auto& track = clip.value_track("Sprite", "frame", dl::Animation::Interp::Discrete);
+    for (int i = 0; i < UNIT_SHEET_COLUMNS; ++i)
+        track.key(clip.length() * i / UNIT_SHEET_COLUMNS, first + i);
+}
+
+// The look of a clip on the figure: a bob while standing or walking, a
+// flash when hurt, a fade when dying.
 void add_clip_look(dl::Animation& clip) {
     const std::string& name = clip.name();
     double len = clip.length();
@@ -107,6 +116,7 @@ void UnitBehaviour::build_clips(const std::vector<UnitClipSpec>& kindClips) {
     for (const UnitClipSpec& spec : clips) {
         auto clip = std::make_shared<dl::Animation>(spec.name, spec.length, spec.loop);
         add_clip_look(*clip);
+        if (has_unit_sheet(*sprite_)) add_clip_frames(*clip, spec);
         if (!spec.keys.empty()) {
             // Keys on the unit go through the player's root (this behaviour)
             // to its parent; keys on the behaviour stay here.

@@ -16,6 +16,7 @@
 #include "ComponentsEffect/ReviveEffect.h"
 #include "ComponentsEffect/RewardItemFlyEffect.h"
 #include "ComponentsEffect/ShakeEffect.h"
+#include "Scenes/Gallery/AssetGalleryPages.h"
 #include "Scenes/Gallery/WidgetGalleryPages.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
@@ -318,6 +319,7 @@ Gallery::Gallery() : dl::Control("Gallery") {
     // The shared widgets' pages, each with its sample records.
     std::vector<WidgetGalleryPage> widgetPages;
     add_widget_gallery_pages(widgetPages);
+    add_asset_gallery_pages(widgetPages);
     for (const auto& w : widgetPages) {
         auto* p = pages->make_child<Page>(w.title);
         p->add_child(w.build());

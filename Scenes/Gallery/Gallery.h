@@ -7,7 +7,8 @@
 //
 // Pages (children of "Pages", one shown at a time; "Prev" and "Next" turn
 // them): Effects, Bubbles, Dialogue, Buttons, then the shared widgets' pages
-// (Bag, Cards, Skills, Roles, Swiper; see WidgetGalleryPages.h).
+// (Bag, Cards, Skills, Roles, Swiper; see WidgetGalleryPages.h), and the
+// generated art's (Units, Scenes; see AssetGalleryPages.h).
 
 #include <string>
 #include <vector>

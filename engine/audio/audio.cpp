@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -12,6 +15,41 @@
 #include "engine/core/scene_tree.h"
 
 namespace dl {
+namespace audio {
+
+std::optional<double> wav_file_length(const std::string& file) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return std::nullopt;
+    auto u32 = [](const unsigned char* b) {
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    };
+    unsigned char head[12];
+    std::optional<double> result;
+    if (std::fread(head, 1, 12, f) == 12 && std::equal(head, head + 4, "RIFF") &&
+        std::equal(head + 8, head + 12, "WAVE")) {
+        uint32_t bytesPerSecond = 0;
+        unsigned char chunk[8];
+        // Walk the chunks: "fmt " gives the byte rate, "data" the size.
+        for (int guard = 0; guard < 64 && std::fread(chunk, 1, 8, f) == 8; ++guard) {
+            const uint32_t size = u32(chunk + 4);
+            if (std::equal(chunk, chunk + 4, "fmt ") && size >= 16) {
+                unsigned char fmt[16];
+                if (std::fread(fmt, 1, 16, f) != 16) break;
+                bytesPerSecond = u32(fmt + 8);
+                if (std::fseek(f, static_cast<long>(size - 16 + (size & 1)), SEEK_CUR) != 0) break;
+            } else if (std::equal(chunk, chunk + 4, "data")) {
+                if (bytesPerSecond > 0) result = double(size) / bytesPerSecond;
+                break;
+            } else if (std::fseek(f, static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) {
+                break;
+            }
+        }
+    }
+    std::fclose(f);
+    return result;
+}
+
+} // namespace audio
 
 struct Sound::Native {
     Mix_Chunk* chunk = nullptr;
@@ -182,6 +220,14 @@ struct AudioEngine {
 
     bool load_file(Sound& s, const std::string& file) {
         Sound::Native& n = *s.native_;
+        if (backend != audio::Backend::Mixer) {
+            // Without a device the mixer cannot open a file; a WAV file's
+            // length is in its header.
+            if (std::optional<double> len = audio::wav_file_length(file)) {
+                s.length_ = *len;
+                return true;
+            }
+        }
         if (s.kind_ == assets::SoundKind::Music || backend != audio::Backend::Mixer) {
             // A music stream, or (without a device) a way to learn the length.
             n.music = Mix_LoadMUS(file.c_str());

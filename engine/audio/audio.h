@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,10 @@ std::string backend_name();
 SoundRef load(std::string_view name_or_path, assets::SoundKind kind);
 // Forgets cached sounds (tests).
 void clear_cache();
+
+// The length in seconds of a PCM WAV file, read from its header (without a
+// device the mixer cannot open files); nothing when the file is no WAV.
+std::optional<double> wav_file_length(const std::string& file);
 
 // dB -> amplitude factor; and the mixer volume 0..128 for a player volume.
 double db_to_linear(double db);

@@ -118,6 +118,28 @@ std::string resource_dir() {
     return dir;
 }
 
+namespace {
+std::string& generated_override() {
+    static std::string dir;
+    return dir;
+}
+} // namespace
+
+void set_generated_dir(const std::string& dir) {
+    generated_override() = dir;
+}
+
+std::string generated_dir() {
+    if (!generated_override().empty()) return generated_override();
+    if (const char* env = std::getenv("DEWLANE_GENERATED_DIR"); env && env[0] != '\0') return env;
+    static const std::string dir = [] {
+        const std::string exe = executable_path();
+        if (exe.empty()) return std::string("generated");
+        return (fs::path(exe).parent_path() / "generated").string();
+    }();
+    return dir;
+}
+
 std::optional<std::string> clean_user_path(std::string_view rel, std::string* why) {
     auto refuse = [&](const char* reason) -> std::optional<std::string> {
         if (why) *why = reason;

@@ -31,6 +31,16 @@ std::string resource_dir();
 // the one found as above.
 void set_resource_dir(const std::string& dir);
 
+// The folder of the generated assets (pictures and sounds the build draws
+// and synthesises, laid out as Assets/ is): the one set below, else the
+// environment variable `DEWLANE_GENERATED_DIR` when set, else the folder
+// `generated` beside the executable (the build puts it there). Asset
+// lookups try the resource folder first, so a file under Assets/ wins.
+std::string generated_dir();
+// Puts the generated folder elsewhere (tests); an empty text goes back to
+// the rule above.
+void set_generated_dir(const std::string& dir);
+
 // The rule of `resource_dir` on given inputs: `env` is the variable's value
 // (null when unset), `exe_path` the executable's path (may be empty).
 std::string find_resource_dir(const char* env, const std::string& exe_path,

@@ -28,9 +28,10 @@ std::vector<std::string> split_path(std::string_view path) {
     return parts;
 }
 
-std::string find_file(std::string_view path, const std::vector<std::string>& extensions) {
-    if (path.empty()) return {};
-    fs::path base = fs::path(dl::resource_dir()) / fs::path(std::string(path));
+namespace {
+std::string find_in(const std::string& root, std::string_view path,
+                    const std::vector<std::string>& extensions) {
+    fs::path base = fs::path(root) / fs::path(std::string(path));
     std::error_code ec;
     if (base.has_extension() && fs::is_regular_file(base, ec)) return base.string();
     for (const auto& ext : extensions) {
@@ -39,6 +40,15 @@ std::string find_file(std::string_view path, const std::vector<std::string>& ext
         if (fs::is_regular_file(p, ec)) return p.string();
     }
     return {};
+}
+} // namespace
+
+std::string find_file(std::string_view path, const std::vector<std::string>& extensions) {
+    if (path.empty()) return {};
+    // The game's own files first: an artist's file replaces a generated one.
+    std::string found = find_in(dl::resource_dir(), path, extensions);
+    if (found.empty()) found = find_in(dl::generated_dir(), path, extensions);
+    return found;
 }
 
 uint64_t stable_hash(std::string_view text) {

@@ -4,9 +4,11 @@
 // Paths are relative to the resource folder, as the game names them
 // ("Assets/Images/Role/101/head", "Assets/Images/GUI/Skill/101-11"), with or
 // without a file extension. A real file is used when one exists (PNG for
-// images; OGG or WAV for sounds and music). Otherwise a placeholder is made
-// up once, the same for the same path every time, and cached; the missing
-// file is logged once.
+// images; OGG or WAV for sounds and music): first under the resource folder,
+// then under the folder of generated assets (`dl::generated_dir()`, which the
+// build fills with drawn pictures and synthesised sounds), so a file of the
+// game's own always wins. Otherwise a placeholder is made up once, the same
+// for the same path every time, and cached; the missing file is logged once.
 //
 // Sounds and music may be asked for by name: "PageTurn" is
 // "Assets/Sounds/PageTurn", music "Home" is "Assets/Music/Home". A name

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -30,10 +31,13 @@ struct ResourceDir {
                std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(dir);
         dl::set_resource_dir(dir.string());
+        // The generated assets of the build stay out: an empty folder.
+        dl::set_generated_dir((dir / "generated").string());
         assets::clear_cache();
     }
     ~ResourceDir() {
         dl::set_resource_dir("");
+        dl::set_generated_dir("");
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
         assets::clear_cache();
@@ -159,6 +163,40 @@ TEST(Assets, RealFileWinsAndAMissingFileIsLoggedOnce) {
         assets::image("Assets/Images/Role/104/head");
     EXPECT_EQ(logs.count(LogLevel::Print, "Assets/Images/Role/104/head"), 1);
     EXPECT_EQ(logs.count(LogLevel::Warning), 0);
+}
+
+TEST(Assets, TheGameFolderWinsOverTheGeneratedOneWhichWinsOverAPlaceholder) {
+    ResourceDir res;
+    LogCapture logs;
+    const std::filesystem::path gen = res.dir / "generated";
+    auto put = [](const std::filesystem::path& file, const Image& img) {
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(save_png(img, file.string()));
+    };
+    const Image mine(3, 2, 0xFF112233u), drawn(5, 4, 0xFF445566u);
+    // Both folders hold the head; only the generated one holds the figure.
+    put(res.dir / "Assets/Images/Role/101/head.png", mine);
+    put(gen / "Assets/Images/Role/101/head.png", drawn);
+    put(gen / "Assets/Images/Role/101/101.png", drawn);
+
+    EXPECT_EQ(assets::image("Assets/Images/Role/101/head")->image(), mine);
+    TextureRef figure = assets::image("Assets/Images/Role/101/101");
+    EXPECT_FALSE(figure->is_placeholder());
+    EXPECT_EQ(figure->image(), drawn);
+    // A path neither knows: the placeholder and its one line.
+    EXPECT_TRUE(assets::image("Assets/Images/Role/101/unknown")->is_placeholder());
+    EXPECT_EQ(logs.count(LogLevel::Print, "no image file"), 1);
+
+    // Sounds look in the same two places.
+    std::filesystem::create_directories(gen / "Assets/Sounds");
+    EXPECT_EQ(assets::find_file("Assets/Sounds/Dew", {".wav"}), "");
+    const std::vector<uint8_t> wav = assets::make_wav(std::vector<int16_t>(100, 0), 22050);
+    FILE* f = std::fopen((gen / "Assets/Sounds/Dew.wav").string().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(wav.data(), 1, wav.size(), f);
+    std::fclose(f);
+    EXPECT_EQ(assets::find_file("Assets/Sounds/Dew", {".ogg", ".wav"}),
+              (gen / "Assets/Sounds/Dew.wav").string());
 }
 
 TEST(Assets, SoundNamesAndPlaceholderTones) {

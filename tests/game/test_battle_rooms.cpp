@@ -96,7 +96,8 @@ struct RoomFightTest : BattleSceneFixture {
         Record rec = battle.battle_data["mapData"][0][1];
         ASSERT_TRUE(room->set_room_data(rec));
         room->trigger_room_event();
-        s.seconds(0.4);
+        // The command's wait, then the fight-start banner.
+        s.seconds(0.4 + TipsContainer::FIGHT_START_TIME);
         ASSERT_TRUE(room->is_fighting());
     }
 };
@@ -251,10 +252,11 @@ TEST_F(RoomFightTest, AScenesRoomsAreCrossedToTheEndOfTheRun) {
     RoomContainer* room = b->room();
     for (int fight = 1; fight <= 3; ++fight) {
         SCOPED_TRACE(fight);
-        s.seconds(6.0);
+        // The walk-in or the pan, the command's wait and the start banner.
+        s.seconds(6.0 + TipsContainer::FIGHT_START_TIME);
         ASSERT_TRUE(room->is_fighting());
         room->handle_fight_success();
-        s.seconds(1.5);
+        s.seconds(1.5 + TipsContainer::FIGHT_END_TIME);
         if (fight < 3) {
             ASSERT_TRUE(b->gui().mapBtn->hasOpenMap());
             ASSERT_TRUE(battle_test::pick_first_open_fight_card(*b));

@@ -73,7 +73,17 @@ struct FightControls : BattleSceneFixture {
         SelectMaskItem* m = masks()->mask(isEnemy, posIdx);
         return m->layer_to_canvas(m->global_position() + Vec2{0, -15});
     }
+    // The fight starts at the end of its banner; the normal panel's faces
+    // slide down out of the way for their time after it.
+    void wait_for_fight_panel() {
+        const auto& normal = scene->gui().bottomBar->normal_panel()->controls();
+        for (int i = 0;
+             i < 60 && !normal.empty() && normal.front()->position().y < NormalControl::FIGHT_Y;
+             ++i)
+            s.frames(1);
+    }
     void touch(InputType type, Vec2 at, int index = 0) {
+        if (type == InputType::TouchPress) wait_for_fight_panel();
         s.tree->push_input(InputEvent::touch(type, at, index));
         s.frames(1);
     }

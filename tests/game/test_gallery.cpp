@@ -59,8 +59,8 @@ TEST_F(GalleryPages, EveryPageRunsQuietlyAndThePageButtonsTurnThem) {
     auto* gallery = s.root()->make_child<Gallery>();
     EXPECT_EQ(services().home_counts, gallery) << "the dialogue page pays here";
     LogCapture logs;
-    const char* names[] = {"Effects", "Bubbles", "Dialogue", "Buttons", "Bag",
-                           "Cards",   "Skills",  "Roles",    "Swiper"};
+    const char* names[] = {"Effects", "Bubbles", "Dialogue", "Buttons", "Bag",   "Cards",
+                           "Skills",  "Roles",   "Swiper",   "Units",   "Scenes"};
     const int pages = static_cast<int>(std::size(names));
     ASSERT_EQ(gallery->page_count(), pages);
     for (int p = 0; p < pages; ++p) {

@@ -49,6 +49,9 @@ struct Fight101 : BattleSceneFixture {
         for (int i = 0; i < 600 && !timeline()->timeLinePlayState(); ++i)
             s.frames(1);
         ASSERT_TRUE(timeline()->timeLinePlayState());
+        // The fight starts at the end of its banner; the bottom bar's faces
+        // slide for their time after it.
+        s.seconds(0.4);
     }
     static Record role101(int64_t pid, int64_t slot) {
         Record r = battle_test::role("101", pid, slot);

@@ -1,0 +1,344 @@
+// The art and sound generator: its file formats, that it covers every
+// asset the game names, and the properties the pictures must keep (unit
+// sheets in the game's grid and size, figures told apart, layers that
+// repeat, sounds inside the audio service's headroom).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Scenes/Battle/UnitSheet.h"
+#include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/GameIds.h"
+#include "engine/audio/audio.h"
+#include "engine/render/assets.h"
+#include "engine/render/texture.h"
+#include "tools/assetgen/catalog.h"
+#include "tools/assetgen/files.h"
+#include "tools/assetgen/units.h"
+
+using namespace assetgen;
+
+namespace {
+
+const Tables& tables() {
+    static const Tables t = [] {
+        Tables loaded;
+        std::string why;
+        EXPECT_TRUE(loaded.load(std::string(DEWLANE_RESOURCE_DIR) + "/Data", &why)) << why;
+        return loaded;
+    }();
+    return t;
+}
+
+const Catalog& catalog() {
+    static const Catalog c = build_catalog(tables());
+    return c;
+}
+
+std::vector<std::string> unit_ids() {
+    std::vector<std::string> ids;
+    for (const auto& [id, row] : tables().units.items())
+        ids.push_back(id);
+    return ids;
+}
+
+std::filesystem::path temp_dir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("dewlane_assetgen_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The opaque pixels of a frame as a set of points.
+std::set<std::pair<int, int>> mask(const Canvas& c) {
+    std::set<std::pair<int, int>> m;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+            if (alpha_of(c.get(x, y))) m.insert({x, y});
+    return m;
+}
+
+int difference(const Canvas& a, const Canvas& b) {
+    int n = 0;
+    for (int y = 0; y < std::max(a.h, b.h); ++y)
+        for (int x = 0; x < std::max(a.w, b.w); ++x)
+            n += a.get(x, y) != b.get(x, y);
+    return n;
+}
+
+} // namespace
+
+TEST(AssetGenFiles, PngReadsBackThroughTheImageLoaderAcrossSeveralStoredBlocks) {
+    // 200 x 90 RGBA is more than one stored block of 65535 bytes.
+    Canvas c(200, 90);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+            c.set(x, y, rgb(x, y * 2, (x * y) & 255, (x + y) % 3 == 0 ? 0 : 255 - y));
+    const auto dir = temp_dir("png");
+    const std::string file = (dir / "picture.png").string();
+    ASSERT_EQ(write_if_changed(file, encode_png(c)), WriteResult::Written);
+    const dl::Image back = dl::load_image_file(file);
+    ASSERT_EQ(back.width, c.w);
+    ASSERT_EQ(back.height, c.h);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+            if (alpha_of(c.get(x, y)))
+                ASSERT_EQ(back.at(x, y), c.get(x, y)) << x << "," << y;
+            else
+                ASSERT_EQ(back.at(x, y) >> 24, 0u) << x << "," << y;
+    // The same bytes again leave the file alone; other bytes replace it.
+    EXPECT_EQ(write_if_changed(file, encode_png(c)), WriteResult::Unchanged);
+    c.set(0, 0, rgb(1, 2, 3));
+    EXPECT_EQ(write_if_changed(file, encode_png(c)), WriteResult::Written);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AssetGenFiles, WavLengthIsReadFromItsHeaderWithoutADevice) {
+    const auto dir = temp_dir("wav");
+    const std::string wav = (dir / "tone.wav").string(), other = (dir / "tone.png").string();
+    ASSERT_EQ(write_if_changed(
+                  wav, encode_wav(std::vector<int16_t>(SAMPLE_RATE * 3 / 2, 7), SAMPLE_RATE)),
+              WriteResult::Written);
+    ASSERT_EQ(write_if_changed(other, encode_png(Canvas(2, 2))), WriteResult::Written);
+    std::optional<double> len = dl::audio::wav_file_length(wav);
+    ASSERT_TRUE(len.has_value());
+    EXPECT_DOUBLE_EQ(*len, 1.5);
+    EXPECT_FALSE(dl::audio::wav_file_length(other).has_value());
+    EXPECT_FALSE(dl::audio::wav_file_length((dir / "missing.wav").string()).has_value());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AssetGenFiles, DrawingIsTheSameEveryTime) {
+    for (const char* path :
+         {"Assets/Images/Battle/Enemy/8991/8991", "Assets/Images/GUI/bg/battle-bg-2-4",
+          "Assets/Images/Role/108/time-head"}) {
+        ASSERT_TRUE(catalog().has_image(path)) << path;
+        EXPECT_EQ(encode_png(catalog().draw(path)), encode_png(build_catalog(tables()).draw(path)))
+            << path;
+    }
+    const auto& tune = catalog().sounds().at("Assets/Music/BattleBoss");
+    EXPECT_EQ(tune(), tune());
+}
+
+TEST(AssetGenCatalog, EveryUnitSceneAndSoundTheGameNamesIsDrawn) {
+    for (const std::string& id : unit_ids()) {
+        const bool enemy = std::atoi(id.c_str()) > 8000;
+        const std::string folder = enemy ? "Assets/Images/Battle/Enemy/" : "Assets/Images/Role/";
+        EXPECT_TRUE(catalog().has_image(unit_sheet_path(id, enemy))) << id;
+        EXPECT_TRUE(catalog().has_image(folder + id + "/head")) << id;
+        EXPECT_TRUE(catalog().has_image(folder + id + "/time-head")) << id;
+        if (unit_kind(std::atoi(id.c_str())) == UnitKind::Boss) {
+            EXPECT_TRUE(catalog().has_image(folder + id + "/feature")) << id;
+        }
+    }
+    EXPECT_TRUE(catalog().has_image("Assets/Images/Battle/Enemy/-1/head"));
+    int sceneTypes = 0;
+    for (const auto& [type, row] : tables().scenes.items()) {
+        if (type == "-1") continue;
+        ++sceneTypes;
+        for (const char* layer : {"-2", "-3", "-4"})
+            EXPECT_TRUE(catalog().has_image("Assets/Images/GUI/bg/battle-bg-" + type + layer))
+                << type;
+        EXPECT_TRUE(catalog().has_image("Assets/Images/GUI/bg/battle-front-bg-" + type)) << type;
+        EXPECT_TRUE(catalog().has_image("Assets/Particles/leaf-" + type)) << type;
+    }
+    EXPECT_GE(sceneTypes, 4);
+    using dl::assets::SoundKind;
+    for (const std::string& m : AudioManager::music_names())
+        EXPECT_TRUE(catalog().has_sound(dl::assets::sound_path(m, SoundKind::Music))) << m;
+    for (const auto* names :
+         {&AudioManager::loop_names(), &AudioManager::once_names(), &AudioManager::repeat_names()})
+        for (const std::string& e : *names)
+            EXPECT_TRUE(catalog().has_sound(dl::assets::sound_path(e, SoundKind::Effect))) << e;
+}
+
+TEST(AssetGenUnits, SheetsHaveTheGameGridAndFiguresOfLaneSize) {
+    ASSERT_EQ(SHEET_COLUMNS, UNIT_SHEET_COLUMNS);
+    ASSERT_EQ(SHEET_ROWS, UNIT_SHEET_ROWS);
+    for (const std::string& id : unit_ids()) {
+        const Canvas sheet = unit_sheet(id);
+        const int cell = unit_cell(id);
+        ASSERT_EQ(sheet.w, cell * UNIT_SHEET_COLUMNS) << id;
+        ASSERT_EQ(sheet.h, cell * UNIT_SHEET_ROWS) << id;
+        const int n = std::atoi(id.c_str());
+        for (int r = 0; r < SHEET_ROWS; ++r)
+            for (int f = 0; f < SHEET_COLUMNS; ++f) {
+                const Canvas frame = unit_frame(id, static_cast<SheetRow>(r), f);
+                const Canvas::Box b = frame.opaque_box();
+                ASSERT_GT(b.height(), 0) << id << " row " << r << " frame " << f;
+                // Standing frames stand on the cell's bottom row (shades float a little).
+                if (r != static_cast<int>(SheetRow::Death) && unit_kind(n) != UnitKind::Enemy) {
+                    EXPECT_GE(b.y1, cell - 2) << id << " row " << r;
+                }
+            }
+        const Canvas::Box idle = unit_frame(id, SheetRow::Idle, 0).opaque_box();
+        if (cell == 32) {
+            EXPECT_GE(idle.height(), 16) << id;
+            EXPECT_LE(idle.height(), 32) << id;
+        } else {
+            EXPECT_GE(idle.height(), 20) << id << ": a large figure";
+        }
+        // Every action shows: its frames differ from standing still (lane
+        // objects never walk, attack or cast).
+        const bool still = unit_kind(n) == UnitKind::Static;
+        for (SheetRow r :
+             {SheetRow::Walk, SheetRow::Attack, SheetRow::Skill, SheetRow::Hurt, SheetRow::Death}) {
+            if (still && r != SheetRow::Hurt && r != SheetRow::Death) continue;
+            int most = 0;
+            for (int f = 0; f < SHEET_COLUMNS; ++f)
+                most = std::max(
+                    most, difference(unit_frame(id, SheetRow::Idle, 0), unit_frame(id, r, f)));
+            EXPECT_GT(most, 6) << id << " row " << static_cast<int>(r);
+        }
+    }
+}
+
+TEST(AssetGenUnits, FamiliesAndProfessionsHaveTheirOwnSilhouettes) {
+    // One of each profession and enemy family, the bosses and lane objects:
+    // every two standing figures differ in many pixels of their shape.
+    const std::vector<std::string> ids = {"101",  "102",  "103",  "107",  "108",  "501",  "8001",
+                                          "8003", "8011", "8201", "8211", "8401", "8403", "8901",
+                                          "8921", "8941", "8991", "9001", "9002", "9004"};
+    for (size_t i = 0; i < ids.size(); ++i)
+        for (size_t j = i + 1; j < ids.size(); ++j) {
+            const auto a = mask(unit_frame(ids[i], SheetRow::Idle, 0));
+            const auto b = mask(unit_frame(ids[j], SheetRow::Idle, 0));
+            std::vector<std::pair<int, int>> only;
+            std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(),
+                                          std::back_inserter(only));
+            EXPECT_GT(only.size(), 20u) << ids[i] << " and " << ids[j] << " look alike";
+        }
+    // Ids of one family differ by more than their outline: palette and details.
+    for (auto [a, b] :
+         {std::pair{"8001", "8002"}, {"8201", "8202"}, {"8211", "8213"}, {"8011", "8603"}})
+        EXPECT_GT(difference(unit_frame(a, SheetRow::Idle, 0), unit_frame(b, SheetRow::Idle, 0)),
+                  30)
+            << a << " and " << b;
+}
+
+TEST(AssetGenUnits, EachSideFacesTheOther) {
+    // An attack leans and strikes towards the foe: the shape's horizontal
+    // centre moves right for roles and left for enemies.
+    auto centre = [](const Canvas& c) {
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                if (alpha_of(c.get(x, y))) sum += x, ++n;
+        return sum / std::max(1, n);
+    };
+    auto shift = [&](const std::string& id) {
+        return centre(unit_frame(id, SheetRow::Attack, 2)) -
+               centre(unit_frame(id, SheetRow::Idle, 0));
+    };
+    for (const char* id : {"101", "102", "103", "107", "108", "501"})
+        EXPECT_GT(shift(id), 0.5) << id;
+    for (const char* id : {"8001", "8011", "8201", "8211", "8401", "8901", "8921", "8941", "8991"})
+        EXPECT_LT(shift(id), -0.5) << id;
+}
+
+TEST(AssetGenWorld, LayersRepeatEvery288PixelsWithoutASeam) {
+    for (const std::string& type : tables().scene_types())
+        for (const std::string& path : {"Assets/Images/GUI/bg/battle-bg-" + type + "-2",
+                                        "Assets/Images/GUI/bg/battle-bg-" + type + "-3",
+                                        "Assets/Images/GUI/bg/battle-bg-" + type + "-4",
+                                        "Assets/Images/GUI/bg/battle-front-bg-" + type}) {
+            const Canvas c = catalog().draw(path);
+            ASSERT_EQ(c.w, 288) << path;
+            ASSERT_EQ(c.h, 162) << path;
+            // The seam (last column to first) is no rougher than the
+            // roughest step between two neighbouring columns inside.
+            auto step = [&](int a, int b) {
+                int n = 0;
+                for (int y = 0; y < c.h; ++y)
+                    n += c.get(a, y) != c.get(b, y);
+                return n;
+            };
+            int roughest = 0;
+            for (int x = 0; x + 1 < c.w; ++x)
+                roughest = std::max(roughest, step(x, x + 1));
+            EXPECT_LE(step(c.w - 1, 0), roughest) << path;
+        }
+}
+
+TEST(AssetGenSounds, EffectsAndTunesStayInTheHeadroomAndLoopsCloseQuietly) {
+    for (const auto& [path, synth] : catalog().sounds()) {
+        const std::vector<int16_t> pcm = synth();
+        ASSERT_FALSE(pcm.empty()) << path;
+        int peak = 0;
+        for (int16_t s : pcm)
+            peak = std::max(peak, std::abs(int(s)));
+        const bool music = path.rfind("Assets/Music/", 0) == 0;
+        EXPECT_GT(peak, 1000) << path << " is silent";
+        EXPECT_LE(peak, music ? 6600 : 16400) << path;
+        const double seconds = double(pcm.size()) / SAMPLE_RATE;
+        if (music) {
+            EXPECT_GE(seconds, 8.0) << path;
+            // The loop point: the last samples are near the first.
+            EXPECT_LT(std::abs(pcm.back() - pcm.front()), 2500) << path;
+        } else {
+            EXPECT_LT(seconds, 2.5) << path;
+        }
+    }
+}
+
+TEST(AssetGenInterface, PicturesTakeThePlaceholdersSizeSoNoLayoutMoves) {
+    // Pictures the widgets show at their own size keep the size of the
+    // placeholder that stood for them. Not so: unit sheets and figures,
+    // backgrounds and camp layers, the title and the review pages (all
+    // laid out by their own size), tutorial pages (stretched into their
+    // frame) and frame strips (a placeholder's width per frame).
+    const std::vector<std::string> ownSize = {
+        "Assets/Images/Role/",    "Assets/Images/Battle/Enemy/", "Assets/Images/Enemy/",
+        "Assets/Images/GUI/bg/",  "Assets/Images/Home/",         "Assets/Images/MainMenu/",
+        "Assets/Images/Gallery/", "Assets/Images/GUI/tutorial/", "Assets/Particles/"};
+    int checked = 0;
+    for (const auto& entry : catalog().images()) {
+        const std::string& path = entry.first;
+        if (std::any_of(ownSize.begin(), ownSize.end(),
+                        [&](const std::string& p) { return path.rfind(p, 0) == 0; }))
+            continue;
+        const Catalog::Draw& draw = entry.second;
+        const Canvas c = draw();
+        const dl::assets::PlaceholderInfo p = dl::assets::placeholder_info(path);
+        if (path.find("effect-border-") != std::string::npos || path.ends_with("medal-sparkle")) {
+            EXPECT_EQ(c.w % p.width, 0) << path;
+            EXPECT_EQ(c.h, p.height) << path;
+        } else {
+            EXPECT_EQ(std::to_string(c.w) + "x" + std::to_string(c.h),
+                      std::to_string(p.width) + "x" + std::to_string(p.height))
+                << path;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 200);
+}
+
+TEST(AssetGenInterface, CardFacesTellKindAndRarityApart) {
+    // Two cards of one kind and different rarities differ in their rim;
+    // two of one rarity and different kinds in their field.
+    auto find_card = [](const std::string& kind, const std::string& rarity) {
+        for (const auto& [id, row] : tables().cards[kind].items())
+            if (row.value("rarity", std::string()) == rarity) return id;
+        return std::string();
+    };
+    const std::string sacredCommon = find_card("sacred", "common"),
+                      sacredEpic = find_card("sacred", "epic"),
+                      specEpic = find_card("spec", "epic");
+    ASSERT_FALSE(sacredCommon.empty());
+    ASSERT_FALSE(sacredEpic.empty());
+    ASSERT_FALSE(specEpic.empty());
+    const Canvas a = catalog().draw("Assets/Images/Battle/SacredProps/" + sacredCommon);
+    const Canvas b = catalog().draw("Assets/Images/Battle/SacredProps/" + sacredEpic);
+    const Canvas c = catalog().draw("Assets/Images/Battle/SacredProps/" + specEpic);
+    EXPECT_NE(a.get(1, 16), b.get(1, 16)) << "rim by rarity";
+    EXPECT_EQ(b.get(1, 16), c.get(1, 16)) << "rim by rarity";
+    EXPECT_NE(b.get(4, 28), c.get(4, 28)) << "field by kind";
+}

@@ -1,0 +1,680 @@
+// The interface pieces: nine-patch panels, buttons in their states, bars,
+// card faces by kind and rarity, icons of props, buffs, roads, weather and
+// skills, medals, the emotion icons of speech bubbles, tutorial pages.
+//
+// Sizes: a picture the game shows at its own size is drawn at the size of
+// the placeholder that stood for it (the game's rule in
+// Scripts/Global/PlaceholderRule.cpp, then the engine's words: panels
+// 48x32, buttons 40x16, icons 16x16, pictures 24x24), so no layout moves
+// when a generated file takes the placeholder's place; a test holds the
+// two together. Nine-patch panels keep a border of 3 px inside the 4 px
+// margin the widgets cut at.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "tools/assetgen/catalog.h"
+
+namespace assetgen {
+
+namespace {
+
+// The interface palette: dark slate panels with a warm wooden frame, so
+// the font's light text reads on them.
+constexpr Argb INK = hex(0x1A1420);
+constexpr Argb FRAME = hex(0xB08850);
+constexpr Argb FRAME_LIGHT = hex(0xE0C080);
+constexpr Argb FRAME_DARK = hex(0x6A4A2A);
+constexpr Argb FILL = hex(0x2E2A3E, 236);
+constexpr Argb FILL_LIGHT = hex(0x3C3852, 240);
+
+Argb rarity_colour(const std::string& rarity) {
+    if (rarity == "legendary") return hex(0xF0A030);
+    if (rarity == "epic") return hex(0xA860E0);
+    if (rarity == "rare") return hex(0x4A9AE8);
+    return hex(0x9AA0A8);
+}
+
+// A panel: a frame of three pixels (dark line, wood, light line) with
+// cut corners, around a fill.
+Canvas panel(int w, int h, Argb fill = FILL, Argb frame = FRAME) {
+    Canvas c(w, h);
+    c.fill_rect(1, 1, w - 2, h - 2, fill);
+    c.fill_rect(2, 0, w - 4, 1, INK);
+    c.fill_rect(2, h - 1, w - 4, 1, INK);
+    c.fill_rect(0, 2, 1, h - 4, INK);
+    c.fill_rect(w - 1, 2, 1, h - 4, INK);
+    c.set(1, 1, INK);
+    c.set(w - 2, 1, INK);
+    c.set(1, h - 2, INK);
+    c.set(w - 2, h - 2, INK);
+    c.fill_rect(2, 1, w - 4, 1, frame);
+    c.fill_rect(2, h - 2, w - 4, 1, shade(frame, 0.7));
+    c.fill_rect(1, 2, 1, h - 4, frame);
+    c.fill_rect(w - 2, 2, 1, h - 4, shade(frame, 0.8));
+    c.fill_rect(2, 2, w - 4, 1, shade(frame, 1.25));
+    c.fill_rect(2, 2, 1, h - 4, shade(frame, 1.1));
+    return c;
+}
+
+// A button face: raised when up, sunk when pressed, grey when disabled.
+enum class ButtonState { Normal, Hover, Pressed, Disabled };
+Canvas button(int w, int h, Argb face, ButtonState state = ButtonState::Normal) {
+    if (state == ButtonState::Hover) face = shade(face, 1.15);
+    if (state == ButtonState::Disabled) face = mix(face, hex(0x707070), 0.7);
+    Canvas c(w, h);
+    const int sink = state == ButtonState::Pressed ? 1 : 0;
+    c.fill_rect(1, 0, w - 2, h, INK);
+    c.fill_rect(0, 1, w, h - 2, INK);
+    c.fill_rect(1, 1 + sink, w - 2, h - 2 - sink,
+                state == ButtonState::Pressed ? shade(face, 0.85) : face);
+    if (!sink) {
+        c.fill_rect(1, h - 3, w - 2, 2, shade(face, 0.65));
+        c.fill_rect(2, 1, w - 4, 1, shade(face, 1.3));
+    }
+    return c;
+}
+
+// The pixel glyphs drawn on icons: 5x5 masks.
+void glyph(Canvas& c, const char* const rows[5], int x, int y, Argb colour) {
+    for (int r = 0; r < 5; ++r)
+        for (int k = 0; rows[r][k]; ++k)
+            if (rows[r][k] == '#') c.set(x + k, y + r, colour);
+}
+
+// A round icon badge with a symbol.
+Canvas badge(int size, Argb back, const std::function<void(Canvas&)>& symbol) {
+    Canvas c(size, size);
+    const double r = size / 2.0;
+    c.circle(r, r, r, INK);
+    c.circle(r, r, r - 1, back);
+    c.circle(r - 1, r - 1, r - 3, shade(back, 1.15));
+    symbol(c);
+    return c;
+}
+
+Canvas potion(int s, Argb liquid) {
+    Canvas c(s, s);
+    const int m = s / 2;
+    c.fill_rect(m - 1, 1, 3, 2, hex(0x8B5A2B));
+    c.fill_rect(m - 1, 3, 3, 2, hex(0xD8E0E8, 200));
+    c.circle(m + 0.5, s * 0.62, s * 0.33, hex(0xD8E0E8, 220));
+    c.circle(m + 0.5, s * 0.66, s * 0.27, liquid);
+    c.set(m - 2, static_cast<int>(s * 0.5), hex(0xFFFFFF));
+    c.outline(INK);
+    return c;
+}
+
+// The picture of a battle prop by id.
+Canvas battle_prop(const std::string& id, int s) {
+    if (id == "smallHealBottle") return potion(s, hex(0xE04848));
+    if (id == "fireRoadBottle") return potion(s, hex(0xF08A28));
+    Canvas c(s, s);
+    if (id == "worm") {
+        for (int i = 0; i < 5; ++i)
+            c.circle(3 + i * 2.2, s / 2.0 + (i % 2 ? 1 : -1), 2.0,
+                     i == 4 ? hex(0xE89AA0) : hex(0xD8788A));
+        c.set(13, s / 2 - 2, INK);
+    } else if (id == "sunnyDoll") {
+        c.circle(s / 2.0, 5, 4, hex(0xF8F8F0));
+        c.fill_rect(s / 2 - 3, 8, 7, 6, hex(0xF8F8F0));
+        c.fill_rect(s / 2 - 1, 4, 1, 1, INK);
+        c.fill_rect(s / 2 + 1, 4, 1, 1, INK);
+        c.fill_rect(s / 2 - 4, 8, 9, 1, hex(0xE05050));
+    } else {
+        c.circle(s / 2.0, s / 2.0, s / 2.0 - 2, hex(0x9A7AC8));
+    }
+    c.outline(INK);
+    return c;
+}
+
+// Materials and coins.
+Canvas material(const std::string& id, int s) {
+    Canvas c(s, s);
+    const double m = s / 2.0;
+    if (id == "coin") {
+        c.circle(m, m, m - 1, hex(0xE8B830));
+        c.circle(m, m, m - 3, hex(0xF8D860));
+        c.fill_rect(static_cast<int>(m) - 1, 4, 2, s - 8, hex(0xC89820));
+    } else if (id == "5001") { // wood
+        c.fill_rect(2, s / 2 - 3, s - 4, 6, hex(0x9A6A3A));
+        c.circle(s - 3.5, m, 3, hex(0xD8B080));
+        c.circle(s - 3.5, m, 1.5, hex(0x9A6A3A));
+    } else if (id == "5002") { // stone
+        c.ellipse(2, 4, s - 4, s - 6, hex(0x9A9A9A));
+        c.ellipse(4, 5, s / 2, s / 3, hex(0xC0C0C0));
+    } else if (id == "5003") { // crystal
+        for (int y = 2; y < s - 2; ++y) {
+            int half = y < s / 2 ? (y - 1) / 2 + 1 : (s - 2 - y) / 2 + 1;
+            c.fill_rect(static_cast<int>(m) - half, y, 2 * half, 1,
+                        y < s / 2 ? hex(0x8AE8F8) : hex(0x4AB8E0));
+        }
+    } else if (id == "prop-icon-map") {
+        c.fill_rect(2, 3, s - 4, s - 6, hex(0xE8D8A8));
+        c.line(4, 6, s - 5, s - 6, hex(0xC04040));
+        c.fill_rect(s - 6, s - 7, 2, 2, hex(0xC04040));
+    } else {
+        c.circle(m, m, m - 2, hex(0x7AC8A0));
+    }
+    c.outline(INK);
+    return c;
+}
+
+Canvas dew(int s) {
+    Canvas c(s, s);
+    for (int y = 1; y < s - 1; ++y) {
+        const double t = (y - 1) / double(s - 2);
+        const double half =
+            t < 0.5 ? t * s * 0.6
+                    : std::sqrt(std::max(0.0, 1 - (t - 0.62) * (t - 0.62) / 0.16)) * s * 0.38;
+        c.fill_rect(static_cast<int>(s / 2.0 - half), y, std::max(1, static_cast<int>(2 * half)), 1,
+                    hex(0x6ED0F0));
+    }
+    c.set(s / 2 - 2, s / 2 + 1, hex(0xFFFFFF));
+    c.outline(INK);
+    return c;
+}
+
+// A skill icon: a framed square with a symbol for the owner's kind of
+// action, coloured by the owner (profession or enemy id).
+Canvas skill_icon(const std::string& skillId) {
+    const std::string owner = skillId.substr(0, skillId.find('-'));
+    const int kind = std::atoi(skillId.substr(skillId.find('-') + 1).c_str());
+    Dice d("skill-" + owner);
+    const Argb base = hex(0x303848);
+    const Argb tone = mix(hex(0x5A8AD8), hex(0xD86A5A), d.unit());
+    Canvas c = panel(16, 16, base, kind < 10 ? hex(0xB0B0B8) : (kind < 40 ? FRAME : hex(0x6AB070)));
+    static const char* sword[5] = {"....#", "...#.", "#.#..", ".#...", "#.#.."};
+    static const char* star[5] = {"..#..", ".###.", "#####", ".###.", "..#.."};
+    static const char* boot[5] = {".##..", ".##..", ".##..", ".####", ".####"};
+    static const char* wave[5] = {".....", "#..#.", ".##.#", ".....", "#.#.#"};
+    const char* const* sym = kind < 10 ? sword : (kind < 40 ? (kind % 2 ? star : wave) : boot);
+    glyph(c, sym, 5, 5, kind < 10 ? hex(0xE8E8F0) : tone);
+    // A small mark per skill number, so the skills of one owner differ.
+    for (int i = 0; i < kind % 5; ++i)
+        c.set(3 + i * 2, 12, hex(0xF0E0A0));
+    return c;
+}
+
+Canvas card_face(const std::string& id, const std::string& kind, const std::string& rarity) {
+    // 24x32: a frame in the rarity's colour, a field by the card's kind
+    // (once-cards green, special cards blue, sacred cards purple), and a
+    // symbol of its own.
+    Canvas c(24, 32);
+    const Argb rim = rarity_colour(rarity);
+    const Argb field =
+        kind == "sacred" ? hex(0x3A2A52) : (kind == "spec" ? hex(0x243A5A) : hex(0x24482E));
+    c.fill_rect(1, 0, 22, 32, INK);
+    c.fill_rect(0, 1, 24, 30, INK);
+    c.fill_rect(1, 1, 22, 30, rim);
+    c.fill_rect(3, 3, 18, 26, field);
+    c.fill_rect(3, 3, 18, 1, shade(field, 1.4));
+    Dice d("card-" + id);
+    // A symbol: a ring of pips, a gem or a blade, by the id.
+    const Argb ink = mix(rim, hex(0xFFFFFF), 0.35);
+    switch (d.range(0, 3)) {
+    case 0:
+        c.circle(12, 14, 5, ink);
+        c.circle(12, 14, 3, field);
+        break;
+    case 1:
+        for (int y = 0; y < 9; ++y) {
+            int half = y < 4 ? y + 1 : 8 - y;
+            c.fill_rect(12 - half, 10 + y, 2 * half, 1, ink);
+        }
+        break;
+    case 2:
+        c.line(8, 19, 16, 9, ink);
+        c.line(9, 19, 17, 9, ink);
+        c.line(7, 15, 11, 19, rim);
+        break;
+    default:
+        for (int i = 0; i < 6; ++i)
+            c.fill_rect(7 + (i % 3) * 4, 10 + (i / 3) * 5, 2, 2, ink);
+        break;
+    }
+    // Rarity gems along the bottom.
+    const int gems = rarity == "legendary" ? 4 : rarity == "epic" ? 3 : rarity == "rare" ? 2 : 1;
+    for (int i = 0; i < gems; ++i)
+        c.fill_rect(12 - gems * 2 + i * 4 + 1, 25, 2, 2, rim);
+    return c;
+}
+
+// A status icon by the buff's key: a symbol on a badge, red-edged for the
+// harmful ones.
+Canvas buff_icon(const std::string& key, int s) {
+    static const std::map<std::string, std::pair<Argb, const char*>> looks = {
+        {"displacement", {hex(0x8A8AD8), "#...#|.#.#.|..#..|.#.#.|#...#"}},
+        {"armor", {hex(0x9AA4B0), "#####|#####|#####|.###.|..#.."}},
+        {"slow", {hex(0x5A9AD8), "..#..|.###.|#.#.#|..#..|..#.."}},
+        {"bleed", {hex(0xD04848), "..#..|.###.|#####|#####|.###."}},
+        {"tired", {hex(0x9A8A6A), "#####|...#.|..#..|.#...|#####"}},
+        {"sleep", {hex(0x6A6AC8), "###..|..#..|.#...|###.#|....#"}},
+        {"silence", {hex(0x7A7A7A), "#...#|.#.#.|..#..|.###.|#####"}},
+        {"useHpSkill", {hex(0xC85A8A), ".#.#.|#####|#####|.###.|..#.."}},
+        {"attackDamage", {hex(0xE07A3A), "....#|...#.|#.#..|.#...|#.#.."}},
+        {"skillDamage", {hex(0xB86AE0), "..#..|.###.|#####|.###.|..#.."}},
+        {"reduceDamageHp", {hex(0x5AB07A), ".###.|#####|#.#.#|..#..|..#.."}},
+        {"speedAddition", {hex(0xE8C840), "..##.|.##..|####.|..##.|.##.."}},
+        {"reboundDamage", {hex(0xD8A040), "#....|##...|#.#..|#..#.|####."}},
+    };
+    auto it = looks.find(key);
+    const Argb colour = it == looks.end() ? hex(0x8A8A8A) : it->second.first;
+    std::string rows = it == looks.end() ? "#####|#...#|#...#|#...#|#####" : it->second.second;
+    Canvas c = badge(s, shade(colour, 0.55), [](Canvas&) {});
+    const char* lines[5];
+    std::string parts[5];
+    for (int r = 0; r < 5; ++r) {
+        parts[r] = rows.substr(r * 6, 5);
+        lines[r] = parts[r].c_str();
+    }
+    glyph(c, lines, s / 2 - 2, s / 2 - 2, hex(0xF4F0E0));
+    (void)colour;
+    return c;
+}
+
+// A road (lane effect) icon: a strip of ground in the road's element.
+Canvas road_icon(const std::string& key, const std::string& element, int s) {
+    const Argb colour =
+        element == "fire"                                                  ? hex(0xE8602A)
+        : element == "water"                                               ? hex(0x3A9AE8)
+        : element == "thorn"                                               ? hex(0x6A9A3A)
+        : element == "light" || key.find("lightning") != std::string::npos ? hex(0xF0E040)
+        : element == "leaf" || key.find("leaf") != std::string::npos       ? hex(0x7AD05A)
+                                                                           : hex(0xE07AA8);
+    Canvas c(s, s);
+    c.fill_rect(1, s - 6, s - 2, 4, hex(0x7A5A3A));
+    for (int x = 2; x < s - 2; x += 3)
+        c.fill_rect(x, s - 9 + (x % 2), 2, 3, colour);
+    c.circle(s / 2.0, s / 2.0 - 2, 3, colour);
+    c.outline(INK);
+    return c;
+}
+
+Canvas weather_icon(const std::string& key, const std::string& element, int s) {
+    Canvas c = badge(s, hex(0x3A4A6A), [](Canvas&) {});
+    const double m = s / 2.0;
+    if (element == "fire" || key.find("fire") != std::string::npos) {
+        c.ellipse(static_cast<int>(m) - 3, 3, 6, 9, hex(0xF08A28));
+        c.ellipse(static_cast<int>(m) - 1, 6, 3, 5, hex(0xFFE066));
+    } else if (key.find("lightning") != std::string::npos || element == "light") {
+        c.line(static_cast<int>(m) + 2, 3, static_cast<int>(m) - 2, static_cast<int>(m),
+               hex(0xF8E848));
+        c.line(static_cast<int>(m) - 2, static_cast<int>(m), static_cast<int>(m) + 2,
+               static_cast<int>(m), hex(0xF8E848));
+        c.line(static_cast<int>(m) + 2, static_cast<int>(m), static_cast<int>(m) - 2, s - 3,
+               hex(0xF8E848));
+    } else {
+        c.ellipse(3, 4, s - 6, 5, hex(0xE0E8F0));
+        for (int i = 0; i < 3; ++i)
+            c.line(5 + i * 3, 10, 4 + i * 3, 12, hex(0x6AB8F0));
+    }
+    return c;
+}
+
+// Emotion icons of the speech bubbles, two frames each.
+Canvas emotion(const std::string& name, int frame) {
+    Canvas c(16, 16);
+    const int bob = frame == 2 ? 1 : 0;
+    static const std::map<std::string, const char*> marks = {
+        {"speak", "....|####|#..#|####"}, {"music", "..##|..#.|.##.|.##."},
+        {"anger", "#.#.|.#..|#.#.|...."}, {"sweat", ".#..|###.|###.|.#.."},
+        {"sleep", "###.|.#..|#...|###."}, {"question", ".##.|...#|..#.|..#."},
+        {"love", "#.#.|###.|.#..|...."},  {"restless", "#.#.|.#.#|#.#.|.#.#"},
+        {"amaze", ".#..|.#..|.#..|...."}};
+    const Argb colour = name == "anger"   ? hex(0xE04040)
+                        : name == "love"  ? hex(0xF06890)
+                        : name == "sweat" ? hex(0x6AC0F0)
+                        : name == "music" ? hex(0xA070E0)
+                                          : hex(0xF0E8D0);
+    auto it = marks.find(name);
+    const std::string rows = it == marks.end() ? "####|####|####|####" : it->second;
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            if (rows[r * 5 + k] == '#') c.fill_rect(4 + k * 2, 3 + r * 2 + bob, 2, 2, colour);
+    c.outline(INK);
+    return c;
+}
+
+Canvas medal(const std::string& kind, bool lit, int s) {
+    // Level medals a numbered shield, adventure a star, blessing a leaf.
+    const Argb gold = lit ? hex(0xE8B830) : hex(0x6A6A70);
+    Canvas c(s, s);
+    c.fill_rect(s / 2 - 3, 0, 2, 5, lit ? hex(0xC04040) : hex(0x505058));
+    c.fill_rect(s / 2 + 1, 0, 2, 5, lit ? hex(0x4060C0) : hex(0x505058));
+    c.circle(s / 2.0, s * 0.62, s * 0.36, gold);
+    c.circle(s / 2.0, s * 0.62, s * 0.24, shade(gold, 1.2));
+    static const char* star[5] = {"..#..", ".###.", "#####", ".#.#.", "#...#"};
+    static const char* leaf[5] = {"...##", "..###", ".###.", "###..", "#...."};
+    if (kind == "adv")
+        glyph(c, star, s / 2 - 2, static_cast<int>(s * 0.62) - 2,
+              lit ? hex(0xFFF4C0) : hex(0x8A8A90));
+    if (kind == "bless")
+        glyph(c, leaf, s / 2 - 2, static_cast<int>(s * 0.62) - 2,
+              lit ? hex(0x8AE870) : hex(0x8A8A90));
+    c.outline(INK);
+    return c;
+}
+
+Canvas level_medal(int level, int s) {
+    Canvas c = medal("lv", true, s);
+    static const char* digits[10][5] = {
+        {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"},
+        {"###", "..#", "###", "#..", "###"}, {"###", "..#", "###", "..#", "###"},
+        {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+        {"###", "#..", "###", "#.#", "###"}, {"###", "..#", "..#", ".#.", ".#."},
+        {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "###"}};
+    glyph(c, digits[level % 10], s / 2 - 1, static_cast<int>(s * 0.62) - 2, INK);
+    return c;
+}
+
+// A strip of frames side by side.
+Canvas strip(int frames, int w, int h, const std::function<void(Canvas&, int)>& draw) {
+    Canvas sheet(w * frames, h);
+    for (int f = 0; f < frames; ++f) {
+        Canvas one(w, h);
+        draw(one, f);
+        sheet.draw(one, f * w, 0);
+    }
+    return sheet;
+}
+
+} // namespace
+
+void add_interface_assets(Catalog& cat, const Tables& tables) {
+    // Panels (nine-patch: 4 px margins) and the dialogue's border.
+    for (const char* path :
+         {"Assets/Images/GUI/Dialog/dialog-panel", "Assets/Images/GUI/Dialog/archive-item-panel",
+          "Assets/Images/GUI/MessageBox/msgbox-panel",
+          "Assets/Images/GUI/popupMenu/popupMenu-panel",
+          "Assets/Images/GUI/desc-item/card-desc-panel",
+          "Assets/Images/GUI/desc-item/prop-desc-panel",
+          "Assets/Images/GUI/desc-item/skill-desc-panel"})
+        cat.image(path, [] { return panel(48, 32); });
+    cat.image("Assets/Images/GUI/Dialogue/dialogue-border",
+              [] { return panel(48, 32, hex(0x201C2C, 240), FRAME_LIGHT); });
+    cat.image("Assets/Images/GUI/MessageBox/msgbox-badge", [] {
+        Canvas c(24, 24);
+        c.circle(12, 12, 6, INK);
+        c.circle(12, 12, 5, FRAME_LIGHT);
+        return c;
+    });
+    // Buttons and their states.
+    const Argb wood = hex(0x8A6038), green = hex(0x4A8A4A), red = hex(0xB04A3A);
+    cat.image("Assets/Images/GUI/popupMenu/popupMenu-btn-normal",
+              [wood] { return button(40, 16, wood); });
+    cat.image("Assets/Images/GUI/popupMenu/popupMenu-btn-active",
+              [wood] { return button(40, 16, wood, ButtonState::Pressed); });
+    cat.image("Assets/Images/GUI/base-btn-bg-1",
+              [wood] { return button(40, 16, wood, ButtonState::Disabled); });
+    cat.image("Assets/Images/GUI/base-btn-bg-2", [green] { return button(40, 16, green); });
+    // The close button: a cross on red (the dialog's one is drawn larger).
+    for (const auto& [path, w, h] : {std::tuple{"Assets/Images/GUI/Dialog/close-btn", 48, 32},
+                                     std::tuple{"Assets/Images/GUI/close-btn", 40, 16}})
+        cat.image(path, [red, w = w, h = h] {
+            Canvas c = button(w, h, red);
+            const int cx = w / 2, cy = h / 2 - 1, r = h / 4;
+            c.line(cx - r, cy - r, cx + r, cy + r, hex(0xF8F0E0));
+            c.line(cx + r, cy - r, cx - r, cy + r, hex(0xF8F0E0));
+            return c;
+        });
+    for (const char* state : {"red", "green", "gold", "disabled"}) {
+        const std::string s = state;
+        const Argb face = s == "red"     ? hex(0x9A3A34)
+                          : s == "green" ? hex(0x3A7A44)
+                          : s == "gold"  ? hex(0xA88A2A)
+                                         : hex(0x5A5A5A);
+        cat.image("Assets/Images/Battle/EventDialog/evt-btn-bg-" + s, [face, s] {
+            return button(48, 32, face,
+                          s == "disabled" ? ButtonState::Disabled : ButtonState::Normal);
+        });
+    }
+    cat.image("Assets/Images/GUI/swiper/swiper-item",
+              [] { return panel(24, 24, FILL, FRAME_DARK); });
+    cat.image("Assets/Images/GUI/swiper/swiper-item-active",
+              [] { return panel(24, 24, FILL_LIGHT, FRAME_LIGHT); });
+    cat.image("Assets/Images/Home/GUI/role-border",
+              [] { return panel(24, 24, hex(0x000000, 0), FRAME_DARK); });
+    cat.image("Assets/Images/Home/GUI/role-border-active",
+              [] { return panel(24, 24, hex(0xFFE080, 40), FRAME_LIGHT); });
+    cat.image("Assets/Images/Home/GUI/BottomBar/bottom-bar-lock", [] {
+        Canvas c = panel(24, 24, hex(0x2A2A30, 240), hex(0x6A6A70));
+        c.fill_rect(9, 11, 7, 6, hex(0xA0A0A8));
+        c.frame(10, 7, 5, 5, hex(0xA0A0A8));
+        return c;
+    });
+    cat.image("Assets/Images/Home/GUI/BottomBar/bottom-bar-repair", [] {
+        Canvas c = panel(24, 24, FILL, FRAME);
+        c.line(7, 17, 15, 9, hex(0x8B5A2B));
+        c.fill_rect(13, 6, 5, 3, hex(0x9AA0A8));
+        return c;
+    });
+    // Bars: the action-value pips (3 x 4, as the bottom bar lays them out).
+    cat.image("Assets/Images/Battle/BottomPanel/progress-av", [] {
+        Canvas c(3, 4, hex(0x58C0F0));
+        c.fill_rect(0, 0, 3, 1, hex(0xA8E8FF));
+        return c;
+    });
+    cat.image("Assets/Images/Battle/BottomPanel/progress-av-empty",
+              [] { return Canvas(3, 4, hex(0x3A3A48)); });
+    for (int k = 1; k <= 3; ++k)
+        cat.image("Assets/Images/Battle/BottomPanel/normal-panel-eq-broken-" + std::to_string(k),
+                  [k] {
+                      Canvas c(48, 32);
+                      Dice d("crack-" + std::to_string(k));
+                      int x = 24, y = 2;
+                      while (y < 30) {
+                          int nx = std::clamp(x + d.range(-4, 4), 3, 44), ny = y + d.range(2, 4);
+                          c.line(x, y, nx, ny, hex(0xF0F0F0));
+                          x = nx;
+                          y = ny;
+                      }
+                      return c;
+                  });
+    // Skill icons and their borders by kind.
+    for (const auto& [id, row] : tables.skills.items())
+        cat.image("Assets/Images/GUI/Skill/" + id, [id = id] { return skill_icon(id); });
+    for (const char* type : {"attack", "skill", "move"}) {
+        const std::string t = type;
+        cat.image("Assets/Images/GUI/Skill/skill-border-" + t, [t] {
+            Canvas c(16, 16);
+            const Argb rim = t == "attack"  ? hex(0xC0C0C8)
+                             : t == "skill" ? FRAME_LIGHT
+                                            : hex(0x7AC07A);
+            c.frame(0, 0, 16, 16, INK);
+            c.frame(1, 1, 14, 14, rim);
+            return c;
+        });
+    }
+    cat.image("Assets/Images/GUI/desc-item/skill-desc-pos-1",
+              [] { return panel(24, 24, FILL_LIGHT, FRAME_LIGHT); });
+    cat.image("Assets/Images/GUI/desc-item/skill-desc-pos-2",
+              [] { return panel(24, 24, FILL, FRAME_DARK); });
+    cat.image("Assets/Images/GUI/desc-item/skill-desc-null",
+              [] { return panel(24, 24, hex(0x202028, 200), hex(0x505058)); });
+    cat.image("Assets/Images/GUI/desc-item/skill-desc-lock", [] {
+        Canvas c = panel(24, 24, hex(0x202028, 220), hex(0x505058));
+        c.fill_rect(8, 11, 8, 7, hex(0x9A9AA2));
+        c.frame(9, 6, 6, 6, hex(0x9A9AA2));
+        return c;
+    });
+    cat.image("Assets/Images/GUI/desc-item/arrow-up", [] {
+        Canvas c(24, 24);
+        for (int i = 0; i < 5; ++i)
+            c.fill_rect(12 - i, 7 + i, 2 * i + 1, 1, hex(0x6AD06A));
+        c.fill_rect(11, 12, 3, 5, hex(0x6AD06A));
+        c.outline(INK);
+        return c;
+    });
+    // Props, materials, the dew, the bag.
+    for (const auto& [id, row] : tables.props.items())
+        cat.image("Assets/Images/GUI/bag/SacredProps/" + id,
+                  [id = id] { return battle_prop(id, 16); });
+    for (const char* id : {"coin", "5001", "5002", "5003", "prop-icon-map"}) {
+        const std::string m = id;
+        cat.image("Assets/Images/Props/" + m, [m] { return material(m, 16); });
+        if (m != "prop-icon-map")
+            cat.image("Assets/Images/GUI/icon/prop-" + m, [m] { return material(m, 16); });
+    }
+    for (const char* type : {"", "-1", "-2", "-3"}) {
+        const std::string t = type;
+        cat.image("Assets/Images/Props/prop-border" + t, [t] {
+            Canvas c(16, 16);
+            const Argb rim = t == "-3"   ? hex(0xF0A030)
+                             : t == "-2" ? hex(0xA860E0)
+                             : t == "-1" ? hex(0x4A9AE8)
+                                         : FRAME;
+            c.frame(0, 0, 16, 16, rim);
+            c.frame(1, 1, 14, 14, shade(rim, 0.6));
+            return c;
+        });
+    }
+    cat.image("Assets/Images/Battle/dew", [] { return dew(24); });
+    cat.image("Assets/Images/GUI/bag/bag-bg", [] { return panel(16, 16, FILL, FRAME_DARK); });
+    cat.image("Assets/Images/GUI/bag/bag-boder-1", [] {
+        Canvas c(16, 16);
+        c.frame(0, 0, 16, 16, FRAME_DARK);
+        return c;
+    });
+    cat.image("Assets/Images/GUI/bag/bag-boder-actived", [] {
+        Canvas c(16, 16);
+        c.frame(0, 0, 16, 16, FRAME_LIGHT);
+        c.frame(1, 1, 14, 14, hex(0xFFE080, 160));
+        return c;
+    });
+    cat.image("Assets/Images/GUI/bag/bag-lock", [] {
+        Canvas c(16, 16);
+        c.fill_rect(4, 7, 8, 7, hex(0x9A9AA2));
+        c.frame(5, 2, 6, 6, hex(0x9A9AA2));
+        c.outline(INK);
+        return c;
+    });
+    cat.image("Assets/Images/Home/GUI/PrepareEquipmentDialog/battle-shop-border-actived", [] {
+        Canvas c(48, 32);
+        c.frame(0, 0, 48, 32, FRAME_LIGHT);
+        c.frame(1, 1, 46, 30, hex(0xFFE080, 160));
+        return c;
+    });
+    // Medals.
+    for (int lv = 1; lv <= 10; ++lv)
+        cat.image("Assets/Images/GUI/medal/medal-lv-" + std::to_string(lv),
+                  [lv] { return level_medal(lv, 24); });
+    for (const char* kind : {"adv", "bless"}) {
+        const std::string k = kind;
+        cat.image("Assets/Images/GUI/medal/medal-" + k + "-lock",
+                  [k] { return medal(k, false, 24); });
+        cat.image("Assets/Images/GUI/medal/medal-" + k + "-unlock",
+                  [k] { return medal(k, true, 24); });
+    }
+    cat.image("Assets/Images/GUI/medal/medal-sparkle", [] {
+        return strip(6, 24, 24, [](Canvas& c, int f) {
+            const int r = 2 + f * 2;
+            const Argb glow = with_alpha(hex(0xFFF0A0), 255 - f * 40);
+            c.line(12 - r, 12, 12 + r, 12, glow);
+            c.line(12, 12 - r, 12, 12 + r, glow);
+            c.set(12, 12, hex(0xFFFFFF));
+        });
+    });
+    // Card faces by kind and rarity, their light and animated borders.
+    for (const auto& [kind, list] : tables.cards.items())
+        for (const auto& [id, row] : list.items()) {
+            const std::string k = kind, i = id, rarity = row.value("rarity", std::string("common"));
+            cat.image("Assets/Images/Battle/SacredProps/" + i,
+                      [i, k, rarity] { return card_face(i, k, rarity); });
+        }
+    for (const char* rarity : {"common", "rare", "epic", "legendary"}) {
+        const std::string r = rarity;
+        cat.image("Assets/Images/Battle/SacredProps/light-border-" + r, [r] {
+            Canvas c(24, 32);
+            c.frame(0, 0, 24, 32, with_alpha(rarity_colour(r), 220));
+            c.frame(1, 1, 22, 30, with_alpha(mix(rarity_colour(r), hex(0xFFFFFF), 0.5), 160));
+            return c;
+        });
+        for (const char* layer : {"back", "front"})
+            for (const char* kind : {"normal", "role"}) {
+                const std::string l = layer, name = std::string(kind) + "-" + r;
+                cat.image(
+                    "Assets/Images/Battle/SacredProps/effect-border-" + l + "-" + name, [l, r] {
+                        return strip(4, 24, 32, [&](Canvas& c, int f) {
+                            const Argb glow = with_alpha(rarity_colour(r), l == "back" ? 120 : 200);
+                            // A spark running round the rim.
+                            const int pos = f * 26;
+                            for (int k = 0; k < 8; ++k) {
+                                int p = (pos + k) % 104;
+                                int x = p < 24 ? p : p < 52 ? 23 : p < 76 ? 75 - p : 0;
+                                int y = p < 24 ? 0 : p < 52 ? p - 24 : p < 76 ? 31 : 103 - p;
+                                c.set(x, y, glow);
+                            }
+                            if (l == "back")
+                                c.frame(0, 0, 24, 32, with_alpha(rarity_colour(r), 60));
+                        });
+                    });
+            }
+    }
+    // Status, road and weather icons.
+    for (const auto& [key, row] : tables.buffs.items())
+        cat.image("Assets/Images/Battle/BuffIcon/" + key,
+                  [key = key] { return buff_icon(key, 16); });
+    for (const auto& [key, row] : tables.roads.items()) {
+        const std::string k = key, element = row.value("type", std::string());
+        cat.image("Assets/Images/Battle/RoadBuff/icon/" + k,
+                  [k, element] { return road_icon(k, element, 16); });
+        cat.image("Assets/Images/Battle/FightEffect/" + k,
+                  [k, element] { return road_icon(k, element, 24); });
+    }
+    for (const auto& [key, row] : tables.weather.items()) {
+        const std::string k = key, element = row.value("type", std::string());
+        cat.image("Assets/Images/Battle/DelayBuff/icon/weather-" + k,
+                  [k, element] { return weather_icon(k, element, 16); });
+    }
+    // Speech-bubble emotions, two frames each.
+    for (const char* e :
+         {"speak", "music", "anger", "sweat", "sleep", "question", "love", "restless", "amaze"})
+        for (int f = 1; f <= 2; ++f) {
+            const std::string name = e;
+            cat.image("Assets/Images/GUI/MessageBox/msgmoji-icon/" + name + std::to_string(f),
+                      [name, f] { return emotion(name, f); });
+        }
+    // The revival glow.
+    cat.image("Assets/Images/Effect/revive", [] {
+        Canvas c(24, 24);
+        c.circle(12, 12, 11, hex(0xFFF0A0, 70));
+        c.circle(12, 12, 7, hex(0xFFF6C0, 120));
+        c.fill_rect(11, 5, 2, 14, hex(0xFFFFFF, 220));
+        c.fill_rect(6, 10, 12, 2, hex(0xFFFFFF, 220));
+        return c;
+    });
+    // Tutorial pages: a framed sketch of the screen they explain.
+    std::set<std::string> pages;
+    std::function<void(const nlohmann::ordered_json&)> walk = [&](const nlohmann::ordered_json& j) {
+        if (j.is_object()) {
+            for (const auto& [k, v] : j.items()) {
+                if (k == "img" && v.is_string() && !v.get<std::string>().empty())
+                    pages.insert(v.get<std::string>());
+                walk(v);
+            }
+        } else if (j.is_array()) {
+            for (const auto& v : j)
+                walk(v);
+        }
+    };
+    walk(tables.tutorials);
+    for (const std::string& page : pages)
+        cat.image("Assets/Images/GUI/tutorial/" + page, [page] {
+            Canvas c = panel(96, 54, hex(0x24304A, 250), FRAME_LIGHT);
+            Dice d("tutorial-" + page);
+            c.fill_rect(4, 38, 88, 12, hex(0x3A6A3A));
+            for (int i = 0; i < 3; ++i)
+                c.fill_rect(10 + i * 12, 28, 6, 10, mix(hex(0x8AB0E0), hex(0xE0B08A), d.unit()));
+            c.fill_rect(60, 30, 10, 8, hex(0x5A90D0));
+            c.fill_rect(6, 5, 40, 3, hex(0xE0D8C0));
+            c.fill_rect(6, 11, 28, 2, hex(0xA0A0B0));
+            return c;
+        });
+}
+
+} // namespace assetgen
