@@ -11,8 +11,8 @@ PosIdxNumPanel::PosIdxNumPanel(int layer) : dl::CanvasLayer("PosIdxNumPanel", la
     set_follow_camera(true);
     for (bool enemy : {false, true}) {
         for (int i = 1; i <= 5; ++i) {
-            auto* n = make_child<dl::Node2D>(std::string(enemy ? "Enemy" : "Role") +
-                                             std::to_string(i));
+            auto* n =
+                make_child<dl::Node2D>(std::string(enemy ? "Enemy" : "Role") + std::to_string(i));
             n->set_scale({0, 0});
             auto* l = build::plain_label(n, "Label", std::to_string(i), {-2, -4});
             l->set_modulate(enemy ? dl::Color{1, 0.75, 0.7, 1} : dl::Color{0.8, 1, 0.75, 1});
