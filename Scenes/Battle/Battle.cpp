@@ -43,6 +43,8 @@
 #include "engine/core/timer.h"
 #include "engine/render/sprite.h"
 
+using fight_bar::SkillItem;
+
 using dl::Record;
 using dl::Vec2;
 

@@ -32,12 +32,14 @@ bool Autoplay::prepare(DataManager& data, std::string* error) {
 void Autoplay::run_started() {
     if (runOpen_) return;
     runOpen_ = true;
+    lastMilestoneFrame_ = frame_;
     dl::log::print(dl::str("[Autoplay] run ", tally_.runs + tally_.stuck + 1, " starts"));
 }
 
 void Autoplay::run_ended(bool victory) {
     if (!runOpen_) return;
     runOpen_ = false;
+    lastMilestoneFrame_ = frame_;
     ++tally_.runs;
     ++(victory ? tally_.victories : tally_.defeats);
     dl::log::print(dl::str("[Autoplay] run ", tally_.runs + tally_.stuck, " ends in ",
@@ -118,9 +120,18 @@ void Autoplay::check_progress(dl::SceneTree& tree) {
     if (sig != lastSignature_) {
         lastSignature_ = sig;
         lastProgressFrame_ = frame_;
+    }
+    const bool idle = double(frame_ - lastProgressFrame_) / kFramesPerSecond >= STUCK_SECONDS;
+    const bool looping = double(frame_ - lastMilestoneFrame_) / kFramesPerSecond >= LOOP_SECONDS;
+    if (looping && !idle) {
+        dl::log::warn(dl::str("[Autoplay] run ", tally_.runs + tally_.stuck + 1,
+                              " neither started nor ended in ", LOOP_SECONDS,
+                              " s of game time; it stood at ", view.describe(),
+                              "; last act: ", act_.what));
+        end_stuck_run(tree);
         return;
     }
-    if (double(frame_ - lastProgressFrame_) / kFramesPerSecond >= STUCK_SECONDS) {
+    if (idle) {
         dl::log::warn(dl::str("[Autoplay] run ", tally_.runs + tally_.stuck + 1,
                               " made no progress for ", STUCK_SECONDS,
                               " s of game time; it stood at ", view.describe(),
@@ -134,6 +145,7 @@ void Autoplay::end_stuck_run(dl::SceneTree& tree) {
     runOpen_ = false;
     acting_ = false;
     lastProgressFrame_ = frame_;
+    lastMilestoneFrame_ = frame_;
     policy_ = AutoplayPolicy(options_.useTestRecord);
     if (tally_.runs + tally_.stuck >= options_.runs) {
         finish(tree);

@@ -36,6 +36,10 @@ class Autoplay : public BotRunEvents {
 public:
     // Game time without progress after which a run counts as stuck.
     static constexpr double STUCK_SECONDS = 600.0;
+    // Game time after which a run (or the camp between runs) that has
+    // neither started nor ended a run counts as stuck, even when its screens
+    // keep changing (a loop of dialogs opening and closing).
+    static constexpr double LOOP_SECONDS = 3600.0;
 
     Autoplay(AutoplayOptions options, dl::MainLoop* loop);
 
@@ -73,6 +77,7 @@ private:
 
     int64_t frame_ = 0;
     int64_t lastProgressFrame_ = 0;
+    int64_t lastMilestoneFrame_ = 0; // the last start or end of a run
     uint64_t lastSignature_ = 0;
     bool runOpen_ = false;
     bool finished_ = false;

@@ -21,6 +21,8 @@
 #include "tests/support/battle_scene_fixture.h"
 #include "tests/support/log_capture.h"
 
+using fight_bar::SkillItem;
+
 using battle_test::BattleSceneFixture;
 using dl::InputEvent;
 using dl::InputType;

@@ -25,6 +25,8 @@
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
 
+using fight_bar::SkillItem;
+
 using battle_test::BattleSceneFixture;
 using dl::InputEvent;
 using dl::InputType;

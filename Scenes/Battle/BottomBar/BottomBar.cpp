@@ -8,6 +8,8 @@
 #include "Scripts/Global/TutorialControl.h"
 #include "engine/core/log.h"
 
+using fight_bar::SkillItem;
+
 BottomBar::BottomBar(BattleManager* battle) : dl::Control("BottomBar"), battle_(battle) {
     // The bar's strip along the bottom edge of the screen.
     set_anchors(0, 1, 1, 1);

@@ -10,6 +10,8 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 
+using fight_bar::SkillItem;
+
 using dl::Record;
 
 FightPanel::FightPanel() : dl::Control("FightPanel") {

@@ -34,7 +34,6 @@ class RoleControl;
 namespace fight_bar {
 class SkillItem;
 }
-using fight_bar::SkillItem;
 
 // The parts of the battle scene that the skill items work with. Each may be
 // missing (tests, a scene without them): the items skip that step.
@@ -74,7 +73,7 @@ public:
     // The control of that pid, or null.
     RoleControl* control_of(int64_t pid) const;
     // The item whose skill is held, or null.
-    SkillItem* held_item() const;
+    fight_bar::SkillItem* held_item() const;
     // The held item's release handling (what the battle dialogue calls).
     void release_held_skill();
     // Ends the hold without casting or paying.

@@ -19,6 +19,8 @@
 #include "engine/core/call_queue.h"
 #include "engine/core/log.h"
 
+using fight_bar::SkillItem;
+
 using dl::Record;
 using dl::Vec2;
 

@@ -35,7 +35,6 @@ class RoleHeadIcon;
 namespace fight_bar {
 class SkillItem;
 }
-using fight_bar::SkillItem;
 class FightPanel;
 class ShakeEffect;
 namespace dl {
@@ -101,7 +100,7 @@ public:
     void set_btn_disabled(bool value) override;
 
     // ---- parts ----
-    SkillItem* skill_item(int n) const { return items_[n - 1]; } // 1..3
+    fight_bar::SkillItem* skill_item(int n) const { return items_[n - 1]; } // 1..3
     dl::ProgressBar* hp_bar() const { return hpBar_; }
     dl::Label* hp_label() const { return hpLabel_; }
     dl::ProgressBar* sp_bar() const { return spBar_; }
@@ -148,5 +147,5 @@ private:
     dl::AnimationPlayer* armorPlayer_;
     dl::Control* sleepBg_;
     dl::Control* lockBg_;
-    SkillItem* items_[3];
+    fight_bar::SkillItem* items_[3];
 };

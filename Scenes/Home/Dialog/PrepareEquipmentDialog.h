@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "Scenes/Home/Dialog/SkillItem.h"
 #include "engine/core/record.h"
 #include "engine/ui/controls.h"
 
@@ -40,7 +41,6 @@ class RoleMedal;
 class RoleResistanceLabels;
 class RoleSelectList;
 class SkillDescItem;
-class SkillItem;
 namespace dl {
 class CanvasLayer;
 class HBoxContainer;
