@@ -82,15 +82,6 @@ std::vector<BotTarget> BotView::buttons(dl::Node* root) const {
     return out;
 }
 
-std::vector<BotTarget> BotView::topmost_buttons(dl::Node* root) const {
-    std::vector<BotTarget> all = buttons(root);
-    int top = 0;
-    for (const BotTarget& t : all)
-        top = std::max(top, t.layer);
-    std::erase_if(all, [&](const BotTarget& t) { return t.layer != top; });
-    return all;
-}
-
 dl::CanvasItem* BotView::top_dialog() const {
     dl::CanvasItem* top = nullptr;
     walk(*tree_.root(), [&](dl::Node& n) {

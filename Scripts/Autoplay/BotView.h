@@ -37,9 +37,6 @@ public:
     // under `root` (the whole tree when null) that a press would reach, in
     // tree order.
     std::vector<BotTarget> buttons(dl::Node* root = nullptr) const;
-    // Of those, the ones on the highest canvas layer: what a player sees on
-    // top (a dialog above the screen, a tutorial above the dialog).
-    std::vector<BotTarget> topmost_buttons(dl::Node* root = nullptr) const;
 
     // The open dialog on top (the highest layer, then the last in tree
     // order) when one is shown, else null.
