@@ -67,8 +67,8 @@ public:
     // (the road panel's generate_new_road_buff; a slot that carries a road
     // reacts with it).
     virtual void generate_new_road_buff(const std::string& /*type*/, int64_t /*level*/,
-                                        double /*duration*/, int64_t /*posIdx*/,
-                                        bool /*isEnemy*/) {}
+                                        double /*duration*/, int64_t /*posIdx*/, bool /*isEnemy*/) {
+    }
 };
 
 class FightEffect : public dl::Node2D {

@@ -57,9 +57,9 @@ TEST(OpeningFightScenario, ANewGamesOpeningFightEndsInItsStoryAndClosesTheProlog
     const int status = std::system(cmd.c_str());
     const std::string out = read_text(dir / "out.txt");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    for (const char* shot : {"opening_fight_start.png", "opening_fight_tutorial.png",
-                             "opening_fight_announced.png", "opening_fight_talk.png",
-                             "opening_fight_end.png", "opening_fight_camp.png"})
+    for (const char* shot :
+         {"opening_fight_start.png", "opening_fight_tutorial.png", "opening_fight_announced.png",
+          "opening_fight_talk.png", "opening_fight_end.png", "opening_fight_camp.png"})
         EXPECT_TRUE(fs::exists(dir / shot)) << shot;
     size_t at = 0;
     std::istringstream lines(read_text(script));

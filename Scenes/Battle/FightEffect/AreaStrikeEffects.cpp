@@ -81,9 +81,7 @@ protected:
 
     // What differs per member.
     virtual void before_entries() {}
-    virtual std::string hp_range(const Record& row) const {
-        return dl::rec_str(row, "hp", "0-0");
-    }
+    virtual std::string hp_range(const Record& row) const { return dl::rec_str(row, "hp", "0-0"); }
     virtual dl::TextureRef picture() const = 0;
     virtual void at_blow() {}
     // The boss's end clip, or none (the effect ends the skill).
@@ -213,7 +211,8 @@ std::vector<int64_t> area_strike_slots(const char* effectName, int64_t slot, boo
 }
 
 void register_area_strike_effects(dl::SceneRegistry& registry) {
-    register_fight_effect(registry, kStrike8901, [] { return std::make_unique<Strike8901Effect>(); });
+    register_fight_effect(registry, kStrike8901,
+                          [] { return std::make_unique<Strike8901Effect>(); });
     register_fight_effect(registry, kBeam8941, [] { return std::make_unique<Beam8941Effect>(); });
     register_fight_effect(registry, kQuake8991, [] { return std::make_unique<Quake8991Effect>(); });
 }

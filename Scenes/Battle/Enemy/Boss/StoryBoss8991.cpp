@@ -71,7 +71,8 @@ public:
                 std::vector<UnitClipKey> shakes;
                 for (const UnitClipKey& k : clip.keys)
                     if (k.op == "hurt_role")
-                        shakes.push_back({k.time, ClipKeyTarget::Behaviour, "_handle_shake_camera"});
+                        shakes.push_back(
+                            {k.time, ClipKeyTarget::Behaviour, "_handle_shake_camera"});
                 clip.keys.insert(clip.keys.end(), shakes.begin(), shakes.end());
             } else if (clip.name == kQuake) {
                 // The cast makes the strike; the strike's end clip ends the skill.
@@ -218,8 +219,7 @@ private:
     void show_announcement(const char* skill, const Record& arrows) {
         UnitBattle* self = unit();
         self->message_box()->play_message(dl::str("msgskill:", skill), true, -1);
-        container()->unit_ports().add_skill_arrow(skill, self->unit_id(), true, kWait, arrows,
-                                                  0.0);
+        container()->unit_ports().add_skill_arrow(skill, self->unit_id(), true, kWait, arrows, 0.0);
     }
 
     void announce_sweep() {
