@@ -18,6 +18,7 @@
 #include "Scenes/Home/Dialog/SkillConfigDialog.h"
 #include "Scenes/Home/Dialog/SkillItem.h"
 #include "Scenes/Home/HomeTopbar.h"
+#include "Scripts/Autoplay/Autoplay.h"
 #include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
@@ -200,10 +201,9 @@ struct Shop : Preparation {
                                  : slot("lock", "-1"));
         game["4007shop"] = shop;
         // Bag: 0 empty, 1 holds a prop, 2 empty, the rest locked.
-        game["battleBagData"] =
-            Record::array({slot("normal", "-1"), slot("normal", "fireRoadBottle"),
-                           slot("normal", "-1"), slot("lock", "-1"), slot("lock", "-1"),
-                           slot("lock", "-1")});
+        game["battleBagData"] = Record::array(
+            {slot("normal", "-1"), slot("normal", "fireRoadBottle"), slot("normal", "-1"),
+             slot("lock", "-1"), slot("lock", "-1"), slot("lock", "-1")});
     }
     PrepareShopDialogContent& shop() const { return *prep().prepare_shop(); }
     void open_shop() {
@@ -239,33 +239,28 @@ TEST_F(Shop, MovesBetweenShelfAndBag) {
         int64_t coin;
         std::string toast, man;
     } cases[] = {
-        {"a purchase into an empty bag slot",
-         true, 0, 0, "-1 smallHealBottle -1", "smallHealBottle fireRoadBottle -1 -1 -1 -1", 70,
-         "ToastInfo_buySuccess", MANPOP + "BuySuccess"},
-        {"onto an occupied bag slot: refused",
-         true, 1, 1, "-1 smallHealBottle -1", "smallHealBottle fireRoadBottle -1 -1 -1 -1", 70,
-         "", MANPOP + "AlProp"},
-        {"a sale into the empty shop slot it is dropped on",
-         false, 1, 2, "-1 smallHealBottle fireRoadBottle",
-         "smallHealBottle -1 -1 -1 -1 -1", 92, "ToastInfo_backSuccess", MANPOP + "BackSuceess"},
-        {"a sale onto an occupied shop slot: refused",
-         false, 0, 1, "-1 smallHealBottle fireRoadBottle", "smallHealBottle -1 -1 -1 -1 -1", 92,
-         "", MANPOP + "AlProp"},
-        {"onto a locked bag slot: no target, nothing",
-         true, 1, 3, "-1 smallHealBottle fireRoadBottle", "smallHealBottle -1 -1 -1 -1 -1", 92,
-         "", ""},
-        {"onto the shop's own side: no target, nothing",
-         true, 1, -2, "-1 smallHealBottle fireRoadBottle", "smallHealBottle -1 -1 -1 -1 -1", 92,
-         "", ""},
+        {"a purchase into an empty bag slot", true, 0, 0, "-1 smallHealBottle -1",
+         "smallHealBottle fireRoadBottle -1 -1 -1 -1", 70, "ToastInfo_buySuccess",
+         MANPOP + "BuySuccess"},
+        {"onto an occupied bag slot: refused", true, 1, 1, "-1 smallHealBottle -1",
+         "smallHealBottle fireRoadBottle -1 -1 -1 -1", 70, "", MANPOP + "AlProp"},
+        {"a sale into the empty shop slot it is dropped on", false, 1, 2,
+         "-1 smallHealBottle fireRoadBottle", "smallHealBottle -1 -1 -1 -1 -1", 92,
+         "ToastInfo_backSuccess", MANPOP + "BackSuceess"},
+        {"a sale onto an occupied shop slot: refused", false, 0, 1,
+         "-1 smallHealBottle fireRoadBottle", "smallHealBottle -1 -1 -1 -1 -1", 92, "",
+         MANPOP + "AlProp"},
+        {"onto a locked bag slot: no target, nothing", true, 1, 3,
+         "-1 smallHealBottle fireRoadBottle", "smallHealBottle -1 -1 -1 -1 -1", 92, "", ""},
+        {"onto the shop's own side: no target, nothing", true, 1, -2,
+         "-1 smallHealBottle fireRoadBottle", "smallHealBottle -1 -1 -1 -1 -1", 92, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t toastsBefore = toasts.shown.size();
         shop().man_pop()->reset_pop_info();
         const dl::Vec2 from = c.fromShop ? shop_at(c.from) : bag_at(c.from);
-        const dl::Vec2 to = c.to == -2   ? shop_at(2)
-                            : c.fromShop ? bag_at(c.to)
-                                         : shop_at(c.to);
+        const dl::Vec2 to = c.to == -2 ? shop_at(2) : c.fromShop ? bag_at(c.to) : shop_at(c.to);
         drag(from, to);
         s.seconds(0.4);
         EXPECT_EQ(ids("4007shop").substr(0, c.shelf.size()), c.shelf);
@@ -356,3 +351,51 @@ TEST_F(Shop, ClosingResetsTheShopkeeper) {
 }
 
 } // namespace
+
+// ---------------- the autoplay bot ----------------
+
+// The bot, from an open preparation, forms a party, visits the skill
+// configuration and the shop as the seed chooses, and presses Go: over a few
+// seeds it changes a role's skills and buys a prop into the run's bag,
+// without an error.
+struct BotPreparation : Shop {
+    struct Outcome {
+        bool started = false, skillsChanged = false, bought = false;
+    };
+    Outcome play(uint64_t seed) {
+        Outcome o;
+        open_prep();
+        Autoplay bot({.runs = 1, .useTestRecord = false, .seed = seed}, nullptr);
+        for (int frame = 0; frame < 60 * 120 && !o.started; ++frame) {
+            bot.before_frame(*s.tree);
+            s.frames(1);
+            o.started = dl::rec_str(dm.game_data, "scene", "") == "battle";
+        }
+        const Record game = stored_game();
+        for (const Record& role : game["roleList"])
+            if (dl::rec_bool(role["skill"]["101-13"], "take", false)) o.skillsChanged = true;
+        for (const Record& slot : game["battleData"]["bagData"])
+            if (dl::rec_str(slot, "battlePropId", "-1") == "smallHealBottle") o.bought = true;
+        return o;
+    }
+};
+
+TEST_F(BotPreparation, TheBotConfiguresSkillsAndShopsBeforeGo) {
+    bool changed = false, bought = false;
+    for (uint64_t seed = 1; seed <= 4 && !(changed && bought); ++seed) {
+        SCOPED_TRACE(seed);
+        if (seed > 1) {
+            TearDown();
+            s.tree = std::make_unique<dl::SceneTree>();
+            SetUp();
+        }
+        LogCapture log;
+        const Outcome o = play(seed);
+        EXPECT_TRUE(o.started);
+        EXPECT_EQ(log.count(dl::LogLevel::Error), 0);
+        changed = changed || o.skillsChanged;
+        bought = bought || o.bought;
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(bought);
+}

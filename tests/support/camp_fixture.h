@@ -101,9 +101,8 @@ struct CampFixture : ::testing::Test {
         ASSERT_TRUE(dm.to_init_data(0));
         dl::Record& game = dm.game_data;
         game["scene"] = "home";
-        game["roleList"] =
-            dl::Record::array({camp_role(1, -1), camp_role(2, -1), camp_role(3, -1),
-                               camp_role(4, -1), camp_role(5, -1, 2)});
+        game["roleList"] = dl::Record::array({camp_role(1, -1), camp_role(2, -1), camp_role(3, -1),
+                                              camp_role(4, -1), camp_role(5, -1, 2)});
         game["baseStoreProps"] = {{"coin", 100}, {"5001", 1}, {"5002", 2}, {"5003", 3}};
         shape_slot(game);
         ASSERT_TRUE(dm.to_save_game_data());

@@ -5,6 +5,7 @@
 #include "Components/Bag/MiniBagProp.h"
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Build.h"
+#include "Components/Common/Theme.h"
 #include "Components/Common/WidgetSupport.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scripts/Global/AudioManager.h"
@@ -59,6 +60,8 @@ dl::RichTextLabel* bubble(dl::Control* parent, const std::string& name, dl::Cont
     text->set_position({4, 4});
     text->set_size({76, 22});
     text->set_autowrap(true);
+    text->set_font_size(theme::FONT_SIZE);
+    text->set_default_color(dl::Color::from8(0x4d, 0x4c, 0x44));
     text->set_mouse_filter(dl::MouseFilter::Ignore);
     return text;
 }
@@ -223,14 +226,11 @@ PrepareShopDialogContent::PrepareShopDialogContent() : dl::Control("Content") {
             this, dl::str("down", i), [this, cell](int idx, const std::string& id) {
                 press_down("shop", idx, id, cell, cell->prop_image());
             });
-        cell->prop_item_btn_press_up.connect(this, dl::str("up", i),
-                                             [this, cell](int, const std::string&) {
-                                                 press_up(cell);
-                                             });
-        cell->prop_item_btn_pressed.connect(this, dl::str("pressed", i),
-                                            [this](int, const std::string&) {
-                                                currentSelectPropIdx = -1;
-                                            });
+        cell->prop_item_btn_press_up.connect(
+            this, dl::str("up", i), [this, cell](int, const std::string&) { press_up(cell); });
+        cell->prop_item_btn_pressed.connect(
+            this, dl::str("pressed", i),
+            [this](int, const std::string&) { currentSelectPropIdx = -1; });
     }
     build::label(container, "BagTitle", manpop("Bag"), {8, 64});
     bag_ = container->make_child<Bag>();
@@ -384,8 +384,7 @@ void PrepareShopDialogContent::clear_select_prop_cache() {
 void PrepareShopDialogContent::show_or_hide_select_item_icon(bool isShow) {
     const int from = static_cast<int>(dl::rec_int(selectInfoCache, "currentIdx", -1));
     if (from == -1) return;
-    if (dl::Control* picture =
-            picture_on(dl::rec_str(selectInfoCache, "sourceType", "shop"), from))
+    if (dl::Control* picture = picture_on(dl::rec_str(selectInfoCache, "sourceType", "shop"), from))
         picture->set_visible(isShow);
 }
 

@@ -79,7 +79,8 @@ private:
 // bubble, each set at a key of its clip ("playText", "playBuy").
 class ManPop : public dl::Control {
 public:
-    static constexpr const char* NORMAL = "HomeScene_PrepareEquipmentDialog_PrepareShop_Manpop_Normal";
+    static constexpr const char* NORMAL =
+        "HomeScene_PrepareEquipmentDialog_PrepareShop_Manpop_Normal";
 
     ManPop();
     const char* class_name() const override { return "ManPop"; }
@@ -151,8 +152,8 @@ public:
 private:
     void on_opening();
     void on_closed();
-    void press_down(const std::string& side, int idx, const std::string& propId,
-                    dl::Control* cell, dl::Control* picture);
+    void press_down(const std::string& side, int idx, const std::string& propId, dl::Control* cell,
+                    dl::Control* picture);
     void press_up(dl::Control* cell);
     PropDropCell* cell_on(const std::string& side, int idx) const;
     dl::Control* picture_on(const std::string& side, int idx) const;
