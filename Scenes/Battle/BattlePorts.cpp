@@ -119,3 +119,7 @@ void BattlePorts::generate_new_road_buff(const std::string& type, int64_t level,
     if (RoadPanel* roads = battle_.road_panel())
         roads->generate_new_road_buff(type, level, duration, posIdx, isEnemy);
 }
+
+WeatherPanel* BattlePorts::weather_panel() {
+    return battle_.weather_panel();
+}

@@ -56,6 +56,7 @@ public:
     // The room's command queue and custom functions, then its trigger.
     void put_room_cmds_first(const std::vector<std::string>& cmds, dl::Node* customFunc,
                              double waitTime) override;
+    WeatherPanel* weather_panel() override;
 
     // ---- fight effects ----
     // The battle camera's shake.

@@ -18,6 +18,7 @@
 #include "engine/core/record.h"
 
 class UnitBattle;
+class WeatherPanel;
 namespace dl {
 class Node;
 }
@@ -78,6 +79,8 @@ public:
     // given, goes in front of the room's custom-function list (its
     // "play_custom_room_func" runs at "PlayCustomFunc"); then the room runs
     // its next command after `waitTime` s (trigger_room_event).
+    // The scene's weather panel (null without a scene).
+    virtual WeatherPanel* weather_panel() { return nullptr; }
     virtual void put_room_cmds_first(const std::vector<std::string>& /*cmds*/,
                                      dl::Node* /*customFunc*/, double /*waitTime*/) {}
 

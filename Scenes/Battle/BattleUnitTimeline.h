@@ -40,6 +40,11 @@ public:
     virtual void add_skill_cmd(const SkillCmd& /*cmd*/) {}
     // Appends an attack turn to fightCmdList (an extra turn a skill gives).
     virtual void add_fight_cmd(const FightCmd& /*cmd*/) {}
+    // Queues a random displacement of the unit among `list` (slots) with
+    // `probability` (the timeline carries it out once the unit is idle).
+    virtual void set_role_random_displacement_cache(int64_t /*unitId*/, bool /*isEnemy*/,
+                                                    const dl::Record& /*list*/,
+                                                    int64_t /*probability*/) {}
     // Enlarges (true) or restores the unit's head; nothing when it has none.
     virtual void set_head_amplified(int64_t /*unitId*/, bool /*isEnemy*/, bool /*amplified*/) {}
 };
@@ -59,6 +64,8 @@ public:
                               bool skIsEnemy) override;
     void add_skill_cmd(const SkillCmd& cmd) override;
     void add_fight_cmd(const FightCmd& cmd) override;
+    void set_role_random_displacement_cache(int64_t unitId, bool isEnemy, const dl::Record& list,
+                                            int64_t probability) override;
     void set_head_amplified(int64_t unitId, bool isEnemy, bool amplified) override;
 
 private:

@@ -22,6 +22,16 @@ struct BossPorts : BattleUnitPorts {
     std::vector<std::string> roomCmds;
     std::vector<dl::Node*> customFuncs;
     int successes = 0;
+    // "IMAGE X" of the ground pictures left.
+    std::vector<std::string> groundProps;
+    // The running run record (none unless a test sets one) and the weather.
+    dl::Record run;
+    WeatherPanel* weather = nullptr;
+    dl::Record* battle_run_record() override { return run.is_object() ? &run : nullptr; }
+    WeatherPanel* weather_panel() override { return weather; }
+    void generate_ground_destructible_prop(const std::string& image, double posX, bool) override {
+        groundProps.push_back(dl::str(image, " ", posX));
+    }
     void add_skill_arrow(const std::string& type, int64_t, bool, double duration,
                          const dl::Record& targets, double) override {
         std::string list;
@@ -66,8 +76,14 @@ struct EffectPorts : FightEffectPorts {
 struct ClockTimeline : lane_test::FakeTimeline {
     double now = 0;
     std::vector<SkillCmd> cmds;
+    // "ID list-of-slots PROBABILITY" of the random displacements asked for.
+    std::vector<std::string> displacements;
     double battle_time() const override { return now; }
     void add_skill_cmd(const SkillCmd& cmd) override { cmds.push_back(cmd); }
+    void set_role_random_displacement_cache(int64_t id, bool, const dl::Record& list,
+                                            int64_t probability) override {
+        displacements.push_back(dl::str(id, " ", list.dump(), " ", probability));
+    }
 };
 
 struct FakeTutorials : TutorialControl {

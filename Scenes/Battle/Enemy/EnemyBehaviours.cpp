@@ -1,5 +1,6 @@
 #include "Scenes/Battle/Enemy/EnemyBehaviours.h"
 
+#include "Scenes/Battle/Enemy/Boss/Boss8941.h"
 #include "Scenes/Battle/Enemy/Boss/StoryBoss8991.h"
 #include "Scenes/Battle/Enemy/Goblin/GoblinBehaviours.h"
 #include "Scenes/Battle/Enemy/Slime/SlimeBehaviours.h"
@@ -8,4 +9,5 @@ void register_enemy_behaviours() {
     register_slime_behaviours();
     register_goblin_behaviours();
     register_story_boss_8991();
+    register_boss_8941_and_static_objects();
 }

@@ -26,6 +26,8 @@ inline constexpr double SPIN_MAX = 15;
 inline constexpr double SPEAR_MISS_FALL = 10;
 inline constexpr double SPEAR_LIE_TIME = 3.5;
 inline constexpr double SPEAR_FADE_TIME = 1.5;
+// The bleed (battle seconds) of the first unit the arrows of 8202 strike.
+inline constexpr double ARROW_BLEED_TIME = 4;
 
 // ---- generated pictures of the thrown objects ----
 inline constexpr int BOTTLE_W = 5, BOTTLE_H = 7;

@@ -41,11 +41,11 @@ dl::TextureRef bottle_picture() {
     return dl::make_texture(std::move(img), "Enemy_8002_11");
 }
 
-dl::TextureRef spear_picture() {
+dl::TextureRef spear_picture(const char* name) {
     dl::Image img(et::SPEAR_W, et::SPEAR_H, 0);
     img.fill_rect(0, 1, et::SPEAR_W - 3, 1, 0xff9a7650); // shaft
     img.fill_rect(et::SPEAR_W - 3, 0, 3, 3, 0xffd0d4dc); // head, pointing right
-    return dl::make_texture(std::move(img), "Enemy_8011_11");
+    return dl::make_texture(std::move(img), name);
 }
 
 // An object in an arc: from its start towards a target x, landing back at
@@ -96,6 +96,13 @@ protected:
         }
     }
     virtual void on_fallen() {}
+    // From now on the object points along its flight.
+    void stop_spinning() { turned_ = false; }
+    // The frame time of a process delta that runs at the effect's speed.
+    double frame_time(double delta) const {
+        double scale = effective_time_scale();
+        return scale > 0 ? delta / scale : delta;
+    }
 
     double slot_x(bool isEnemy, int64_t slot) const {
         RoleContainer* l = lane();
@@ -123,7 +130,7 @@ public:
     HealBottleEffect() : ThrownEffect("Enemy_8002_11", bottle_picture()) {}
     const char* class_name() const override { return "HealBottleEffect"; }
     Record default_param() const override {
-        return {{"hpNum", 0}, {"toPosIdx", 1}, {"isEnemy", true}, {"isTurned", true}};
+        return {{"hpNum", 0}, {"toPosIdx", 1}, {"isEnemy", false}, {"isTurned", false}};
     }
 
 protected:
@@ -159,13 +166,26 @@ private:
     int64_t hpNum_ = 0;
 };
 
-// "Enemy_8011_11": the spear of goblins 8011 and 8602.
-class SpearEffect : public ThrownEffect {
+// What differs between the spear and the arrows.
+struct ProjectileKind {
+    const char* name;
+    const char* skillId;   // the default row
+    bool spins;            // with `isTurned` from the caller
+    bool bleedsFirstEntry; // the first pending entry's unit bleeds at the landing
+};
+
+// "Enemy_8011_11" (the spear of goblins 8011 and 8602), "Enemy_8202_11"
+// (the arrows of 8202, the first entry's unit bleeding) and "Enemy_8213_11"
+// (the spinning arrows of 8213).
+class ProjectileEffect : public ThrownEffect {
 public:
-    SpearEffect() : ThrownEffect("Enemy_8011_11", spear_picture()) {}
-    const char* class_name() const override { return "SpearEffect"; }
+    explicit ProjectileEffect(const ProjectileKind& kind)
+        : ThrownEffect(kind.name, spear_picture(kind.name)), kind_(kind) {}
+    const char* class_name() const override { return "ProjectileEffect"; }
     Record default_param() const override {
-        return {{"skillId", "8011-11"}, {"skillLevel", "1"}, {"damgPosIdx", 1}};
+        Record r{{"skillId", kind_.skillId}, {"skillLevel", "1"}, {"damgPosIdx", 1}};
+        if (kind_.spins) r["isTurned"] = false;
+        return r;
     }
 
 protected:
@@ -184,22 +204,29 @@ protected:
         }
         Vec2 start = owner->position() + Vec2{-et::SPEAR_START_X, -et::SPEAR_START_UP};
         launch(start, slot_x(slot_.isEnemy, slot_.slot), et::SPEAR_X_SPEED, et::SPEAR_GRAVITY,
-               false);
+               kind_.spins && dl::rec_bool(effectParam, "isTurned", false));
     }
     void landed() override {
-        end_actor_action();
         UnitBattle* owner = selfNode.get();
+        // The thrower's skill ends; a spinning arrow points along its flight
+        // from then on.
+        if (owner && owner->state() == ActionState::Skill) stop_spinning();
+        end_actor_action();
         if (hasTarget_ && owner && slot_.isEnemy == owner->is_enemy()) {
             if (UnitBattle* target = target_.get())
                 target->message_box()->play_message("msgmoji:anger");
             owner->message_box()->play_message("msgmoji:sweat");
         }
+        if (kind_.bleedsFirstEntry && owner && !owner->hurt_roles.empty())
+            if (UnitBattle* first = owner->hurt_roles.front().node.get())
+                first->role_buff_add(owner, "bleed", et::ARROW_BLEED_TIME, 0, true, 100);
         if (owner) owner->hurt_role();
         if (hasTarget_) {
             finish();
             return;
         }
         // Nobody there: it falls on, lies on the ground and fades.
+        stop_spinning();
         fallTo_ = position().y + et::SPEAR_MISS_FALL;
         falling_ = true;
     }
@@ -211,11 +238,13 @@ protected:
     void advance(double delta) override {
         ThrownEffect::advance(delta);
         if (!lying_) return;
+        // Lying and fading run on the frame clock, whatever the battle speed.
+        const double t = frame_time(delta);
         if (lieLeft_ > 0) {
-            lieLeft_ -= delta;
+            lieLeft_ -= t;
             return;
         }
-        fadeLeft_ -= delta;
+        fadeLeft_ -= t;
         set_modulate({1, 1, 1, std::max(0.0, fadeLeft_ / et::SPEAR_FADE_TIME)});
         if (fadeLeft_ <= 0) {
             lying_ = false;
@@ -224,6 +253,7 @@ protected:
     }
 
 private:
+    ProjectileKind kind_;
     LaneSlot slot_;
     dl::Ref<UnitBattle> target_;
     bool hasTarget_ = false;
@@ -232,11 +262,16 @@ private:
     double fadeLeft_ = 0;
 };
 
+constexpr ProjectileKind kSpear{"Enemy_8011_11", "8011-11", false, false};
+constexpr ProjectileKind kArrow8202{"Enemy_8202_11", "8202-11", false, true};
+constexpr ProjectileKind kArrow8213{"Enemy_8213_11", "8213-11", true, false};
+
 } // namespace
 
 void register_thrown_effects(dl::SceneRegistry& registry) {
     register_fight_effect(registry, "Enemy_8002_11",
                           [] { return std::make_unique<HealBottleEffect>(); });
-    register_fight_effect(registry, "Enemy_8011_11",
-                          [] { return std::make_unique<SpearEffect>(); });
+    for (const ProjectileKind* kind : {&kSpear, &kArrow8202, &kArrow8213})
+        register_fight_effect(registry, kind->name,
+                              [kind] { return std::make_unique<ProjectileEffect>(*kind); });
 }

@@ -13,9 +13,19 @@
 //                    by the thrower's `hurt_role` when the spear lands (after
 //                    the skill's end). A spear that finds a unit of its own
 //                    side shows "msgmoji:anger" over it and "msgmoji:sweat"
-//                    over the thrower; one that finds nobody falls on, lies
-//                    and fades before it frees itself.
-// Both need their thrower ("[" + name + "] 未找到 selfNode" otherwise).
+//                    over the thrower; one that finds nobody falls 10 px on,
+//                    lies 3.5 s and fades in 1.5 s (frame time, whatever the
+//                    battle speed) before it frees itself.
+//   "Enemy_8202_11"  the arrows of 8202, as the spear; at the landing the
+//                    unit of the thrower's first pending entry bleeds (4 s,
+//                    passive, chance 100), so two arrows landing together
+//                    make one unit bleed.
+//   "Enemy_8213_11"  the arrows of 8213, as the spear, spinning in flight
+//                    with {isTurned}; from the landing on they point along
+//                    their flight.
+// Projectiles of one cast land in the same frame: the first to land applies
+// every pending entry of the thrower, the others find its list empty.
+// All need their thrower ("[" + name + "] 未找到 selfNode" otherwise).
 // Timings and sizes: EffectTimings.h.
 
 #include <cstdint>
