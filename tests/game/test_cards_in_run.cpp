@@ -261,18 +261,23 @@ TEST_F(CardsTest, DropsEquipReplaceUseOrRefuseWithTheirToasts) {
         EXPECT_EQ(worn(c.pid, c.idx), c.slotAfter);
         EXPECT_EQ(slot(c.pid, c.idx)->eqId(), c.slotAfter);
         const std::string toast = c.toast;
-        if (toast == "ToastInfo_runeCardEqSuccess" || toast == "ToastInfo_runeCardChangeSuccess")
+        if (toast == "ToastInfo_runeCardEqSuccess" || toast == "ToastInfo_runeCardChangeSuccess") {
             EXPECT_EQ(
                 dl::rec_str(run_role(c.pid)["roleSacredEquipment"]["eq" + std::to_string(c.idx)],
                             "sacredId", "?"),
                 c.slotAfter)
                 << "the run's record follows the unit";
+        }
         const bool once = std::string(c.type) == "speconce";
         const bool used = toast == "ToastInfo_buySuccessOnceCard";
         EXPECT_EQ(recovery.burnt,
                   used ? std::vector<std::string>{c.id} : std::vector<std::string>{});
-        if (once && used) EXPECT_EQ(unit(c.pid)->hp(), unit(c.pid)->hpMax());
-        if (once && !used) EXPECT_EQ(battle.battle_data["roleList"], runBefore) << "nothing spent";
+        if (once && used) {
+            EXPECT_EQ(unit(c.pid)->hp(), unit(c.pid)->hpMax());
+        }
+        if (once && !used) {
+            EXPECT_EQ(battle.battle_data["roleList"], runBefore) << "nothing spent";
+        }
         EXPECT_EQ(unit(4) != nullptr, c.revived);
         if (c.revived) {
             EXPECT_TRUE(panel()->control_of(4)) << "the revived role fills an empty control";
