@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,11 @@
 #include "Components/Dialog/DialogueBorder.h"
 #include "Components/Dialog/MessageBox.h"
 #include "Components/Dialog/PopupMenu.h"
+#include "Components/Role/RoleHeadIcon.h"
 #include "Scenes/Home/Dialog/CampDialogue.h"
+#include "Scenes/Home/Dialog/CardDetail.h"
 #include "Scenes/Home/Dialog/Hostel.h"
+#include "Scenes/Home/Dialog/Workshop.h"
 #include "Scenes/Home/Home.h"
 #include "Scenes/Home/HomeGround.h"
 #include "Scenes/Home/HomeRoles.h"
@@ -25,6 +29,7 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
 #include "Scripts/Global/ToastQueue.h"
 #include "Scripts/Global/TutorialControl.h"
 #include "engine/animation/animation.h"
@@ -455,6 +460,40 @@ TEST_F(HomePlaces, RecruitingAddsTheRoleOnceOnlyWhenPaidFor) {
     }
 }
 
+TEST_F(HomePlaces, ACampStoryPlaysItsDialogueAndEndsWithItsLastLine) {
+    enter();
+    auto* story = s.root()->make_child<StoryAnimManager>();
+    s.frames(1);
+    story->play_game_story("task-1002");
+    s.frames(2);
+    ASSERT_NE(prop("902"), nullptr) << "the stonemason is placed by the story";
+    EXPECT_EQ(count_in_ground(stored_game(), "902"), 1);
+    EXPECT_TRUE(prop("3002")->press_button()->disabled()) << "props take no presses meanwhile";
+    s.seconds(1.1);
+    HomeDialogueContainer& talk = *home->dialogue();
+    ASSERT_TRUE(talk.is_open());
+    EXPECT_EQ(dl::rec_str(talk.border()->nowDialogueCache, "comment", ""),
+              "DataInfo_Dialogue_20104_Comment_1");
+    for (int i = 0; i < 12 && story->is_opened(); ++i) {
+        settle(*talk.border());
+        talk._on_Button_pressed();
+    }
+    s.frames(30);
+    EXPECT_FALSE(story->is_opened());
+    EXPECT_FALSE(talk.is_open());
+    EXPECT_FALSE(prop("3002")->press_button()->disabled());
+    EXPECT_EQ(dl::rec_int(stored_game()["bottomMenu"], "4004", -9), 1) << "the end steps ran";
+    // Played again (resumed after leaving): the stonemason stands once.
+    story->play_game_story("task-1002");
+    s.frames(2);
+    int masons = 0;
+    for (const auto& c : home->ground()->children())
+        if (c->name() == "902") ++masons;
+    EXPECT_EQ(masons, 1);
+    story->stop_story_anim();
+    story->queue_free();
+}
+
 // ---------------- hostel ----------------
 
 TEST_F(HomePlaces, TheHostelShowsAtMostFourWaitingProfessions) {
@@ -526,4 +565,274 @@ TEST_F(HomePlaces, TheDrinkModalCancelsOrStartsTheRecruitingDialogue) {
     EXPECT_TRUE(home->dialogue()->is_open());
     EXPECT_EQ(dl::rec_str(home->dialogue()->border()->nowDialogueCache, "comment", ""),
               "DataInfo_Dialogue_20001_Comment_1");
+}
+
+// ---------------- workshop and card detail ----------------
+
+namespace {
+
+struct Workshop : HomePlaces {
+    void SetUp() override {
+        HomePlaces::SetUp();
+        dm.game_data["bottomMenu"]["4006"] = 1;
+        dm.game_data["4006"] = {{"2201", {{"type", "sacred"}, {"workshopState", 1}}},
+                                {"2202", {{"type", "sacred"}, {"workshopState", -1}}},
+                                {"2203", {{"type", "sacred"}, {"workshopState", 0}}},
+                                {"2101", {{"type", "spec"}, {"workshopState", 2}}},
+                                {"2205", {{"type", "sacred"}, {"workshopState", 3}}}};
+        dm.game_data["roleList"][1]["roleSacredEquipment"]["eq2"] = {{"sacredId", "2205"},
+                                                                     {"sacredType", "sacred"}};
+    }
+    CardDetailContainer& detail() const { return *home->card_detail(); }
+    int64_t state(const Record& game, const std::string& id) const {
+        return dl::rec_int(game["4006"][id], "workshopState", -99);
+    }
+    std::string slot(const Record& game, size_t roleIdx, int eq) const {
+        return dl::rec_str(game["roleList"][roleIdx]["roleSacredEquipment"][dl::str("eq", eq)],
+                           "sacredId", "?");
+    }
+    WorkshopCardItem* list_card(const std::string& id) const {
+        for (WorkshopCardItem* c : home->workshop()->grid()->cards())
+            if (c->cardId == id) return c;
+        return nullptr;
+    }
+    void open_workshop() {
+        home->building_dialog("4006")->open_dialog();
+        s.frames(30);
+    }
+    void open_detail(WorkshopCardItem* card, const std::string& source) {
+        ASSERT_NE(card, nullptr);
+        detail().open_home_card_detail_dialog(card, source);
+        s.frames(30);
+    }
+    void close_detail() {
+        detail().dialog()->close_dialog();
+        s.frames(30);
+    }
+    std::vector<std::string> shown_buttons() const {
+        std::vector<std::string> out;
+        for (BaseButton* b : {detail().make_button(), detail().made_button(),
+                              detail().take_in_button(), detail().take_out_button()})
+            if (b->visible()) out.push_back(b->name());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(Workshop, TheListShowsFoundCardsAndMarksNewOnesSeen) {
+    enter();
+    open_workshop();
+    std::vector<std::string> ids;
+    for (WorkshopCardItem* c : home->workshop()->grid()->cards())
+        ids.push_back(c->cardId);
+    EXPECT_EQ(ids, (std::vector<std::string>{"2201", "2203", "2101", "2205"})) << "2202 unfound";
+    EXPECT_EQ(state(stored_game(), "2203"), 1) << "seen, saved";
+    EXPECT_TRUE(list_card("2203")->new_mark()->visible());
+    EXPECT_FALSE(list_card("2201")->new_mark()->visible());
+    EXPECT_TRUE(list_card("2201")->gray());
+    EXPECT_FALSE(list_card("2101")->gray());
+    EXPECT_EQ(list_card("2205")->cardProfessionId, "102");
+    EXPECT_EQ(home->workshop()->count_label()->text(), "2 / 4");
+}
+
+TEST_F(Workshop, TheDetailOffersTheActionOfTheStateAndTheSource) {
+    enter();
+    open_workshop();
+    const struct {
+        const char* id;
+        const char* source;
+        std::vector<std::string> buttons;
+        bool costRow;
+    } cases[] = {
+        {"2201", "4006", {"MakeBtn"}, true},
+        {"2201", "RoleEq", {"MakeBtn"}, true},
+        {"2101", "4006", {"MadeBtn"}, false},
+        {"2205", "4006", {"MadeBtn"}, false},
+        {"2101", "RoleEq", {"TakeInBtn"}, false},
+        {"2205", "RoleEq", {"TakeOutBtn"}, false},
+        {"2101", "PrepareEquipment", {"TakeInBtn"}, false},
+        {"2205", "PrepareEquipment", {"TakeInBtn"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(dl::str(c.id, " from ", c.source));
+        open_detail(list_card(c.id), c.source);
+        EXPECT_EQ(shown_buttons(), c.buttons);
+        EXPECT_EQ(detail().cost_row()->visible(), c.costRow);
+        EXPECT_EQ(detail().holder_row()->visible(), !c.costRow);
+        EXPECT_EQ(detail().moving_card()->scale(), dl::Vec2(1.5, 1.5));
+        EXPECT_EQ(list_card(c.id)->modulate().a, 0) << "the picture left its place";
+        close_detail();
+        EXPECT_EQ(list_card(c.id)->modulate().a, 1);
+        EXPECT_FALSE(detail().visible());
+    }
+    // The holder of a card in a slot is shown with the "equipped" label.
+    open_detail(list_card("2205"), "4006");
+    EXPECT_EQ(detail().holder_head()->shownId(), "102");
+    EXPECT_EQ(detail().holder_label()->text(), "HomeScene_CardDetailContainer_BottomLabel_AlEq");
+}
+
+TEST_F(Workshop, MakingACardIsPaidOrRefusedWithNothingSpent) {
+    const struct {
+        const char* what;
+        int64_t m5002, m5003;
+        bool made;
+    } cases[] = {
+        {"30 and 2 make a common card", 30, 2, true},
+        {"29 of 5002 is too few", 29, 2, false},
+        {"1 of 5003 is too few", 90, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dm.game_data["4006"]["2201"]["workshopState"] = 1;
+        dm.game_data["baseStoreProps"]["5002"] = c.m5002;
+        dm.game_data["baseStoreProps"]["5003"] = c.m5003;
+        toasts.shown.clear();
+        enter();
+        open_workshop();
+        open_detail(list_card("2201"), "4006");
+        detail().make_button()->pressed.emit();
+        s.frames(30);
+        const Record game = stored_game();
+        if (c.made) {
+            EXPECT_EQ(state(dm.game_data, "2201"), 2);
+            EXPECT_EQ(state(game, "2201"), 2);
+            EXPECT_EQ(game["baseStoreProps"]["5002"], 0) << "the live counts are stored";
+            EXPECT_EQ(game["baseStoreProps"]["5003"], 0);
+            EXPECT_FALSE(detail().visible());
+            EXPECT_TRUE(home->effects()->visible()) << "the make-end effect plays";
+        } else {
+            EXPECT_EQ(toasts.shown, std::vector<std::string>{"ToastInfo_repairFail"});
+            EXPECT_EQ(state(dm.game_data, "2201"), 1);
+            EXPECT_EQ(home->topbar()->get_prop_num("5002"), c.m5002);
+            EXPECT_EQ(home->topbar()->get_prop_num("5003"), c.m5003);
+            EXPECT_TRUE(detail().visible());
+        }
+        home->remove_and_queue_free();
+        s.frames(1);
+    }
+}
+
+TEST_F(Workshop, TheMakeEndEffectQueuesTheNoticeOfTheCard) {
+    dm.game_data["baseStoreProps"]["5002"] = 50;
+    dm.game_data["baseStoreProps"]["5003"] = 5;
+    enter();
+    std::vector<std::string> notices;
+    home->effects()->queue_notice = [&](const std::string& kind, const Record& param) {
+        notices.push_back(kind + ":" + dl::rec_str(param, "scaredId", ""));
+    };
+    open_workshop();
+    open_detail(list_card("2201"), "4006");
+    detail().make_button()->pressed.emit();
+    s.seconds(HomeEffectContainer::MAKE_END_TIME + 0.1);
+    EXPECT_EQ(notices, std::vector<std::string>{"makeSacred:2201"});
+    EXPECT_FALSE(home->effects()->visible());
+    EXPECT_FALSE(list_card("2201")->gray());
+    // Made is all a made card offers from the list.
+    open_detail(list_card("2201"), "4006");
+    detail().made_button()->pressed.emit();
+    EXPECT_EQ(toasts.shown.back(), "ToastInfo_alreadyRepair");
+}
+
+TEST_F(Workshop, TakingInAndOutIsSavedAndMovesACardBetweenRoles) {
+    enter();
+    auto card_for = [&](const std::string& id, int64_t pid, int eq) {
+        auto* c = home->ground()->make_child<WorkshopCardItem>();
+        c->render(id, "", 2);
+        if (pid > 0) c->cardParam = {{"pid", pid}, {"eqIdx", eq}};
+        return c;
+    };
+    // A free made card into pid 1's first slot.
+    open_detail(card_for("2101", 1, 1), "PrepareEquipment");
+    detail().take_in_button()->pressed.emit();
+    s.frames(30);
+    Record game = stored_game();
+    EXPECT_EQ(state(game, "2101"), 3);
+    EXPECT_EQ(slot(game, 0, 1), "2101");
+    EXPECT_EQ(toasts.shown.back(), "ToastInfo_runeCardEqSuccess");
+    // 2205, held by pid 2 in eq2, into pid 1's second slot: it moves.
+    open_detail(card_for("2205", 1, 2), "PrepareEquipment");
+    detail().take_in_button()->pressed.emit();
+    s.frames(30);
+    game = stored_game();
+    EXPECT_EQ(state(game, "2205"), 3);
+    EXPECT_EQ(slot(game, 0, 2), "2205");
+    EXPECT_EQ(slot(game, 1, 2), "-1");
+    EXPECT_EQ(toasts.shown.back(), "ToastInfo_runeCardChangeSuccess");
+    // Out of the slot again: the card fades on its way back.
+    open_detail(card_for("2205", 1, 2), "RoleEq");
+    detail().take_out_button()->pressed.emit();
+    s.frames(30);
+    game = stored_game();
+    EXPECT_EQ(state(game, "2205"), 2);
+    EXPECT_EQ(slot(game, 0, 2), "-1");
+    EXPECT_EQ(dl::rec_str(game["roleList"][0]["roleSacredEquipment"]["eq2"], "sacredType", "?"),
+              "");
+    EXPECT_EQ(detail().moving_card()->modulate().a, 0);
+    EXPECT_EQ(toasts.shown.back(), "ToastInfo_runeCardUnEq");
+
+    // A card node without a slot changes nothing.
+    LogCapture log;
+    open_detail(card_for("2205", -1, 0), "PrepareEquipment");
+    detail().take_in_button()->pressed.emit();
+    EXPECT_TRUE(log.has(dl::LogLevel::Warning, "_on_TakeInBtn_pressed 数据错误"));
+    EXPECT_EQ(state(dm.game_data, "2205"), 2);
+    close_detail();
+    open_detail(card_for("2101", -1, 0), "RoleEq");
+    detail().take_out_button()->pressed.emit();
+    EXPECT_TRUE(
+        log.has(dl::LogLevel::Warning, "[HomeCardDetailDialog] _on_TakeOutBtn_pressed 数据错误"));
+    EXPECT_EQ(state(dm.game_data, "2101"), 3);
+}
+
+TEST_F(Workshop, ATiltedCardSettlesFlatWithinAThirdOfASecond) {
+    enter();
+    open_workshop();
+    open_detail(list_card("2101"), "4006");
+    const dl::Rect2 card = detail().moving_card()->canvas_rect();
+    const dl::Vec2 centre = card.center();
+    s.tree->push_input(dl::InputEvent::touch(dl::InputType::TouchPress, centre, 0));
+    s.frames(1);
+    s.tree->push_input(
+        dl::InputEvent::touch(dl::InputType::TouchDrag, centre + dl::Vec2(400, 0), 0));
+    s.frames(1);
+    const dl::Vec2 held = detail().tilt();
+    EXPECT_NEAR(held.y, 30 * std::tanh(0.01 * 400), 0.5) << "about the vertical axis";
+    EXPECT_NEAR(held.x, 0, 0.5);
+    s.frames(5);
+    EXPECT_EQ(detail().tilt(), held) << "held: it stays";
+    s.tree->push_input(
+        dl::InputEvent::touch(dl::InputType::TouchRelease, centre + dl::Vec2(400, 0), 0));
+    s.frames(1);
+    s.seconds(0.15);
+    EXPECT_GT(detail().tilt().y, 1);
+    s.seconds(0.2);
+    EXPECT_EQ(detail().tilt(), dl::Vec2(0, 0));
+}
+
+TEST_F(Workshop, ASlotsCardListOffersItsCardOrEveryMadeCard) {
+    enter();
+    SacredMakeContent& list = *home->sacred_make();
+    auto listed = [&] {
+        std::vector<std::string> out;
+        for (WorkshopCardItem* c : list.grid()->cards())
+            out.push_back(c->cardId + "@" + dl::rec_str(c->cardParam, "pid", "") + "/" +
+                          dl::rec_str(c->cardParam, "eqIdx", ""));
+        return out;
+    };
+    list.open_sacred_make_dialog(2, 2);
+    s.frames(30);
+    EXPECT_EQ(listed(), std::vector<std::string>{"2205@2/2"}) << "the filled slot's card";
+    list.close_sacred_make_dialog();
+    s.frames(30);
+    list.open_sacred_make_dialog(1, 1);
+    s.frames(30);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"2101@1/1", "2205@1/1"}));
+    // Take in closes the list too.
+    open_detail(list.grid()->cards()[0], "PrepareEquipment");
+    detail().take_in_button()->pressed.emit();
+    s.frames(30);
+    EXPECT_FALSE(list.is_open());
+    EXPECT_FALSE(detail().visible());
+    EXPECT_EQ(slot(stored_game(), 0, 1), "2101");
 }

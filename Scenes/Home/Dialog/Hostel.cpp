@@ -58,11 +58,15 @@ HostelItem::HostelItem() : dl::Control("HostelItem") {
     head_ = make_child<RoleHeadIcon>("RoleHeadIcon");
     head_->set_position({4, 9});
     name_ = build::label(this, "NameLabel", "", {24, 3});
-    desc_ = build::label(this, "DescLabel", "", {24, 14});
-    desc_->set_size({WIDTH - 60, 18});
+    desc_ = build::label(this, "DescLabel", "", {24, 13});
+    desc_->set_size({WIDTH - 58, 19});
     desc_->set_autowrap(true);
+    desc_->set_clip_text(true);
+    desc_->set_font_color(dl::Color(0.8, 0.8, 0.85, 1));
     drink_ = menu_parts::button(this, "DrinkButton", "HomeScene_4005_DrinkBtn",
                                 {{WIDTH - 32, 10}, {28, 14}});
+    name_->set_size({WIDTH - 58, 10});
+    name_->set_clip_text(true);
     drink_->pressed.connect(this, "drink", [this] {
         if (roleProfessionId != "-1" && on_drink) on_drink(*this);
     });
@@ -128,10 +132,12 @@ void DrinkModalContent::on_ok() {
 HostelContent::HostelContent() : dl::Control("Content") {
     set_mouse_filter(dl::MouseFilter::Ignore);
     build::label(this, "Title", "HomeScene_4005_Title", {8, 2});
-    auto* tips = build::pass_through(this, "TipsBg", {{96, 2}, {152, 12}});
+    auto* tips = build::pass_through(this, "TipsBg", {{8, 14}, {236, 12}});
     number_ = build::plain_label(tips, "Number", "", {0, 0});
     desc_ = build::label(tips, "Desc", "", {40, 0});
-    places_ = build::pass_through(this, "Container", {{0, 14}, {PANEL.size.x, 90}});
+    desc_->set_size({196, 10});
+    desc_->set_clip_text(true);
+    places_ = build::pass_through(this, "Container", {{0, 22}, {PANEL.size.x, 84}});
     auto* close = make_child<CloseButton>();
     close->set_expand(true);
     close->set_size({12, 12});

@@ -85,7 +85,7 @@ private:
 class HostelContent : public dl::Control {
 public:
     static constexpr int PLACES = 4;
-    static constexpr dl::Rect2 PANEL{{16, 14}, {256, 110}};
+    static constexpr dl::Rect2 PANEL{{16, 12}, {256, 114}};
 
     HostelContent();
     const char* class_name() const override { return "HostelContent"; }

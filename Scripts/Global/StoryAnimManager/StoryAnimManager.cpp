@@ -155,7 +155,8 @@ void StoryAnimManager::set_ground_props_pressable(Home& home, bool pressable) {
     dl::Node* ground = home.get_node_or_null("HomeGroundContainer");
     if (!ground) return;
     for (const auto& prop : ground->children())
-        if (auto* btn = prop->get_node_as<BaseButton>("BaseButton")) btn->set_disabled(!pressable);
+        if (auto* btn = dynamic_cast<BaseButton*>(prop->get_node_or_null("BaseButton")))
+            btn->set_disabled(!pressable);
 }
 
 void StoryAnimManager::open_camp_dialogue(Home& home, const std::string& dialogueId) {
