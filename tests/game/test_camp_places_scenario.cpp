@@ -93,7 +93,7 @@ dl::Record run_camp_script(const std::string& name, const std::vector<std::strin
         EXPECT_NE(found, std::string::npos) << line << "\n" << out;
         if (found != std::string::npos) at = found;
     }
-    const dl::Record after = decoded_slot(dir);
+    dl::Record after = decoded_slot(dir);
     fs::remove_all(dir);
     return after;
 }
