@@ -4,14 +4,19 @@
 #include "Components/Common/MenuParts.h"
 #include "Components/Common/SceneTiltle.h"
 #include "Components/Dialog/DialogConatiner.h"
+#include "Scenes/Home/Dialog/CarriageMap.h"
+#include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
+#include "Scenes/Home/Dialog/RepairDialog.h"
 #include "Scenes/Home/Dialog/TaskBoard.h"
 #include "Scenes/Home/HomeBottombar.h"
+#include "Scenes/Home/HomeEffects.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scenes/Home/HomeTopbar.h"
 #include "Scenes/Home/HomeView.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/FlowRecordEdit.h"
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/Services.h"
@@ -128,12 +133,13 @@ void Home::build_world() {
     fire->set_offset({RoleHome::BONFIRE_X - 7, RoleHome::FLOOR_Y - 12});
 
     auto* effect = make_child<dl::Node2D>("HomeGroundEffect");
-    effect->make_child<dl::Node2D>("BridContainer");
+    birds_ = effect->add(std::make_unique<camp::BridContainer>());
     // The roles walk in front of the grass.
     auto* grass = make_child<dl::Node2D>("GrassGround");
     auto* g = grass->make_child<Ground>("Ground");
     g->set_position({CAMP_LEFT, RoleHome::FLOOR_Y + 2});
     roles_ = add(std::make_unique<HomeRoleContainer>());
+    birds_->set_roles(roles_);
     layer_picture(this, "FrontGround", "Assets/Images/GUI/bg/home-front-bg", 142, VIEW_H - 142);
 
     camera_ = make_child<dl::Camera2D>("Camera2D");
@@ -160,7 +166,8 @@ void Home::build_gui() {
     toRight_->pressed.connect(this, "to_right", [this] { view_->move_to_right(); });
     view_->set_buttons(toLeft_, toRight_);
 
-    part(gui, "RewardEffectContainer");
+    rewardEffects_ = gui->add(std::make_unique<RewardEffectContainer>());
+    rewardEffects_->set_targets(topbar_, bottombar_);
     title_ = gui->make_child<SceneTiltle>("SceneTiltle");
     title_->set_position({72, 30});
 }
@@ -183,9 +190,8 @@ void Home::build_dialogs() {
     prepare_->set_camp_roles(roles_);
     taskBoard_->set_prepare(prepare_);
     bottombar_->dialog_of = [this](const std::string& id) { return building_dialog(id); };
-    dialog(menu, "GetRewardSuccessDialog");
+    build_reward_dialogs(menu, dialogs);
     part(menu, "HomeEffectContainer")->hide();
-    dialog(dialogs, "RepairDialog");
     reviveDialog_ = dialog(dialogs, "ReviveDialog");
     revive_ = reviveDialog_->set_content(std::make_unique<ReviveDialogContent>());
     revive_->dialog = reviveDialog_;
@@ -193,6 +199,39 @@ void Home::build_dialogs() {
                                               [this] { revive_->on_closed(); });
     dialog(dialogs, "DialogueContainer");
     roles_->on_heal = [this](RoleHome& role) { revive_->open_revive_dialog(&role); };
+}
+
+// The carriage map, the reward notices and the repair dialog.
+void Home::build_reward_dialogs(dl::Node* menu, dl::Node* dialogs) {
+    auto* carriage = menu->get_node_as<DialogConatiner>("4004");
+    carriage_ = carriage->set_content(std::make_unique<CarriageMapContent>());
+    menu_parts::dialog_panel(carriage, {{(288 - CarriageMapContent::WIDTH) / 2, 14},
+                                        {CarriageMapContent::WIDTH, CarriageMapContent::HEIGHT}});
+    carriage_->attach(carriage, prepare_);
+
+    auto* notices = dialog(menu, "GetRewardSuccessDialog");
+    notices_ = notices->set_content(std::make_unique<GetRewardSuccessDialogContent>());
+    menu_parts::dialog_panel(notices, {{(288 - GetRewardSuccessDialogContent::WIDTH) / 2,
+                                        (162 - GetRewardSuccessDialogContent::HEIGHT) / 2},
+                                       {GetRewardSuccessDialogContent::WIDTH,
+                                        GetRewardSuccessDialogContent::HEIGHT}});
+    notices_->attach(notices);
+    // Until the ground layer places props itself, a repair's prop is saved
+    // so that the next visit shows it.
+    notices_->add_new_ground_item = [](const std::string& id) {
+        if (FlowManager* flow = services().flow) flow->save_home_add_ground_prop(id);
+    };
+    notices_->generate_new_role = [this](const Record& role) {
+        HomeRoleMth::generate_new_role(this, roles_, view_->moveLevel(), role);
+    };
+    bottombar_->set_reward_notices(notices_);
+
+    auto* repair = dialog(dialogs, "RepairDialog");
+    repair_ = repair->set_content(std::make_unique<RepairDialogContent>());
+    menu_parts::dialog_panel(repair, {{(288 - RepairDialogContent::WIDTH) / 2, 46},
+                                      {RepairDialogContent::WIDTH, RepairDialogContent::BASE_HEIGHT}});
+    repair_->attach(repair, bottombar_);
+    bottombar_->on_repair = [this](const std::string& id) { repair_->open_repair_dialog(id); };
 }
 
 void Home::hand_view_its_layers() {
@@ -233,11 +272,11 @@ void Home::start_up() {
     if (AudioManager* audio = services().audio) audio->play_main_bgm("Home");
     camera_->set_position({CAMERA_X, CAMERA_Y});
     show_title();
-    // Ground props and the rewards fly-in are filled by their own features;
-    // their places exist.
+    // Ground props are filled by their own feature; their place exists.
     const bool resting = roles_->init_roles();
     topbar_->init_prop_num();
     bottombar_->render_bottom_list();
+    rewardEffects_->render_battle_rewards_list();
     get_node_as<Ground>("GrassGround/Ground")->render_grass();
     if (StoryAnimControl* s = services().story_anim) s->check_and_play_unfinished_story();
     handle_task_end();
@@ -264,8 +303,11 @@ void Home::handle_task_end() {
         taskBoard_->handle_task_end();
         return;
     }
-    // The carriage map ("4004") closes its tasks itself once it is built.
-    if (source.empty() || source == "4004") return;
+    if (source == "4004") {
+        carriage_->handle_task_end();
+        return;
+    }
+    if (source.empty()) return;
     dl::log::error(dl::str(ORIGIN, "完成任务来源出错 tSource = ", source));
 }
 
