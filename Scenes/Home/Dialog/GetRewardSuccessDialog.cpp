@@ -42,7 +42,8 @@ std::string centred(const std::string& text) {
 
 const Record* game_role(int64_t pid) {
     const DataManager* dm = services().data;
-    const Record& list = dm ? dl::rec_get(dm->game_data, "roleList") : Record();
+    if (!dm) return nullptr;
+    const Record& list = dl::rec_get(dm->game_data, "roleList");
     if (!list.is_array()) return nullptr;
     for (const Record& r : list)
         if (dl::rec_int(r, "pid", -1) == pid) return &r;
@@ -82,7 +83,10 @@ public:
 
 protected:
     void show_figure(int64_t pid) {
+        std::vector<dl::Node*> old;
         for (const auto& c : figures_->children())
+            old.push_back(c.get());
+        for (dl::Node* c : old)
             c->remove_and_queue_free();
         if (const Record* role = game_role(pid))
             HomeRoleMth::generate_role(figures_, *role, {0, 0}, "prepareEquip");
@@ -164,8 +168,9 @@ public:
     void render_success_panel(const Record& param) override {
         const std::string id = dl::rec_str(param, "scaredId", "-1");
         const DataManager* dm = services().data;
-        const Record& entry = dm ? dl::rec_get(dl::rec_get(dm->game_data, "4006"), id) : Record();
-        card_->render_card_item(id, dl::rec_str(entry, "type", ""), true);
+        const std::string type =
+            dm ? dl::rec_str(dl::rec_get(dl::rec_get(dm->game_data, "4006"), id), "type", "") : "";
+        card_->render_card_item(id, type, true);
         owner_.title_label()->set_text("HomeScene_GetRewardSuccess_MakeSacredType_Title");
         owner_.desc_label()->set_text(
             centred(dl::tr("HomeScene_GetRewardSuccess_MakeSacredType_Desc")));
