@@ -211,10 +211,10 @@ void Home::build_reward_dialogs(dl::Node* menu, dl::Node* dialogs) {
 
     auto* notices = dialog(menu, "GetRewardSuccessDialog");
     notices_ = notices->set_content(std::make_unique<GetRewardSuccessDialogContent>());
-    menu_parts::dialog_panel(notices, {{(288 - GetRewardSuccessDialogContent::WIDTH) / 2,
-                                        (162 - GetRewardSuccessDialogContent::HEIGHT) / 2},
-                                       {GetRewardSuccessDialogContent::WIDTH,
-                                        GetRewardSuccessDialogContent::HEIGHT}});
+    menu_parts::dialog_panel(
+        notices, {{(288 - GetRewardSuccessDialogContent::WIDTH) / 2,
+                   (162 - GetRewardSuccessDialogContent::HEIGHT) / 2},
+                  {GetRewardSuccessDialogContent::WIDTH, GetRewardSuccessDialogContent::HEIGHT}});
     notices_->attach(notices);
     // Until the ground layer places props itself, a repair's prop is saved
     // so that the next visit shows it.
@@ -228,8 +228,9 @@ void Home::build_reward_dialogs(dl::Node* menu, dl::Node* dialogs) {
 
     auto* repair = dialog(dialogs, "RepairDialog");
     repair_ = repair->set_content(std::make_unique<RepairDialogContent>());
-    menu_parts::dialog_panel(repair, {{(288 - RepairDialogContent::WIDTH) / 2, 46},
-                                      {RepairDialogContent::WIDTH, RepairDialogContent::BASE_HEIGHT}});
+    menu_parts::dialog_panel(repair,
+                             {{(288 - RepairDialogContent::WIDTH) / 2, 46},
+                              {RepairDialogContent::WIDTH, RepairDialogContent::BASE_HEIGHT}});
     repair_->attach(repair, bottombar_);
     bottombar_->on_repair = [this](const std::string& id) { repair_->open_repair_dialog(id); };
 }

@@ -91,7 +91,8 @@ void BridEffect::init_brid(HomeRoleContainer* roles) {
     still_->hide();
     play_fly_clip();
     tween_->interpolate_property(this, "position", start, landingPoint, LANDING_SECONDS);
-    tween_->interpolate_callback(this, LANDING_SECONDS, [this] { on_landed(); }, "landed");
+    tween_->interpolate_callback(
+        this, LANDING_SECONDS, [this] { on_landed(); }, "landed");
     tween_->start();
 }
 
@@ -143,7 +144,8 @@ void BridEffect::start_flight_away() {
     const double seconds = fleeOffset_.y > HIGH_FLIGHT_Y ? FLEE_SECONDS : HIGH_FLEE_SECONDS;
     const Vec2 from = position();
     tween_->interpolate_property(this, "position", from, from + fleeOffset_, seconds);
-    tween_->interpolate_callback(this, seconds, [this] { queue_free(); }, "gone");
+    tween_->interpolate_callback(
+        this, seconds, [this] { queue_free(); }, "gone");
     tween_->start();
 }
 
@@ -196,8 +198,8 @@ dl::Control* RewardEffectContainer::target_of(const std::string& kind) const {
     if (kind == "sacred") return item("4006");
     if (kind == "map") return item("4004");
     if (kind == "advMedalNum" || kind == "blessMedalNum") return item("4001");
-    if (topbar_ && std::find(HomeTopbar::KEYS.begin(), HomeTopbar::KEYS.end(), kind) !=
-                       HomeTopbar::KEYS.end())
+    if (topbar_ &&
+        std::find(HomeTopbar::KEYS.begin(), HomeTopbar::KEYS.end(), kind) != HomeTopbar::KEYS.end())
         return topbar_->label(kind);
     return nullptr;
 }
@@ -218,7 +220,8 @@ RewardEffectContainer::plan_pieces(const Record& rewards) const {
         if (!target) continue;
         for (int64_t i = 0; i < pieces; ++i) {
             out.push_back(
-                {kind, target, KIND_STEP * static_cast<double>(c) + PIECE_STEP * static_cast<double>(i)});
+                {kind, target,
+                 KIND_STEP * static_cast<double>(c) + PIECE_STEP * static_cast<double>(i)});
             ++c;
         }
     }
@@ -233,10 +236,11 @@ void RewardEffectContainer::render_battle_rewards_list() {
     if (!rewards.is_object()) return;
     bool any = false;
     for (const auto& [kind, value] : rewards.items())
-        any = any || (kind == "sacred" ? value.is_array() && !value.empty()
-                                       : dl::rec_int(value, 0) > 0);
+        any = any ||
+              (kind == "sacred" ? value.is_array() && !value.empty() : dl::rec_int(value, 0) > 0);
     if (!any) return;
-    tween_->interpolate_callback(this, FLY_DELAY, [this, rewards] { fly_in(rewards); }, "fly");
+    tween_->interpolate_callback(
+        this, FLY_DELAY, [this, rewards] { fly_in(rewards); }, "fly");
     tween_->interpolate_callback(
         this, TUTORIAL_DELAY, [this, rewards] { open_tutorials(rewards); }, "tutorials");
     tween_->start();
@@ -246,7 +250,8 @@ void RewardEffectContainer::render_battle_rewards_list() {
 void RewardEffectContainer::open_tutorials(const Record& rewards) {
     TutorialControl* t = need_service(SLOT_TUTORIALS, "RewardEffectContainer");
     if (!t) return;
-    if (dl::rec_int(dl::rec_get(rewards, "map"), 0) > 0) t->check_and_open_tutorial("homeGetMapItemDialog");
+    if (dl::rec_int(dl::rec_get(rewards, "map"), 0) > 0)
+        t->check_and_open_tutorial("homeGetMapItemDialog");
     if (dl::rec_int(dl::rec_get(rewards, "advMedalNum"), 0) > 0)
         t->check_and_open_tutorial("homeGetMedalItemDialog");
 }

@@ -272,8 +272,7 @@ RoleHome* HomeRoleMth::generate_new_role(dl::Node2D* homeRoot, HomeRoleContainer
     };
     if (homeRoot) {
         homeRoot->add(std::make_unique<SmokeParticlesEffect>())
-            ->set_position(r->global_position() - homeRoot->global_position() +
-                           dl::Vec2{0, -10});
+            ->set_position(r->global_position() - homeRoot->global_position() + dl::Vec2{0, -10});
     }
     return r;
 }

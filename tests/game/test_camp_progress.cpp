@@ -74,9 +74,9 @@ Record camp_role(int64_t pid, const std::string& profession = "101",
     Record eq = Record::object();
     for (int i = 1; i <= 4; ++i)
         eq["eq" + std::to_string(i)] = {{"sacredId", "-1"}, {"sacredType", ""}};
-    return {{"pid", pid},         {"level", level},      {"professionId", p},
-            {"fightIdx", -1},     {"diedRestTime", 0},   {"advMedal", false},
-            {"blessMedal", false}, {"skill", skill},     {"roleSacredEquipment", eq}};
+    return {{"pid", pid},          {"level", level},    {"professionId", p},
+            {"fightIdx", -1},      {"diedRestTime", 0}, {"advMedal", false},
+            {"blessMedal", false}, {"skill", skill},    {"roleSacredEquipment", eq}};
 }
 
 struct Camp : ::testing::Test {
@@ -103,8 +103,8 @@ struct Camp : ::testing::Test {
         dm.game_data["roleList"] = Record::array({camp_role(1), camp_role(2, "102")});
         dm.game_data["bottomMenu"] = {{"4001", 1}, {"4003", 1}, {"4004", 1},
                                       {"4005", 0}, {"4006", 0}, {"4007", -1}};
-        dm.game_data["baseStoreProps"] = {{"coin", 1000}, {"5001", 100}, {"5002", 100},
-                                          {"5003", 10}};
+        dm.game_data["baseStoreProps"] = {
+            {"coin", 1000}, {"5001", 100}, {"5002", 100}, {"5003", 10}};
         dm.game_data["4004"] =
             Record::array({{{"id", "1951"}, {"state", "normal"}, {"bossData", Record::array()}}});
         ASSERT_TRUE(dm.to_save_game_data());
@@ -139,8 +139,8 @@ struct Camp : ::testing::Test {
         dl::set_file_system_hooks(hooks);
     }
     // One notice's full time: shown, closed by its timer, the close tween.
-    static constexpr double NOTICE_TIME = GetRewardSuccessDialogContent::CLOSE_SECONDS +
-                                          DialogConatiner::tweenTime + 0.05;
+    static constexpr double NOTICE_TIME =
+        GetRewardSuccessDialogContent::CLOSE_SECONDS + DialogConatiner::tweenTime + 0.05;
 };
 
 // ---------------- reward notices ----------------
@@ -304,8 +304,8 @@ TEST_F(Camp, RepairNoticesPlaceTheirGroundPropAndOfferTheirTutorial) {
 TEST_F(Camp, ACarriageNoticeShowsThePictureOfItsRoutesScene) {
     enter();
     notices().open_get_reward_success_dialog("carriage", {{"carriageId", "1952"}});
-    auto* picture = dynamic_cast<dl::TextureRect*>(
-        notices().panel("carriage")->get_node("Picture"));
+    auto* picture =
+        dynamic_cast<dl::TextureRect*>(notices().panel("carriage")->get_node("Picture"));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->texture()->name(), "Assets/Images/Home/GUI/4004/item-icon/2");
 }
@@ -523,9 +523,10 @@ TEST_F(CarriageCamp, BossesAreDrawnAndSavedOnceUntilARunClearsThem) {
                  {"won", true, 4, true}};
     for (const Case& c : cases) {
         dm.game_data["4004"][0]["bossData"] = drawn;
-        dm.game_data["battleEndTaskInfo"] = {
-            {"taskSource", "4004"}, {"taskId", "1951"}, {"isSuccess", c.success},
-            {"battleNum", c.fights}};
+        dm.game_data["battleEndTaskInfo"] = {{"taskSource", "4004"},
+                                             {"taskId", "1951"},
+                                             {"isSuccess", c.success},
+                                             {"battleNum", c.fights}};
         home->carriage_map()->handle_task_end();
         const Record saved = stored_game();
         EXPECT_EQ(saved["4004"][0]["bossData"].empty(), c.cleared) << c.name;
@@ -582,9 +583,8 @@ Record rewards(int64_t coin, int64_t m5001, int64_t map, int cards) {
     Record sacred = Record::array();
     for (int i = 0; i < cards; ++i)
         sacred.push_back({{"cardId", std::to_string(2201 + i)}, {"cardType", "sacred"}});
-    return {{"coin", coin},  {"5001", m5001},        {"5002", 0},
-            {"5003", 0},     {"map", map},           {"advMedalNum", 0},
-            {"blessMedalNum", 0}, {"sacred", sacred}};
+    return {{"coin", coin}, {"5001", m5001},    {"5002", 0},          {"5003", 0},
+            {"map", map},   {"advMedalNum", 0}, {"blessMedalNum", 0}, {"sacred", sacred}};
 }
 
 TEST_F(Camp, FlyInPiecesLeaveInTheirOrderAtTheirTimes) {

@@ -133,7 +133,8 @@ MapBg::MapBg() : dl::Control("MapBg") {
         flag->set_expand(true);
         flag->set_size({MARK, MARK});
         flag->set_mouse_filter(dl::MouseFilter::Ignore);
-        auto* icon = build::pass_through(mark, "ItemIcon", {{(MARK - HEAD) / 2, -HEAD}, {HEAD, HEAD}});
+        auto* icon =
+            build::pass_through(mark, "ItemIcon", {{(MARK - HEAD) / 2, -HEAD}, {HEAD, HEAD}});
         auto* border = icon->make_child<dl::TextureRect>("Border");
         border->set_texture_path(std::string(FOLDER) + "boss-border");
         border->set_expand(true);

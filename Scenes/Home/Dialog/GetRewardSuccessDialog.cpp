@@ -106,8 +106,8 @@ public:
     void render_success_panel(const Record& param) override {
         const std::string id = dl::rec_str(param, "skillId", "-1");
         const Record& row = dl::rec_get(table("ROLE_SKILL_DATA"), id);
-        fill("HomeScene_GetRewardSuccess_SkillType_Title",
-             dl::tr(dl::rec_str(row, "desc", "")), "Assets/Images/GUI/Skill/" + id);
+        fill("HomeScene_GetRewardSuccess_SkillType_Title", dl::tr(dl::rec_str(row, "desc", "")),
+             "Assets/Images/GUI/Skill/" + id);
     }
 };
 
@@ -383,6 +383,7 @@ void GetRewardSuccessDialogContent::_on_GetRewardSuccessDialog_dialog_after_clos
     const std::string shown = currentRewardType;
     const Record param = currentParam_;
     currentRewardType.clear();
-    if (RewardSuccessPanel* p = panel(shown)) p->on_GetRewardSuccessDialog_dialog_after_close(param);
+    if (RewardSuccessPanel* p = panel(shown))
+        p->on_GetRewardSuccessDialog_dialog_after_close(param);
     take_up_next(0);
 }
