@@ -62,9 +62,7 @@ struct Tutorials : TutorialControl {
     bool is_opened() const override { return false; }
 };
 
-Record camp_role(int64_t pid, const std::string& profession = "101",
-                 const std::string& level = "1") {
-    const std::string p = profession;
+Record camp_role(int64_t pid, const std::string& p = "101", const std::string& level = "1") {
     Record skill = {{p + "-01", {{"level", "1"}, {"take", true}}},
                     {p + "-11", {{"level", "1"}, {"take", true}}},
                     {p + "-12", {{"level", "1"}, {"take", true}}},

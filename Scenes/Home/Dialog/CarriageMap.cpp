@@ -1,5 +1,7 @@
 #include "Scenes/Home/Dialog/CarriageMap.h"
 
+#include <vector>
+
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Build.h"
 #include "Components/Common/Clips.h"
@@ -177,12 +179,13 @@ void MapBg::render_4004_map() {
     if (routes().empty()) return;
     FlowManager* flow = services().flow;
     BattleMapMth maps;
-    // Copies: each save replaces the record's list.
-    const Record list = routes();
-    for (const Record& route : list) {
+    // The ids first: each save replaces the record the routes live in.
+    std::vector<std::string> without;
+    for (const Record& route : routes()) {
         const Record& bosses = dl::rec_get(route, "bossData");
-        if (bosses.is_array() && !bosses.empty()) continue;
-        const std::string id = dl::rec_str(route, "id", "-1");
+        if (!bosses.is_array() || bosses.empty()) without.push_back(dl::rec_str(route, "id", "-1"));
+    }
+    for (const std::string& id : without) {
         auto drawn = maps.gen_ramdom_battle_boss_by_taskid(id);
         if (!drawn) continue;
         if (!flow || !flow->save_home_add_4004_task_boss(id, *drawn))
