@@ -48,6 +48,7 @@ public:
     bool idle_timer_running() const { return idleLeft_ >= 0; }
     dl::PressArea2D* heal_btn() const { return healBtn_; }
     dl::Sprite* sprite() const { return sprite_; }
+    MessageBox* message_box() const { return msg_; }
 
     void reset_player_state(bool toMove);
     void set_role_fightIdx(int64_t fightIdx);
@@ -97,6 +98,8 @@ RoleHome* generate_role(dl::Node* container, const dl::Record& roleItem, dl::Vec
 RoleHome* generate_new_role(dl::Node2D* homeRoot, HomeRoleContainer* roles, int moveLevel,
                             const dl::Record& roleItem);
 RoleHome* find_role_by_pid(dl::Node* container, int64_t pid);
+// The first camp role of a profession, or null.
+RoleHome* find_role_by_professionid(dl::Node* container, const std::string& professionId);
 // The party for a run: copies of the roles of `roleList` whose fightIdx is
 // not -1, in list order, each with fightIdx raised by one to its lane slot.
 dl::Record get_up_battle_roles(const dl::Record& roleList);
