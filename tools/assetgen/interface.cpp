@@ -441,6 +441,29 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
               [] { return panel(24, 24, hex(0x000000, 0), FRAME_DARK); });
     cat.image("Assets/Images/Home/GUI/role-border-active",
               [] { return panel(24, 24, hex(0xFFE080, 40), FRAME_LIGHT); });
+    // The hostel's places, the commission board's marker, the workshop's light.
+    cat.image("Assets/Images/Home/GUI/4005/hostel-item-bg",
+              [] { return panel(116, 34, FILL_LIGHT, FRAME); });
+    cat.image("Assets/Images/Home/GUI/4005/hostel-item-empty", [] {
+        Canvas c = panel(116, 34, hex(0x24212F, 200), FRAME_DARK);
+        for (int x = 8; x < 108; x += 6)
+            c.fill_rect(x, 17, 3, 1, hex(0x4A4560));
+        return c;
+    });
+    cat.image("Assets/Images/Home/task-marker", [] {
+        Canvas c(5, 8);
+        c.fill_rect(1, 0, 3, 5, hex(0xF5D547));
+        c.fill_rect(1, 6, 3, 2, hex(0xF5D547));
+        c.frame(0, 0, 5, 8, hex(0x6B4A2B, 120));
+        return c;
+    });
+    cat.image("Assets/Images/Home/workshop-light", [] {
+        Canvas c(12, 12);
+        c.circle(6, 6, 6, hex(0x8FE3FF, 70));
+        c.circle(6, 6, 3.5, hex(0xCFF4FF, 150));
+        c.circle(6, 6, 1.5, hex(0xFFFFFF, 230));
+        return c;
+    });
     cat.image("Assets/Images/Home/GUI/BottomBar/bottom-bar-lock", [] {
         Canvas c = panel(24, 24, hex(0x2A2A30, 240), hex(0x6A6A70));
         c.fill_rect(9, 11, 7, 6, hex(0xA0A0A8));
@@ -650,6 +673,33 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
             cat.image("Assets/Images/Battle/SacredProps/" + i,
                       [i, k, rarity] { return card_face(i, k, rarity); });
         }
+    // The back of an offered card before it turns, and the card choice's
+    // refresh button.
+    cat.image("Assets/Images/Battle/SacredProps/card-back", [] {
+        Canvas c(24, 32);
+        c.fill_rect(1, 0, 22, 32, INK);
+        c.fill_rect(0, 1, 24, 30, INK);
+        c.fill_rect(1, 1, 22, 30, hex(0x8B6A3E));
+        c.fill_rect(3, 3, 18, 26, hex(0x4A3422));
+        for (int k = 0; k < 6; ++k) {
+            c.line(5 + k * 3, 5, 5, 5 + k * 3, hex(0x6A4E30));
+            c.line(18 - k * 3, 26, 18, 26 - k * 3, hex(0x6A4E30));
+        }
+        c.circle(12, 16, 3, hex(0xD8B878));
+        return c;
+    });
+    cat.image("Assets/Images/GUI/icon/refresh-icon", [] {
+        // A ring with a gap at the top right and an arrow head at the gap.
+        Canvas c(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const double dx = x + 0.5 - 8, dy = y + 0.5 - 8, d2 = dx * dx + dy * dy;
+                if (d2 >= 16 && d2 <= 36 && !(x >= 9 && y <= 6)) c.set(x, y, hex(0xE8D8A0));
+            }
+        c.fill_rect(9, 1, 1, 5, hex(0xE8D8A0));
+        c.fill_rect(9, 5, 4, 1, hex(0xE8D8A0));
+        return c;
+    });
     for (const char* rarity : {"common", "rare", "epic", "legendary"}) {
         const std::string r = rarity;
         cat.image("Assets/Images/Battle/SacredProps/light-border-" + r, [r] {
