@@ -164,6 +164,7 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
             return press(tasks[static_cast<size_t>(rng.pick_index(tasks.size()))]);
         }
     }
+    if (BotAct a; dialogue_tap(view, "Home/GUI/Dialog/DialogueContainer/Button", a)) return a;
     if (top) return any_dialog(view, rng);
     BotTarget t;
     if (needRevival_) {
@@ -357,16 +358,17 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
             view.reachable(btn->press_area(), t))
             return press(t);
     }
-    if (BotAct a; !holding_ && battle_dialogue(view, a)) return a;
+    if (BotAct a; !holding_ && dialogue_tap(view, "Battle/GUI/DialogueContainer/Button", a))
+        return a;
     if (view.top_dialog() && !holding_) return any_dialog(view, rng);
     return fight(view, rng);
 }
 
-bool AutoplayPolicy::battle_dialogue(const BotView& view, BotAct& act) const {
-    // The battle's dialogue (the opening fight's story, a room's talk) moves
-    // on with a tap anywhere: its full-screen button.
+bool AutoplayPolicy::dialogue_tap(const BotView& view, const char* button, BotAct& act) const {
+    // A dialogue (the opening fight's story, a room's talk, the camp's
+    // stories) moves on with a tap anywhere: its full-screen button.
     BotTarget t;
-    if (!view.reachable("Battle/GUI/DialogueContainer/Button", t)) return false;
+    if (!view.reachable(button, t)) return false;
     act = press(t);
     return true;
 }
