@@ -42,5 +42,16 @@ fi
 grep '^\[Autoplay\] runs' "$autoplay_dir/out.txt"
 rm -rf "$autoplay_dir"
 
+echo "[test] autoplay: a new game, its opening fight and one run from the camp, seed 1"
+autoplay_dir="$(mktemp -d)"
+if ! build/test/dewlane --headless --seed 1 --data-dir "$autoplay_dir" --autoplay 2 \
+    >"$autoplay_dir/out.txt" 2>&1; then
+    grep -E "ERROR|Autoplay" "$autoplay_dir/out.txt" | tail -20 >&2
+    echo "[test] the autoplay bot logged an error or got stuck (log: $autoplay_dir/out.txt)" >&2
+    exit 1
+fi
+grep '^\[Autoplay\] runs' "$autoplay_dir/out.txt"
+rm -rf "$autoplay_dir"
+
 echo "[test] lint (clang-tidy)"
 tools/tidy.sh build/test

@@ -331,6 +331,8 @@ void Battle::hand_lane_its_parts() {
     weatherPanel_->set_schedule(&gui_.timeline->schedule());
     unitPorts_ = std::make_unique<BattlePorts>(*this);
     roles_->set_unit_ports(unitPorts_.get());
+    if (FightEffectContainer* effects = roles_->fight_effects())
+        effects->set_ports(unitPorts_.get());
     RoomContainer* room = room_;
     roles_->set_view_offset_source([room] { return room->view_offset(); });
     BattleTimeLinePorts* ports = timelinePorts_.get();

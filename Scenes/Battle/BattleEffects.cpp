@@ -1,6 +1,7 @@
 #include "Scenes/Battle/BattleEffects.h"
 
 #include "Scenes/Battle/FXEffect/SmokeEffects.h"
+#include "Scenes/Battle/FightEffect/AreaStrikeEffects.h"
 #include "Scenes/Battle/FightEffect/BattlePropEffect.h"
 #include "Scenes/Battle/FightEffect/ThrownEffects.h"
 #include "Scenes/Battle/Road/RoadEffects.h"
@@ -8,6 +9,7 @@
 
 void register_battle_effects(dl::SceneRegistry& registry) {
     register_thrown_effects(registry);
+    register_area_strike_effects(registry);
     register_smoke_effects(registry);
     register_road_effects(registry);
     register_weather_effects(registry);

@@ -93,3 +93,29 @@ void BattlePorts::handle_fight_success() {
 void BattlePorts::handle_fight_fail() {
     if (RoomContainer* room = battle_.room()) room->handle_fight_fail();
 }
+
+void BattlePorts::put_room_cmds_first(const std::vector<std::string>& cmds, dl::Node* customFunc,
+                                      double waitTime) {
+    RoomContainer* room = battle_.room();
+    if (!room) return;
+    if (customFunc)
+        room->roomCustomFuncNode.insert(room->roomCustomFuncNode.begin(),
+                                        dl::Ref<dl::Node>(customFunc));
+    if (!room->roomCmd.is_array()) room->roomCmd = dl::Record::array();
+    auto at = room->roomCmd.begin();
+    for (const std::string& cmd : cmds)
+        at = std::next(room->roomCmd.insert(at, dl::Record{{"cmd", cmd}}));
+    room->trigger_room_event(waitTime);
+}
+
+// ---------------- fight effects ----------------
+
+void BattlePorts::shake_camera(double sTime) {
+    battle_.shake_camera(sTime);
+}
+
+void BattlePorts::generate_new_road_buff(const std::string& type, int64_t level, double duration,
+                                         int64_t posIdx, bool isEnemy) {
+    if (RoadPanel* roads = battle_.road_panel())
+        roads->generate_new_road_buff(type, level, duration, posIdx, isEnemy);
+}

@@ -13,10 +13,11 @@
 #include <string>
 
 #include "Scenes/Battle/BattleUnitPorts.h"
+#include "Scenes/Battle/FightEffectContainer.h"
 
 class Battle;
 
-class BattlePorts : public BattleUnitPorts {
+class BattlePorts : public BattleUnitPorts, public FightEffectPorts {
 public:
     explicit BattlePorts(Battle& battle) : battle_(battle) {}
 
@@ -52,6 +53,16 @@ public:
     // units report it).
     void handle_fight_success() override;
     void handle_fight_fail() override;
+    // The room's command queue and custom functions, then its trigger.
+    void put_room_cmds_first(const std::vector<std::string>& cmds, dl::Node* customFunc,
+                             double waitTime) override;
+
+    // ---- fight effects ----
+    // The battle camera's shake.
+    void shake_camera(double sTime) override;
+    // The road panel's road on a slot.
+    void generate_new_road_buff(const std::string& type, int64_t level, double duration,
+                                int64_t posIdx, bool isEnemy) override;
 
 private:
     Battle& battle_;

@@ -12,11 +12,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Scenes/Battle/RoleComponents/SacredCardPorts.h"
 #include "engine/core/record.h"
 
 class UnitBattle;
+namespace dl {
+class Node;
+}
 
 class BattleUnitPorts : public SacredCardPorts {
 public:
@@ -69,6 +73,13 @@ public:
     // handle_fight_fail). The container calls each at most once per fight.
     virtual void handle_fight_success() {}
     virtual void handle_fight_fail() {}
+    // A unit changes the room's script (a boss's story stop): `cmds` go in
+    // front of the room's commands left, in this order; `customFunc`, when
+    // given, goes in front of the room's custom-function list (its
+    // "play_custom_room_func" runs at "PlayCustomFunc"); then the room runs
+    // its next command after `waitTime` s (trigger_room_event).
+    virtual void put_room_cmds_first(const std::vector<std::string>& /*cmds*/,
+                                     dl::Node* /*customFunc*/, double /*waitTime*/) {}
 
     // A role has died: the first roleList entry of the running battle-run
     // record with this pid gets a copy of the cards, isDied and wasDied.

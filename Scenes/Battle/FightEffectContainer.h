@@ -64,6 +64,12 @@ public:
     virtual ~FightEffectPorts() = default;
     // The battle camera's shake (default duration 1 s).
     virtual void shake_camera(double /*sTime*/) {}
+    // A road laid on a lane slot of a side for `duration` battle seconds
+    // (the road panel's generate_new_road_buff; a slot that carries a road
+    // reacts with it).
+    virtual void generate_new_road_buff(const std::string& /*type*/, int64_t /*level*/,
+                                        double /*duration*/, int64_t /*posIdx*/, bool /*isEnemy*/) {
+    }
 };
 
 class FightEffect : public dl::Node2D {

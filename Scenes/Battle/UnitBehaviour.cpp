@@ -244,6 +244,12 @@ void UnitBehaviour::action_move_smoke(double posX) {
     play_fx_effect("Small_Smoke", self->position().x < posX);
 }
 
+void UnitBehaviour::shake_camera(double sTime) {
+    RoleContainer* c = container();
+    if (FightEffectContainer* effects = c ? c->fight_effects() : nullptr)
+        effects->ports().shake_camera(sTime);
+}
+
 void UnitBehaviour::go_miss() {
     UnitBattle* self = unit();
     if (!self) return;

@@ -153,6 +153,9 @@ public:
     // slots count rightwards from the lane's centre, role slots leftwards.
     void slot_move_smoke(int64_t currentPosIdx, int64_t toPosIdx);
     void action_move_smoke(double posX);
+    // The battle camera's shake, through the fight-effect container's
+    // ports (nothing without a container).
+    void shake_camera(double sTime = 1.0);
 
     // The row of a skill at a level in the skill table in force (null
     // record when there is none).

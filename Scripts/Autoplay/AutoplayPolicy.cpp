@@ -357,8 +357,18 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
             view.reachable(btn->press_area(), t))
             return press(t);
     }
+    if (BotAct a; !holding_ && battle_dialogue(view, a)) return a;
     if (view.top_dialog() && !holding_) return any_dialog(view, rng);
     return fight(view, rng);
+}
+
+bool AutoplayPolicy::battle_dialogue(const BotView& view, BotAct& act) const {
+    // The battle's dialogue (the opening fight's story, a room's talk) moves
+    // on with a tap anywhere: its full-screen button.
+    BotTarget t;
+    if (!view.reachable("Battle/GUI/DialogueContainer/Button", t)) return false;
+    act = press(t);
+    return true;
 }
 
 BotAct AutoplayPolicy::map_card(const BotView& view, Battle& scene, dl::Random& rng) {

@@ -69,6 +69,7 @@ private:
     BotAct fight(const BotView& view, dl::Random& rng);
     bool fight_holds(const BotView& view) const;
     BotAct map_card(const BotView& view, Battle& scene, dl::Random& rng);
+    bool battle_dialogue(const BotView& view, BotAct& act) const;
 
     bool useTestRecord_;
     bool slotEntered_ = false; // a new game is made only the first time

@@ -1,9 +1,11 @@
 #include "Scenes/Battle/Enemy/EnemyBehaviours.h"
 
+#include "Scenes/Battle/Enemy/Boss/StoryBoss8991.h"
 #include "Scenes/Battle/Enemy/Goblin/GoblinBehaviours.h"
 #include "Scenes/Battle/Enemy/Slime/SlimeBehaviours.h"
 
 void register_enemy_behaviours() {
     register_slime_behaviours();
     register_goblin_behaviours();
+    register_story_boss_8991();
 }

@@ -31,6 +31,17 @@ inline constexpr double SPEAR_FADE_TIME = 1.5;
 inline constexpr int BOTTLE_W = 5, BOTTLE_H = 7;
 inline constexpr int SPEAR_W = 14, SPEAR_H = 3;
 
+// ---- area strikes (a blow over neighbouring role slots) ----
+// The clip "effectStart" and its blow, at battle speed 1.
+inline constexpr double AREA_STRIKE_TIME = 1.0;
+inline constexpr double AREA_STRIKE_BLOW = 0.4;
+// The strike stands this far left of its first slot's x, on the ground.
+inline constexpr double AREA_STRIKE_LEFT = 9;
+// Generated pictures: one column per struck slot.
+inline constexpr int AREA_STRIKE_W = 36, AREA_STRIKE_H = 40;
+// The water road that the strike of 8901 lays.
+inline constexpr double STRIKE_ROAD_TIME = 3;
+
 // ---- small effects: the dust puffs ----
 // Variants per puff, frames per variant and their rate.
 inline constexpr int SMOKE_VARIANTS = 3;
