@@ -1,9 +1,13 @@
 #include "Scenes/Battle/Enemy/EnemyBehaviours.h"
 
 #include "Scenes/Battle/Enemy/Goblin/GoblinBehaviours.h"
+#include "Scenes/Battle/Enemy/Murloc/MurlocBehaviours.h"
+#include "Scenes/Battle/Enemy/Pig/PigBehaviours.h"
 #include "Scenes/Battle/Enemy/Slime/SlimeBehaviours.h"
 
 void register_enemy_behaviours() {
     register_slime_behaviours();
     register_goblin_behaviours();
+    register_murloc_behaviours();
+    register_pig_behaviours();
 }
