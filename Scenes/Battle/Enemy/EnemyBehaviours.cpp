@@ -1,8 +1,10 @@
 #include "Scenes/Battle/Enemy/EnemyBehaviours.h"
 
+#include "Scenes/Battle/Enemy/Boss/BossBehaviours.h"
 #include "Scenes/Battle/Enemy/Goblin/GoblinBehaviours.h"
 #include "Scenes/Battle/Enemy/Murloc/MurlocBehaviours.h"
 #include "Scenes/Battle/Enemy/Pig/PigBehaviours.h"
+#include "Scenes/Battle/Enemy/Shadow/ShadowBehaviours.h"
 #include "Scenes/Battle/Enemy/Slime/SlimeBehaviours.h"
 
 void register_enemy_behaviours() {
@@ -10,4 +12,6 @@ void register_enemy_behaviours() {
     register_goblin_behaviours();
     register_murloc_behaviours();
     register_pig_behaviours();
+    register_shadow_behaviours();
+    register_boss_behaviours();
 }
