@@ -70,8 +70,11 @@ TEST(Murlocs, AfterTheirSkillTheyQueueAMoveToAnotherBackSlot) {
         int64_t slot;
         const char* slots;
     };
-    const Case cases[] = {{"8201", 1, "3,4,5"}, {"8201", 4, "3,5"}, {"8204", 3, "4,5"},
-                          {"8204", 5, "3,4"},   {"8202", 4, "3,5"}};
+    const Case cases[] = {{"8201", 1, "3,4,5"},
+                          {"8201", 4, "3,5"},
+                          {"8204", 3, "4,5"},
+                          {"8204", 5, "3,4"},
+                          {"8202", 4, "3,5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(dl::str(c.kind, " from ", c.slot));
         KindLane lane;
@@ -303,18 +306,19 @@ TEST(Murloc8204, StrikesFallOnSlotsAsDelayedWeather) {
         EnemyBattle* murloc = lane.enemy("8204", 2);
         lane.frames(1);
         ASSERT_TRUE(lane.run_attack(murloc));
-        ASSERT_EQ(lane.strikes(), std::vector<std::string>{dl::str("8204-01 L1 role", c.attackSlot)});
+        ASSERT_EQ(lane.strikes(),
+                  std::vector<std::string>{dl::str("8204-01 L1 role", c.attackSlot)});
         const Record& w = lane.weather->waitTriggleWeatherList[0];
         EXPECT_GE(dl::rec_int(w, "num", 0), 12);
         EXPECT_LE(dl::rec_int(w, "num", 0), 14);
         EXPECT_DOUBLE_EQ(dl::rec_real(w, "executeTime", 0), 1.2);
-        EXPECT_EQ(w["customParam"],
-                  Record({{"isAttack", true}, {"currentRoleNode", murloc->eid}}));
+        EXPECT_EQ(w["customParam"], Record({{"isAttack", true}, {"currentRoleNode", murloc->eid}}));
         EXPECT_TRUE(murloc->hurt_roles.empty());
         // The skill: role slots 1 and 5, no sp for the caster.
         lane.weather->waitTriggleWeatherList = Record::array();
         ASSERT_TRUE(lane.run_skill(murloc, "8204-11"));
-        EXPECT_EQ(lane.strikes(), (std::vector<std::string>{"8204-01 L1 role1", "8204-01 L1 role5"}));
+        EXPECT_EQ(lane.strikes(),
+                  (std::vector<std::string>{"8204-01 L1 role1", "8204-01 L1 role5"}));
         EXPECT_EQ(lane.weather->waitTriggleWeatherList[1]["customParam"],
                   Record({{"isAttack", false}}));
     }
@@ -327,7 +331,8 @@ TEST(Pigs, TheSleepAndHealComesOnceAtFiftyHpOrLess) {
         const char* kind;
         const char* row;
     };
-    for (const Case& k : {Case{"8211", "8211-13"}, Case{"8212", "8212-12"}, Case{"8213", "8213-12"}}) {
+    for (const Case& k :
+         {Case{"8211", "8211-13"}, Case{"8212", "8212-12"}, Case{"8213", "8213-12"}}) {
         SCOPED_TRACE(k.kind);
         KindLane lane;
         lane.roles_at({1});
@@ -381,7 +386,8 @@ TEST(Pigs, ASleepingPigUsesItsSleepAndHealOnTheFirstAwakeFrame) {
     for (int i = 0; i < 10 && pig->isActionPlaying() != "Idle"; ++i)
         lane.frames(1);
     lane.frames(1);
-    EXPECT_TRUE(dl::rec_bool(pig->behaviour()->privateData["skill_8212_12_cache"], "isUsed", false));
+    EXPECT_TRUE(
+        dl::rec_bool(pig->behaviour()->privateData["skill_8212_12_cache"], "isUsed", false));
     EXPECT_EQ(pig->isActionPlaying(), "Sleep");
 }
 
@@ -433,7 +439,8 @@ TEST(Pig8211, EveryFreeTileIsAsLikelyAndAFullLaneStillGetsASeed) {
     lane.frames(1);
     // Free: role 2, role 4, enemy 3.
     for (RoadControlItem* t : lane.roads->items())
-        if (!((!t->isEnemy && (t->posIdx == 2 || t->posIdx == 4)) || (t->isEnemy && t->posIdx == 3)))
+        if (!((!t->isEnemy && (t->posIdx == 2 || t->posIdx == 4)) ||
+              (t->isEnemy && t->posIdx == 3)))
             lane.roads->generate_new_road_buff("fireRoad", 1, -1, t->posIdx, t->isEnemy);
     std::map<std::string, int> seen;
     for (int i = 0; i < 300; ++i) {
@@ -451,7 +458,8 @@ TEST(Pig8211, EveryFreeTileIsAsLikelyAndAFullLaneStillGetsASeed) {
         EXPECT_GT(n, 70) << tile;
     // Every tile taken: a seed all the same, on some tile.
     for (RoadControlItem* t : lane.roads->items())
-        if (t->is_empty()) lane.roads->generate_new_road_buff("fireRoad", 1, -1, t->posIdx, t->isEnemy);
+        if (t->is_empty())
+            lane.roads->generate_new_road_buff("fireRoad", 1, -1, t->posIdx, t->isEnemy);
     pig->behaviour()->privateData["has_used_skill_id"] = "";
     behaviour_of(pig).skillWaitTime = 0;
     lane.decide_at(500);
@@ -571,7 +579,8 @@ TEST(Shadows, AttacksLeaveTentacleMarksUnderTheirTargets) {
         ASSERT_EQ(lane.strikes(), std::vector<std::string>{"8204-01 L2 role1"});
         const Record& w = lane.weather->waitTriggleWeatherList[0];
         EXPECT_EQ(dl::rec_int(w, "num", 0), -1);
-        EXPECT_EQ(w["customParam"], Record({{"isAttack", false}, {"currentRoleNode", shadow->eid}}));
+        EXPECT_EQ(w["customParam"],
+                  Record({{"isAttack", false}, {"currentRoleNode", shadow->eid}}));
         EXPECT_EQ(lane.ports.shakes > 0, c.shakes);
     }
 }

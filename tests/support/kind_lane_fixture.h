@@ -49,8 +49,8 @@ struct KindPorts : BattleUnitPorts {
     UnitBattle* add_enemy_midway(bool, const Record& info, const std::string& way) override {
         midway.push_back(dl::str(dl::rec_str(info, "professionId", ""), "@",
                                  dl::rec_int(info, "posIdx", -1), " ", way));
-        UnitBattle* u = lane->enemy(dl::rec_str(info, "professionId", ""),
-                                    dl::rec_int(info, "posIdx", 1));
+        UnitBattle* u =
+            lane->enemy(dl::rec_str(info, "professionId", ""), dl::rec_int(info, "posIdx", 1));
         if (u && way == "minion") u->isMinion = true;
         return u;
     }
@@ -149,8 +149,8 @@ struct KindLane : lane_test::Lane {
     std::vector<std::string> strikes() const {
         std::vector<std::string> out;
         for (const Record& w : weather->waitTriggleWeatherList)
-            out.push_back(dl::str(dl::rec_str(w, "type", ""), " L", dl::rec_int(w, "level", 0),
-                                  " ", dl::rec_bool(w, "isEnemy", false) ? "enemy" : "role",
+            out.push_back(dl::str(dl::rec_str(w, "type", ""), " L", dl::rec_int(w, "level", 0), " ",
+                                  dl::rec_bool(w, "isEnemy", false) ? "enemy" : "role",
                                   dl::rec_int(w, "posi", 0)));
         return out;
     }
