@@ -7,8 +7,8 @@
 #include "Scenes/Battle/Enemy/EnemyBattle.h"
 #include "Scenes/Battle/Enemy/EnemyBehaviours.h"
 #include "Scenes/Battle/FightEffect/RoleBottles.h"
-#include "Scenes/Battle/Role/101/Role101.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
+#include "Scenes/Battle/Role/RoleBehaviours.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scenes/Battle/UnitSheet.h"
 #include "Scripts/Global/StaticTables.h"
@@ -110,7 +110,7 @@ int register_battle_units(dl::SceneRegistry& registry, const StaticTables& table
     // The effects the behaviours start are created by name too.
     register_battle_effects(registry);
     register_role_bottles(registry);
-    register_role_101_behaviour();
+    register_role_behaviours();
     registry.register_path(BIG_ITEM_PATH, [] {
         dl::SceneBuild build;
         build.root = make_big_item();

@@ -40,6 +40,10 @@ void TimeLineNodeBridge::add_skill_cmd(const SkillCmd& cmd) {
     if (timeLine_) timeLine_->schedule().skillCmdList.push_back(cmd);
 }
 
+void TimeLineNodeBridge::add_fight_cmd(const FightCmd& cmd) {
+    if (timeLine_) timeLine_->schedule().fightCmdList.push_back(cmd);
+}
+
 void TimeLineNodeBridge::set_head_amplified(int64_t unitId, bool isEnemy, bool amplified) {
     if (!timeLine_) return;
     TimeLineItem* head = timeLine_->get_role_timeline_item_ins(unitId, isEnemy);

@@ -14,6 +14,7 @@
 class UnitBattle;
 class TimeLine;
 struct SkillCmd;
+struct FightCmd;
 
 class BattleUnitTimeline {
 public:
@@ -38,6 +39,8 @@ public:
                                       bool /*skIsEnemy*/) {}
     // Appends a skill command to skillCmdList.
     virtual void add_skill_cmd(const SkillCmd& /*cmd*/) {}
+    // Appends an attack turn to fightCmdList (an extra turn a skill gives).
+    virtual void add_fight_cmd(const FightCmd& /*cmd*/) {}
     // Enlarges (true) or restores the unit's head; nothing when it has none.
     virtual void set_head_amplified(int64_t /*unitId*/, bool /*isEnemy*/, bool /*amplified*/) {}
     // Queues a random displacement of the unit (randomDisplacementCacheList):
@@ -62,6 +65,7 @@ public:
                               const std::string& skillLevel, int64_t rolePosIdx,
                               bool skIsEnemy) override;
     void add_skill_cmd(const SkillCmd& cmd) override;
+    void add_fight_cmd(const FightCmd& cmd) override;
     void set_head_amplified(int64_t unitId, bool isEnemy, bool amplified) override;
     void set_role_random_displacement_cache(int64_t unitId, bool isEnemy, const dl::Record& slots,
                                             int64_t probability) override;

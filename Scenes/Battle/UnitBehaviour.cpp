@@ -119,15 +119,16 @@ void UnitBehaviour::build_clips(const std::vector<UnitClipSpec>& kindClips) {
         if (has_unit_sheet(*sprite_)) add_clip_frames(*clip, spec);
         if (!spec.keys.empty()) {
             // Keys on the unit go through the player's root (this behaviour)
-            // to its parent; keys on the behaviour stay here.
-            dl::Animation::Track* unitTrack = nullptr;
-            dl::Animation::Track* selfTrack = nullptr;
-            for (const UnitClipKey& key : spec.keys) {
-                dl::Animation::Track*& track =
-                    key.target == ClipKeyTarget::Unit ? unitTrack : selfTrack;
-                if (!track)
-                    track = &clip->method_track(key.target == ClipKeyTarget::Unit ? ".." : ".");
-                track->call(key.time, key.op);
+            // to its parent; keys on the behaviour stay here. One track per
+            // target, each filled whole: a new track may move the others.
+            for (ClipKeyTarget target : {ClipKeyTarget::Unit, ClipKeyTarget::Behaviour}) {
+                dl::Animation::Track* track = nullptr;
+                for (const UnitClipKey& key : spec.keys) {
+                    if (key.target != target) continue;
+                    if (!track)
+                        track = &clip->method_track(target == ClipKeyTarget::Unit ? ".." : ".");
+                    track->call(key.time, key.op);
+                }
             }
         }
         player_->add_animation(clip);

@@ -1,8 +1,9 @@
 // The run loop as a player goes through it, from the test record's slot
 // (Data/init_test.json written into slot index 3 with dewlane-archive): the
-// camp, the task board, a task, the preparation with two roles, Go and the
-// battle (tests/scenarios/camp/run_loop.txt). The archive is decoded before
-// and after and read as the game left it.
+// camp, the task board, a task, the preparation with two roles, Go, the
+// battle with its map, fights and end dialog, and the camp again
+// (tests/scenarios/camp/run_loop.txt). The archive is decoded before and
+// after and read as the game left it.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ dl::Record decoded_slot(const fs::path& dir) {
 
 } // namespace
 
-TEST(RunLoopScenario, TheBoardsTaskIsPreparedAndGoStartsTheRun) {
+TEST(RunLoopScenario, ATaskOfTheBoardIsPlayedToItsEndAndTheCampGetsItBack) {
     const fs::path dir =
         fs::temp_directory_path() / ("dewlane_run_loop_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -76,8 +77,9 @@ TEST(RunLoopScenario, TheBoardsTaskIsPreparedAndGoStartsTheRun) {
     const int status = std::system(cmd.c_str());
     const std::string out = read_text(dir / "out.txt");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    for (const char* shot : {"run_loop_board.png", "run_loop_prepare_empty.png",
-                             "run_loop_prepare_party.png", "run_loop_battle.png"})
+    for (const char* shot :
+         {"run_loop_board.png", "run_loop_prepare_empty.png", "run_loop_prepare_party.png",
+          "run_loop_map.png", "run_loop_map_boss.png", "run_loop_end.png", "run_loop_home.png"})
         EXPECT_TRUE(fs::exists(dir / shot)) << shot;
     // The expected tree lines of the script, in order.
     size_t at = 0;
@@ -90,17 +92,21 @@ TEST(RunLoopScenario, TheBoardsTaskIsPreparedAndGoStartsTheRun) {
     }
 
     const dl::Record after = decoded_slot(dir);
-    EXPECT_EQ(after["scene"], "battle");
-    // Roles 2 and 1 joined in that order: places 1 and 2, saved by Go.
-    EXPECT_EQ(after["roleList"][0]["fightIdx"], 2);
-    EXPECT_EQ(after["roleList"][1]["fightIdx"], 1);
-    EXPECT_EQ(after["roleList"][2]["fightIdx"], -1);
-    const dl::Record& run = after["battleData"];
-    EXPECT_EQ(run["taskSource"], "4003");
-    EXPECT_EQ(run["taskIdx"], 1);
-    ASSERT_EQ(run["roleList"].size(), 2U);
-    EXPECT_EQ(run["roleList"][0]["pid"], 1);
-    EXPECT_EQ(run["roleList"][0]["fightIdx"], 3);
-    EXPECT_EQ(run["roleList"][1]["fightIdx"], 2);
+    // Back at the camp with the run folded in: the saved run is empty, the
+    // lost task stays on the board and its record was closed by the camp.
+    EXPECT_EQ(after["scene"], "home");
+    EXPECT_EQ(after["battleData"]["roleList"], dl::Record::array());
+    EXPECT_EQ(after["battleData"]["taskSource"], "");
+    EXPECT_EQ(after["task"], before["task"]);
+    EXPECT_EQ(after["battleEndTaskInfo"]["taskId"], "-1");
+    // The two roles of the party (pids 1 and 2) fell: they rest, out of the
+    // party; the third role never left the camp.
+    for (size_t i : {0U, 1U}) {
+        EXPECT_GT(dl::rec_int(after["roleList"][i], "diedRestTime", 0), 0) << i;
+        EXPECT_EQ(after["roleList"][i]["fightIdx"], -1) << i;
+    }
+    EXPECT_EQ(after["roleList"][2], before["roleList"][2]);
+    // Nothing was gathered: the store is as it was.
+    EXPECT_EQ(after["baseStoreProps"], before["baseStoreProps"]);
     fs::remove_all(dir);
 }

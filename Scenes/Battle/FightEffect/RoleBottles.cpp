@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Scenes/Battle/FightEffectContainer.h"
+#include "Scenes/Battle/RoleComponents/SacredManage.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scripts/Global/Utils.h"
 #include "Scripts/Method/BattleRoleMth.h"
@@ -88,14 +89,17 @@ private:
         UnitBattle* hit = l ? BattleRoleMth().get_real_pos_idx_role(*l, isEnemy, slot) : nullptr;
         if (hit && bleed > 0 && thrower) {
             BattleSacredCardMth cards;
+            SacredManage* tips = thrower->sacred_manage();
             if (cards.has_sacred_card_from_role(*thrower, "2513")) {
                 hit->role_buff_add(thrower, "tired", 4, 0, true, 100);
+                if (tips) tips->sacredTipList.push_back("2513");
             } else {
                 hit->role_buff_add(thrower, "bleed", static_cast<double>(bleed), 0, true, 100);
             }
             if (cards.has_sacred_card_from_role(*thrower, "2514")) {
                 hit->role_buff_add(thrower, "displacement", 0,
                                    static_cast<double>(std::max<int64_t>(1, slot - 2)), true, 100);
+                if (tips) tips->sacredTipList.push_back("2514");
             }
         }
         finish();

@@ -19,14 +19,11 @@ using dl::Record;
 
 namespace {
 
-constexpr int64_t MAX_POSI = 5;
 // Offsets of the strikes from the target's slot x.
 constexpr double ATTACK_OFFSET = -9;
 constexpr double SKILL_11_OFFSET = -9;
 constexpr double SKILL_13_OFFSET = 10;
 constexpr double SKILL_14_OFFSET = -6;
-// Moves this short make no smoke (the in-place move of "101-12").
-constexpr double SMOKE_MIN_MOVE = 3;
 constexpr double SHAKE_101_14 = 0.2;
 constexpr const char* SPEC_BACK_TO_SLEEP = "specBackToSleep";
 // The clip of the throw: the bottle leaves at the key, the figure rests at
@@ -52,40 +49,6 @@ Role101Behaviour::Role101Behaviour() {
         _shake_camera_101_14();
         return Record();
     });
-}
-
-bool Role101Behaviour::holds_card(const std::string& cardId) const {
-    UnitBattle* self = unit();
-    return self && BattleSacredCardMth().has_sacred_card_from_role(*self, cardId);
-}
-
-void Role101Behaviour::card_tip(const std::string& cardId) {
-    // The unit's card engine flashes the card's slot from this list.
-    cardTips.push_back(cardId);
-}
-
-UnitBattle* Role101Behaviour::main_of(UnitBattle* u) const {
-    RoleContainer* c = container();
-    if (!u || !c || !u->isBigChild) return u;
-    UnitBattle* main = BattleRoleMth().get_parent_node(*c, u);
-    return main ? main : u;
-}
-
-UnitBattle* Role101Behaviour::front_enemy() const {
-    RoleContainer* c = container();
-    return c ? main_of(BattleRoleMth().get_role_real_frist_pos(*c, true)) : nullptr;
-}
-
-void Role101Behaviour::strike(UnitBattle* target, const std::string& move, double offset,
-                              const std::string& id, const std::string& level) {
-    UnitBattle* self = unit();
-    if (!self) return;
-    if (!target) {
-        go_miss();
-        return;
-    }
-    self->set_role_battle_to_move(move, slot_x(true, target->posIdx) + offset);
-    push_hurt_entry(*target, id, level);
 }
 
 // ---------------- the attack ----------------
@@ -149,7 +112,7 @@ void Role101Behaviour::handle_role_skill(const std::string& skId, const std::str
         e.hp = scaled_101_11_range(e.hp, asleep, tired, bonus);
     } else if (skId == "101-12") {
         // From its own slot: a one-pixel move starts the throw.
-        self->set_role_battle_to_move("goSkill", self->position().x - 1);
+        in_place_move();
     } else if (skId == "101-13") {
         UnitBattle* target = nullptr;
         if (holds_card("2516") && rolePosIdx > 0) {
@@ -234,9 +197,7 @@ void Role101Behaviour::handle_101_12_skill_ani_end() {
 }
 
 void Role101Behaviour::_shake_camera_101_14() {
-    RoleContainer* c = container();
-    if (FightEffectContainer* effects = c ? c->fight_effects() : nullptr)
-        effects->ports().shake_camera(SHAKE_101_14);
+    shake_camera(SHAKE_101_14);
 }
 
 // ---------------- moves and returns ----------------
@@ -248,13 +209,6 @@ void Role101Behaviour::handle_after_posi_changed() {
 
 void Role101Behaviour::role_pos_move_tween_before_hook(int64_t currentPosIdx, int64_t toPosIdx) {
     slot_move_smoke(currentPosIdx, toPosIdx);
-}
-
-void Role101Behaviour::role_tween_before_go_hook(const std::string& moveType, double posX) {
-    UnitBattle* self = unit();
-    if (!self || (moveType != "goAttack" && moveType != "goSkill")) return;
-    if (std::abs(posX - self->position().x) <= SMOKE_MIN_MOVE) return;
-    action_move_smoke(posX);
 }
 
 void Role101Behaviour::role_tween_go_back_skill_hook() {

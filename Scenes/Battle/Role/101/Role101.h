@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "Scenes/Battle/UnitBehaviour.h"
+#include "Scenes/Battle/Role/ProfessionBehaviour.h"
 
-class Role101Behaviour : public RoleBehaviour {
+class Role101Behaviour : public ProfessionBehaviour {
 public:
     Role101Behaviour();
     const char* class_name() const override { return "Role101Behaviour"; }
@@ -37,7 +37,6 @@ public:
     void handle_after_posi_changed() override;
     void handle_damage_spec(std::vector<HitRecord>& hurtList) override;
     void role_pos_move_tween_before_hook(int64_t currentPosIdx, int64_t toPosIdx) override;
-    void role_tween_before_go_hook(const std::string& moveType, double posX) override;
     void role_tween_go_back_skill_hook() override;
     void play_role_anim(const std::string& animName) override;
 
@@ -54,17 +53,7 @@ public:
     // held to 1..5.
     static int64_t move_101_41_destination(int64_t posIdx);
 
-    // Cards the behaviour tests (a seam a test may fill; the unit's cards
-    // otherwise).
-    bool holds_card(const std::string& cardId) const;
-    void card_tip(const std::string& cardId);
-    std::vector<std::string> cardTips;
-
 private:
-    UnitBattle* front_enemy() const;
-    UnitBattle* main_of(UnitBattle* unit) const;
-    void strike(UnitBattle* target, const std::string& move, double offset, const std::string& id,
-                const std::string& level);
     void ensure_own_clips();
 
     bool clipsReady_ = false;
