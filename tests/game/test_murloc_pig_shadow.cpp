@@ -249,7 +249,9 @@ TEST(Murloc8203, TheDashTakesSlotOneWhenAnAllyHoldsItElseSlotTwo) {
         ASSERT_TRUE(lane.run_skill(murloc, "8203-12", -1, true));
         lane.frames(60);
         EXPECT_EQ(murloc->posIdx, c.to);
-        if (ally) EXPECT_EQ(ally->posIdx, 2);
+        if (ally) {
+            EXPECT_EQ(ally->posIdx, 2);
+        }
         EXPECT_EQ(murloc->isActionPlaying(), "Idle");
         EXPECT_TRUE(murloc->behaviour()->posIdxMoveActiveId.empty());
         EXPECT_TRUE(used_skill(murloc).empty());

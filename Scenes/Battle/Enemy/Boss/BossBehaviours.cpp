@@ -41,11 +41,13 @@ void carriage_step(int64_t lastRoute) {
     if (dl::rec_str(bm->battle_data, "taskSource", "") != "4004") return;
     const Record& routes = dl::rec_get(dm->game_data, "4004");
     if (!routes.is_array() || routes.empty()) return;
+    // The id as a whole number, stored as text or as a number.
+    const Record& id = dl::rec_get(routes[0], "id");
     int64_t first = 0;
     try {
-        first = std::stoll(dl::rec_str(routes[0], "id", "0"));
+        first = id.is_string() ? std::stoll(id.get<std::string>()) : id.get<int64_t>();
     } catch (...) {
-        dl::log::warn("[BossBehaviour] 车队路线 id 有误");
+        dl::log::warn("[BossBehaviour] 马车路线 id 有误");
         return;
     }
     if (first <= lastRoute) flow->save_battle_update_4004_add_map_data(0);
