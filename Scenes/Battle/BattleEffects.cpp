@@ -1,6 +1,7 @@
 #include "Scenes/Battle/BattleEffects.h"
 
 #include "Scenes/Battle/FXEffect/SmokeEffects.h"
+#include "Scenes/Battle/FightEffect/BattlePropEffect.h"
 #include "Scenes/Battle/FightEffect/EnemyStandInEffects.h"
 #include "Scenes/Battle/FightEffect/ThrownEffects.h"
 #include "Scenes/Battle/Road/RoadEffects.h"
@@ -11,6 +12,7 @@ void register_battle_effects(dl::SceneRegistry& registry) {
     register_smoke_effects(registry);
     register_road_effects(registry);
     register_weather_effects(registry);
+    register_battle_prop_effect(registry);
     // Last: only names no effect above has taken.
     register_enemy_stand_in_effects(registry);
 }
