@@ -18,6 +18,8 @@
 #include "engine/core/record.h"
 
 class UnitBattle;
+class RoadPanel;
+class WeatherPanel;
 namespace dl {
 class Node;
 }
@@ -68,6 +70,21 @@ public:
     // refreshed.
     virtual void clear_select_skill_panel(bool /*isEnemy*/, int64_t /*posIdx*/) {}
     virtual void refresh_skill_panel_mask() {}
+
+    // The scene's road tiles ("GUI/RoadPanel") and weather
+    // ("GUI/WeatherPanel") that behaviours lay roads and strikes on; null
+    // without them (the behaviour skips the call).
+    virtual RoadPanel* road_panel() { return nullptr; }
+    virtual WeatherPanel* weather_panel() { return nullptr; }
+    // A unit added to the room during the fight (add_enemy_midway of
+    // RoomContainer, way "normal", "minion" or "support"); null without a
+    // room.
+    virtual UnitBattle* add_enemy_midway(bool /*isEnemy*/, const dl::Record& /*roleInfo*/,
+                                         const std::string& /*way*/) {
+        return nullptr;
+    }
+    // The battle camera shakes for `sTime` seconds.
+    virtual void shake_camera(double /*sTime*/) {}
 
     // The room carries out the fight's end (handle_fight_success /
     // handle_fight_fail). The container calls each at most once per fight.

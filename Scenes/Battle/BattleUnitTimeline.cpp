@@ -53,3 +53,10 @@ void TimeLineNodeBridge::set_head_amplified(int64_t unitId, bool isEnemy, bool a
     else
         head->reduction_timeline_item();
 }
+
+void TimeLineNodeBridge::set_role_random_displacement_cache(int64_t unitId, bool isEnemy,
+                                                            const dl::Record& slots,
+                                                            int64_t probability) {
+    if (timeLine_)
+        timeLine_->set_role_random_displacement_cache(unitId, isEnemy, slots, probability);
+}

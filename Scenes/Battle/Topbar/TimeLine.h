@@ -144,7 +144,7 @@ public:
     }
     void set_role_random_displacement_cache(int64_t rolePid, bool roleIsEnemy,
                                             const dl::Record& displacementList,
-                                            int64_t probability = 999) {
+                                            int64_t probability = 999) override {
         schedule_.set_role_random_displacement_cache(rolePid, roleIsEnemy, displacementList,
                                                      probability);
     }
