@@ -139,10 +139,6 @@ void BattlePorts::put_room_cmds_first(const std::vector<std::string>& cmds, dl::
 
 // ---------------- fight effects ----------------
 
-void BattlePorts::shake_camera(double sTime) {
-    battle_.shake_camera(sTime);
-}
-
 void BattlePorts::generate_new_road_buff(const std::string& type, int64_t level, double duration,
                                          int64_t posIdx, bool isEnemy) {
     if (RoadPanel* roads = battle_.road_panel())

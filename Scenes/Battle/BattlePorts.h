@@ -67,8 +67,6 @@ public:
                              double waitTime) override;
 
     // ---- fight effects ----
-    // The battle camera's shake.
-    void shake_camera(double sTime) override;
     // The road panel's road on a slot.
     void generate_new_road_buff(const std::string& type, int64_t level, double duration,
                                 int64_t posIdx, bool isEnemy) override;
