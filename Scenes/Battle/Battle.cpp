@@ -329,6 +329,7 @@ void Battle::hand_lane_its_parts() {
     weatherPanel_->set_room(room_);
     weatherPanel_->set_effects(roles_->fight_effects());
     weatherPanel_->set_schedule(&gui_.timeline->schedule());
+    weatherPanel_->use_arrow_panel(gui_.skillTipArrows);
     unitPorts_ = std::make_unique<BattlePorts>(*this);
     roles_->set_unit_ports(unitPorts_.get());
     if (FightEffectContainer* effects = roles_->fight_effects())

@@ -7,6 +7,7 @@
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Battle/SkillTipArrowPanel.h"
+#include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
 
@@ -78,7 +79,35 @@ void BattlePorts::trigger_road_item_hook(int64_t posIdx, bool isEnemy, const std
     if (tile) tile->trigger_road_item_hook(hookType, unitId, isEnemy);
 }
 
+RoadPanel* BattlePorts::road_panel() {
+    return battle_.road_panel();
+}
+
+WeatherPanel* BattlePorts::weather_panel() {
+    return battle_.weather_panel();
+}
+
+void BattlePorts::delayed_weather_strike(const std::string& kind, int64_t level, int64_t slot,
+                                         bool isEnemy, UnitBattle& /*holder*/) {
+    WeatherPanel* weather = battle_.weather_panel();
+    if (!weather) return;
+    const dl::Record* row = WeatherPanel::weather_row(kind);
+    double delay = row ? dl::rec_real(*row, "executeTime", 0.0) : 0.0;
+    // The strike gives its holder nothing: no caster in its extra values.
+    weather->generate_new_weather(kind, level, slot, isEnemy, delay, -1, {{"isAttack", false}});
+}
+
+void BattlePorts::shake_camera(double sTime) {
+    battle_.shake_camera(sTime);
+}
+
 // ---------------- room ----------------
+
+UnitBattle* BattlePorts::add_enemy_midway(bool isEnemy, const dl::Record& roleInfo,
+                                          const std::string& way) {
+    RoomContainer* room = battle_.room();
+    return room ? room->add_enemy_midway(isEnemy, roleInfo, way) : nullptr;
+}
 
 void BattlePorts::generate_ground_destructible_prop(const std::string& image, double posX,
                                                     bool inNextRoom) {
@@ -110,16 +139,8 @@ void BattlePorts::put_room_cmds_first(const std::vector<std::string>& cmds, dl::
 
 // ---------------- fight effects ----------------
 
-void BattlePorts::shake_camera(double sTime) {
-    battle_.shake_camera(sTime);
-}
-
 void BattlePorts::generate_new_road_buff(const std::string& type, int64_t level, double duration,
                                          int64_t posIdx, bool isEnemy) {
     if (RoadPanel* roads = battle_.road_panel())
         roads->generate_new_road_buff(type, level, duration, posIdx, isEnemy);
-}
-
-WeatherPanel* BattlePorts::weather_panel() {
-    return battle_.weather_panel();
 }

@@ -44,8 +44,17 @@ public:
     // The road tile of the slot hears the unit leave or enter it.
     void trigger_road_item_hook(int64_t posIdx, bool isEnemy, const std::string& hookType,
                                 int64_t unitId) override;
+    RoadPanel* road_panel() override;
+    WeatherPanel* weather_panel() override;
+    // A strike of the weather panel with the kind's delay and the level's
+    // amount, given nobody's sp (card 2105).
+    void delayed_weather_strike(const std::string& kind, int64_t level, int64_t slot, bool isEnemy,
+                                UnitBattle& holder) override;
+    void shake_camera(double sTime) override;
 
     // ---- room ----
+    UnitBattle* add_enemy_midway(bool isEnemy, const dl::Record& roleInfo,
+                                 const std::string& way) override;
     // A destructible ground prop where a static unit died.
     void generate_ground_destructible_prop(const std::string& image, double posX,
                                            bool inNextRoom) override;
@@ -56,11 +65,8 @@ public:
     // The room's command queue and custom functions, then its trigger.
     void put_room_cmds_first(const std::vector<std::string>& cmds, dl::Node* customFunc,
                              double waitTime) override;
-    WeatherPanel* weather_panel() override;
 
     // ---- fight effects ----
-    // The battle camera's shake.
-    void shake_camera(double sTime) override;
     // The road panel's road on a slot.
     void generate_new_road_buff(const std::string& type, int64_t level, double duration,
                                 int64_t posIdx, bool isEnemy) override;

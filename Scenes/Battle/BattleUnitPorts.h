@@ -18,6 +18,7 @@
 #include "engine/core/record.h"
 
 class UnitBattle;
+class RoadPanel;
 class WeatherPanel;
 namespace dl {
 class Node;
@@ -70,6 +71,21 @@ public:
     virtual void clear_select_skill_panel(bool /*isEnemy*/, int64_t /*posIdx*/) {}
     virtual void refresh_skill_panel_mask() {}
 
+    // The scene's road tiles ("GUI/RoadPanel") and weather
+    // ("GUI/WeatherPanel") that behaviours lay roads and strikes on; null
+    // without them (the behaviour skips the call).
+    virtual RoadPanel* road_panel() { return nullptr; }
+    virtual WeatherPanel* weather_panel() { return nullptr; }
+    // A unit added to the room during the fight (add_enemy_midway of
+    // RoomContainer, way "normal", "minion" or "support"); null without a
+    // room.
+    virtual UnitBattle* add_enemy_midway(bool /*isEnemy*/, const dl::Record& /*roleInfo*/,
+                                         const std::string& /*way*/) {
+        return nullptr;
+    }
+    // The battle camera shakes for `sTime` seconds.
+    virtual void shake_camera(double /*sTime*/) {}
+
     // The room carries out the fight's end (handle_fight_success /
     // handle_fight_fail). The container calls each at most once per fight.
     virtual void handle_fight_success() {}
@@ -79,8 +95,6 @@ public:
     // given, goes in front of the room's custom-function list (its
     // "play_custom_room_func" runs at "PlayCustomFunc"); then the room runs
     // its next command after `waitTime` s (trigger_room_event).
-    // The scene's weather panel (null without a scene).
-    virtual WeatherPanel* weather_panel() { return nullptr; }
     virtual void put_room_cmds_first(const std::vector<std::string>& /*cmds*/,
                                      dl::Node* /*customFunc*/, double /*waitTime*/) {}
 

@@ -44,13 +44,6 @@ void TimeLineNodeBridge::add_fight_cmd(const FightCmd& cmd) {
     if (timeLine_) timeLine_->schedule().fightCmdList.push_back(cmd);
 }
 
-void TimeLineNodeBridge::set_role_random_displacement_cache(int64_t unitId, bool isEnemy,
-                                                            const dl::Record& list,
-                                                            int64_t probability) {
-    if (timeLine_)
-        timeLine_->set_role_random_displacement_cache(unitId, isEnemy, list, probability);
-}
-
 void TimeLineNodeBridge::set_head_amplified(int64_t unitId, bool isEnemy, bool amplified) {
     if (!timeLine_) return;
     TimeLineItem* head = timeLine_->get_role_timeline_item_ins(unitId, isEnemy);
@@ -59,4 +52,11 @@ void TimeLineNodeBridge::set_head_amplified(int64_t unitId, bool isEnemy, bool a
         head->amplified_timeline_item();
     else
         head->reduction_timeline_item();
+}
+
+void TimeLineNodeBridge::set_role_random_displacement_cache(int64_t unitId, bool isEnemy,
+                                                            const dl::Record& slots,
+                                                            int64_t probability) {
+    if (timeLine_)
+        timeLine_->set_role_random_displacement_cache(unitId, isEnemy, slots, probability);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/core/record.h"
 
 class UnitBattle;
 class TimeLine;
@@ -40,13 +41,14 @@ public:
     virtual void add_skill_cmd(const SkillCmd& /*cmd*/) {}
     // Appends an attack turn to fightCmdList (an extra turn a skill gives).
     virtual void add_fight_cmd(const FightCmd& /*cmd*/) {}
-    // Queues a random displacement of the unit among `list` (slots) with
-    // `probability` (the timeline carries it out once the unit is idle).
-    virtual void set_role_random_displacement_cache(int64_t /*unitId*/, bool /*isEnemy*/,
-                                                    const dl::Record& /*list*/,
-                                                    int64_t /*probability*/) {}
     // Enlarges (true) or restores the unit's head; nothing when it has none.
     virtual void set_head_amplified(int64_t /*unitId*/, bool /*isEnemy*/, bool /*amplified*/) {}
+    // Queues a random displacement of the unit (randomDisplacementCacheList):
+    // once it is idle it moves to one of `slots` (any other slot when the
+    // list is empty) unless it resists `probability`.
+    virtual void set_role_random_displacement_cache(int64_t /*unitId*/, bool /*isEnemy*/,
+                                                    const dl::Record& /*slots*/,
+                                                    int64_t /*probability*/) {}
 };
 
 // The timeline node behind the interface; a node that is gone answers as no
@@ -64,9 +66,9 @@ public:
                               bool skIsEnemy) override;
     void add_skill_cmd(const SkillCmd& cmd) override;
     void add_fight_cmd(const FightCmd& cmd) override;
-    void set_role_random_displacement_cache(int64_t unitId, bool isEnemy, const dl::Record& list,
-                                            int64_t probability) override;
     void set_head_amplified(int64_t unitId, bool isEnemy, bool amplified) override;
+    void set_role_random_displacement_cache(int64_t unitId, bool isEnemy, const dl::Record& slots,
+                                            int64_t probability) override;
 
 private:
     dl::Ref<TimeLine> timeLine_;

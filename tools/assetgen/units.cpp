@@ -1047,6 +1047,14 @@ void add_unit_assets(Catalog& cat, const Tables& tables) {
             });
         }
     }
+    // Shadow 8401 in its shell (its skill "8401-11"): its sheet under a
+    // grey-blue carapace.
+    cat.image("Assets/Images/Battle/Enemy/8401/main-shield", [] {
+        Canvas s = unit_sheet("8401");
+        for (Argb& p : s.px)
+            if (p >> 24) p = (p & 0xff000000u) | (mix(p, hex(0x6F86A8), 0.5) & 0x00ffffffu);
+        return s;
+    });
     // The hidden head of an entry not met yet.
     cat.image("Assets/Images/Battle/Enemy/-1/head", [] {
         Canvas head(16, 16);

@@ -9,6 +9,7 @@
 #include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/SkillTipArrowPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/TimeLineSchedule.h"
 #include "Scenes/Battle/UnitBattle.h"
@@ -63,7 +64,55 @@ void WeatherArrowPort::clear_all_skill_arrow() {
     lastId_ = 0;
 }
 
+namespace {
+
+// The warnings drawn by the intent arrows' panel: its delay ids, and the
+// arrows standing over a slot that are not already leaving.
+class ArrowPanelWarnings : public WeatherArrowPort {
+public:
+    explicit ArrowPanelWarnings(SkillTipArrowPanel& panel) : panel_(&panel) {}
+    int64_t add_skill_arrow(const std::string& delayType, int64_t pid, bool isEnemy,
+                            double durationTime, const Record& posIdxArr) override {
+        SkillTipArrowPanel* p = panel_.get();
+        return p ? p->add_skill_arrow(delayType, pid, isEnemy, durationTime, posIdxArr) : -1;
+    }
+    void delete_one_arrow_by_delay_id(int64_t dId) override {
+        if (SkillTipArrowPanel* p = panel_.get()) p->delete_one_arrow_by_delay_id(dId);
+    }
+    void to_blink_tips_by_id(int64_t dId, const std::string& blinkColor) override {
+        if (SkillTipArrowPanel* p = panel_.get()) p->to_blink_tips_by_id(dId, blinkColor);
+    }
+    bool arrows_over(int64_t posIdx, bool isEnemy, std::vector<int64_t>& out) const override {
+        SkillTipArrowPanel* p = panel_.get();
+        SkillTipArrowItem* holder = p ? p->get_one_arrow_panel(posIdx, isEnemy) : nullptr;
+        if (!holder) return false;
+        for (ArrowSprite* arrow : holder->arrows())
+            if (!arrow->deleted() && std::find(out.begin(), out.end(), arrow->delayId) == out.end())
+                out.push_back(arrow->delayId);
+        return true;
+    }
+    void clear_all_skill_arrow() override {
+        if (SkillTipArrowPanel* p = panel_.get()) p->clear_all_skill_arrow();
+    }
+
+private:
+    // The panel may leave the tree first when the scene goes.
+    dl::Ref<SkillTipArrowPanel> panel_;
+};
+
+} // namespace
+
 // ---------------- panel ----------------
+
+void WeatherPanel::use_arrow_panel(SkillTipArrowPanel* panel) {
+    if (!panel) {
+        panelArrows_.reset();
+        set_arrows(nullptr);
+        return;
+    }
+    panelArrows_ = std::make_unique<ArrowPanelWarnings>(*panel);
+    set_arrows(panelArrows_.get());
+}
 
 WeatherPanel::WeatherPanel() : dl::Node2D("WeatherPanel") {
     set_process(true);

@@ -16,15 +16,17 @@
 // play state). Due schedule entries and due strikes of one frame are taken
 // from the last to the first.
 //
-// Warning arrows go through `WeatherArrowPort`; until the intent arrows'
-// panel exists, the panel's own stand-in hands out the delay ids and keeps
-// which ids stand over which slots (what the wind needs).
+// Warning arrows go through `WeatherArrowPort`: in the battle scene onto the
+// intent arrows' panel (`use_arrow_panel`); without one, the panel's own
+// stand-in hands out the delay ids and keeps which ids stand over which
+// slots (what the wind needs).
 //
 // Bad input: a kind without a row in BATTLE_INFO_WEATHER_DATA, a level
 // below 1 or a slot outside 1..5 is logged and not announced.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@
 class RoomContainer;
 class TimeLineSchedule;
 class FightEffectContainer;
+class SkillTipArrowPanel;
 
 // The warning arrows of the intent arrows' panel, as the weather uses them.
 class WeatherArrowPort {
@@ -67,6 +70,9 @@ public:
     // Null: the panel's own stand-in.
     void set_arrows(WeatherArrowPort* arrows) { arrows_ = arrows ? arrows : &ownArrows_; }
     WeatherArrowPort& arrows() const { return *arrows_; }
+    // The warnings on the intent arrows' panel of the scene (null: the
+    // stand-in again).
+    void use_arrow_panel(SkillTipArrowPanel* panel);
 
     // The schedule still to come {time, type, level, posi, isEnemy} and the
     // announced strikes {delayId, type, level, posi, isEnemy, num,
@@ -104,6 +110,7 @@ private:
     TimeLineSchedule* schedule_ = nullptr;
     FightEffectContainer* effects_ = nullptr;
     WeatherArrowPort ownArrows_;
+    std::unique_ptr<WeatherArrowPort> panelArrows_;
     WeatherArrowPort* arrows_ = &ownArrows_;
 };
 

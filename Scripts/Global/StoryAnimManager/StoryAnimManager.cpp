@@ -155,6 +155,7 @@ void StoryAnimManager::set_ground_props_pressable(Home& home, bool pressable) {
     dl::Node* ground = home.get_node_or_null("HomeGroundContainer");
     if (!ground) return;
     for (const auto& prop : ground->children())
+        // Not every child of the ground is a prop with a button (the buildings).
         if (auto* btn = dynamic_cast<BaseButton*>(prop->get_node_or_null("BaseButton")))
             btn->set_disabled(!pressable);
 }

@@ -1,0 +1,79 @@
+#pragma once
+// What the enemy kinds after the slimes and goblins share beyond the enemy
+// template: the parts of the scene they reach (timeline, roads, weather,
+// camera, room) through their lane, with nothing done when a part is
+// missing (a lane test without a scene), and the small routines several
+// kinds repeat (the random reposition after a skill, the volley of thrown
+// arrows aimed by distances, delayed weather strikes on a slot).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Scenes/Battle/UnitBehaviour.h"
+#include "Scenes/Battle/UnitClips.h"
+#include "engine/core/record.h"
+
+class BattleUnitPorts;
+class BattleUnitTimeline;
+class RoadPanel;
+class WeatherPanel;
+struct HurtEntry;
+
+class KindBehaviour : public EnemyBehaviour {
+protected:
+    BattleUnitPorts* ports() const;
+    BattleUnitTimeline* timeline() const;
+    RoadPanel* road_panel() const;
+    WeatherPanel* weather_panel() const;
+    double battle_time() const;
+
+    // The text and record fields of privateData.
+    std::string used_skill_id() const;
+    void set_used_skill_id(const std::string& id);
+
+    // The slots of the living roles, in container order.
+    std::vector<int64_t> living_role_slots() const;
+    // The front living role (an extra slot body as its main unit), or null.
+    UnitBattle* front_role() const;
+    // The living unit right behind `target` on its side (its main unit for
+    // an extra slot body), when it is another unit; else null.
+    UnitBattle* unit_behind(UnitBattle& target) const;
+    // A second hurt entry of row `id` for the unit behind the target: the
+    // same damage, no sp or av gain (earned once).
+    void push_follow_up_entry(UnitBattle& target, const std::string& id, const std::string& level);
+
+    // The unit queues a random displacement of itself on the timeline: to
+    // one of `slots` (any other slot when empty), unless it resists
+    // `probability` (999: never).
+    void queue_random_reposition(const dl::Record& slots, int64_t probability = 999);
+    // The reposition after a skill: slots 3, 4 and 5 without its own.
+    void queue_back_reposition();
+
+    // The battle camera shakes (1 s by default).
+    void shake_camera(double sTime = 1.0);
+
+    // A delayed weather strike on a slot: the delay is executeTime of the
+    // weather row `delayRow`; the strike's id, or -1 without a weather
+    // panel or when it was refused.
+    int64_t add_weather(const std::string& kind, int64_t level, int64_t posIdx, bool isEnemy,
+                        const std::string& delayRow, int64_t num,
+                        const dl::Record& customParam = dl::Record::object());
+
+    // A volley of arrows aimed by throw distances kept in privateData under
+    // `cacheKey`: the arrows over the slots the distances reach from slot
+    // `fromSlot` (the old ones of `arrowKey` removed, their elapsed time
+    // carried over), and their removal.
+    void show_volley_arrows(const std::string& arrowKey, const std::string& cacheKey,
+                            int64_t fromSlot, double duration);
+    void remove_arrows(const std::string& arrowKey);
+    // Clip table edits: the clip of a name (null when absent); a clip added
+    // whose only key calls `op` of the behaviour at its end (none when
+    // empty).
+    static UnitClipSpec* find_clip(std::vector<UnitClipSpec>& clips, const std::string& name);
+    static void add_clip(std::vector<UnitClipSpec>& clips, const std::string& name, double length,
+                         bool loop, const std::string& endOp = "");
+
+    // The distance that designates role slot r from slot s.
+    static int64_t distance_to_role_slot(int64_t r, int64_t s) { return r + s - 1; }
+};

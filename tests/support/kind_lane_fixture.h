@@ -1,0 +1,167 @@
+#pragma once
+// A battle lane for the enemy kinds that reach beyond the lane: road tiles
+// and a weather panel of their own (standing alone, so strikes are only
+// announced), and fakes of the scene's ports and of the timeline that record
+// the intent arrows, camera shakes, midway enemies, skill commands and
+// random displacements asked for.
+
+#include <string>
+#include <vector>
+
+#include "Components/Dialog/MessageBox.h"
+#include "Scenes/Battle/BattleUnitPorts.h"
+#include "Scenes/Battle/Road/RoadPanel.h"
+#include "Scenes/Battle/RoleComponents/BuffManage.h"
+#include "Scenes/Battle/Topbar/TimeLineSchedule.h"
+#include "Scenes/Battle/UnitBehaviour.h"
+#include "Scenes/Battle/Weather/WeatherPanel.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/TutorialControl.h"
+#include "tests/support/lane_fixture.h"
+
+namespace kind_test {
+
+using dl::Record;
+
+struct KindPorts : BattleUnitPorts {
+    RoadPanel* roads = nullptr;
+    WeatherPanel* weather = nullptr;
+    lane_test::Lane* lane = nullptr;
+    std::vector<std::string> arrows;
+    int shakes = 0;
+    std::vector<std::string> midway;
+
+    RoadPanel* road_panel() override { return roads; }
+    WeatherPanel* weather_panel() override { return weather; }
+    void shake_camera(double) override { ++shakes; }
+    // "add KEY TARGET... DURATION ELAPSED"; a removal gives back 0.25 s.
+    void add_skill_arrow(const std::string& type, int64_t, bool, double duration,
+                         const Record& targets, double elapsed) override {
+        std::string line = "add " + type;
+        for (const Record& t : targets)
+            line += " " + dl::rec_str(t, "");
+        arrows.push_back(dl::str(line, " ", duration, " ", elapsed));
+    }
+    double delete_one_arrow_by_delay_type(const std::string& type, int64_t, bool) override {
+        arrows.push_back("del " + type);
+        return 0.25;
+    }
+    UnitBattle* add_enemy_midway(bool, const Record& info, const std::string& way) override {
+        midway.push_back(dl::str(dl::rec_str(info, "professionId", ""), "@",
+                                 dl::rec_int(info, "posIdx", -1), " ", way));
+        UnitBattle* u =
+            lane->enemy(dl::rec_str(info, "professionId", ""), dl::rec_int(info, "posIdx", 1));
+        if (u && way == "minion") u->isMinion = true;
+        return u;
+    }
+};
+
+struct Displacement {
+    int64_t id;
+    bool isEnemy;
+    Record slots;
+    int64_t probability;
+};
+
+struct ClockTimeline : lane_test::FakeTimeline {
+    double now = 0;
+    std::vector<SkillCmd> cmds;
+    std::vector<Displacement> moves;
+    double battle_time() const override { return now; }
+    void add_skill_cmd(const SkillCmd& cmd) override { cmds.push_back(cmd); }
+    void set_role_random_displacement_cache(int64_t id, bool isEnemy, const Record& slots,
+                                            int64_t probability) override {
+        moves.push_back({id, isEnemy, slots, probability});
+    }
+};
+
+struct Tutorials : TutorialControl {
+    std::vector<std::string> keys;
+    bool check_and_open_tutorial(const std::string& key) override {
+        keys.push_back(key);
+        return false;
+    }
+    void clear_and_close_tutorial() override {}
+    bool is_opened() const override { return false; }
+};
+
+// Every table of the game (roads and weather besides the units), loaded
+// once.
+inline StaticTables& all_tables() {
+    static StaticTables tables = [] {
+        StaticTables t;
+        std::string error;
+        bool ok = t.load(all_table_specs(), DEWLANE_RESOURCE_DIR, &error);
+        EXPECT_TRUE(ok) << error;
+        make_sacred_card_working_copy(t);
+        return t;
+    }();
+    return tables;
+}
+
+struct KindLane : lane_test::Lane {
+    KindPorts ports;
+    ClockTimeline clock;
+    Tutorials tutorials;
+    RoadPanel* roads = nullptr;
+    WeatherPanel* weather = nullptr;
+
+    KindLane() {
+        services().tables = &all_tables();
+        roads = battle->make_child<RoadPanel>();
+        roads->set_lane(container);
+        weather = battle->make_child<WeatherPanel>();
+        ports.roads = roads;
+        ports.weather = weather;
+        ports.lane = this;
+        container->set_timeline(&clock);
+        container->set_unit_ports(&ports);
+        services().tutorials = &tutorials;
+    }
+    ~KindLane() { services().tutorials = nullptr; }
+
+    void roles_at(std::initializer_list<int64_t> slots) {
+        for (int64_t s : slots)
+            role(s, s);
+    }
+    // Frames until the unit is "Idle" again (false after 5 s).
+    bool until_idle(UnitBattle* u) {
+        for (int i = 0; i < 300; ++i) {
+            frames(1);
+            if (u->state() == ActionState::Idle) return true;
+        }
+        return false;
+    }
+    bool run_skill(UnitBattle* u, const std::string& id, int64_t slot = -1, bool side = false) {
+        u->role_to_skill(id, "1", slot, side);
+        return until_idle(u);
+    }
+    bool run_attack(UnitBattle* u) {
+        u->role_to_attack();
+        return until_idle(u);
+    }
+    // One frame of the decision at battle time t.
+    void decide_at(double t, int n = 1) {
+        clock.now = t;
+        frames(n);
+    }
+    // The strikes announced: "type level slot side num".
+    std::vector<std::string> strikes() const {
+        std::vector<std::string> out;
+        for (const Record& w : weather->waitTriggleWeatherList)
+            out.push_back(dl::str(dl::rec_str(w, "type", ""), " L", dl::rec_int(w, "level", 0), " ",
+                                  dl::rec_bool(w, "isEnemy", false) ? "enemy" : "role",
+                                  dl::rec_int(w, "posi", 0)));
+        return out;
+    }
+};
+
+inline EnemyBehaviour& behaviour_of(UnitBattle* u) {
+    return dynamic_cast<EnemyBehaviour&>(*u->behaviour());
+}
+
+inline std::string used_skill(UnitBattle* u) {
+    return dl::rec_str(u->behaviour()->privateData, "has_used_skill_id", "");
+}
+
+} // namespace kind_test
