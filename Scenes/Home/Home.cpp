@@ -5,6 +5,7 @@
 #include "Components/Common/SceneTiltle.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
+#include "Scenes/Home/Dialog/RolePanel.h"
 #include "Scenes/Home/Dialog/TaskBoard.h"
 #include "Scenes/Home/HomeBottombar.h"
 #include "Scenes/Home/HomeRoles.h"
@@ -182,6 +183,15 @@ void Home::build_dialogs() {
     prepare_->attach(prepare);
     prepare_->set_camp_roles(roles_);
     taskBoard_->set_prepare(prepare_);
+    // The role panel "4001" and its level-up dialog.
+    auto* panel = menu->get_node_as<DialogConatiner>("4001");
+    rolePanel_ = panel->set_content(std::make_unique<RolePanelContent>());
+    menu_parts::dialog_panel(panel, {{4, 6}, {280, 150}});
+    auto* upLevel = dialog(menu, "UpRoleLevelDialog");
+    upRoleLevel_ = upLevel->set_content(std::make_unique<UpRoleLevelDialogContent>());
+    menu_parts::dialog_panel(upLevel, {{4, 8}, {280, 140}});
+    upRoleLevel_->attach(upLevel, topbar_);
+    rolePanel_->attach(panel, upRoleLevel_);
     bottombar_->dialog_of = [this](const std::string& id) { return building_dialog(id); };
     dialog(menu, "GetRewardSuccessDialog");
     part(menu, "HomeEffectContainer")->hide();

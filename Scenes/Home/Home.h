@@ -26,6 +26,8 @@ class TaskBoardContent;
 class HomeTopbar;
 class HomeView;
 class ReviveDialogContent;
+class RolePanelContent;
+class UpRoleLevelDialogContent;
 class SceneTiltle;
 
 class Home : public dl::Node2D {
@@ -48,6 +50,8 @@ public:
     Bottombar* bottombar() const { return bottombar_; }
     TaskBoardContent* task_board() const { return taskBoard_; }
     PrepareEquipmentDialogContent* prepare() const { return prepare_; }
+    RolePanelContent* role_panel() const { return rolePanel_; }
+    UpRoleLevelDialogContent* up_role_level() const { return upRoleLevel_; }
     // The dialog of a building ("4001".."4007") or of the preparation.
     DialogConatiner* building_dialog(const std::string& id) const;
     dl::Button* to_left_button() const { return toLeft_; }
@@ -77,6 +81,8 @@ private:
     HomeRoleContainer* roles_ = nullptr;
     ReviveDialogContent* revive_ = nullptr;
     DialogConatiner* reviveDialog_ = nullptr;
+    RolePanelContent* rolePanel_ = nullptr;
+    UpRoleLevelDialogContent* upRoleLevel_ = nullptr;
     SceneTiltle* title_ = nullptr;
     Bottombar* bottombar_ = nullptr;
     TaskBoardContent* taskBoard_ = nullptr;
