@@ -29,21 +29,22 @@ std::string read_text(const fs::path& p) {
     return text.str();
 }
 
-dl::Record decoded_slot(const fs::path& dir) {
+dl::Record decoded_root(const fs::path& dir) {
     const std::string cmd = std::string(DEWLANE_ARCHIVE_TOOL) + " decode " +
                             (dir / "data" / "game" / "game_data.dat").string() + " > " +
                             (dir / "decoded.json").string();
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     auto root = dl::rec_parse(read_text(dir / "decoded.json"));
     EXPECT_TRUE(root.has_value());
-    return root ? (*root)["game"][3] : dl::Record();
+    return root ? *root : dl::Record();
 }
 
 // Writes the test record into slot index 3 (after `shape` has changed it
 // and its handbook), runs a camp script on it and checks its expected tree
 // lines and screenshots. Gives the slot as the game left it and the output.
 struct ScriptRun {
-    dl::Record before, after;
+    dl::Record before, after;                 // the slot's game record
+    dl::Record handbookBefore, handbookAfter; // and its handbook
     std::string out;
     bool ok = false;
 };
@@ -75,7 +76,9 @@ ScriptRun run_camp_script(const std::string& name, const std::vector<std::string
                                (dir / "root.json").string() + " " +
                                (dir / "data" / "game" / "game_data.dat").string();
     EXPECT_EQ(std::system(encode.c_str()), 0);
-    run.before = decoded_slot(dir);
+    const dl::Record rootBefore = decoded_root(dir);
+    run.before = rootBefore["game"][3];
+    run.handbookBefore = rootBefore["handbook"][3];
 
     const fs::path script =
         fs::path(DEWLANE_TEST_SOURCE_DIR) / "scenarios" / "camp" / (name + ".txt");
@@ -96,7 +99,9 @@ ScriptRun run_camp_script(const std::string& name, const std::vector<std::string
         EXPECT_NE(found, std::string::npos) << line << "\n" << run.out;
         if (found != std::string::npos) at = found;
     }
-    run.after = decoded_slot(dir);
+    const dl::Record rootAfter = decoded_root(dir);
+    run.after = rootAfter["game"][3];
+    run.handbookAfter = rootAfter["handbook"][3];
     run.ok = !::testing::Test::HasFailure();
     if (run.ok && !std::getenv("DEWLANE_KEEP_SCENARIO")) fs::remove_all(dir);
     return run;
@@ -129,4 +134,25 @@ TEST(CampPreparationScenario, TheRolePanelShowsRolesAndTheirTabs) {
                                           [](dl::Record&, dl::Record&) {});
     // Looking changes nothing.
     EXPECT_EQ(run.after["roleList"], run.before["roleList"]);
+}
+
+TEST(CampPreparationScenario, TheHandbookShowsAMetEnemysDetailAndTheSeenTutorials) {
+    const ScriptRun run =
+        run_camp_script("handbook",
+                        {"handbook_enemies.png", "handbook_enemy_detail.png", "handbook_cards.png",
+                         "handbook_tutorials.png"},
+                        [](dl::Record&, dl::Record& handbook) {
+                            // Slime 8001 met in full, 8002 not yet; one card found; one
+                            // tutorial of each tab seen, one not yet.
+                            handbook["enemy"] = {{"8001", {{"now", 1}, {"max", 1}}},
+                                                 {"8002", {{"now", 0}, {"max", 1}}}};
+                            handbook["sacred"] = {{"2201", {{"now", 1}, {"max", 1}}},
+                                                  {"2202", {{"now", 0}, {"max", 1}}}};
+                            handbook["tutorial"] = {{"battleOprDialog-1", {{"now", 1}, {"max", 1}}},
+                                                    {"home4003Dialog", {{"now", 1}, {"max", 1}}},
+                                                    {"homeReviveDialog", {{"now", 0}, {"max", 1}}}};
+                        });
+    // Reading the handbook and a tutorial again counts nothing.
+    EXPECT_EQ(run.handbookAfter["tutorial"], run.handbookBefore["tutorial"]);
+    EXPECT_EQ(run.handbookAfter["tutorial"]["home4003Dialog"]["now"], 1);
 }
