@@ -190,7 +190,7 @@ TEST_F(RolePanel, ALevelUpPaysAndQueuesTheNotice) {
     EXPECT_FALSE(up().dialog()->visible());
 }
 
-TEST_F(RolePanel, WithoutNoticesTheLevelIsSavedAtOnce) {
+TEST_F(RolePanel, TheCampsNoticeSavesTheNewLevelWithTheCounts) {
     give_step({{"coin", 30}});
     set_role(0, "advMedal", true);
     open_panel();
