@@ -10,8 +10,10 @@
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/BottomBar/NormalPanel.h"
 #include "Scenes/Battle/BottomBar/SkillItem.h"
+#include "Scenes/Battle/Dialog/BagDialog.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/Dialog/BattleDialogue.h"
+#include "Scenes/Battle/Dialog/EventDialog.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/Dialog/RoomPendingDialog.h"
 #include "Scenes/Battle/FightEffectContainer.h"
@@ -129,21 +131,46 @@ public:
     void update_battle_road_time(double d) override {
         if (RoadPanel* roads = battle_.road_panel()) roads->update_battle_road_time(d);
     }
+    bool battle_prop_using() const override {
+        return battle_.gui().bag && battle_.gui().bag->battlePropIsUsing;
+    }
+    void to_use_battle_prop(const std::string& battlePropId, int64_t pid, bool isEnemy,
+                            int64_t posIdx) override {
+        if (BattleBagDialog* bag = battle_.gui().bag)
+            bag->to_use_battle_prop(battlePropId, pid, isEnemy, posIdx);
+    }
+    void to_return_unused_battle_prop(const Record& list) override {
+        if (BattleBagDialog* bag = battle_.gui().bag) bag->to_return_unused_battle_prop(list);
+    }
 
 private:
     const Battle& battle_;
 };
 
 // What the player may hold when a dialogue opens: a skill of the fight panel
-// (released as when the finger lifts); the bag's prop once the bag dialog
-// is built.
+// or a prop of the bag, each released as when the finger lifts.
 class BattleHeldPresses : public HeldPressPort {
 public:
     explicit BattleHeldPresses(const Battle& battle) : battle_(battle) {}
     void release_held_skill() override {
         if (BottomBar* bar = battle_.gui().bottomBar) bar->release_held_skill();
     }
-    void release_held_prop() override {}
+    void release_held_prop() override {
+        if (BattleBagDialog* bag = battle_.gui().bag) bag->_on_Bag_press_up();
+    }
+
+private:
+    const Battle& battle_;
+};
+
+// The rooms of the map that open their own dialogs; the others say that
+// they cannot be entered yet.
+class BattleRoomDialogs : public RoomPendingDialogs {
+public:
+    explicit BattleRoomDialogs(const Battle& battle) : battle_(battle) {}
+    void open_event_dialog(MapItem& card, const std::string& eventId) override {
+        if (EventDialog* event = battle_.gui().event) event->open_event(&card, eventId);
+    }
 
 private:
     const Battle& battle_;
@@ -334,19 +361,27 @@ void Battle::build_dialogs() {
     gui_.mapDialog->set_container(gui_.mapDialogContainer);
     gui_.mapBtn->set_map_dialog(gui_.mapDialogContainer);
     gui_.eventDialog = dialog("EventDialog");
+    gui_.eventDialog->set_panel_rect({{4, 27}, {EventDialog::WIDTH, EventDialog::HEIGHT}});
+    gui_.event = gui_.eventDialog->set_content(std::make_unique<EventDialog>(this));
+    gui_.event->set_container(gui_.eventDialog);
     DialogConatiner* end = dialog("BattleEndDialog");
     end->set_panel_rect({{84, 34}, {120, 80}});
     gui_.battleEndDialog = end->set_content(std::make_unique<BattleEndDialogContent>(this));
     gui_.battleEndDialog->attach(end);
     gui_.bagDialog = dialog("BagDialog");
+    gui_.bagDialog->set_panel_rect({{6, 30}, {BattleBagDialog::WIDTH, BattleBagDialog::HEIGHT}});
+    gui_.bag = gui_.bagDialog->set_content(std::make_unique<BattleBagDialog>(this));
+    gui_.bag->set_container(gui_.bagDialog);
     gui_.bagBtn->set_bag_dialog(gui_.bagDialog);
-    // The shop, card-choice, recovery and event rooms say that they cannot
-    // be entered yet, until their own dialogs are built.
-    roomDialogs_ = std::make_unique<RoomPendingDialogs>();
+    gui_.bagBtn->set_bag(gui_.bag);
+    gui_.selectSkillPanel->set_prop_holder(gui_.bag);
+    roles_->fight_effects()->set_prop_ports(gui_.bag);
+    // The shop, card-choice and recovery rooms say that they cannot be
+    // entered yet, until their own dialogs are built.
+    roomDialogs_ = std::make_unique<BattleRoomDialogs>(*this);
     roomDialogs_->business = RoomPendingDialogs::install(dialog("BusinessDialog"));
     roomDialogs_->sacred = RoomPendingDialogs::install(dialog("SacredSelectDialog"));
     roomDialogs_->recover = RoomPendingDialogs::install(dialog("RecoverDialog"));
-    roomDialogs_->event = RoomPendingDialogs::install(gui_.eventDialog);
     gui_.mapDialog->set_room_dialogs(roomDialogs_.get());
 }
 

@@ -53,6 +53,8 @@ class BattleMapBtn;
 class BottomBar;
 class MapDialog;
 class RoomPendingDialogs;
+class EventDialog;
+class BattleBagDialog;
 class BattleDialogueContainer;
 class BattleHeldPresses;
 class BattleEndDialogContent;
@@ -88,8 +90,10 @@ struct BattleGui {
     MapDialog* mapDialog = nullptr; // GUI/Dialog/MapDialog/Bg/Content
     DialogConatiner* mapDialogContainer = nullptr;
     DialogConatiner* eventDialog = nullptr;
+    EventDialog* event = nullptr; // GUI/Dialog/EventDialog/Bg/Content
     BattleEndDialogContent* battleEndDialog = nullptr;
     DialogConatiner* bagDialog = nullptr;
+    BattleBagDialog* bag = nullptr; // GUI/Dialog/BagDialog/Bg/Content
     DialogConatiner* dialogueContainer = nullptr;
     BattleDialogueContainer* dialogue = nullptr; // GUI/DialogueContainer/Bg/Content
     SceneTiltle* sceneTitle = nullptr;

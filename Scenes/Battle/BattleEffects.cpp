@@ -1,6 +1,7 @@
 #include "Scenes/Battle/BattleEffects.h"
 
 #include "Scenes/Battle/FXEffect/SmokeEffects.h"
+#include "Scenes/Battle/FightEffect/BattlePropEffect.h"
 #include "Scenes/Battle/FightEffect/ThrownEffects.h"
 #include "Scenes/Battle/Road/RoadEffects.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
@@ -10,4 +11,5 @@ void register_battle_effects(dl::SceneRegistry& registry) {
     register_smoke_effects(registry);
     register_road_effects(registry);
     register_weather_effects(registry);
+    register_battle_prop_effect(registry);
 }

@@ -50,6 +50,7 @@
 
 class RoleContainer;
 class FightEffectContainer;
+class BattlePropPorts;
 
 // The folder of the fight effects.
 inline constexpr const char* FIGHT_EFFECT_FOLDER = "Scenes/Battle/FightEffect/";
@@ -125,6 +126,9 @@ public:
     RoleContainer* lane() const { return lane_.get(); }
     void set_ports(FightEffectPorts* ports) { ports_ = ports; }
     FightEffectPorts& ports() const;
+    // What a thrown bag prop acts on (the bag, roads, weather); may be null.
+    void set_prop_ports(BattlePropPorts* ports) { propPorts_ = ports; }
+    BattlePropPorts* prop_ports() const { return propPorts_; }
 
     // Creates the effect `effectName` for `actor` (may be null) with
     // `effectParam` (none: the effect's defaults) and starts it.
@@ -144,6 +148,7 @@ public:
 private:
     dl::Ref<RoleContainer> lane_;
     FightEffectPorts* ports_ = nullptr;
+    BattlePropPorts* propPorts_ = nullptr;
     bool fightEnded_ = false;
 };
 

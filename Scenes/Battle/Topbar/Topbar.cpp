@@ -1,5 +1,7 @@
 #include "Scenes/Battle/Topbar/Topbar.h"
 
+#include "Scenes/Battle/Dialog/BagDialog.h"
+
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scripts/Global/BattleManager.h"
@@ -114,9 +116,10 @@ void BattleBagBtn::hide_battle_bag_icon() {
 
 void BattleBagBtn::open_battle_bag() {
     hide_battle_bag_icon();
-    // The bag's own dialog content takes its battle mode when it is built;
-    // until then its container opens from the button.
-    if (bagDialog_) bagDialog_->open_dialog("default", global_position());
+    if (bag_)
+        bag_->open_bag_dialog("battle");
+    else if (bagDialog_)
+        bagDialog_->open_dialog("default", global_position());
 }
 
 void BattleBagBtn::on_appearance_end() {

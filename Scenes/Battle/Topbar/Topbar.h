@@ -29,6 +29,7 @@
 
 class TimeLine;
 class DialogConatiner;
+class BattleBagDialog;
 namespace dl {
 class AnimatedSprite;
 class AnimationPlayer;
@@ -69,6 +70,8 @@ public:
     const char* class_name() const override { return "BattleBagBtn"; }
     // The bag dialog that a press opens.
     void set_bag_dialog(DialogConatiner* dialog) { bagDialog_ = dialog; }
+    // The bag dialog's content, which a press opens in its battle mode.
+    void set_bag(BattleBagDialog* bag) { bag_ = bag; }
     // Whether the run has a bag to open (a prop in a slot, or the camp's
     // shop building open).
     static bool bag_can_be_used();
@@ -80,6 +83,7 @@ private:
     void on_appearance_end() override;
     void on_pressed() override { open_battle_bag(); }
     DialogConatiner* bagDialog_ = nullptr;
+    BattleBagDialog* bag_ = nullptr;
 };
 
 class BattleMapBtn : public TopbarSpriteButton, public BattleMapBtnPort {

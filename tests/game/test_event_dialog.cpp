@@ -1,0 +1,411 @@
+// The event dialog of an event room: its commands (a table: command,
+// parameter, state before -> after), the choice conditions, the press
+// guard, a fight started by an event and its return, what is saved, and bad
+// event records. Headless, fixed frames, the seeded random source.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Components/Dialog/DialogConatiner.h"
+#include "Components/Role/RoleHeadIcon.h"
+#include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/BattleLane.h"
+#include "Scenes/Battle/Dialog/EventDialog.h"
+#include "Scenes/Battle/Dialog/MapDialog.h"
+#include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/Topbar/BattleRewards.h"
+#include "Scenes/Battle/Topbar/Topbar.h"
+#include "engine/io/secure_file.h"
+#include "engine/text/rich_text.h"
+#include "engine/text/translation.h"
+#include "engine/ui/button.h"
+#include "tests/support/battle_scene_fixture.h"
+#include "tests/support/flow_service.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/map_card_picker.h"
+#include "tests/support/temp_folder.h"
+
+using battle_test::BattleSceneFixture;
+using battle_test::role;
+using dl::Record;
+
+namespace {
+
+Record button(Record cmds, Record param, const char* color = "green") {
+    return {{"color", color},
+            {"title", "T"},
+            {"disabled", {{"on", false}}},
+            {"cmd", std::move(cmds)},
+            {"param", std::move(param)}};
+}
+
+Record conditional(Record cond, Record cmds = Record::array({"goNext"}),
+                   Record param = {{"goNext", "2"}}) {
+    Record b = button(std::move(cmds), std::move(param));
+    cond["on"] = true;
+    b["disabled"] = std::move(cond);
+    return b;
+}
+
+Record page(Record buttons, const char* img = "p") {
+    return {{"desc", "D"}, {"img", img}, {"opr", std::move(buttons)}};
+}
+
+struct EventTest : BattleSceneFixture {
+    Battle* b = nullptr;
+
+    EventDialog* ev() const { return b->gui().event; }
+    DialogConatiner* dialog() const { return b->gui().eventDialog; }
+    Record& scene() { return battle.battle_data["mapData"][0]; }
+    RoleContainer& lane() const { return *b->roles(); }
+    UnitBattle* role_at(int64_t slot) const {
+        return BattleRoleMth().find_role_by_posidx(lane(), slot, false);
+    }
+
+    // A run whose map shows the event `eventId` (room 2) and a fight; the
+    // party: 101 in slot 1, 102 in slot 2. The map opens and the event is
+    // entered through its card.
+    Battle* enter_event(const std::string& eventId = "15001", Record roles = Record()) {
+        if (roles.is_null()) roles = Record::array({role("101", 1, 1), role("102", 2, 2)});
+        Record run = battle_test::run_record(roles, Record::array());
+        run["mapData"][0] = Record::array(
+            {run["mapData"][0][0],
+             {{"mapId", 2}, {"closed", false}, {"specId", eventId}, {"type", "Sj"}},
+             {{"mapId", 3}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}});
+        b = enter(run);
+        if (!b) return nullptr;
+        s.seconds(2.5); // the walk-in
+        b->gui().mapBtn->show_battle_map_icon(true);
+        s.seconds(1.0);
+        battle_test::enter_card(*b, 1);
+        s.seconds(0.5);
+        return b;
+    }
+    // The event's pages replaced by `pages` ("1" first), page "1" shown.
+    void use_pages(Record pages) {
+        ev()->eventData["evt"] = std::move(pages);
+        ev()->render_event_item("1");
+    }
+    void press(size_t i) {
+        auto buttons = ev()->buttons();
+        ASSERT_LT(i, buttons.size());
+        buttons[i]->_on_TextureButton_pressed();
+    }
+    MapItem* event_card() const { return ev()->mapItemNode.get(); }
+};
+
+} // namespace
+
+TEST(EventRules, WeightedPagesAndSparedDamage) {
+    const Record weights = {{"2", 0}, {"3", 30}, {"4", 70}};
+    struct Case {
+        int64_t roll;
+        const char* page;
+    };
+    for (const Case& c : {Case{1, "3"}, Case{30, "3"}, Case{31, "4"}, Case{100, "4"}})
+        EXPECT_EQ(event_rules::pick_weighted_page(weights, c.roll), c.page) << c.roll;
+    EXPECT_EQ(event_rules::pick_weighted_page({{"2", 50}}, 51), "") << "weights short of 100";
+    EXPECT_EQ(event_rules::pick_weighted_page({{"2", "x"}}, 1), "") << "a weight that is no number";
+    EXPECT_EQ(event_rules::pick_weighted_page("2", 1), "");
+
+    struct Hit {
+        int64_t num, hp, lost;
+    };
+    for (const Hit& h : {Hit{12, 30, 12}, Hit{12, 5, 4}, Hit{12, 1, 0}, Hit{0, 9, 0}})
+        EXPECT_EQ(event_rules::spared_damage(h.num, h.hp), h.lost) << h.num << " on " << h.hp;
+    EXPECT_EQ(event_rules::fill("a {n} b {n}", "n", "15"), "a 15 b 15");
+}
+
+TEST_F(EventTest, EnteringTheCardShowsTheFirstPageTypedOut) {
+    ASSERT_TRUE(enter_event("15001"));
+    ASSERT_TRUE(dialog()->visible());
+    EXPECT_TRUE(b->gui().mapDialogContainer->visible()) << "the event opens over the map";
+    EXPECT_EQ(ev()->title()->text(), dl::tr("DataInfo_RoomEvent_15001_Title"));
+    EXPECT_EQ(ev()->currentPageId, "1");
+    ASSERT_EQ(ev()->buttons().size(), 2u);
+    EXPECT_EQ(ev()->buttons()[0]->position(), dl::Vec2(14, 82));
+    EXPECT_EQ(ev()->buttons()[1]->position(), dl::Vec2(81, 82));
+
+    // The text types out at 0.01 s per character of the marked-up text.
+    use_pages({{"1", page(Record::array({button(Record::array({"close"}), "-1")}))}});
+    ev()->eventData["evt"]["1"]["desc"] = std::string(100, 'x');
+    ev()->render_event_item("1");
+    EXPECT_DOUBLE_EQ(ev()->desc()->percent_visible(), 0.0);
+    s.seconds(0.5);
+    EXPECT_NEAR(ev()->desc()->percent_visible(), 0.5, 0.05);
+    s.seconds(0.6);
+    EXPECT_DOUBLE_EQ(ev()->desc()->percent_visible(), 1.0);
+}
+
+TEST_F(EventTest, CommandsChangeTheRunAsTheirTableSays) {
+    struct Case {
+        const char* name;
+        Record cmds;
+        Record param;
+        std::function<void(EventTest&)> before;
+        std::function<void(EventTest&)> after;
+    };
+    const Record twoPages = {{"2", page(Record::array({button(Record::array({"close"}), "-1")}))},
+                             {"3", page(Record::array({button(Record::array({"close"}), "-1")}))}};
+    const std::vector<Case> cases = {
+        {"getRewards",
+         Record::array({"getRewards", "goNext"}),
+         {{"getRewards", {{"coin", 40}, {"dew", 5}, {"5002", 6}}}, {"goNext", "2"}},
+         nullptr,
+         [](EventTest& t) {
+             BattleRewards* r = t.b->gui().rewards;
+             EXPECT_EQ(r->realNum("coin"), 3 + 40);
+             EXPECT_EQ(r->realNum("5002"), 6);
+             EXPECT_EQ(r->realDewNum(), 7 + 5);
+             EXPECT_EQ(t.battle.battle_data["dew"], 12);
+             EXPECT_EQ(t.ev()->currentPageId, "2");
+         }},
+        {"addHp",
+         Record::array({"addHp", "goNext"}),
+         {{"addHp", {{"num", 20}, {"realPos", Record::array({2, 5})}}}, {"goNext", "2"}},
+         [](EventTest& t) {
+             t.role_at(1)->set_hp(5);
+             t.role_at(2)->set_hp(5);
+         },
+         [](EventTest& t) {
+             EXPECT_EQ(t.role_at(1)->hp(), 5) << "place 1 not listed";
+             EXPECT_EQ(t.role_at(2)->hp(), std::min<int64_t>(25, t.role_at(2)->max_hp()));
+         }},
+        {"damageHp",
+         Record::array({"damageHp", "goNext"}),
+         {{"damageHp", {{"num", 12}, {"realPos", Record::array({1, 2})}}}, {"goNext", "2"}},
+         [](EventTest& t) {
+             t.role_at(1)->set_hp(30);
+             t.role_at(2)->set_hp(1);
+         },
+         [](EventTest& t) {
+             EXPECT_EQ(t.role_at(1)->hp(), 18);
+             EXPECT_EQ(t.role_at(2)->hp(), 1) << "no role dies of it";
+             EXPECT_FALSE(t.role_at(2)->is_died());
+         }},
+        {"goNext",
+         Record::array({"goNext"}),
+         {{"goNext", "3"}},
+         nullptr,
+         [](EventTest& t) {
+             EXPECT_EQ(t.ev()->currentPageId, "3");
+             EXPECT_TRUE(t.dialog()->visible()) << "opens again on the page";
+         }},
+        {"rdmNext never takes a weight of 0",
+         Record::array({"rdmNext"}),
+         {{"rdmNext", {{"2", 0}, {"3", 100}}}},
+         nullptr,
+         [](EventTest& t) { EXPECT_EQ(t.ev()->currentPageId, "3"); }},
+        {"addMapItem",
+         Record::array({"addMapItem", "goNext"}),
+         {{"addMapItem", {{"type", "Sd"}}}, {"goNext", "2"}},
+         nullptr,
+         [](EventTest& t) {
+             ASSERT_EQ(t.scene().size(), 4u);
+             EXPECT_EQ(t.scene()[2]["mapId"], 2 + 9000);
+             EXPECT_EQ(t.scene()[2]["type"], "Sd");
+         }},
+        {"custom and an unknown command are passed over",
+         Record::array({"custom", "fly", "goNext"}),
+         {{"goNext", "2"}},
+         nullptr,
+         [](EventTest& t) { EXPECT_EQ(t.ev()->currentPageId, "2"); }},
+        {"close", Record::array({"close"}), "-1", nullptr,
+         [](EventTest& t) {
+             EXPECT_FALSE(t.dialog()->visible());
+             EXPECT_TRUE(t.scene()[1]["closed"].get<bool>());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(enter_event());
+        Record pages = twoPages;
+        pages["1"] = page(Record::array({button(c.cmds, c.param)}));
+        use_pages(pages);
+        if (c.before) c.before(*this);
+        press(0);
+        s.seconds(0.5);
+        c.after(*this);
+        b->remove_and_queue_free();
+        s.frames(1);
+    }
+}
+
+TEST_F(EventTest, ThePocketChoicePutsTheCardIntoTheChosenPocket) {
+    ASSERT_TRUE(enter_event());
+    use_pages({{"1", page(Record::array({button(
+                         Record::array({"toRoleCard", "goNext"}),
+                         {{"toRoleCard", {{"card", "2101"}, {"posIdx", 2}}}, {"goNext", "2"}})}))},
+               {"2", page(Record::array({button(Record::array({"close"}), "-1")}))}});
+    press(0);
+    s.seconds(0.5);
+    ASSERT_TRUE(dialog()->visible());
+    auto pockets = ev()->buttons();
+    ASSERT_EQ(pockets.size(), 4u);
+    for (EventButtonItem* p : pockets)
+        EXPECT_EQ(p->cmd, (std::vector<std::string>{"toRoleEq", "goNext"}));
+    EXPECT_EQ(pockets[2]->evtParam["toRoleEq"]["eqKey"], "eq3");
+    EXPECT_NE(ev()->desc()->text().find("【"), std::string::npos) << "names the profession";
+
+    press(2);
+    s.seconds(0.5);
+    auto* unit = dynamic_cast<RoleBattle*>(role_at(2));
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->roleSacredEquipment["eq3"]["sacredId"], "2101");
+    EXPECT_EQ(unit->roleSacredEquipment["eq3"]["sacredType"], "spec");
+    EXPECT_EQ(battle.battle_data["roleList"][1]["roleSacredEquipment"]["eq3"]["sacredId"], "2101");
+    EXPECT_EQ(ev()->currentPageId, "2") << "the commands after the pocket choice run";
+
+    // A page whose card a role of the run carries shows its emptyEvtId page.
+    Record pages = ev()->eventData["evt"];
+    pages["1"]["emptyEvtId"] = "2";
+    use_pages(pages);
+    EXPECT_EQ(ev()->currentPageId, "2");
+}
+
+TEST_F(EventTest, ChoiceConditionsShowDisableOrHideTheButton) {
+    struct Case {
+        const char* name;
+        Record cond;
+        bool shown;
+        bool enabled;
+        std::string head; // profession head shown, "" none
+        bool costText;
+    };
+    const std::vector<Case> cases = {
+        {"dew within the count", {{"dew", 7}}, true, true, "", true},
+        {"dew above the count", {{"dew", 15}}, true, false, "", true},
+        {"no cost shows no cost text", {{"dew", 0}}, true, true, "", false},
+        {"a card nobody carries", {{"cards", Record::array({"2101"})}}, true, false, "", false},
+        {"a profession present shows its head",
+         {{"roleProfession", Record::array({"103", "102"})}},
+         true,
+         true,
+         "102",
+         false},
+        {"no listed profession on the lane hides it",
+         {{"roleProfession", Record::array({"103"})}},
+         false,
+         false,
+         "",
+         false},
+    };
+    ASSERT_TRUE(enter_event());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        use_pages({{"1", page(Record::array({conditional(c.cond)}))},
+                   {"2", page(Record::array({button(Record::array({"close"}), "-1")}))}});
+        s.frames(1);
+        auto buttons = ev()->buttons();
+        // A hidden button leaves the page with the leave button only.
+        bool shown = buttons.size() == 1 && buttons[0]->btnInfo["disabled"]["on"] == true;
+        ASSERT_EQ(shown, c.shown);
+        if (!shown) continue;
+        EventButtonItem* btn = buttons[0];
+        EXPECT_EQ(!btn->disabled(), c.enabled);
+        EXPECT_EQ(btn->head()->visible(), !c.head.empty());
+        if (!c.head.empty()) {
+            EXPECT_EQ(btn->head()->shownId(), c.head);
+        }
+        EXPECT_EQ(btn->label()->text() != "T", c.costText) << btn->label()->text();
+    }
+}
+
+TEST_F(EventTest, ADewButtonPaysItsCostAndASecondPressIsIgnored) {
+    ASSERT_TRUE(enter_event());
+    use_pages({{"1", page(Record::array({conditional({{"dew", 5}})}))},
+               {"2", page(Record::array({button(Record::array({"goNext"}), {{"goNext", "1"}})}))}});
+    press(0);
+    EXPECT_EQ(b->gui().rewards->realDewNum(), 2);
+    EXPECT_EQ(ev()->currentPageId, "2");
+    // Within the guard time the new page's button does not react.
+    press(0);
+    EXPECT_EQ(ev()->currentPageId, "2");
+    s.seconds(EventDialog::PRESS_GUARD_TIME + 0.1);
+    press(0);
+    EXPECT_EQ(ev()->currentPageId, "1");
+}
+
+TEST_F(EventTest, AFightFromTheEventComesBackToTheRememberedButton) {
+    ASSERT_TRUE(enter_event());
+    use_pages(
+        {{"1", page(Record::array({button(
+                   Record::array({"toFight", "goNext"}),
+                   {{"toFight", {{"specId", "10002"}, {"type", "Mas"}}}, {"goNext", "2"}})}))},
+         {"2", page(Record::array({button(Record::array({"close"}), "-1")}))},
+         {"3", page(Record::array({button(Record::array({"close"}), "-1")}))}});
+    std::string id = ev()->buttons()[0]->btnId;
+    press(0);
+    s.seconds(0.5);
+    EXPECT_FALSE(dialog()->visible());
+    EXPECT_FALSE(b->gui().mapDialogContainer->visible()) << "the party walks on to the fight";
+    EXPECT_FALSE(b->room()->isRoomFromMap);
+    EXPECT_EQ(ev()->reOpenHandleNextEventBtnId, id);
+    ASSERT_FALSE(b->room()->roomCmd.empty());
+    EXPECT_EQ(b->room()->roomCmd[b->room()->roomCmd.size() - 1]["cmd"], "OpenEvent");
+
+    // A behaviour redirects the waiting button by the fight's outcome.
+    EventButtonItem* waiting = ev()->get_reopen_btn_node();
+    ASSERT_TRUE(waiting);
+    waiting->evtParam["goNext"] = "3";
+    // The room's "OpenEvent" after the fight.
+    b->room()->execute_room_cmd("OpenEvent");
+    s.seconds(0.5);
+    EXPECT_TRUE(dialog()->visible());
+    EXPECT_EQ(ev()->currentPageId, "3");
+    EXPECT_EQ(ev()->reOpenHandleNextEventBtnId, "-1");
+    EXPECT_EQ(ev()->get_reopen_btn_node(), nullptr);
+}
+
+TEST_F(EventTest, CloseSavesTheRunAndOtherCommandsDoNot) {
+    UserDataFolder dir;
+    testing_support::FlowService flow;
+    services().flow = flow.get();
+    ASSERT_TRUE(dm.to_init_data(0));
+    dm.game_data["scene"] = "battle";
+    ASSERT_TRUE(enter_event());
+    auto saved_dew = [] {
+        auto stored = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
+        return stored.status == dl::ReadStatus::Ok
+                   ? dl::rec_int(stored.record["game"][0]["battleData"], "dew", -1)
+                   : -1;
+    };
+    int64_t before = saved_dew();
+    use_pages(
+        {{"1", page(Record::array({button(Record::array({"getRewards", "goNext"}),
+                                          {{"getRewards", {{"dew", 5}}}, {"goNext", "2"}})}))},
+         {"2", page(Record::array({button(Record::array({"close"}), "-1")}))}});
+    press(0);
+    s.seconds(0.6);
+    EXPECT_EQ(saved_dew(), before) << "getRewards saves nothing by itself";
+    press(0);
+    s.seconds(0.5);
+    EXPECT_EQ(saved_dew(), 12);
+}
+
+TEST_F(EventTest, BadEventRecordsAreLoggedWithTheEventIdAndLeaveAWayOut) {
+    LogCapture log;
+    ASSERT_TRUE(enter_event("15999"));
+    EXPECT_TRUE(log.has("15999"));
+    ASSERT_EQ(ev()->buttons().size(), 1u) << "an unknown event offers the leave button";
+    press(0);
+    s.seconds(0.5);
+    EXPECT_TRUE(scene()[1]["closed"].get<bool>());
+
+    // A command with a bad parameter as the button's last: the event ends.
+    ASSERT_TRUE(enter_event());
+    use_pages({{"1", page(Record::array({button(Record::array({"goNext"}), {{"goNext", "99"}}),
+                                         button(Record::array({"getRewards"}), "-1")}))}});
+    press(0);
+    s.seconds(0.5);
+    EXPECT_TRUE(log.has("15001"));
+    EXPECT_TRUE(scene()[1]["closed"].get<bool>());
+
+    // A page without buttons offers the leave button; a missing page too.
+    ASSERT_TRUE(enter_event());
+    use_pages({{"1", page(Record::array())}});
+    EXPECT_EQ(ev()->buttons().size(), 1u);
+    ev()->render_event_item("42");
+    EXPECT_EQ(ev()->buttons().size(), 1u);
+    EXPECT_TRUE(log.has("\"42\""));
+}
