@@ -23,6 +23,7 @@ class LeafEffect;
 class MessageBox;
 class ReviveEffect;
 class DialogConatiner;
+class HomeRoleContainer;
 
 class RoleHome : public dl::Node2D {
 public:
@@ -47,6 +48,7 @@ public:
     bool idle_timer_running() const { return idleLeft_ >= 0; }
     dl::PressArea2D* heal_btn() const { return healBtn_; }
     dl::Sprite* sprite() const { return sprite_; }
+    MessageBox* message_box() const { return msg_; }
 
     void reset_player_state(bool toMove);
     void set_role_fightIdx(int64_t fightIdx);
@@ -90,7 +92,14 @@ int64_t revive_coin(const std::string& level);
 // its unit row (zeros, logged, when the profession has none).
 RoleHome* generate_role(dl::Node* container, const dl::Record& roleItem, dl::Vec2 posi,
                         const std::string& roleType = "home");
+// A newly recruited role comes into the camp inside the current view (x a
+// random 30..110 shifted by the view's level, y FLOOR_Y, type "home") with a
+// smoke puff on the camp's root 10 px above its feet.
+RoleHome* generate_new_role(dl::Node2D* homeRoot, HomeRoleContainer* roles, int moveLevel,
+                            const dl::Record& roleItem);
 RoleHome* find_role_by_pid(dl::Node* container, int64_t pid);
+// The first camp role of a profession, or null.
+RoleHome* find_role_by_professionid(dl::Node* container, const std::string& professionId);
 // The party for a run: copies of the roles of `roleList` whose fightIdx is
 // not -1, in list order, each with fightIdx raised by one to its lane slot.
 dl::Record get_up_battle_roles(const dl::Record& roleList);
