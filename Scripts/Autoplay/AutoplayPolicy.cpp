@@ -169,6 +169,17 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
             return BotAct::tap(t.point, "camp dialogue");
         return BotAct::wait(10, "camp dialogue");
     }
+    {
+        // No role could go: the board closes for the revival; a revival the
+        // bot asked for is taken when it can be paid.
+        BotTarget t;
+        if (needRevival_ && top && top == view.shown(dialogs + "4003") &&
+            view.reachable(dialogs + "4003/Bg/Content/CloseButton", t))
+            return press(t);
+        if (top && top == view.shown("Home/GUI/Dialog/ReviveDialog") &&
+            view.reachable("Home/GUI/Dialog/ReviveDialog/Bg/Content/OkBtn", t))
+            return press(t);
+    }
     if (top && top == view.shown(dialogs + "4003")) {
         // A task of the board, chosen by the seed.
         std::vector<BotTarget> tasks = view.buttons(view.shown(dialogs + "4003/Bg/Content"));
