@@ -14,6 +14,7 @@ class Random;
 }
 class Battle;
 class BotView;
+class CardRoomDialog;
 class PrepareEquipmentDialogContent;
 class PrepareShopDialogContent;
 class SkillConfigDialogContent;
@@ -74,6 +75,10 @@ private:
     // it chose the act.
     bool workshop(const BotView& view, dl::Random& rng, BotAct& act);
     bool workshop_slot(const BotView& view, PrepareEquipmentDialogContent& prep, BotAct& act);
+    // The recovery room and the card choice (AutoplayCards.cpp): a card
+    // dragged onto a slot that may take it, now and then the refresh; the
+    // room is skipped after a few refused drops.
+    bool card_room(const BotView& view, Battle& scene, dl::Random& rng, BotAct& act);
 
     bool useTestRecord_;
     bool slotEntered_ = false; // a new game is made only the first time
@@ -92,4 +97,6 @@ private:
     bool workshopVisited_ = false; // the workshop was opened this camp visit
     bool slotTried_ = false;       // a card slot's list was opened this preparation
     bool madeThisVisit_ = false;   // a card was chosen to make this visit
+    int cardTries_ = 0;            // drops tried in the card room on top
+    int64_t skipRoom_ = -1;        // a card room given up: its map card is skipped
 };
