@@ -17,10 +17,13 @@
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Home/Dialog/CardDetail.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scenes/Home/Dialog/PrepareShopDialog.h"
 #include "Scenes/Home/Dialog/SkillConfigDialog.h"
 #include "Scenes/Home/Dialog/SkillItem.h"
+#include "Scenes/Home/Dialog/Workshop.h"
+#include "Scenes/Home/HomeGround.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scripts/Autoplay/BotView.h"
 #include "Scripts/Global/DataManager.h"
@@ -141,6 +144,7 @@ BotAct AutoplayPolicy::main_menu(const BotView& view, dl::Random& rng) {
 BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& events) {
     (void)events;
     // Back from a run: the next one starts at the next Go.
+    if (inRun_) workshopVisited_ = slotTried_ = false;
     inRun_ = false;
     endCounted_ = false;
     dl::CanvasItem* top = view.top_dialog();
@@ -154,13 +158,35 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
         if (top && top == prep->prepare_shop_dialog())
             return prepare_shop(view, *prep->prepare_shop(), rng);
     }
+    if (BotAct act; workshop(view, rng, act)) return act;
+    if (top && top == view.shown("Home/GUI/Dialog/DialogueContainer")) {
+        // The camp dialogue: the first choice when the menu is open (it
+        // stands marked, so one press confirms it), else a tap moves on.
+        const std::string border = "Home/GUI/Dialog/DialogueContainer/Bg/Content/DialogueBorder/";
+        BotTarget t;
+        if (view.reachable(border + "PopupMenu/VBoxContainer/PopupBtn/Button", t)) return press(t);
+        if (view.reachable("Home/GUI/Dialog/DialogueContainer/Button", t))
+            return BotAct::tap(t.point, "camp dialogue");
+        return BotAct::wait(10, "camp dialogue");
+    }
+    {
+        // No role could go: the board closes for the revival; a revival the
+        // bot asked for is taken when it can be paid.
+        BotTarget t;
+        if (needRevival_ && top && top == view.shown(dialogs + "4003") &&
+            view.reachable(dialogs + "4003/Bg/Content/CloseButton", t))
+            return press(t);
+        if (top && top == view.shown("Home/GUI/Dialog/ReviveDialog") &&
+            view.reachable("Home/GUI/Dialog/ReviveDialog/Bg/Content/OkBtn", t))
+            return press(t);
+    }
     if (top && top == view.shown(dialogs + "4003")) {
         // A task of the board, chosen by the seed.
         std::vector<BotTarget> tasks = view.buttons(view.shown(dialogs + "4003/Bg/Content"));
         std::erase_if(tasks, [](const BotTarget& t) { return t.node->name() != "OkButton"; });
         if (!tasks.empty()) {
             partyTarget_ = 0;
-            confVisited_ = shopVisited_ = false;
+            confVisited_ = shopVisited_ = slotTried_ = false;
             return press(tasks[static_cast<size_t>(rng.pick_index(tasks.size()))]);
         }
     }
@@ -168,8 +194,14 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
     if (top) return any_dialog(view, rng);
     BotTarget t;
     if (needRevival_) {
-        // Every role rests: a press on a sleeping figure offers its revival.
+        // Every role rests: the stonemason revives for free when he offers
+        // it; else a press on a sleeping figure offers its paid revival.
         needRevival_ = false;
+        if (auto* mason = dynamic_cast<StonemasonScript*>(
+                view.shown("Home/HomeGroundContainer/902/ScriptNode"));
+            mason && mason->canHelpToRevive() && mason->prop() &&
+            view.reachable(mason->prop()->press_button(), t))
+            return press(t);
         if (dl::Node* figures = view.shown("Home/RoleContainer"))
             for (const auto& child : figures->children())
                 if (auto* role = dynamic_cast<RoleHome*>(child.get()); role && role->rest() > 0)
@@ -213,6 +245,7 @@ BotAct AutoplayPolicy::preparation(const BotView& view, PrepareEquipmentDialogCo
         if (prep.activeRoleIdx() == wantIdx && view.reachable(prep.up_button(), t)) return press(t);
         return BotAct::wait(5, "the role list settles");
     }
+    if (BotAct act; party > 0 && workshop_slot(view, prep, act)) return act;
     if (party > 0) {
         BotAct extra = preparation_extras(view, prep, rng);
         if (extra.kind != BotAct::Kind::Wait) return extra;
@@ -455,4 +488,89 @@ BotAct AutoplayPolicy::any_dialog(const BotView& view, dl::Random& rng) {
     std::erase_if(top, [](const BotTarget& t) { return avoided(t.node->name()); });
     if (top.empty()) return BotAct::wait(10, "nothing to press in " + dialog->name());
     return press(top[static_cast<size_t>(rng.pick_index(top.size()))]);
+}
+
+bool AutoplayPolicy::workshop(const BotView& view, dl::Random& rng, BotAct& act) {
+    const std::string dialogs = "Home/GUI/Dialog/BottomBarDialogContainer/";
+    dl::CanvasItem* top = view.top_dialog();
+    BotTarget t;
+    auto close = [&](const std::string& content) {
+        if (!view.reachable(content + "/CloseButton", t)) return false;
+        act = press(t);
+        return true;
+    };
+    if (top && top == view.shown(dialogs + "CardDetailContainer/HomeCardDetailDialog")) {
+        // Make or Take in when offered; anything else closes the detail.
+        const std::string content = dialogs + "CardDetailContainer/HomeCardDetailDialog/Bg/Content";
+        for (const char* name : {"MakeBtn", "TakeInBtn"})
+            if (view.reachable(content + "/" + name, t)) {
+                act = press(t);
+                return true;
+            }
+        return close(content);
+    }
+    if (top && top == view.shown(dialogs + "SacredMakeDialog")) {
+        auto* list =
+            dynamic_cast<SacredMakeContent*>(view.shown(dialogs + "SacredMakeDialog/Bg/Content"));
+        std::vector<WorkshopCardItem*> cards =
+            list ? list->grid()->cards() : std::vector<WorkshopCardItem*>{};
+        if (!cards.empty() &&
+            view.reachable(cards[static_cast<size_t>(rng.pick_index(cards.size()))]->button(), t)) {
+            act = press(t);
+            return true;
+        }
+        return close(dialogs + "SacredMakeDialog/Bg/Content");
+    }
+    if (top && top == view.shown(dialogs + "4006")) {
+        // A grey card whose cost the top bar can pay, at most one a visit.
+        auto* list = dynamic_cast<WorkshopContent*>(view.shown(dialogs + "4006/Bg/Content"));
+        const HomeLiveCounts* counts = services().home_counts;
+        if (list && counts && !madeThisVisit_) {
+            std::vector<WorkshopCardItem*> affordable;
+            for (WorkshopCardItem* c : list->grid()->cards()) {
+                if (!c->gray()) continue;
+                const dl::Record cost = CardDetailContainer::making_cost_of(c->cardId);
+                bool ok = true;
+                for (const auto& [material, number] : cost.items())
+                    ok = ok && counts->get_prop_num(material) >= dl::rec_int(number, 0);
+                if (ok) affordable.push_back(c);
+            }
+            if (!affordable.empty() &&
+                view.reachable(
+                    affordable[static_cast<size_t>(rng.pick_index(affordable.size()))]->button(),
+                    t)) {
+                madeThisVisit_ = true;
+                act = press(t);
+                return true;
+            }
+        }
+        return close(dialogs + "4006/Bg/Content");
+    }
+    if (top || workshopVisited_) return false;
+    const DataManager* dm = services().data;
+    if (!dm || dl::rec_int(dl::rec_get(dm->game_data, "bottomMenu"), "4006", -1) <= 0) return false;
+    workshopVisited_ = true;
+    madeThisVisit_ = false;
+    if (!view.reachable("Home/GUI/Bottombar/ItemContainer/4006/BaseButton", t)) return false;
+    act = press(t);
+    return true;
+}
+
+bool AutoplayPolicy::workshop_slot(const BotView& view, PrepareEquipmentDialogContent& prep,
+                                   BotAct& act) {
+    if (slotTried_) return false;
+    slotTried_ = true;
+    // An empty open slot of the active role, when a made card is free.
+    bool freeCard = false;
+    if (const DataManager* dm = services().data)
+        for (const auto& [id, entry] : dl::rec_get(dm->game_data, "4006").items())
+            freeCard = freeCard || dl::rec_int(entry, "workshopState", -1) == 2;
+    if (!freeCard) return false;
+    BotTarget t;
+    for (EqItem* slot : prep.eq_items())
+        if (slot && slot->lit() && view.reachable(slot->button(), t)) {
+            act = press(t);
+            return true;
+        }
+    return false;
 }

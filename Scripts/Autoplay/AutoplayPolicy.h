@@ -71,6 +71,11 @@ private:
     bool fight_holds(const BotView& view) const;
     BotAct map_card(const BotView& view, Battle& scene, dl::Random& rng);
     bool dialogue_tap(const BotView& view, const char* button, BotAct& act) const;
+    // The workshop: once a camp visit, a card made when the materials allow,
+    // and in the preparation a made card put into an empty slot. True when
+    // it chose the act.
+    bool workshop(const BotView& view, dl::Random& rng, BotAct& act);
+    bool workshop_slot(const BotView& view, PrepareEquipmentDialogContent& prep, BotAct& act);
     // The recovery room and the card choice (AutoplayCards.cpp): a card
     // dragged onto a slot that may take it, now and then the refresh; the
     // room is skipped after a few refused drops.
@@ -86,10 +91,13 @@ private:
     int chosenCard_ = 0;      // the map card chosen at this opening (1..3)
     int pageFlips_ = 0;       // role pages turned looking for a role that can go
     bool needRevival_ = false;
-    bool confVisited_ = false; // the skill configuration was opened at this preparation
-    bool shopVisited_ = false; // the shop likewise
-    int confSteps_ = 0;        // presses made in the skill configuration
-    int shopMoves_ = 0;        // drags made in the shop
-    int cardTries_ = 0;        // drops tried in the card room on top
-    int64_t skipRoom_ = -1;    // a card room given up: its map card is skipped
+    bool confVisited_ = false;     // the skill configuration was opened at this preparation
+    bool shopVisited_ = false;     // the shop likewise
+    int confSteps_ = 0;            // presses made in the skill configuration
+    int shopMoves_ = 0;            // drags made in the shop
+    bool workshopVisited_ = false; // the workshop was opened this camp visit
+    bool slotTried_ = false;       // a card slot's list was opened this preparation
+    bool madeThisVisit_ = false;   // a card was chosen to make this visit
+    int cardTries_ = 0;            // drops tried in the card room on top
+    int64_t skipRoom_ = -1;        // a card room given up: its map card is skipped
 };

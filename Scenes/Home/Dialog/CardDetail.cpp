@@ -170,7 +170,11 @@ int64_t CardDetailContainer::workshop_state() const {
 }
 
 Record CardDetailContainer::making_cost() const {
-    const Record* row = widget_support::card_row(cardId_, "");
+    return making_cost_of(cardId_);
+}
+
+Record CardDetailContainer::making_cost_of(const std::string& cardId) {
+    const Record* row = widget_support::card_row(cardId, "");
     const std::string rarity = row ? dl::rec_str(*row, "rarity", "common") : "common";
     const Record* cost = widget_support::table_row("SACRED_CARD_RARITY_DATA", rarity);
     const Record& prop = cost ? dl::rec_get(*cost, "rarityProp") : Record();

@@ -106,6 +106,7 @@ public:
     int64_t workshop_state() const;
     // The making cost of the card (material to number).
     dl::Record making_cost() const;
+    static dl::Record making_cost_of(const std::string& cardId);
 
     // ---- links ----
     void set_prepare(PrepareEquipmentDialogContent* prepare) { prepare_ = prepare; }

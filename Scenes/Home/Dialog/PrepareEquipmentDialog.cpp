@@ -154,7 +154,7 @@ void EqItem::render(const std::string& id, const std::string& type, bool lock) {
     lit_ = empty && !lock;
     frame_->set_texture_path(std::string(GUI_FOLDER) + (lit_ ? "eq-slot-open" : "eq-slot"));
     card_->set_visible(!empty);
-    if (!empty) card_->set_texture_path("Assets/Images/Card/" + id);
+    if (!empty) card_->set_texture_path("Assets/Images/Battle/SacredProps/" + id);
 }
 
 // ---------------- the dialog's content ----------------
