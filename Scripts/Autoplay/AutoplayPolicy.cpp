@@ -438,7 +438,17 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
             view.reachable(btn->press_area(), t))
             return press(t);
     }
-    if (view.top_dialog() && !holding_) return any_dialog(view, rng);
+    if (view.top_dialog() && !holding_) {
+        BotAct a = any_dialog(view, rng);
+        // A room's dialogue moves on by a tap anywhere (its tap area is no
+        // button); its choices are buttons and are taken first.
+        BotTarget t;
+        if (a.kind == BotAct::Kind::Wait &&
+            view.top_dialog() == view.shown("Battle/GUI/DialogueContainer") &&
+            view.reachable("Battle/GUI/DialogueContainer/Button", t))
+            return BotAct::tap(t.point, "tap the dialogue");
+        return a;
+    }
     return fight(view, rng);
 }
 
