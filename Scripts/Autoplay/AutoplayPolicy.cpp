@@ -143,6 +143,13 @@ std::optional<BotAct> camp_progress(const BotView& view, dl::Random& rng, bool r
             return press(t);
         return BotAct::wait(10, "the repair dialog");
     }
+    // No role can go: the board or the map closes, so the camp can revive.
+    if (revivalWanted && top &&
+        (top == view.shown(dialogs + "4004") || top == view.shown(dialogs + "4003"))) {
+        const std::string id = top == view.shown(dialogs + "4004") ? "4004" : "4003";
+        if (view.reachable(dialogs + id + "/Bg/Content/CloseButton", t)) return press(t);
+        return BotAct::key_action("ui_cancel", "close " + id + " for a revival");
+    }
     if (top && top == view.shown(dialogs + "4004")) {
         if (view.reachable(dialogs + "4004/Bg/Content/MapBg/SelectBtnContainer/SelectMapBtn/"
                                      "Picture/BaseButton",
@@ -227,6 +234,14 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
         if (top && top == prep->prepare_shop_dialog())
             return prepare_shop(view, *prep->prepare_shop(), rng);
     }
+    bool runChosen = false;
+    if (auto a = camp_progress(view, rng, needRevival_, runChosen)) {
+        if (runChosen) {
+            partyTarget_ = 0;
+            confVisited_ = shopVisited_ = false;
+        }
+        return *a;
+    }
     if (top && top == view.shown(dialogs + "4003")) {
         // A task of the board, chosen by the seed.
         std::vector<BotTarget> tasks = view.buttons(view.shown(dialogs + "4003/Bg/Content"));
@@ -236,14 +251,6 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
             confVisited_ = shopVisited_ = false;
             return press(tasks[static_cast<size_t>(rng.pick_index(tasks.size()))]);
         }
-    }
-    bool runChosen = false;
-    if (auto a = camp_progress(view, rng, needRevival_, runChosen)) {
-        if (runChosen) {
-            partyTarget_ = 0;
-            confVisited_ = shopVisited_ = false;
-        }
-        return *a;
     }
     if (top) return any_dialog(view, rng);
     BotTarget t;
