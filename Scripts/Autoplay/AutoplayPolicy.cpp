@@ -434,6 +434,7 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         return BotAct::release(holdAt_, "let go of the touch");
     }
     auto* scene = dynamic_cast<Battle*>(view.shown("Battle"));
+    if (BotAct cards; scene && !holding_ && card_room(view, *scene, rng, cards)) return cards;
     if (scene && !holding_) {
         DialogConatiner* map = scene->gui().mapDialogContainer;
         if (map && view.top_dialog() == map) return map_card(view, *scene, rng);
@@ -479,6 +480,9 @@ BotAct AutoplayPolicy::map_card(const BotView& view, Battle& scene, dl::Random& 
     if (std::find(open.begin(), open.end(), chosenCard_) == open.end())
         chosenCard_ = open[static_cast<size_t>(rng.pick_index(open.size()))];
     MapItem* card = map->card(chosenCard_);
+    // A card room given up on is skipped by its card's close button.
+    if (card->isActive() && card->map_id() == skipRoom_ && view.reachable(card->close_button(), t))
+        return press(t);
     if (card->isActive() && view.reachable(card->open_button(), t)) return press(t);
     if (!card->isActive() && view.reachable(card->card_button(), t)) return press(t);
     return BotAct::wait(10, "the map's cards settle");
