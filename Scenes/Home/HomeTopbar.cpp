@@ -4,12 +4,14 @@
 
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
+#include "engine/animation/animation.h"
 #include "engine/core/log.h"
 
 namespace {
 constexpr const char* ORIGIN = "[HomeTopbar] ";
 // Where each counter stands on the bar: icon, then its number.
 constexpr double SLOT_WIDTH = 56;
+constexpr double TO_BIG_SECONDS = 0.3;
 } // namespace
 
 HomeTopbar::HomeTopbar() : dl::Control("Topbar") {
@@ -32,6 +34,14 @@ HomeTopbar::HomeTopbar() : dl::Control("Topbar") {
         l->set_position({x + 18, 1});
         l->set_size({SLOT_WIDTH - 20, 12});
         l->set_mouse_filter(dl::MouseFilter::Ignore);
+        l->set_pivot_offset({0, 6});
+        // A reward flown in swells the number for a moment.
+        auto toBig = std::make_shared<dl::Animation>("toBig", TO_BIG_SECONDS);
+        toBig->value_track(".", "scale")
+            .key(0, dl::Vec2{1, 1}, dl::Trans::Cubic, dl::Ease::Out)
+            .key(TO_BIG_SECONDS / 3, dl::Vec2{1.3, 1.3}, dl::Trans::Cubic, dl::Ease::In)
+            .key(TO_BIG_SECONDS, dl::Vec2{1, 1});
+        l->make_child<dl::AnimationPlayer>("AnimationPlayer")->add_animation(toBig);
         labels_[i] = l;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "Components/Bag/Bag.h"
@@ -20,10 +21,12 @@
 #include "Scenes/Home/Dialog/CardDetail.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scenes/Home/Dialog/PrepareShopDialog.h"
+#include "Scenes/Home/Dialog/RepairDialog.h"
 #include "Scenes/Home/Dialog/SkillConfigDialog.h"
 #include "Scenes/Home/Dialog/SkillItem.h"
 #include "Scenes/Home/Dialog/Workshop.h"
 #include "Scenes/Home/HomeGround.h"
+#include "Scenes/Home/HomeBottombar.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scripts/Autoplay/BotView.h"
 #include "Scripts/Global/DataManager.h"
@@ -107,6 +110,83 @@ BotAct press(const BotTarget& t) {
 
 const char* const kSlots = "MainMenu/Dialog/PlayGameDialog/Bg/Content/ArchivedFileContainer/";
 
+// Whether the top bar's live counts pay every cost of a building's repair.
+bool repair_affordable(const std::string& id) {
+    const HomeLiveCounts* counts = services().home_counts;
+    const dl::Record& cost =
+        dl::rec_get(dl::rec_get(table("HOME_BOTTOM_DIST_DATA"), id), "upLevel");
+    if (!counts || !cost.is_object()) return false;
+    for (const auto& [key, amount] : cost.items())
+        if (counts->get_prop_num(key) < dl::rec_int(amount, 0)) return false;
+    return true;
+}
+
+// The camp's repairs, notices and carriage map. A repairable building the
+// counts pay for is repaired (OK in its dialog, Cancel when it is greyed);
+// a notice or a repair clip is waited out; with the carriage open and a
+// route to run, the carriage map is chosen instead of the task board when
+// the board is empty and else every other time by the seed, and its route
+// button prepares the run (`runChosen`). An empty board is closed. Nothing
+// (the caller goes on) where none of these applies, and no new errand while
+// a revival is wanted.
+std::optional<BotAct> camp_progress(const BotView& view, dl::Random& rng, bool revivalWanted,
+                                    bool& runChosen) {
+    const std::string dialogs = "Home/GUI/Dialog/BottomBarDialogContainer/";
+    dl::CanvasItem* top = view.top_dialog();
+    BotTarget t;
+    if (top && top == view.shown(dialogs + "GetRewardSuccessDialog"))
+        return BotAct::wait(30, "a reward notice");
+    if (top && top == view.shown("Home/GUI/Dialog/RepairDialog")) {
+        auto* content = dynamic_cast<RepairDialogContent*>(
+            view.shown("Home/GUI/Dialog/RepairDialog/Bg/Content"));
+        if (!content) return std::nullopt;
+        if (!content->ok_button()->disabled() && view.reachable(content->ok_button(), t))
+            return press(t);
+        if (view.reachable("Home/GUI/Dialog/RepairDialog/Bg/Content/CancelButton", t))
+            return press(t);
+        return BotAct::wait(10, "the repair dialog");
+    }
+    // No role can go: the board or the map closes, so the camp can revive.
+    if (revivalWanted && top &&
+        (top == view.shown(dialogs + "4004") || top == view.shown(dialogs + "4003"))) {
+        const std::string id = top == view.shown(dialogs + "4004") ? "4004" : "4003";
+        if (view.reachable(dialogs + id + "/Bg/Content/CloseButton", t)) return press(t);
+        return BotAct::key_action("ui_cancel", "close " + id + " for a revival");
+    }
+    if (top && top == view.shown(dialogs + "4004")) {
+        if (view.reachable(dialogs + "4004/Bg/Content/MapBg/SelectBtnContainer/SelectMapBtn/"
+                                     "Picture/BaseButton",
+                           t)) {
+            runChosen = true;
+            return press(t);
+        }
+        return std::nullopt;
+    }
+    const DataManager* dm = services().data;
+    if (!dm) return std::nullopt;
+    const dl::Record& tasks = dl::rec_get(dm->game_data, "task");
+    const bool boardEmpty = !tasks.is_array() || tasks.empty();
+    if (top && top == view.shown(dialogs + "4003") && boardEmpty) {
+        if (view.reachable(dialogs + "4003/Bg/Content/CloseButton", t)) return press(t);
+        return BotAct::key_action("ui_cancel", "close the empty board");
+    }
+    if (top || revivalWanted) return std::nullopt;
+    auto* bar = dynamic_cast<Bottombar*>(view.shown("Home/GUI/Bottombar"));
+    if (!bar) return std::nullopt;
+    for (BottombarItem* item : bar->items()) {
+        if (item->isRepairing) return BotAct::wait(20, "a repair");
+        if (item->bottomItemState == 0 && repair_affordable(item->bottomItemId) &&
+            view.reachable(item->button(), t))
+            return press(t);
+    }
+    const dl::Record& routes = dl::rec_get(dm->game_data, "4004");
+    BottombarItem* carriage = bar->item("4004");
+    if (carriage && carriage->bottomItemState == 1 && routes.is_array() && !routes.empty() &&
+        (boardEmpty || rng.next_u64() % 2 == 0) && view.reachable(carriage->button(), t))
+        return press(t);
+    return std::nullopt;
+}
+
 } // namespace
 
 BotAct AutoplayPolicy::decide(const BotView& view, dl::Random& rng, BotRunEvents& events) {
@@ -179,6 +259,14 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
         if (top && top == view.shown("Home/GUI/Dialog/ReviveDialog") &&
             view.reachable("Home/GUI/Dialog/ReviveDialog/Bg/Content/OkBtn", t))
             return press(t);
+    }
+    bool runChosen = false;
+    if (auto a = camp_progress(view, rng, needRevival_, runChosen)) {
+        if (runChosen) {
+            partyTarget_ = 0;
+            confVisited_ = shopVisited_ = slotTried_ = false;
+        }
+        return *a;
     }
     if (top && top == view.shown(dialogs + "4003")) {
         // A task of the board, chosen by the seed.

@@ -625,6 +625,17 @@ TEST_F(Camp, TheRewardListIsClearedAtOnceAndFliesAfterHalfASecond) {
     EXPECT_TRUE(tutorials.asked.empty()) << "before 1.2 s";
     s.seconds(0.1);
     EXPECT_EQ(tutorials.asked, std::vector<std::string>{"homeGetMapItemDialog"});
+    // Each arrival swells its target.
+    s.seconds(3);
+    EXPECT_EQ(flying(), 0);
+    auto* coinClips =
+        home->topbar()->label("coin")->get_node_as<dl::AnimationPlayer>("AnimationPlayer");
+    ASSERT_NE(coinClips, nullptr);
+    EXPECT_EQ(coinClips->assigned_animation(), "toBig");
+    for (const char* id : {"4004", "4006"})
+        EXPECT_EQ(home->bottombar()->item(id)->animation_player()->assigned_animation(), "toBig")
+            << id;
+    EXPECT_EQ(home->bottombar()->item("4001")->animation_player()->assigned_animation(), "");
 }
 
 // ---------------- birds ----------------
