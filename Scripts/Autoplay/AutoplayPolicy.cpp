@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "Components/Common/BaseButton.h"
@@ -18,6 +19,7 @@
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scenes/Home/HomeRoles.h"
+#include "Scripts/Autoplay/AutoplayRoomDialogs.h"
 #include "Scripts/Autoplay/BotView.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Layers.h"
@@ -100,6 +102,10 @@ BotAct press(const BotTarget& t) {
 const char* const kSlots = "MainMenu/Dialog/PlayGameDialog/Bg/Content/ArchivedFileContainer/";
 
 } // namespace
+
+AutoplayPolicy::AutoplayPolicy(bool useTestRecord)
+    : useTestRecord_(useTestRecord), rooms_(std::make_shared<RoomDialogBot>()) {}
+AutoplayPolicy::~AutoplayPolicy() = default;
 
 BotAct AutoplayPolicy::decide(const BotView& view, dl::Random& rng, BotRunEvents& events) {
     // A screen change behind its cover takes no input.
@@ -236,6 +242,8 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         return BotAct::release(holdAt_, "let go of the touch");
     }
     auto* scene = dynamic_cast<Battle*>(view.shown("Battle"));
+    if (scene && !holding_)
+        if (std::optional<BotAct> a = rooms_->act(view, *scene, rng)) return *a;
     if (scene && !holding_) {
         DialogConatiner* map = scene->gui().mapDialogContainer;
         if (map && view.top_dialog() == map) return map_card(view, *scene, rng);

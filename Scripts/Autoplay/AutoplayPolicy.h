@@ -5,6 +5,7 @@
 // source, so a seed gives the same runs.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/math.h"
@@ -15,6 +16,7 @@ class Random;
 class Battle;
 class BotView;
 class PrepareEquipmentDialogContent;
+struct RoomDialogBot;
 
 struct BotAct {
     // Hold: a press kept down for `frames` frames (a skill held, its slots
@@ -49,7 +51,8 @@ class AutoplayPolicy {
 public:
     // `useTestRecord`: play the test record's slot (index 3) instead of a
     // new game in the first slot.
-    explicit AutoplayPolicy(bool useTestRecord) : useTestRecord_(useTestRecord) {}
+    explicit AutoplayPolicy(bool useTestRecord);
+    ~AutoplayPolicy();
 
     BotAct decide(const BotView& view, dl::Random& rng, BotRunEvents& events);
 
@@ -73,4 +76,5 @@ private:
     int chosenCard_ = 0;      // the map card chosen at this opening (1..3)
     int pageFlips_ = 0;       // role pages turned looking for a role that can go
     bool needRevival_ = false;
+    std::shared_ptr<RoomDialogBot> rooms_; // events, shops and the bag
 };

@@ -269,7 +269,8 @@ void BusinessDialog::render_cards() {
     const Record& list = business["sacred"];
     if (!list.is_array()) return;
     for (size_t i = 0; i < list.size() && i < static_cast<size_t>(CARD_COUNT); ++i) {
-        auto* card = cardContainer_->add(std::make_unique<ShopCardFace>("CardItem"));
+        auto* card =
+            cardContainer_->add(std::make_unique<ShopCardFace>("CardItem" + std::to_string(i + 1)));
         card->set_position(CARD_AT[i]);
         card->int_sacred_card(list[i]);
         cards_.push_back(card);
@@ -288,6 +289,7 @@ void BusinessDialog::render_props() {
     if (!list.is_array()) return;
     for (size_t i = 0; i < list.size() && i < static_cast<size_t>(PROP_COUNT); ++i) {
         auto* p = propsContainer_->add(std::make_unique<ShopPropItem>(static_cast<int>(i)));
+        p->set_name("PropItem" + std::to_string(i + 1));
         p->set_position(PROP_AT[i]);
         p->render_shop_prop_item(list[i], static_cast<int>(i));
         p->prop_item_btn_press_down.connect(this, &BusinessDialog::_on_prop_item_press_down);
@@ -331,7 +333,7 @@ void BusinessDialog::_on_BusinessDialog_dialog_before_open() {
     }
     propsContainer_->set_visible(shop_building_open());
     curtain_->set_visible(shop_building_open());
-    play_sound("OpenSd");
+    if (AudioManager* audio = services().audio) audio->play_once_effect("OpenSd");
 }
 
 void BusinessDialog::_on_BusinessDialog_dialog_after_open() {
