@@ -1,6 +1,7 @@
 #include "Scenes/Battle/Dialog/BusinessDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Components/Bag/Bag.h"
 #include "Components/Bag/BagPropDescItem.h"
@@ -49,7 +50,7 @@ constexpr double FLOW_TIME = 1.8;
 
 dl::TextureRef curtain_frame(double covered, const std::string& name) {
     dl::Image img(CURTAIN_W, CURTAIN_H, 0);
-    const int h = static_cast<int>(CURTAIN_H * covered + 0.5);
+    const int h = static_cast<int>(std::lround(CURTAIN_H * covered));
     if (h > 0) {
         img.fill_rect(0, 0, CURTAIN_W, h, 0xff7a2f35);
         for (int x = 3; x < CURTAIN_W; x += 6)
