@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "Components/Bag/Bag.h"
 #include "Components/Common/BaseButton.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleSelectList.h"
@@ -18,10 +19,14 @@
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
+#include "Scenes/Home/Dialog/PrepareShopDialog.h"
+#include "Scenes/Home/Dialog/SkillConfigDialog.h"
+#include "Scenes/Home/Dialog/SkillItem.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scripts/Autoplay/AutoplayRoomDialogs.h"
 #include "Scripts/Autoplay/BotView.h"
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/HomeLiveCounts.h"
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
@@ -146,16 +151,22 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
     endCounted_ = false;
     dl::CanvasItem* top = view.top_dialog();
     const std::string dialogs = "Home/GUI/Dialog/BottomBarDialogContainer/";
-    if (top && top == view.shown(dialogs + "PrepareEquipmentDialog"))
-        if (auto* prep = dynamic_cast<PrepareEquipmentDialogContent*>(
-                view.shown(dialogs + "PrepareEquipmentDialog/Bg/Content")))
+    if (auto* prep = dynamic_cast<PrepareEquipmentDialogContent*>(
+            view.shown(dialogs + "PrepareEquipmentDialog/Bg/Content"))) {
+        if (top && top == view.shown(dialogs + "PrepareEquipmentDialog"))
             return preparation(view, *prep, rng);
+        if (top && top == prep->skill_config_dialog())
+            return skill_config(view, *prep->skill_config(), rng);
+        if (top && top == prep->prepare_shop_dialog())
+            return prepare_shop(view, *prep->prepare_shop(), rng);
+    }
     if (top && top == view.shown(dialogs + "4003")) {
         // A task of the board, chosen by the seed.
         std::vector<BotTarget> tasks = view.buttons(view.shown(dialogs + "4003/Bg/Content"));
         std::erase_if(tasks, [](const BotTarget& t) { return t.node->name() != "OkButton"; });
         if (!tasks.empty()) {
             partyTarget_ = 0;
+            confVisited_ = shopVisited_ = false;
             return press(tasks[static_cast<size_t>(rng.pick_index(tasks.size()))]);
         }
     }
@@ -207,6 +218,10 @@ BotAct AutoplayPolicy::preparation(const BotView& view, PrepareEquipmentDialogCo
         if (prep.activeRoleIdx() == wantIdx && view.reachable(prep.up_button(), t)) return press(t);
         return BotAct::wait(5, "the role list settles");
     }
+    if (party > 0) {
+        BotAct extra = preparation_extras(view, prep, rng);
+        if (extra.kind != BotAct::Kind::Wait) return extra;
+    }
     if (party > 0 && view.reachable(prep.go_button(), t)) return press(t);
     // Nobody can join on this page: the next page, once round all pages;
     // then the camp, where a resting role can be revived.
@@ -219,6 +234,101 @@ BotAct AutoplayPolicy::preparation(const BotView& view, PrepareEquipmentDialogCo
     needRevival_ = true;
     if (view.reachable(prep.get_node_as<dl::CanvasItem>("CloseButton"), t)) return press(t);
     return BotAct::wait(30, "no role can go");
+}
+
+BotAct AutoplayPolicy::preparation_extras(const BotView& view, PrepareEquipmentDialogContent& prep,
+                                          dl::Random& rng) {
+    BotTarget t;
+    // Each at most once per preparation, chosen by the seed.
+    if (!confVisited_) {
+        confVisited_ = true;
+        if ((rng.unit() < 0.5) && !prep.conf_button()->disabled() &&
+            view.reachable(prep.conf_button(), t)) {
+            confSteps_ = 0;
+            return press(t);
+        }
+    }
+    if (!shopVisited_) {
+        shopVisited_ = true;
+        if ((rng.unit() < 0.6) && !prep.shop_button()->disabled() &&
+            view.reachable(prep.shop_button(), t)) {
+            shopMoves_ = 0;
+            return press(t);
+        }
+    }
+    return BotAct::wait(1, "nothing more to prepare");
+}
+
+BotAct AutoplayPolicy::skill_config(const BotView& view, SkillConfigDialogContent& conf,
+                                    dl::Random& rng) {
+    // Presses wait until the dialog has opened.
+    if (conf.dialog() && conf.dialog()->DisableMask()->visible())
+        return BotAct::wait(5, "the skill configuration opens");
+    // Release one of the two skills, take another unlocked one, Save.
+    std::vector<SkillItem*> taken, free;
+    for (SkillItem* item : conf.items()) {
+        if (item->level() == "0") continue;
+        (item->take() ? taken : free).push_back(item);
+    }
+    BotTarget t;
+    if (taken.size() == 2 && confSteps_ == 0 && !free.empty()) {
+        ++confSteps_;
+        if (view.reachable(taken[static_cast<size_t>(rng.pick_index(taken.size()))]->button(), t))
+            return press(t);
+    }
+    if (taken.size() < 2 && !free.empty() && confSteps_ < 4) {
+        ++confSteps_;
+        if (view.reachable(free[static_cast<size_t>(rng.pick_index(free.size()))]->button(), t))
+            return press(t);
+    }
+    if (!conf.save_button()->disabled() && view.reachable(conf.save_button(), t)) return press(t);
+    if (view.reachable(conf.get_node_as<dl::CanvasItem>("CloseButton"), t)) return press(t);
+    return BotAct::wait(10, "the skill configuration settles");
+}
+
+BotAct AutoplayPolicy::prepare_shop(const BotView& view, PrepareShopDialogContent& shop,
+                                    dl::Random& rng) {
+    if (shop.dialog() && shop.dialog()->DisableMask()->visible())
+        return BotAct::wait(5, "the shop opens");
+    BotTarget t;
+    const HomeLiveCounts* counts = services().home_counts;
+    if (shopMoves_ < 2 && counts) {
+        ++shopMoves_;
+        std::vector<int> wares, bagFree, bagProps, shelfFree;
+        for (int i = 0; i < PrepareShopDialogContent::SHOP_CELLS; ++i) {
+            const prepare_shop::PropItem* cell = shop.shop_cell(i);
+            if (cell->is_locked()) continue;
+            if (cell->selfBattlePropId == "-1") {
+                shelfFree.push_back(i);
+                continue;
+            }
+            const auto [type, price] = PrepareShopDialogContent::price_of(cell->selfBattlePropId);
+            if (price >= 0 && counts->get_prop_num(type) >= price) wares.push_back(i);
+        }
+        for (int i = 0; i < Bag::CELL_COUNT; ++i) {
+            const BagItem* cell = shop.bag()->get_bag_item_node(i);
+            if (cell->is_locked()) continue;
+            (cell->sacredPropId == "-1" ? bagFree : bagProps).push_back(i);
+        }
+        auto pick = [&rng](const std::vector<int>& v) {
+            return v[static_cast<size_t>(rng.pick_index(v.size()))];
+        };
+        const bool sell = !bagProps.empty() && !shelfFree.empty() && (rng.unit() < 0.3);
+        if (sell) {
+            dl::Control* from = shop.bag()->get_bag_item_node(pick(bagProps));
+            dl::Control* to = shop.shop_cell(pick(shelfFree));
+            return BotAct::drag(from->canvas_rect().center(), to->canvas_rect().center(), 12,
+                                "sell a prop back");
+        }
+        if (!wares.empty() && !bagFree.empty()) {
+            dl::Control* from = shop.shop_cell(pick(wares));
+            dl::Control* to = shop.bag()->get_bag_item_node(pick(bagFree));
+            return BotAct::drag(from->canvas_rect().center(), to->canvas_rect().center(), 12,
+                                "buy a prop");
+        }
+    }
+    if (view.reachable(shop.get_node_as<dl::CanvasItem>("CloseButton"), t)) return press(t);
+    return BotAct::wait(10, "the shop settles");
 }
 
 BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents& events) {

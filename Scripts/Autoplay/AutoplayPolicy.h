@@ -16,6 +16,8 @@ class Random;
 class Battle;
 class BotView;
 class PrepareEquipmentDialogContent;
+class PrepareShopDialogContent;
+class SkillConfigDialogContent;
 struct RoomDialogBot;
 
 struct BotAct {
@@ -61,6 +63,11 @@ private:
     BotAct camp(const BotView& view, dl::Random& rng, BotRunEvents& events);
     BotAct battle(const BotView& view, dl::Random& rng, BotRunEvents& events);
     BotAct preparation(const BotView& view, PrepareEquipmentDialogContent& prep, dl::Random& rng);
+    // The preparation's skill configuration and shop, once per preparation.
+    BotAct preparation_extras(const BotView& view, PrepareEquipmentDialogContent& prep,
+                              dl::Random& rng);
+    BotAct skill_config(const BotView& view, SkillConfigDialogContent& conf, dl::Random& rng);
+    BotAct prepare_shop(const BotView& view, PrepareShopDialogContent& shop, dl::Random& rng);
     BotAct any_dialog(const BotView& view, dl::Random& rng);
     BotAct fight(const BotView& view, dl::Random& rng);
     bool fight_holds(const BotView& view) const;
@@ -76,5 +83,9 @@ private:
     int chosenCard_ = 0;      // the map card chosen at this opening (1..3)
     int pageFlips_ = 0;       // role pages turned looking for a role that can go
     bool needRevival_ = false;
+    bool confVisited_ = false; // the skill configuration was opened at this preparation
+    bool shopVisited_ = false; // the shop likewise
+    int confSteps_ = 0;        // presses made in the skill configuration
+    int shopMoves_ = 0;        // drags made in the shop
     std::shared_ptr<RoomDialogBot> rooms_; // events, shops and the bag
 };

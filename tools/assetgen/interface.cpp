@@ -490,6 +490,48 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
             return c;
         });
     }
+    // The camp's skill items: a border per used type, brighter when taken,
+    // the choosable light and the lock.
+    for (const char* type : {"normal", "click", "select", "passive"}) {
+        const std::string t = type;
+        const Argb rim = t == "click"     ? hex(0x6AB0F0)
+                         : t == "select"  ? hex(0xF0A050)
+                         : t == "passive" ? hex(0xB080E0)
+                                          : hex(0xA0A0A8);
+        cat.image("Assets/Images/GUI/Skill/skill-border-" + t, [rim] {
+            Canvas c(16, 16);
+            c.frame(0, 0, 16, 16, INK);
+            c.frame(1, 1, 14, 14, shade(rim, 0.6));
+            return c;
+        });
+        cat.image("Assets/Images/GUI/Skill/skill-border-" + t + "-active", [rim] {
+            Canvas c(16, 16);
+            c.frame(0, 0, 16, 16, INK);
+            c.frame(1, 1, 14, 14, rim);
+            c.set(1, 1, hex(0xFFFFFF));
+            return c;
+        });
+    }
+    for (const char* type : {"attack", "skill", "move"})
+        cat.image(std::string("Assets/Images/GUI/Skill/skill-border-") + type + "-active", [] {
+            Canvas c(16, 16);
+            c.frame(0, 0, 16, 16, INK);
+            c.frame(1, 1, 14, 14, FRAME_LIGHT);
+            return c;
+        });
+    cat.image("Assets/Images/GUI/Skill/skill-light", [] {
+        Canvas c(16, 16);
+        c.frame(0, 0, 16, 16, hex(0xFFE080));
+        c.frame(1, 1, 14, 14, hex(0xFFE080, 120));
+        return c;
+    });
+    cat.image("Assets/Images/GUI/Skill/skill-lock", [] {
+        Canvas c(16, 16);
+        c.fill_rect(4, 7, 8, 7, hex(0x9A9AA2));
+        c.frame(5, 2, 6, 6, hex(0x9A9AA2));
+        c.outline(INK);
+        return c;
+    });
     cat.image("Assets/Images/GUI/desc-item/skill-desc-pos-1",
               [] { return panel(24, 24, FILL_LIGHT, FRAME_LIGHT); });
     cat.image("Assets/Images/GUI/desc-item/skill-desc-pos-2",
@@ -557,6 +599,28 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
         Canvas c(48, 32);
         c.frame(0, 0, 48, 32, FRAME_LIGHT);
         c.frame(1, 1, 46, 30, hex(0xFFE080, 160));
+        return c;
+    });
+    // The preparation shop: the unlit shelf border, the shopkeeper and his
+    // speech bubble.
+    cat.image("Assets/Images/Home/GUI/PrepareEquipmentDialog/battle-shop-border-1", [] {
+        Canvas c(48, 32);
+        c.frame(0, 0, 48, 32, FRAME_DARK);
+        return c;
+    });
+    cat.image("Assets/Images/Home/GUI/PrepareEquipmentDialog/man-pop-bubble",
+              [] { return panel(84, 30, hex(0xF4ECD8, 240), FRAME_DARK); });
+    cat.image("Assets/Images/Home/GUI/PrepareEquipmentDialog/man-pop", [] {
+        Canvas c(32, 48);
+        c.ellipse(9, 4, 14, 14, hex(0xE8C8A0));  // head
+        c.fill_rect(8, 2, 16, 5, hex(0x6A3A2A)); // hair
+        c.set(13, 11, INK);
+        c.set(18, 11, INK);
+        c.fill_rect(6, 18, 20, 22, hex(0x3A6A8A));  // coat
+        c.fill_rect(10, 20, 12, 18, hex(0xE8E0D0)); // apron
+        c.fill_rect(8, 40, 6, 8, hex(0x4A3A2A));    // legs
+        c.fill_rect(18, 40, 6, 8, hex(0x4A3A2A));
+        c.outline(INK);
         return c;
     });
     // Medals.

@@ -1,6 +1,7 @@
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "Components/Card/SkillDescItem.h"
 #include "Components/Common/BaseButton.h"
@@ -12,6 +13,8 @@
 #include "Components/Role/RoleResistanceLabels.h"
 #include "Components/Role/RoleSelectList.h"
 #include "Scenes/Battle/Battle.h"
+#include "Scenes/Home/Dialog/PrepareShopDialog.h"
+#include "Scenes/Home/Dialog/SkillConfigDialog.h"
 #include "Scenes/Home/Dialog/SkillItem.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scripts/Global/AudioManager.h"
@@ -72,6 +75,12 @@ bool building_open(const char* id) {
 
 dl::Color hex(int rgb) {
     return dl::Color::from8((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+}
+
+void pass_presses_through(dl::Node* node) {
+    if (auto* c = dynamic_cast<dl::Control*>(node)) c->set_mouse_filter(dl::MouseFilter::Ignore);
+    for (const auto& child : node->children())
+        pass_presses_through(child.get());
 }
 
 dl::HBoxContainer* box(dl::Node* parent, const char* name, dl::Vec2 at) {
@@ -246,11 +255,20 @@ PrepareEquipmentDialogContent::PrepareEquipmentDialogContent() : dl::Control("Co
     // The overlay layer of this dialog: skill configuration, preparation
     // shop and the skill description card.
     overlay_ = make_child<dl::CanvasLayer>("DialogCanvasLayer", LAYER_DIALOGS + 1);
-    skillConfig_ = build::dialog(overlay_, "SkillConfigDialog", {{64, 31}, {160, 100}});
-    prepareShop_ = build::dialog(overlay_, "PrepareShopDialog", {{24, 16}, {240, 130}});
+    skillConfig_ = overlay_->make_child<DialogConatiner>("SkillConfigDialog");
+    skillConfigContent_ = skillConfig_->set_content(std::make_unique<SkillConfigDialogContent>());
+    menu_parts::dialog_panel(skillConfig_, {{64, 31}, {160, 100}});
+    skillConfigContent_->attach(skillConfig_, this);
+    prepareShop_ = overlay_->make_child<DialogConatiner>("PrepareShopDialog");
+    shopContent_ = prepareShop_->set_content(std::make_unique<PrepareShopDialogContent>());
+    menu_parts::dialog_panel(prepareShop_, {{24, 16}, {240, 130}});
+    shopContent_->attach(prepareShop_, overlay_);
     skillDesc_ = overlay_->make_child<SkillDescItem>();
     skillDesc_->set_position({80, 40});
     skillDesc_->hide();
+    // The card only shows; it fades out in place after a release and must
+    // not take the presses meant for what lies below it.
+    pass_presses_through(skillDesc_);
 }
 
 void PrepareEquipmentDialogContent::attach(DialogConatiner* dialog) {
@@ -534,11 +552,12 @@ void PrepareEquipmentDialogContent::handle_GoButton_pressed() {
 
 // ---------------- seams ----------------
 
-// The skill configuration opens here once it is built.
-void PrepareEquipmentDialogContent::open_skill_config() {}
+void PrepareEquipmentDialogContent::open_skill_config() {
+    skillConfigContent_->open_skill_config_dialog();
+}
 
-// The preparation shop opens here once it is built.
 void PrepareEquipmentDialogContent::open_prepare_shop() {
+    shopContent_->open_prepare_shop_dialog(shop_->global_position() + shop_->size() * 0.5);
     play("OpenSd", false);
 }
 

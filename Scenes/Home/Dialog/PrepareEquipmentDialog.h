@@ -19,10 +19,11 @@
 // no scene or the builder refuses the run ("ToastInfo_runBuildFail"); the
 // camp stays.
 //
-// Named seams for later camp features (each does nothing yet): the skill
-// configuration (`open_skill_config`, dialog `DialogCanvasLayer/SkillConfigDialog`),
-// the preparation shop (`open_prepare_shop`, `DialogCanvasLayer/PrepareShopDialog`)
-// and a card slot's card list (`open_sacred_make_dialog`).
+// The overlay layer `DialogCanvasLayer` holds the skill configuration
+// (`open_skill_config`, dialog `SkillConfigDialog`), the preparation shop
+// (`open_prepare_shop`, dialog `PrepareShopDialog`) and the skill
+// description card. A card slot's card list (`open_sacred_make_dialog`) is a
+// named seam that does nothing yet.
 
 #include <array>
 #include <cstdint>
@@ -37,9 +38,11 @@
 class BaseButton;
 class DialogConatiner;
 class HomeRoleContainer;
+class PrepareShopDialogContent;
 class RoleMedal;
 class RoleResistanceLabels;
 class RoleSelectList;
+class SkillConfigDialogContent;
 class SkillDescItem;
 namespace dl {
 class CanvasLayer;
@@ -119,9 +122,11 @@ public:
     void handle_UpButton_pressed();
     void handle_GoButton_pressed();
 
-    // Seams of later camp features.
+    // The skill configuration ("center") and the preparation shop
+    // ("default" from the shop button's centre, with "OpenSd").
     void open_skill_config();
     void open_prepare_shop();
+    // A card slot's card list: a seam of the card detail.
     void open_sacred_make_dialog(int64_t pid, int eqIdx);
 
     // ---- parts ----
@@ -144,6 +149,9 @@ public:
     SkillDescItem* skill_desc() const { return skillDesc_; }
     DialogConatiner* skill_config_dialog() const { return skillConfig_; }
     DialogConatiner* prepare_shop_dialog() const { return prepareShop_; }
+    SkillConfigDialogContent* skill_config() const { return skillConfigContent_; }
+    PrepareShopDialogContent* prepare_shop() const { return shopContent_; }
+    dl::CanvasLayer* overlay() const { return overlay_; }
     DialogConatiner* dialog() const { return dialog_; }
 
 private:
@@ -178,5 +186,7 @@ private:
     dl::CanvasLayer* overlay_;
     DialogConatiner* skillConfig_;
     DialogConatiner* prepareShop_;
+    SkillConfigDialogContent* skillConfigContent_;
+    PrepareShopDialogContent* shopContent_;
     SkillDescItem* skillDesc_;
 };

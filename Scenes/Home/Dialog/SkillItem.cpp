@@ -4,6 +4,7 @@
 #include "Components/Common/BaseButton.h"
 #include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/ToastQueue.h"
+#include "Scripts/Method/RoleSkillMth.h"
 
 namespace {
 
@@ -35,6 +36,18 @@ SkillItem::SkillItem(std::string name) : dl::Control(std::move(name)) {
     lock_->set_texture_path(std::string(FOLDER) + "skill-lock");
     lock_->set_mouse_filter(dl::MouseFilter::Ignore);
     lock_->hide();
+    light_ = make_child<dl::TextureRect>("Light");
+    light_->set_expand(true);
+    light_->set_size({SIZE, SIZE});
+    light_->set_texture_path(std::string(FOLDER) + "skill-light");
+    light_->set_mouse_filter(dl::MouseFilter::Ignore);
+    light_->hide();
+    add_property(
+        "take", [this] { return dl::Value(take_); },
+        [this](const dl::Value& v) {
+            bool on = false;
+            if (dl::value_get(v, on)) set_take(on);
+        });
     button_ = make_child<BaseButton>("BaseButton");
     button_->set_size({SIZE, SIZE});
     clear_looks(button_);
@@ -64,8 +77,15 @@ void SkillItem::set_take(bool take) {
     icon_->set_modulate({1, 1, 1, take ? 1.0 : 170.0 / 255.0});
 }
 
+void SkillItem::refresh_hight_light_state(int takeSkillNum) {
+    if (RoleSkillMth().get_skill_type(skillId_) != "skill") return;
+    lit_ = takeSkillNum < 2 && !take_;
+    light_->set_visible(lit_);
+}
+
 void SkillItem::on_down() {
     if (level_ == "0" || !desc_) return;
+    desc_->show();
     desc_->open_skill_desc(skillId_, level_, skillUsedType_);
 }
 

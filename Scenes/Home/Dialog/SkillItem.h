@@ -12,6 +12,11 @@
 // `skillUsedType` picks the border and must be set before `take`, which
 // draws it: "skill-border-<type>-active" in full colour when taken,
 // "skill-border-<type>" with the icon at 170/255 when not.
+//
+// In choice mode an item of kind "skill" is lit as choosable (`lit()`, the
+// light frame "skill-light" over the border) while fewer than two items of
+// its dialog are taken and it is not one of them. The item reports `take`
+// as its property "take", which the count of taken items reads.
 
 #include <cstdint>
 #include <functional>
@@ -45,6 +50,11 @@ public:
     bool take() const { return take_; }
     void set_take(bool take);
 
+    // Lights the item as choosable when it is of kind "skill", fewer than
+    // two are taken and it is not taken; unlit otherwise.
+    void refresh_hight_light_state(int takeSkillNum);
+    bool lit() const { return lit_; }
+
     // The description card shown while an unlocked item is held.
     void set_desc_card(SkillDescItem* card) { desc_ = card; }
     // Choice mode: asked to flip `take` (the skill configuration decides).
@@ -56,6 +66,7 @@ public:
     dl::TextureRect* icon() const { return icon_; }
     dl::TextureRect* border() const { return border_; }
     dl::TextureRect* lock_mark() const { return lock_; }
+    dl::TextureRect* light() const { return light_; }
 
 private:
     void on_down();
@@ -66,9 +77,11 @@ private:
     std::string skillUsedType_ = "normal";
     std::string level_ = "1";
     bool take_ = false;
+    bool lit_ = false;
     SkillDescItem* desc_ = nullptr;
     dl::TextureRect* border_;
     dl::TextureRect* icon_;
     dl::TextureRect* lock_;
+    dl::TextureRect* light_;
     BaseButton* button_;
 };
