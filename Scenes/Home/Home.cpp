@@ -3,10 +3,16 @@
 #include "Components/Common/Ground.h"
 #include "Components/Common/MenuParts.h"
 #include "Components/Common/SceneTiltle.h"
+#include "Components/Common/WidgetSupport.h"
 #include "Components/Dialog/DialogConatiner.h"
+#include "Scenes/Home/Dialog/CampDialogue.h"
+#include "Scenes/Home/Dialog/CardDetail.h"
+#include "Scenes/Home/Dialog/Hostel.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scenes/Home/Dialog/TaskBoard.h"
+#include "Scenes/Home/Dialog/Workshop.h"
 #include "Scenes/Home/HomeBottombar.h"
+#include "Scenes/Home/HomeGround.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scenes/Home/HomeTopbar.h"
 #include "Scenes/Home/HomeView.h"
@@ -98,34 +104,8 @@ void Home::build_world() {
     view_ = make_child<HomeView>();
     view_->set_rect({{CAMP_LEFT, -VIEW_H}, {CAMP_WIDTH, VIEW_H * 3}});
 
-    auto* ground = make_child<dl::Node2D>("HomeGroundContainer");
-    // The camp's buildings stand behind the ground props (placeholder
-    // pictures until their own art).
-    auto* buildings = ground->make_child<dl::Node2D>("Buildings");
-    const struct {
-        const char* name;
-        double x;
-        double w;
-        double h;
-    } houses[] = {{"Hostel", -110, 44, 40},
-                  {"Workshop", -40, 36, 34},
-                  {"TaskBoard", 100, 22, 24},
-                  {"Carriage", 150, 44, 30},
-                  {"Shop", 220, 36, 34}};
-    for (const auto& h : houses) {
-        auto* s = buildings->make_child<dl::Sprite>(h.name);
-        s->set_centered(false);
-        s->set_region_enabled(true);
-        s->set_region_rect({{0, 0}, {h.w, h.h}});
-        s->set_offset({h.x, 125 - h.h});
-        s->set_texture_path(std::string("Assets/Images/Home/building-") + h.name);
-    }
-    auto* fire = buildings->make_child<dl::Sprite>("Bonfire");
-    fire->set_texture_path("Assets/Images/Home/bonfire");
-    fire->set_centered(false);
-    fire->set_region_enabled(true);
-    fire->set_region_rect({{0, 0}, {14, 12}});
-    fire->set_offset({RoleHome::BONFIRE_X - 7, RoleHome::FLOOR_Y - 12});
+    // The buildings and people of the camp (the record's `ground`).
+    ground_ = make_child<dl::Node2D>("HomeGroundContainer");
 
     auto* effect = make_child<dl::Node2D>("HomeGroundEffect");
     effect->make_child<dl::Node2D>("BridContainer");
@@ -182,17 +162,67 @@ void Home::build_dialogs() {
     prepare_->attach(prepare);
     prepare_->set_camp_roles(roles_);
     taskBoard_->set_prepare(prepare_);
+    build_workshop(menu);
     bottombar_->dialog_of = [this](const std::string& id) { return building_dialog(id); };
     dialog(menu, "GetRewardSuccessDialog");
-    part(menu, "HomeEffectContainer")->hide();
+    effects_ = menu->add(std::make_unique<HomeEffectContainer>());
+    effects_->queue_notice = [this](const std::string& kind, const Record& param) {
+        queue_reward_notice(kind, param);
+    };
+    cardDetail_->play_make_end = [this](const std::string& id) {
+        effects_->play_home_effect("MakeEnd", {{"scaredId", id}});
+    };
     dialog(dialogs, "RepairDialog");
     reviveDialog_ = dialog(dialogs, "ReviveDialog");
     revive_ = reviveDialog_->set_content(std::make_unique<ReviveDialogContent>());
     revive_->dialog = reviveDialog_;
     reviveDialog_->dialog_after_close.connect(this, "revive_closed",
                                               [this] { revive_->on_closed(); });
-    dialog(dialogs, "DialogueContainer");
+    auto* hostel = building_dialog("4005");
+    hostel_ = hostel->set_content(std::make_unique<HostelContent>());
+    menu_parts::dialog_panel(hostel, HostelContent::PANEL);
+    hostel_->attach(hostel);
+    hostel_->open_dialogue = [this](const std::string& id) { dialogue_->open_dialogue_dialog(id); };
+    auto* talk = dialog(dialogs, "DialogueContainer");
+    dialogue_ = talk->set_content(std::make_unique<HomeDialogueContainer>());
+    dialogue_->set_container(talk);
+    dialogue_->set_camp_roles(roles_);
+    dialogue_->queue_notice = [this](const std::string& kind, const Record& param) {
+        queue_reward_notice(kind, param);
+    };
     roles_->on_heal = [this](RoleHome& role) { revive_->open_revive_dialog(&role); };
+}
+
+void Home::build_workshop(dl::Control* menu) {
+    auto* shop = building_dialog("4006");
+    workshop_ = shop->set_content(std::make_unique<WorkshopContent>());
+    menu_parts::dialog_panel(shop, WorkshopContent::PANEL);
+    workshop_->attach(shop);
+    auto* slots = dialog(menu, "SacredMakeDialog");
+    sacredMake_ = slots->set_content(std::make_unique<SacredMakeContent>());
+    menu_parts::dialog_panel(slots, SacredMakeContent::PANEL);
+    sacredMake_->attach(slots);
+    prepare_->on_open_sacred_make = [this](int64_t pid, int eqIdx) {
+        // A locked slot takes no card.
+        const EqItem* slot = eqIdx >= 1 && eqIdx <= 4
+                                 ? prepare_->eq_items()[static_cast<size_t>(eqIdx - 1)]
+                                 : nullptr;
+        if (!slot || slot->isLock()) {
+            widget_support::add_toast("ToastInfo_noUnlock", "Home");
+            return;
+        }
+        sacredMake_->open_sacred_make_dialog(pid, eqIdx);
+    };
+    // The detail goes over both lists.
+    cardDetail_ = menu->add(std::make_unique<CardDetailContainer>());
+    cardDetail_->set_prepare(prepare_);
+    workshop_->set_detail(cardDetail_);
+    sacredMake_->set_detail(cardDetail_);
+    cardDetail_->close_slot_list = [this] { sacredMake_->close_sacred_make_dialog(); };
+    cardDetail_->after_close = [this] {
+        if (workshop_->is_visible_in_tree()) workshop_->refresh();
+        if (sacredMake_->is_open()) sacredMake_->render_card_list();
+    };
 }
 
 void Home::hand_view_its_layers() {
@@ -233,8 +263,8 @@ void Home::start_up() {
     if (AudioManager* audio = services().audio) audio->play_main_bgm("Home");
     camera_->set_position({CAMERA_X, CAMERA_Y});
     show_title();
-    // Ground props and the rewards fly-in are filled by their own features;
-    // their places exist.
+    init_ground_props();
+    // The rewards fly-in is filled by its own feature; its place exists.
     const bool resting = roles_->init_roles();
     topbar_->init_prop_num();
     bottombar_->render_bottom_list();
@@ -253,6 +283,35 @@ void Home::show_title() {
     if (tables && tables->has("GAME_SCENE_INFO_DATA"))
         title = dl::rec_str(dl::rec_get(tables->get("GAME_SCENE_INFO_DATA"), "-1"), "title", title);
     title_->show_scene_title(title);
+}
+
+void Home::init_ground_props() {
+    const DataManager* dm = services().data;
+    const StaticTables* tables = services().tables;
+    if (!dm) return;
+    const Record& ids = dl::rec_get(dm->game_data, "ground");
+    if (!ids.is_array()) return;
+    static const Record none;
+    const Record& table = tables && tables->has("HOME_GROUND_DIST_DATA")
+                              ? tables->get("HOME_GROUND_DIST_DATA")
+                              : none;
+    for (const Record& id : ids) {
+        const std::string groundId = dl::rec_str(id, "");
+        HomeGroundMth::generate_ground_init(ground_, groundId, dl::rec_get(table, groundId));
+    }
+}
+
+void Home::queue_reward_notice(const std::string& kind, const Record& param) {
+    // Until the reward notices are shown, a recruited role walks straight
+    // into the camp.
+    const DataManager* dm = services().data;
+    if (kind != "invite" || !dm) return;
+    const int64_t pid = dl::rec_int(param, "rolePid", -1);
+    for (const Record& r : dl::rec_get(dm->game_data, "roleList"))
+        if (dl::rec_int(r, "pid", -1) == pid && !HomeRoleMth::find_role_by_pid(roles_, pid))
+            HomeRoleMth::generate_role(
+                roles_, r,
+                {static_cast<double>(HomeRoleMth::_get_role_random_posX()), RoleHome::FLOOR_Y});
 }
 
 void Home::handle_task_end() {

@@ -10,17 +10,25 @@
 
 #include <string>
 
+#include "engine/core/record.h"
 #include "engine/io/scene_registry.h"
 #include "engine/render/canvas_item.h"
 
 namespace dl {
 class Button;
+class Control;
 class Camera2D;
 class Sprite;
 } // namespace dl
 class Bottombar;
 class DialogConatiner;
+class CardDetailContainer;
+class HomeDialogueContainer;
+class HomeEffectContainer;
+class SacredMakeContent;
+class WorkshopContent;
 class HomeRoleContainer;
+class HostelContent;
 class PrepareEquipmentDialogContent;
 class TaskBoardContent;
 class HomeTopbar;
@@ -43,6 +51,14 @@ public:
     HomeTopbar* topbar() const { return topbar_; }
     HomeView* view() const { return view_; }
     HomeRoleContainer* roles() const { return roles_; }
+    // The ground props' layer (`HomeGroundContainer`).
+    dl::Node2D* ground() const { return ground_; }
+    HomeDialogueContainer* dialogue() const { return dialogue_; }
+    HostelContent* hostel() const { return hostel_; }
+    WorkshopContent* workshop() const { return workshop_; }
+    SacredMakeContent* sacred_make() const { return sacredMake_; }
+    CardDetailContainer* card_detail() const { return cardDetail_; }
+    HomeEffectContainer* effects() const { return effects_; }
     ReviveDialogContent* revive() const { return revive_; }
     DialogConatiner* revive_dialog() const { return reviveDialog_; }
     Bottombar* bottombar() const { return bottombar_; }
@@ -57,6 +73,8 @@ public:
     // Saves the live counts when they differ from the record's store (one
     // save); true when nothing needed saving or the save went through.
     bool save_live_counts_before_leaving();
+    // Queues a reward notice of a kind with its parameter.
+    void queue_reward_notice(const std::string& kind, const dl::Record& param);
 
     void _ready() override;
     void _exit_tree() override;
@@ -68,6 +86,8 @@ private:
     void hand_view_its_layers();
     void start_up();
     void show_title();
+    void init_ground_props();
+    void build_workshop(dl::Control* menu);
     void handle_task_end();
 
     bool started_ = false;
@@ -75,6 +95,13 @@ private:
     HomeTopbar* topbar_ = nullptr;
     HomeView* view_ = nullptr;
     HomeRoleContainer* roles_ = nullptr;
+    dl::Node2D* ground_ = nullptr;
+    HomeDialogueContainer* dialogue_ = nullptr;
+    HostelContent* hostel_ = nullptr;
+    WorkshopContent* workshop_ = nullptr;
+    SacredMakeContent* sacredMake_ = nullptr;
+    CardDetailContainer* cardDetail_ = nullptr;
+    HomeEffectContainer* effects_ = nullptr;
     ReviveDialogContent* revive_ = nullptr;
     DialogConatiner* reviveDialog_ = nullptr;
     SceneTiltle* title_ = nullptr;

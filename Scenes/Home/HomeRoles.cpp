@@ -267,6 +267,16 @@ RoleHome* HomeRoleMth::find_role_by_pid(dl::Node* container, int64_t pid) {
     return nullptr;
 }
 
+RoleHome* HomeRoleMth::find_role_by_professionid(dl::Node* container,
+                                                 const std::string& professionId) {
+    if (!container) return nullptr;
+    for (const auto& child : container->children())
+        if (auto* r = dynamic_cast<RoleHome*>(child.get());
+            r && dl::rec_str(r->roleInfo, "professionId", "") == professionId)
+            return r;
+    return nullptr;
+}
+
 Record HomeRoleMth::get_up_battle_roles(const Record& roleList) {
     Record party = Record::array();
     if (!roleList.is_array()) return party;

@@ -47,6 +47,7 @@ public:
     bool idle_timer_running() const { return idleLeft_ >= 0; }
     dl::PressArea2D* heal_btn() const { return healBtn_; }
     dl::Sprite* sprite() const { return sprite_; }
+    MessageBox* message_box() const { return msg_; }
 
     void reset_player_state(bool toMove);
     void set_role_fightIdx(int64_t fightIdx);
@@ -91,6 +92,8 @@ int64_t revive_coin(const std::string& level);
 RoleHome* generate_role(dl::Node* container, const dl::Record& roleItem, dl::Vec2 posi,
                         const std::string& roleType = "home");
 RoleHome* find_role_by_pid(dl::Node* container, int64_t pid);
+// The first camp role of a profession, or null.
+RoleHome* find_role_by_professionid(dl::Node* container, const std::string& professionId);
 // The party for a run: copies of the roles of `roleList` whose fightIdx is
 // not -1, in list order, each with fightIdx raised by one to its lane slot.
 dl::Record get_up_battle_roles(const dl::Record& roleList);

@@ -441,6 +441,29 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
               [] { return panel(24, 24, hex(0x000000, 0), FRAME_DARK); });
     cat.image("Assets/Images/Home/GUI/role-border-active",
               [] { return panel(24, 24, hex(0xFFE080, 40), FRAME_LIGHT); });
+    // The hostel's places, the commission board's marker, the workshop's light.
+    cat.image("Assets/Images/Home/GUI/4005/hostel-item-bg",
+              [] { return panel(116, 34, FILL_LIGHT, FRAME); });
+    cat.image("Assets/Images/Home/GUI/4005/hostel-item-empty", [] {
+        Canvas c = panel(116, 34, hex(0x24212F, 200), FRAME_DARK);
+        for (int x = 8; x < 108; x += 6)
+            c.fill_rect(x, 17, 3, 1, hex(0x4A4560));
+        return c;
+    });
+    cat.image("Assets/Images/Home/task-marker", [] {
+        Canvas c(5, 8);
+        c.fill_rect(1, 0, 3, 5, hex(0xF5D547));
+        c.fill_rect(1, 6, 3, 2, hex(0xF5D547));
+        c.frame(0, 0, 5, 8, hex(0x6B4A2B, 120));
+        return c;
+    });
+    cat.image("Assets/Images/Home/workshop-light", [] {
+        Canvas c(12, 12);
+        c.circle(6, 6, 6, hex(0x8FE3FF, 70));
+        c.circle(6, 6, 3.5, hex(0xCFF4FF, 150));
+        c.circle(6, 6, 1.5, hex(0xFFFFFF, 230));
+        return c;
+    });
     cat.image("Assets/Images/Home/GUI/BottomBar/bottom-bar-lock", [] {
         Canvas c = panel(24, 24, hex(0x2A2A30, 240), hex(0x6A6A70));
         c.fill_rect(9, 11, 7, 6, hex(0xA0A0A8));

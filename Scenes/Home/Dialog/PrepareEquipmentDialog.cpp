@@ -561,5 +561,6 @@ void PrepareEquipmentDialogContent::open_prepare_shop() {
     play("OpenSd", false);
 }
 
-// A card slot's card list opens here once the card detail is built.
-void PrepareEquipmentDialogContent::open_sacred_make_dialog(int64_t /*pid*/, int /*eqIdx*/) {}
+void PrepareEquipmentDialogContent::open_sacred_make_dialog(int64_t pid, int eqIdx) {
+    if (on_open_sacred_make) on_open_sacred_make(pid, eqIdx);
+}

@@ -128,6 +128,8 @@ public:
     void open_prepare_shop();
     // A card slot's card list: a seam of the card detail.
     void open_sacred_make_dialog(int64_t pid, int eqIdx);
+    // The card list of a slot (the camp's).
+    std::function<void(int64_t pid, int eqIdx)> on_open_sacred_make;
 
     // ---- parts ----
     dl::Node2D* role_window() const { return window_; }

@@ -2,7 +2,9 @@
 
 #include "Components/Common/BaseButton.h"
 #include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Home/Dialog/CampDialogue.h"
 #include "Scenes/Home/Home.h"
+#include "Scenes/Home/HomeGround.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scenes/Home/HomeView.h"
 #include "Scripts/Global/DataManager.h"
@@ -143,8 +145,9 @@ void StoryAnimManager::start_steps(const std::string& storyKey, Home& home) {
     } else {
         walk_profession(home, "102", 85, 65);
         walk_profession(home, "103", 60, 45);
-        // Until the camp shows its ground props, the prop is only recorded.
-        if (FlowManager* flow = services().flow) flow->save_home_add_ground_prop("902");
+        // Placed with its smoke; resumed, the story finds it standing.
+        if (!HomeGroundMth::find_ground_item_node_by_id(home.ground(), "902"))
+            HomeGroundMth::add_new_ground_item(home.ground(), "902");
     }
 }
 
@@ -152,16 +155,18 @@ void StoryAnimManager::set_ground_props_pressable(Home& home, bool pressable) {
     dl::Node* ground = home.get_node_or_null("HomeGroundContainer");
     if (!ground) return;
     for (const auto& prop : ground->children())
-        if (auto* btn = prop->get_node_as<BaseButton>("BaseButton")) btn->set_disabled(!pressable);
+        if (auto* btn = dynamic_cast<BaseButton*>(prop->get_node_or_null("BaseButton")))
+            btn->set_disabled(!pressable);
 }
 
 void StoryAnimManager::open_camp_dialogue(Home& home, const std::string& dialogueId) {
-    // The camp has no dialogue player yet: the story's dialogue would never
-    // say "stopStoryAnim", so the story ends here and its consequences (the
-    // next task, the buildings, the hostel) still take place.
-    (void)home;
-    dl::log::print(dl::str(ORIGIN, "the camp dialogue \"", dialogueId,
-                           "\" has no player yet; the story ends without it"));
+    // The dialogue's last line ("stopStoryAnim") ends the story.
+    if (HomeDialogueContainer* talk = home.dialogue()) {
+        talk->open_dialogue_dialog(dialogueId);
+        return;
+    }
+    dl::log::warn(dl::str(ORIGIN, "the camp has no dialogue for \"", dialogueId,
+                          "\"; the story ends without it"));
     stop_story_anim();
 }
 
