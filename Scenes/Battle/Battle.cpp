@@ -14,6 +14,7 @@
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/Dialog/BattleDialogue.h"
 #include "Scenes/Battle/Dialog/BusinessDialog.h"
+#include "Scenes/Battle/Dialog/CardRoomDialogs.h"
 #include "Scenes/Battle/Dialog/EventDialog.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/Dialog/RoomPendingDialog.h"
@@ -282,7 +283,9 @@ void Battle::build_gui() {
     gui_.sceneTitle->set_position({0, 40});
     gui_.skillDescTip = layer->add(std::make_unique<SkillDescTip>());
     gui_.skillDescTip->set_position({82, 18});
-    layer->make_child<CardDescTip>("CardDescTip")->hide();
+    gui_.cardDescTip = layer->make_child<CardDescTip>("CardDescTip");
+    gui_.cardDescTip->hide();
+    gui_.bottomBar->normal_panel()->set_desc_tip(gui_.cardDescTip);
     auto* propTip = part(layer, "BattlePropDescTip", false);
     propTip->set_position({94, 50});
     gui_.propDesc = propTip->make_child<BagPropDescItem>("BagPropDescItem");
@@ -380,17 +383,44 @@ void Battle::build_dialogs() {
     gui_.bagBtn->set_bag(gui_.bag);
     gui_.selectSkillPanel->set_prop_holder(gui_.bag);
     roles_->fight_effects()->set_prop_ports(gui_.bag);
-    // The card-choice and recovery rooms say that they cannot be entered
-    // yet, until their own dialogs are built.
     roomDialogs_ = std::make_unique<BattleRoomDialogs>(*this);
     gui_.businessDialog = dialog("BusinessDialog");
     gui_.businessDialog->set_panel_rect(
         {{84, 26}, {BusinessDialog::WIDTH, BusinessDialog::HEIGHT}});
     gui_.business = gui_.businessDialog->set_content(std::make_unique<BusinessDialog>(this));
     gui_.business->set_container(gui_.businessDialog);
-    roomDialogs_->sacred = RoomPendingDialogs::install(dialog("SacredSelectDialog"));
-    roomDialogs_->recover = RoomPendingDialogs::install(dialog("RecoverDialog"));
+    gui_.bottomBar->normal_panel()->set_offer_dialog(NormalPanel::OfferPlace::Shop,
+                                                     gui_.businessDialog, gui_.business);
+    build_card_room_dialogs(dialog("RecoverDialog"), dialog("SacredSelectDialog"));
     gui_.mapDialog->set_room_dialogs(roomDialogs_.get());
+}
+
+CardDropParts Battle::card_drop_parts() const {
+    CardDropParts parts;
+    parts.normalPanel = gui_.bottomBar ? gui_.bottomBar->normal_panel() : nullptr;
+    parts.descTip = gui_.cardDescTip;
+    parts.gui = gui_.root;
+    return parts;
+}
+
+void Battle::build_card_room_dialogs(DialogConatiner* recover, DialogConatiner* choice) {
+    NormalPanel* normal = gui_.bottomBar->normal_panel();
+    gui_.recoverDialog = recover->set_content(std::make_unique<RecoverDialog>(card_drop_parts()));
+    gui_.recoverDialog->set_container(recover);
+    normal->set_offer_dialog(NormalPanel::OfferPlace::Recovery, recover, gui_.recoverDialog);
+    RecoverDialog* recoverContent = gui_.recoverDialog;
+    roomDialogs_->recover.open = [recoverContent](MapItem& card, const Record&, const Record&) {
+        recoverContent->open_recover_dialog(card);
+    };
+    gui_.sacredSelectDialog =
+        choice->set_content(std::make_unique<SacredSelectDialog>(card_drop_parts()));
+    gui_.sacredSelectDialog->set_container(choice);
+    normal->set_offer_dialog(NormalPanel::OfferPlace::Choice, choice, gui_.sacredSelectDialog);
+    SacredSelectDialog* choiceContent = gui_.sacredSelectDialog;
+    roomDialogs_->sacred.open = [choiceContent](MapItem& card, const Record& cardList,
+                                                const Record& rule) {
+        choiceContent->open_sacred_dialog(card, cardList, rule);
+    };
 }
 
 // ---------------- the start-up ----------------

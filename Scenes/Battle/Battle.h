@@ -71,6 +71,10 @@ class SkillDescTip;
 class PosIdxNumPanel;
 class SkillTipArrowPanel;
 class SpeedMultiplier;
+class CardDescTip;
+class RecoverDialog;
+class SacredSelectDialog;
+struct CardDropParts;
 template <class T> class ServiceSlot;
 namespace dl {
 class Camera2D;
@@ -108,6 +112,9 @@ struct BattleGui {
     PosIdxNumPanel* posIdxNums = nullptr;
     SkillTipArrowPanel* skillTipArrows = nullptr;
     SpeedMultiplier* speedMultiplier = nullptr;
+    CardDescTip* cardDescTip = nullptr;
+    RecoverDialog* recoverDialog = nullptr;           // GUI/Dialog/RecoverDialog/Bg/Content
+    SacredSelectDialog* sacredSelectDialog = nullptr; // GUI/Dialog/SacredSelectDialog/Bg/Content
 };
 
 class Battle : public dl::Node2D {
@@ -162,6 +169,9 @@ public:
     // The weather of the fight (GUI/WeatherPanel).
     WeatherPanel* weather_panel() const { return weatherPanel_; }
     const BattleGui& gui() const { return gui_; }
+    // What the card-offering dialogs hand their cards: the normal panel, the
+    // card tip and the interface layer.
+    CardDropParts card_drop_parts() const;
 
     // ---- the start-up, by step ----
     // The layer images of the scene type.
@@ -187,6 +197,7 @@ private:
     // What the fight panel's skill buttons work with.
     void hand_bottom_bar_its_parts();
     void build_dialogs();
+    void build_card_room_dialogs(DialogConatiner* recover, DialogConatiner* choice);
     // The service entries the scene fills while it is in the tree.
     void claim_services();
     void check_first_room_event();

@@ -7,17 +7,22 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Home/Dialog/CampDialogue.h"
 #include "Scenes/Home/Dialog/CardDetail.h"
+#include "Scenes/Home/Dialog/CarriageMap.h"
+#include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
 #include "Scenes/Home/Dialog/Hostel.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
+#include "Scenes/Home/Dialog/RepairDialog.h"
 #include "Scenes/Home/Dialog/TaskBoard.h"
 #include "Scenes/Home/Dialog/Workshop.h"
 #include "Scenes/Home/HomeBottombar.h"
+#include "Scenes/Home/HomeEffects.h"
 #include "Scenes/Home/HomeGround.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scenes/Home/HomeTopbar.h"
 #include "Scenes/Home/HomeView.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/FlowRecordEdit.h"
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/Services.h"
@@ -108,12 +113,13 @@ void Home::build_world() {
     ground_ = make_child<dl::Node2D>("HomeGroundContainer");
 
     auto* effect = make_child<dl::Node2D>("HomeGroundEffect");
-    effect->make_child<dl::Node2D>("BridContainer");
+    birds_ = effect->add(std::make_unique<camp::BridContainer>());
     // The roles walk in front of the grass.
     auto* grass = make_child<dl::Node2D>("GrassGround");
     auto* g = grass->make_child<Ground>("Ground");
     g->set_position({CAMP_LEFT, RoleHome::FLOOR_Y + 2});
     roles_ = add(std::make_unique<HomeRoleContainer>());
+    birds_->set_roles(roles_);
     layer_picture(this, "FrontGround", "Assets/Images/GUI/bg/home-front-bg", 142, VIEW_H - 142);
 
     camera_ = make_child<dl::Camera2D>("Camera2D");
@@ -140,7 +146,8 @@ void Home::build_gui() {
     toRight_->pressed.connect(this, "to_right", [this] { view_->move_to_right(); });
     view_->set_buttons(toLeft_, toRight_);
 
-    part(gui, "RewardEffectContainer");
+    rewardEffects_ = gui->add(std::make_unique<RewardEffectContainer>());
+    rewardEffects_->set_targets(topbar_, bottombar_);
     title_ = gui->make_child<SceneTiltle>("SceneTiltle");
     title_->set_position({72, 30});
 }
@@ -164,7 +171,7 @@ void Home::build_dialogs() {
     taskBoard_->set_prepare(prepare_);
     build_workshop(menu);
     bottombar_->dialog_of = [this](const std::string& id) { return building_dialog(id); };
-    dialog(menu, "GetRewardSuccessDialog");
+    build_reward_dialogs(menu, dialogs);
     effects_ = menu->add(std::make_unique<HomeEffectContainer>());
     effects_->queue_notice = [this](const std::string& kind, const Record& param) {
         queue_reward_notice(kind, param);
@@ -172,7 +179,6 @@ void Home::build_dialogs() {
     cardDetail_->play_make_end = [this](const std::string& id) {
         effects_->play_home_effect("MakeEnd", {{"scaredId", id}});
     };
-    dialog(dialogs, "RepairDialog");
     reviveDialog_ = dialog(dialogs, "ReviveDialog");
     revive_ = reviveDialog_->set_content(std::make_unique<ReviveDialogContent>());
     revive_->dialog = reviveDialog_;
@@ -191,6 +197,39 @@ void Home::build_dialogs() {
         queue_reward_notice(kind, param);
     };
     roles_->on_heal = [this](RoleHome& role) { revive_->open_revive_dialog(&role); };
+}
+
+// The carriage map, the reward notices and the repair dialog.
+void Home::build_reward_dialogs(dl::Node* menu, dl::Node* dialogs) {
+    auto* carriage = menu->get_node_as<DialogConatiner>("4004");
+    carriage_ = carriage->set_content(std::make_unique<CarriageMapContent>());
+    menu_parts::dialog_panel(carriage, {{(288 - CarriageMapContent::WIDTH) / 2, 14},
+                                        {CarriageMapContent::WIDTH, CarriageMapContent::HEIGHT}});
+    carriage_->attach(carriage, prepare_);
+
+    auto* notices = dialog(menu, "GetRewardSuccessDialog");
+    notices_ = notices->set_content(std::make_unique<GetRewardSuccessDialogContent>());
+    menu_parts::dialog_panel(
+        notices, {{(288 - GetRewardSuccessDialogContent::WIDTH) / 2,
+                   (162 - GetRewardSuccessDialogContent::HEIGHT) / 2},
+                  {GetRewardSuccessDialogContent::WIDTH, GetRewardSuccessDialogContent::HEIGHT}});
+    notices_->attach(notices);
+    // The ground layer places a repair's prop and saves it.
+    notices_->add_new_ground_item = [this](const std::string& id) {
+        HomeGroundMth::add_new_ground_item(ground_, id);
+    };
+    notices_->generate_new_role = [this](const Record& role) {
+        HomeRoleMth::generate_new_role(this, roles_, view_->moveLevel(), role);
+    };
+    bottombar_->set_reward_notices(notices_);
+
+    auto* repair = dialog(dialogs, "RepairDialog");
+    repair_ = repair->set_content(std::make_unique<RepairDialogContent>());
+    menu_parts::dialog_panel(repair,
+                             {{(288 - RepairDialogContent::WIDTH) / 2, 46},
+                              {RepairDialogContent::WIDTH, RepairDialogContent::BASE_HEIGHT}});
+    repair_->attach(repair, bottombar_);
+    bottombar_->on_repair = [this](const std::string& id) { repair_->open_repair_dialog(id); };
 }
 
 void Home::build_workshop(dl::Control* menu) {
@@ -264,10 +303,10 @@ void Home::start_up() {
     camera_->set_position({CAMERA_X, CAMERA_Y});
     show_title();
     init_ground_props();
-    // The rewards fly-in is filled by its own feature; its place exists.
     const bool resting = roles_->init_roles();
     topbar_->init_prop_num();
     bottombar_->render_bottom_list();
+    rewardEffects_->render_battle_rewards_list();
     get_node_as<Ground>("GrassGround/Ground")->render_grass();
     if (StoryAnimControl* s = services().story_anim) s->check_and_play_unfinished_story();
     handle_task_end();
@@ -302,16 +341,7 @@ void Home::init_ground_props() {
 }
 
 void Home::queue_reward_notice(const std::string& kind, const Record& param) {
-    // Until the reward notices are shown, a recruited role walks straight
-    // into the camp.
-    const DataManager* dm = services().data;
-    if (kind != "invite" || !dm) return;
-    const int64_t pid = dl::rec_int(param, "rolePid", -1);
-    for (const Record& r : dl::rec_get(dm->game_data, "roleList"))
-        if (dl::rec_int(r, "pid", -1) == pid && !HomeRoleMth::find_role_by_pid(roles_, pid))
-            HomeRoleMth::generate_role(
-                roles_, r,
-                {static_cast<double>(HomeRoleMth::_get_role_random_posX()), RoleHome::FLOOR_Y});
+    notices_->open_get_reward_success_dialog(kind, param);
 }
 
 void Home::handle_task_end() {
@@ -323,8 +353,11 @@ void Home::handle_task_end() {
         taskBoard_->handle_task_end();
         return;
     }
-    // The carriage map ("4004") closes its tasks itself once it is built.
-    if (source.empty() || source == "4004") return;
+    if (source == "4004") {
+        carriage_->handle_task_end();
+        return;
+    }
+    if (source.empty()) return;
     dl::log::error(dl::str(ORIGIN, "完成任务来源出错 tSource = ", source));
 }
 

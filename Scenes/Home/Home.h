@@ -21,7 +21,14 @@ class Camera2D;
 class Sprite;
 } // namespace dl
 class Bottombar;
+namespace camp {
+class BridContainer;
+}
+class CarriageMapContent;
 class DialogConatiner;
+class GetRewardSuccessDialogContent;
+class RepairDialogContent;
+class RewardEffectContainer;
 class CardDetailContainer;
 class HomeDialogueContainer;
 class HomeEffectContainer;
@@ -64,6 +71,11 @@ public:
     Bottombar* bottombar() const { return bottombar_; }
     TaskBoardContent* task_board() const { return taskBoard_; }
     PrepareEquipmentDialogContent* prepare() const { return prepare_; }
+    GetRewardSuccessDialogContent* reward_notices() const { return notices_; }
+    RepairDialogContent* repair() const { return repair_; }
+    CarriageMapContent* carriage_map() const { return carriage_; }
+    camp::BridContainer* birds() const { return birds_; }
+    RewardEffectContainer* reward_effects() const { return rewardEffects_; }
     // The dialog of a building ("4001".."4007") or of the preparation.
     DialogConatiner* building_dialog(const std::string& id) const;
     dl::Button* to_left_button() const { return toLeft_; }
@@ -83,6 +95,7 @@ private:
     void build_world();
     void build_gui();
     void build_dialogs();
+    void build_reward_dialogs(dl::Node* menu, dl::Node* dialogs);
     void hand_view_its_layers();
     void start_up();
     void show_title();
@@ -108,6 +121,11 @@ private:
     Bottombar* bottombar_ = nullptr;
     TaskBoardContent* taskBoard_ = nullptr;
     PrepareEquipmentDialogContent* prepare_ = nullptr;
+    GetRewardSuccessDialogContent* notices_ = nullptr;
+    RepairDialogContent* repair_ = nullptr;
+    CarriageMapContent* carriage_ = nullptr;
+    camp::BridContainer* birds_ = nullptr;
+    RewardEffectContainer* rewardEffects_ = nullptr;
     dl::Button* toLeft_ = nullptr;
     dl::Button* toRight_ = nullptr;
 };

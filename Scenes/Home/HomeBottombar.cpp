@@ -2,13 +2,21 @@
 
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Build.h"
+#include "Components/Common/Clips.h"
 #include "Components/Dialog/DialogConatiner.h"
+#include "ComponentsEffect/BurstEffects.h"
+#include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
+#include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/GameIds.h"
+#include "Scripts/Global/HomeLiveCounts.h"
 #include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/ToastQueue.h"
+#include "engine/animation/animation.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/ui/button.h"
 
 using dl::Record;
@@ -20,6 +28,8 @@ constexpr const char* FOLDER = "Assets/Images/Home/GUI/BottomBar/";
 // holds the settings button.
 constexpr double ROW_X = -110;
 constexpr double ROW_Y = 138;
+// The smoke keys of the clip "repair".
+constexpr double SMOKE_AT[] = {0.1, 0.4, 0.7, 1.0};
 
 } // namespace
 
@@ -29,6 +39,7 @@ BottombarItem::BottombarItem() : dl::Control("BottombarItem") {
     image_->set_expand(true);
     image_->set_position({(WIDTH - ICON) / 2, 0});
     image_->set_size({ICON, ICON});
+    image_->set_pivot_offset({ICON / 2, ICON / 2});
     image_->set_mouse_filter(dl::MouseFilter::Ignore);
     titleBox_ = build::pass_through(this, "Title", {{0, -9}, {WIDTH, 9}});
     title_ = build::label(titleBox_, "Label", "", {0, 0});
@@ -44,6 +55,20 @@ BottombarItem::BottombarItem() : dl::Control("BottombarItem") {
         button_->set_look(mode, dl::ButtonLook{});
     button_->set_self_effect_node(this);
     button_->pressed.connect(this, &BottombarItem::on_pressed);
+    set_pivot_offset(size() * 0.5);
+
+    anim_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
+    auto repair = clips::shake("repair", REPAIR_SECONDS, 8, "Image");
+    for (double at : SMOKE_AT)
+        repair->method_track(".").call(at, [this] { _play_smoke_anim(); });
+    repair->method_track(".").call(REPAIR_SECONDS, [this] { _repair_anim_end(); });
+    anim_->add_animation(repair);
+    auto toBig = std::make_shared<dl::Animation>("toBig", TO_BIG_SECONDS);
+    toBig->value_track(".", "scale")
+        .key(0, dl::Vec2{1, 1}, dl::Trans::Cubic, dl::Ease::Out)
+        .key(TO_BIG_SECONDS / 3, dl::Vec2{1.25, 1.25}, dl::Trans::Cubic, dl::Ease::In)
+        .key(TO_BIG_SECONDS, dl::Vec2{1, 1});
+    anim_->add_animation(toBig);
 }
 
 void BottombarItem::render_item(const std::string& itemKey, int64_t itemState, int64_t idx) {
@@ -65,6 +90,63 @@ void BottombarItem::render_item(const std::string& itemKey, int64_t itemState, i
         titleBox_->show();
         repair_->hide();
     }
+}
+
+Record BottombarItem::costs() const {
+    return dl::rec_get(dl::rec_get(table("HOME_BOTTOM_DIST_DATA"), bottomItemId), "upLevel");
+}
+
+void BottombarItem::to_unlock_self() {
+    render_item(bottomItemId, stored(BuildingState::Open), bottomIdx);
+    if (FlowManager* flow = services().flow) flow->save_home_bottom_menu_unlock(bottomItemId);
+}
+
+void BottombarItem::to_can_repair_self() {
+    render_item(bottomItemId, stored(BuildingState::Repairable), bottomIdx);
+    if (FlowManager* flow = services().flow) flow->save_home_bottom_menu_can_repair(bottomItemId);
+}
+
+bool BottombarItem::to_repair_self() {
+    HomeLiveCounts* counts = need_service(SLOT_HOME_COUNTS, "BottombarItem");
+    const Record cost = costs();
+    bool enough = counts != nullptr;
+    if (counts && cost.is_object())
+        for (const auto& [key, amount] : cost.items())
+            if (counts->get_prop_num(key) < dl::rec_int(amount, 0)) enough = false;
+    if (!enough) {
+        dl::log::error("[BottombarItem] to_repair_self 材料不足建造失败");
+        return false;
+    }
+    if (cost.is_object())
+        for (const auto& [key, amount] : cost.items())
+            counts->reduce_props(key, dl::rec_int(amount, 0));
+    isRepairing = true;
+    anim_->play("repair");
+    if (AudioManager* audio = services().audio) audio->play_once_effect("HouseBuilding");
+    return true;
+}
+
+void BottombarItem::_play_smoke_anim() {
+    dl::Control* parent = smokeParent ? smokeParent : this;
+    auto* smoke = parent->add(std::make_unique<SmokeParticlesEffect>());
+    smoke->set_position(global_position() - parent->global_position() +
+                        dl::Vec2{dl::rng().range_real(4, 20), dl::rng().range_real(4, 20)});
+}
+
+void BottombarItem::_repair_anim_end() {
+    isRepairing = false;
+    render_item(bottomItemId, stored(BuildingState::Open), bottomIdx);
+    if (on_repaired && on_repaired(*this)) return;
+    // Nothing was saved: the costs go back and the building stays to repair.
+    dl::log::warn(dl::str("[BottombarItem] repair of ", bottomItemId,
+                          " was not saved; its costs are given back"));
+    if (HomeLiveCounts* counts = need_service(SLOT_HOME_COUNTS, "BottombarItem")) {
+        const Record cost = costs();
+        if (cost.is_object())
+            for (const auto& [key, amount] : cost.items())
+                if (dl::rec_int(amount, 0) > 0) counts->add_props(key, dl::rec_int(amount, 0));
+    }
+    render_item(bottomItemId, stored(BuildingState::Repairable), bottomIdx);
 }
 
 void BottombarItem::on_pressed() {
@@ -116,7 +198,40 @@ void Bottombar::render_bottom_list() {
         item->on_repair = [this](BottombarItem& it) {
             if (on_repair) on_repair(it.bottomItemId);
         };
+        item->on_repaired = [this](BottombarItem& it) {
+            if (!notices_) {
+                dl::log::error("[Bottombar] no reward notices to record a repair");
+                return false;
+            }
+            return notices_->open_get_reward_success_dialog("repair",
+                                                            {{"bottomId", it.bottomItemId}});
+        };
+        item->smokeParent = this;
     }
+}
+
+void Bottombar::unlock_item(const std::string& btmId) {
+    if (BottombarItem* i = item(btmId)) {
+        i->to_unlock_self();
+        return;
+    }
+    dl::log::error(dl::str("[Bottombar] unlock_item 未找到 btmId ", btmId));
+}
+
+void Bottombar::set_can_repair_item(const std::string& btmId) {
+    if (BottombarItem* i = item(btmId)) {
+        i->to_can_repair_self();
+        return;
+    }
+    dl::log::error(dl::str("[Bottombar] set_can_repair_item 未找到 btmId ", btmId));
+}
+
+void Bottombar::repair_new_item(const std::string& btmId) {
+    if (BottombarItem* i = item(btmId)) {
+        i->to_repair_self();
+        return;
+    }
+    dl::log::error(dl::str("[Bottombar] repair_new_item 未找到 btmId ", btmId));
 }
 
 void Bottombar::open_building(BottombarItem& item) {

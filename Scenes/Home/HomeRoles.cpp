@@ -5,6 +5,7 @@
 
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Dialog/MessageBox.h"
+#include "ComponentsEffect/BurstEffects.h"
 #include "ComponentsEffect/LeafEffect.h"
 #include "ComponentsEffect/ReviveEffect.h"
 #include "Scripts/Global/AudioManager.h"
@@ -258,6 +259,21 @@ RoleHome* HomeRoleMth::generate_role(dl::Node* container, const Record& roleItem
     }
     r->sprite()->set_texture_path("Assets/Images/Role/" + prof + "/home");
     container->add_child(std::move(role));
+    return r;
+}
+
+RoleHome* HomeRoleMth::generate_new_role(dl::Node2D* homeRoot, HomeRoleContainer* roles,
+                                         int moveLevel, const Record& roleItem) {
+    if (!roles) return nullptr;
+    const double x = dl::rng().range_real(30, 110) - moveLevel * 144.0;
+    RoleHome* r = generate_role(roles, roleItem, {x, RoleHome::FLOOR_Y}, "home");
+    r->on_heal = [roles](RoleHome& role) {
+        if (roles->on_heal) roles->on_heal(role);
+    };
+    if (homeRoot) {
+        homeRoot->add(std::make_unique<SmokeParticlesEffect>())
+            ->set_position(r->global_position() - homeRoot->global_position() + dl::Vec2{0, -10});
+    }
     return r;
 }
 

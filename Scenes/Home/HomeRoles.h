@@ -23,6 +23,7 @@ class LeafEffect;
 class MessageBox;
 class ReviveEffect;
 class DialogConatiner;
+class HomeRoleContainer;
 
 class RoleHome : public dl::Node2D {
 public:
@@ -91,6 +92,11 @@ int64_t revive_coin(const std::string& level);
 // its unit row (zeros, logged, when the profession has none).
 RoleHome* generate_role(dl::Node* container, const dl::Record& roleItem, dl::Vec2 posi,
                         const std::string& roleType = "home");
+// A newly recruited role comes into the camp inside the current view (x a
+// random 30..110 shifted by the view's level, y FLOOR_Y, type "home") with a
+// smoke puff on the camp's root 10 px above its feet.
+RoleHome* generate_new_role(dl::Node2D* homeRoot, HomeRoleContainer* roles, int moveLevel,
+                            const dl::Record& roleItem);
 RoleHome* find_role_by_pid(dl::Node* container, int64_t pid);
 // The first camp role of a profession, or null.
 RoleHome* find_role_by_professionid(dl::Node* container, const std::string& professionId);

@@ -10,6 +10,7 @@
 #include "Scenes/Battle/Dialog/BagDialog.h"
 #include "Scenes/Battle/Dialog/BusinessDialog.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
+#include "Scenes/Battle/Dialog/OfferedCards.h"
 #include "Scenes/Battle/Topbar/BattleRewards.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scripts/Global/ToastQueue.h"
@@ -101,7 +102,7 @@ struct ShopTest : BattleSceneFixture {
     }
     std::vector<std::string> card_ids() const {
         std::vector<std::string> out;
-        for (ShopCardFace* c : shop()->cards())
+        for (run_offer::CardItem* c : shop()->cards())
             out.push_back(c->cardId);
         return out;
     }
@@ -204,7 +205,7 @@ TEST_F(ShopTest, WithTheCampShopClosedOnlyCardsAreSold) {
 
 TEST_F(ShopTest, CardsArePaidThroughTheShop) {
     enter_shop(run_with_shop(30));
-    ShopCardFace* card = shop()->cards()[0];
+    run_offer::CardItem* card = shop()->cards()[0];
     const std::string id = card->cardId;
     struct Case {
         int64_t dew;

@@ -57,6 +57,7 @@ Catalog build_catalog(const Tables& tables) {
     add_interface_assets(cat, tables);
     add_sound_assets(cat, tables);
     add_gallery_assets(cat, tables);
+    add_camp_progress_assets(cat, tables);
     return cat;
 }
 

@@ -76,6 +76,8 @@ void add_interface_assets(Catalog& cat, const Tables& tables);
 void add_sound_assets(Catalog& cat, const Tables& tables);
 // The two gallery pages: every unit's frames, every scene type's layers.
 void add_gallery_assets(Catalog& cat, const Tables& tables);
+// The camp's notice glow, carriage map and birds.
+void add_camp_progress_assets(Catalog& cat, const Tables& tables);
 
 struct WriteSummary {
     int written = 0, unchanged = 0, failed = 0;

@@ -673,6 +673,33 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
             cat.image("Assets/Images/Battle/SacredProps/" + i,
                       [i, k, rarity] { return card_face(i, k, rarity); });
         }
+    // The back of an offered card before it turns, and the card choice's
+    // refresh button.
+    cat.image("Assets/Images/Battle/SacredProps/card-back", [] {
+        Canvas c(24, 32);
+        c.fill_rect(1, 0, 22, 32, INK);
+        c.fill_rect(0, 1, 24, 30, INK);
+        c.fill_rect(1, 1, 22, 30, hex(0x8B6A3E));
+        c.fill_rect(3, 3, 18, 26, hex(0x4A3422));
+        for (int k = 0; k < 6; ++k) {
+            c.line(5 + k * 3, 5, 5, 5 + k * 3, hex(0x6A4E30));
+            c.line(18 - k * 3, 26, 18, 26 - k * 3, hex(0x6A4E30));
+        }
+        c.circle(12, 16, 3, hex(0xD8B878));
+        return c;
+    });
+    cat.image("Assets/Images/GUI/icon/refresh-icon", [] {
+        // A ring with a gap at the top right and an arrow head at the gap.
+        Canvas c(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const double dx = x + 0.5 - 8, dy = y + 0.5 - 8, d2 = dx * dx + dy * dy;
+                if (d2 >= 16 && d2 <= 36 && !(x >= 9 && y <= 6)) c.set(x, y, hex(0xE8D8A0));
+            }
+        c.fill_rect(9, 1, 1, 5, hex(0xE8D8A0));
+        c.fill_rect(9, 5, 4, 1, hex(0xE8D8A0));
+        return c;
+    });
     for (const char* rarity : {"common", "rare", "epic", "legendary"}) {
         const std::string r = rarity;
         cat.image("Assets/Images/Battle/SacredProps/light-border-" + r, [r] {

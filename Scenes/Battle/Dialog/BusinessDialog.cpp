@@ -12,6 +12,7 @@
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/Dialog/BagDialog.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
+#include "Scenes/Battle/Dialog/OfferedCards.h"
 #include "Scenes/Battle/Topbar/BattleRewards.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
@@ -149,41 +150,6 @@ void ShopPropItem::render_shop_prop_item(const Record& offer, int idx) {
     set_hasBuy(dl::rec_bool(offer, "hasBuy", false));
 }
 
-// ---------------------------------------------------------------- card
-
-ShopCardFace::ShopCardFace(std::string name) : dl::Control(std::move(name)) {
-    set_size({24, 40});
-    set_mouse_filter(dl::MouseFilter::Ignore);
-    picture_ = picture_at(this, "Picture", {{0, 0}, {24, 32}});
-    auto* dew = make_child<dl::Control>("Dew");
-    dew->set_position({2, 32});
-    dew->set_mouse_filter(dl::MouseFilter::Ignore);
-    price_ = price_label(dew);
-    deleteLine_ = picture_at(this, "DeleteLine", {{0, 36}, {24, 1}});
-    deleteLine_->set_texture_path(std::string(SHOP_IMAGES) + "delete-line");
-    deleteLine_->hide();
-}
-
-void ShopCardFace::int_sacred_card(const Record& offer) {
-    cardId = dl::rec_str(offer, "id", "-1");
-    dew = dl::rec_int(offer, "dew", 0);
-    price_->set_text(std::to_string(dew));
-    picture_->set_texture_path("Assets/Images/Battle/SacredProps/" + cardId);
-    if (dl::rec_bool(offer, "hasBuy", false)) {
-        buy_success();
-    } else {
-        hasBuy = false;
-        deleteLine_->hide();
-        picture_->show();
-    }
-}
-
-void ShopCardFace::buy_success() {
-    hasBuy = true;
-    deleteLine_->show();
-    picture_->hide();
-}
-
 // ---------------------------------------------------------------- shop
 
 BusinessDialog::BusinessDialog(Battle* battle) : dl::Control("Content"), battle_(battle) {
@@ -258,7 +224,7 @@ void BusinessDialog::open_business_dialog(MapItem& card, const Record& rule) {
 }
 
 void BusinessDialog::render_cards() {
-    for (ShopCardFace* c : cards_)
+    for (run_offer::CardItem* c : cards_)
         c->remove_and_queue_free();
     cards_.clear();
     Record& c = cache();
@@ -270,8 +236,9 @@ void BusinessDialog::render_cards() {
     const Record& list = business["sacred"];
     if (!list.is_array()) return;
     for (size_t i = 0; i < list.size() && i < static_cast<size_t>(CARD_COUNT); ++i) {
-        auto* card =
-            cardContainer_->add(std::make_unique<ShopCardFace>("CardItem" + std::to_string(i + 1)));
+        if (!battle_) break;
+        auto* card = cardContainer_->add(std::make_unique<run_offer::CardItem>(
+            "CardItem" + std::to_string(i + 1), this, battle_->card_drop_parts()));
         card->set_position(CARD_AT[i]);
         card->int_sacred_card(list[i]);
         cards_.push_back(card);
@@ -352,14 +319,14 @@ void BusinessDialog::_on_BusinessDialog_dialog_before_close() {
 
 // ---------------- cards ----------------
 
-bool BusinessDialog::has_can_buy_card(const std::string& cardId) const {
-    for (const ShopCardFace* c : cards_)
+bool BusinessDialog::has_can_buy_card(const std::string& cardId) {
+    for (const run_offer::CardItem* c : cards_)
         if (c->cardId == cardId) return dew() >= c->dew;
     return false;
 }
 
 void BusinessDialog::buy_sacred_cards_success(const std::string& cardId) {
-    for (ShopCardFace* c : cards_) {
+    for (run_offer::CardItem* c : cards_) {
         if (c->cardId != cardId) continue;
         if (battle_ && battle_->gui().rewards)
             battle_->gui().rewards->reduce_rewards("dew", c->dew);

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "Components/Bag/PropDrag.h"
+#include "Scenes/Battle/Dialog/CardOffer.h"
 #include "engine/core/object.h"
 #include "engine/core/record.h"
 #include "engine/ui/controls.h"
@@ -43,6 +44,9 @@ class Battle;
 class DialogConatiner;
 class MapItem;
 class BusinessDialog;
+namespace run_offer {
+class CardItem;
+}
 namespace dl {
 class AnimatedSprite;
 class AnimationPlayer;
@@ -89,25 +93,7 @@ private:
     bool hasBuy_ = false;
 };
 
-// A card of the shop until the offered-card widget is on hand: its face,
-// price and strike line (no drag).
-class ShopCardFace : public dl::Control {
-public:
-    explicit ShopCardFace(std::string name);
-    const char* class_name() const override { return "CardItem"; }
-    std::string cardId = "-1";
-    int64_t dew = 0;
-    bool hasBuy = false;
-    void int_sacred_card(const dl::Record& offer);
-    void buy_success();
-
-private:
-    dl::TextureRect* picture_;
-    dl::Label* price_;
-    dl::TextureRect* deleteLine_;
-};
-
-class BusinessDialog : public dl::Control, public PropDragOwner {
+class BusinessDialog : public dl::Control, public PropDragOwner, public CardOfferContent {
 public:
     static constexpr double WIDTH = 200;
     static constexpr double HEIGHT = 64;
@@ -124,11 +110,11 @@ public:
     // ---- state ----
     dl::Ref<MapItem> businessCardNode;
     dl::Record probabilityRule;
-    std::string pressedSacredCardId;
 
     void open_business_dialog(MapItem& card, const dl::Record& rule);
-    bool has_can_buy_card(const std::string& cardId) const;
-    void buy_sacred_cards_success(const std::string& cardId);
+    // ---- CardOfferContent: the normal panel's drop of a shop card ----
+    bool has_can_buy_card(const std::string& cardId) override;
+    void buy_sacred_cards_success(const std::string& cardId) override;
 
     // ---- PropDragOwner ----
     void set_select_prop_cache(int idx, const std::string& sourceType) override;
@@ -145,7 +131,7 @@ public:
     void _on_prop_item_pressed(ShopPropItem* item);
 
     // ---- parts ----
-    const std::vector<ShopCardFace*>& cards() const { return cards_; }
+    const std::vector<run_offer::CardItem*>& cards() const { return cards_; }
     const std::vector<ShopPropItem*>& props() const { return props_; }
     dl::AnimatedSprite* curtain() const { return curtain_; }
     dl::Control* card_container() const { return cardContainer_; }
@@ -169,7 +155,7 @@ private:
     dl::Control* cardContainer_;
     dl::Control* propsContainer_;
     dl::AnimatedSprite* curtain_;
-    std::vector<ShopCardFace*> cards_;
+    std::vector<run_offer::CardItem*> cards_;
     std::vector<ShopPropItem*> props_;
     dl::Record noCache_ = dl::Record::object();
     // Bumped at each opening: the one-frame curtain set-up of an opening

@@ -65,18 +65,31 @@ void open(RoomPendingDialogs::Dialog& d, MapItem& card) {
 }
 } // namespace
 
-void RoomPendingDialogs::open_business_dialog(MapItem& card, const dl::Record&) {
-    open(business, card);
+void RoomPendingDialogs::open_business_dialog(MapItem& card, const dl::Record& rule) {
+    if (business.open)
+        business.open(card, rule, dl::Record());
+    else
+        open(business, card);
 }
 
-void RoomPendingDialogs::open_sacred_dialog(MapItem& card, const dl::Record&, const dl::Record&) {
-    open(sacred, card);
+void RoomPendingDialogs::open_sacred_dialog(MapItem& card, const dl::Record& cardList,
+                                            const dl::Record& rule) {
+    if (sacred.open)
+        sacred.open(card, cardList, rule);
+    else
+        open(sacred, card);
 }
 
 void RoomPendingDialogs::open_recover_dialog(MapItem& card) {
-    open(recover, card);
+    if (recover.open)
+        recover.open(card, dl::Record(), dl::Record());
+    else
+        open(recover, card);
 }
 
-void RoomPendingDialogs::open_event_dialog(MapItem& card, const std::string&) {
-    open(event, card);
+void RoomPendingDialogs::open_event_dialog(MapItem& card, const std::string& eventId) {
+    if (event.open)
+        event.open(card, dl::Record(eventId), dl::Record());
+    else
+        open(event, card);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The shop, card-choice, recovery and event rooms of the map, until their
-// own dialogs are built: each card opens its room's dialog
-// (`Dialog/BusinessDialog`, `SacredSelectDialog`, `RecoverDialog`,
-// `EventDialog`) with a short note that the room cannot be entered yet and
-// an OK button. Once that dialog has closed (OK, or the cancel action) the
-// room's card closes, as when a room is done, so the run goes on.
+// The shop, card-choice, recovery and event rooms of the map. A room whose
+// dialog is built opens it through that dialog's `open`; the others open
+// their room's dialog (`Dialog/BusinessDialog`, `SacredSelectDialog`,
+// `RecoverDialog`, `EventDialog`) with a short note that the room cannot be
+// entered yet and an OK button. Once that note has closed (OK, or the
+// cancel action) the room's card closes, as when a room is done, so the run
+// goes on.
 
+#include <functional>
 #include <string>
 
 #include "Scenes/Battle/Dialog/MapDialog.h"
@@ -41,9 +43,14 @@ private:
 // The four dialogs, as the map reaches them.
 class RoomPendingDialogs : public MapRoomDialogsPort {
 public:
+    // The room's own dialog, called with the card and the room's data:
+    //   business (card, rule, null)      card choice (card, cardList, rule)
+    //   recovery (card, null, null)      event (card, eventId, null)
+    using Opener = std::function<void(MapItem&, const dl::Record&, const dl::Record&)>;
     struct Dialog {
         DialogConatiner* container = nullptr;
         RoomPendingContent* content = nullptr;
+        Opener open;
     };
     Dialog business, sacred, recover, event;
 
