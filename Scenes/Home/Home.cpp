@@ -12,6 +12,7 @@
 #include "Scenes/Home/Dialog/Hostel.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scenes/Home/Dialog/RepairDialog.h"
+#include "Scenes/Home/Dialog/RolePanel.h"
 #include "Scenes/Home/Dialog/TaskBoard.h"
 #include "Scenes/Home/Dialog/Workshop.h"
 #include "Scenes/Home/HomeBottombar.h"
@@ -169,9 +170,23 @@ void Home::build_dialogs() {
     prepare_->attach(prepare);
     prepare_->set_camp_roles(roles_);
     taskBoard_->set_prepare(prepare_);
+    // The role panel "4001" and its level-up dialog.
+    auto* panel = menu->get_node_as<DialogConatiner>("4001");
+    rolePanel_ = panel->set_content(std::make_unique<RolePanelContent>());
+    menu_parts::dialog_panel(panel, {{4, 6}, {280, 150}});
+    auto* upLevel = dialog(menu, "UpRoleLevelDialog");
+    upRoleLevel_ = upLevel->set_content(std::make_unique<UpRoleLevelDialogContent>());
+    menu_parts::dialog_panel(upLevel, {{4, 8}, {280, 140}});
+    upRoleLevel_->attach(upLevel, topbar_);
+    rolePanel_->attach(panel, upRoleLevel_);
     build_workshop(menu);
     bottombar_->dialog_of = [this](const std::string& id) { return building_dialog(id); };
     build_reward_dialogs(menu, dialogs);
+    // A level-up is a notice; the notice redraws the role panel when it closes.
+    upRoleLevel_->queue_notice = [this](const std::string& kind, const Record& param) {
+        return notices_->open_get_reward_success_dialog(kind, param);
+    };
+    notices_->refresh_role_panel = [this] { rolePanel_->refresh_render_content(); };
     effects_ = menu->add(std::make_unique<HomeEffectContainer>());
     effects_->queue_notice = [this](const std::string& kind, const Record& param) {
         queue_reward_notice(kind, param);

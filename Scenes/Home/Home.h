@@ -41,6 +41,8 @@ class TaskBoardContent;
 class HomeTopbar;
 class HomeView;
 class ReviveDialogContent;
+class RolePanelContent;
+class UpRoleLevelDialogContent;
 class SceneTiltle;
 
 class Home : public dl::Node2D {
@@ -71,6 +73,8 @@ public:
     Bottombar* bottombar() const { return bottombar_; }
     TaskBoardContent* task_board() const { return taskBoard_; }
     PrepareEquipmentDialogContent* prepare() const { return prepare_; }
+    RolePanelContent* role_panel() const { return rolePanel_; }
+    UpRoleLevelDialogContent* up_role_level() const { return upRoleLevel_; }
     GetRewardSuccessDialogContent* reward_notices() const { return notices_; }
     RepairDialogContent* repair() const { return repair_; }
     CarriageMapContent* carriage_map() const { return carriage_; }
@@ -117,6 +121,8 @@ private:
     HomeEffectContainer* effects_ = nullptr;
     ReviveDialogContent* revive_ = nullptr;
     DialogConatiner* reviveDialog_ = nullptr;
+    RolePanelContent* rolePanel_ = nullptr;
+    UpRoleLevelDialogContent* upRoleLevel_ = nullptr;
     SceneTiltle* title_ = nullptr;
     Bottombar* bottombar_ = nullptr;
     TaskBoardContent* taskBoard_ = nullptr;

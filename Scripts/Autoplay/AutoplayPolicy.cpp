@@ -354,6 +354,7 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
     auto* scene = dynamic_cast<Battle*>(view.shown("Battle"));
     if (scene && !holding_)
         if (std::optional<BotAct> a = rooms_->act(view, *scene, rng)) return *a;
+    if (BotAct cards; scene && !holding_ && card_room(view, *scene, rng, cards)) return cards;
     if (scene && !holding_) {
         DialogConatiner* map = scene->gui().mapDialogContainer;
         if (map && view.top_dialog() == map) return map_card(view, *scene, rng);
@@ -389,6 +390,9 @@ BotAct AutoplayPolicy::map_card(const BotView& view, Battle& scene, dl::Random& 
     if (std::find(open.begin(), open.end(), chosenCard_) == open.end())
         chosenCard_ = open[static_cast<size_t>(rng.pick_index(open.size()))];
     MapItem* card = map->card(chosenCard_);
+    // A card room given up on is skipped by its card's close button.
+    if (card->isActive() && card->map_id() == skipRoom_ && view.reachable(card->close_button(), t))
+        return press(t);
     if (card->isActive() && view.reachable(card->open_button(), t)) return press(t);
     if (!card->isActive() && view.reachable(card->card_button(), t)) return press(t);
     return BotAct::wait(10, "the map's cards settle");

@@ -15,6 +15,7 @@ class Random;
 }
 class Battle;
 class BotView;
+class CardRoomDialog;
 class PrepareEquipmentDialogContent;
 class PrepareShopDialogContent;
 class SkillConfigDialogContent;
@@ -72,6 +73,10 @@ private:
     BotAct fight(const BotView& view, dl::Random& rng);
     bool fight_holds(const BotView& view) const;
     BotAct map_card(const BotView& view, Battle& scene, dl::Random& rng);
+    // The recovery room and the card choice (AutoplayCards.cpp): a card
+    // dragged onto a slot that may take it, now and then the refresh; the
+    // room is skipped after a few refused drops.
+    bool card_room(const BotView& view, Battle& scene, dl::Random& rng, BotAct& act);
 
     bool useTestRecord_;
     bool slotEntered_ = false; // a new game is made only the first time
@@ -87,5 +92,7 @@ private:
     bool shopVisited_ = false; // the shop likewise
     int confSteps_ = 0;        // presses made in the skill configuration
     int shopMoves_ = 0;        // drags made in the shop
+    int cardTries_ = 0;        // drops tried in the card room on top
+    int64_t skipRoom_ = -1;    // a card room given up: its map card is skipped
     std::shared_ptr<RoomDialogBot> rooms_; // events, shops and the bag
 };

@@ -216,9 +216,17 @@ std::string run_action(const ActionCase& c) {
     if (entries.empty()) entries = "no entry";
     if (where.empty()) where = "no clip";
     std::string tips = lane.tips();
+    // Every action ends: the role rests with no action fields and no hit
+    // left behind.
+    const UnitBehaviour* b = hero->behaviour();
+    bool rests = hero->state() == ActionState::Idle || hero->state() == ActionState::Sleep;
+    std::string ended = rests && b->skillId.empty() && b->attackId.empty() &&
+                                b->posIdxMoveActiveId.empty() && hero->hurt_roles.empty()
+                            ? ""
+                            : dl::str("; not ended (", hero->isActionPlaying(), ")");
     return dl::str(entries, "; ", where, "; ",
                    rule_changes(changes(before, snapshot(lane, c.profession))),
-                   tips.empty() ? "" : "; tips " + tips);
+                   tips.empty() ? "" : "; tips " + tips, ended);
 }
 
 void run_table(const std::vector<ActionCase>& table) {

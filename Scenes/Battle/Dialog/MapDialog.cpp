@@ -184,7 +184,9 @@ void MapItem::render_map_item(const Record& slot) {
 void MapItem::set_face(const Record& roomRec) {
     std::string type = dl::rec_str(roomRec, "type", "");
     MapCardFace face = map_card_face(type);
-    if (!face.known) dl::log::error("[MapItem] 未匹配到Map类型");
+    if (!face.known)
+        dl::log::error(dl::str("[MapItem] 未匹配到Map类型: \"", type, "\" (mapId ",
+                               dl::rec_int(roomRec, "mapId", -1), ")"));
     bg_->set_texture_path(MAP_IMAGES + face.background);
     picture_->set_visible(face.hasPicture);
     if (face.hasPicture)

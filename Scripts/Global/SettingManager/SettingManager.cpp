@@ -17,6 +17,7 @@
 #include "Scripts/Global/GameWindow.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/SettingManager/HandbookPages.h"
 #include "Scripts/Global/StoryAnimControl.h"
 #include "Scripts/Global/TutorialControl.h"
 #include "Scripts/Global/Utils.h"
@@ -37,7 +38,6 @@ constexpr dl::Rect2 SETTINGS_PANEL{{34, 16}, {220, 130}};
 constexpr double ROW = 17;
 
 // The dialogs the menu opens that come with the handbook.
-constexpr const char* WAITING_PAGES = "the handbook and the tutorial page come with the handbook";
 
 constexpr const char* TIPS = "GUI/TipsContainer";
 constexpr const char* END_DIALOG = "GUI/Dialog/BattleEndDialog/Bg/Content";
@@ -78,6 +78,22 @@ SettingManager::SettingManager() : dl::CanvasLayer("SettingManager", LAYER_SETTI
     build_menu();
     build_back_home_modal();
     build_settings();
+    build_handbook();
+}
+
+void SettingManager::build_handbook() {
+    // After the menu in the layer, so drawn above the menu they open from.
+    catalogDialog_ = make_child<DialogConatiner>("CatalogDialog");
+    catalog_ = catalogDialog_->set_content(std::make_unique<CatalogContent>());
+    menu_parts::dialog_panel(catalogDialog_, {{4, 6}, {280, 150}});
+    enemyDetailDialog_ = make_child<DialogConatiner>("EnemyDetailDialog");
+    enemyDetail_ = enemyDetailDialog_->set_content(std::make_unique<EnemyDetailContent>());
+    menu_parts::dialog_panel(enemyDetailDialog_, {{18, 12}, {252, 138}});
+    catalog_->attach(catalogDialog_, enemyDetailDialog_, enemyDetail_);
+    tutorialPage_ = make_child<DialogConatiner>("TutorialPage");
+    tutorialPageContent_ = tutorialPage_->set_content(std::make_unique<TutorialPageContent>());
+    menu_parts::dialog_panel(tutorialPage_, {{24, 10}, {240, 142}});
+    tutorialPageContent_->attach(tutorialPage_);
 }
 
 SettingManager::~SettingManager() = default;
@@ -99,10 +115,12 @@ void SettingManager::build_menu() {
     backHomeBtn_->pressed.connect(this, "_on_BackHomeBtn_pressed", [this] {
         backHomeModal_->open_dialog("default", backHomeBtn_->canvas_rect().center());
     });
-    catalog->pressed.connect(this, "_on_CatalogBtn_pressed",
-                             [] { dl::log::print(dl::str(ORIGIN, WAITING_PAGES)); });
-    tutorials->pressed.connect(this, "_on_TutorialBtn_pressed",
-                               [] { dl::log::print(dl::str(ORIGIN, WAITING_PAGES)); });
+    catalog->pressed.connect(this, "_on_CatalogBtn_pressed", [this, catalog] {
+        catalogDialog_->open_dialog("default", catalog->canvas_rect().center());
+    });
+    tutorials->pressed.connect(this, "_on_TutorialBtn_pressed", [this, tutorials] {
+        tutorialPage_->open_dialog("default", tutorials->canvas_rect().center());
+    });
     mainMenu->pressed.connect(this, &SettingManager::to_main_menu);
     exitBtn_->pressed.connect(this, "_on_ExitBtn_pressed", [this] {
         if (tree()) tree()->quit(0);

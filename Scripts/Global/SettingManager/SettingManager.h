@@ -25,7 +25,10 @@
 #include "engine/render/canvas_item.h"
 
 class BaseButton;
+class CatalogContent;
 class DialogConatiner;
+class EnemyDetailContent;
+class TutorialPageContent;
 namespace dl {
 class HSlider;
 class OptionList;
@@ -63,6 +66,14 @@ public:
     dl::OptionList* LanguageList() const { return language_; }
     dl::OptionList* BattleSpeedList() const { return battleSpeed_; }
     dl::HSlider* AudioSwitchSlider() const { return audio_; }
+    // The handbook (`CatalogDialog`, `EnemyDetailDialog`) and the tutorial
+    // page (`TutorialPage`), opened from the in-game menu.
+    DialogConatiner* CatalogDialog() const { return catalogDialog_; }
+    CatalogContent* catalog() const { return catalog_; }
+    DialogConatiner* EnemyDetailDialog() const { return enemyDetailDialog_; }
+    EnemyDetailContent* enemy_detail() const { return enemyDetail_; }
+    DialogConatiner* TutorialPage() const { return tutorialPage_; }
+    TutorialPageContent* tutorial_page() const { return tutorialPageContent_; }
 
     void _enter_tree() override;
     void _exit_tree() override;
@@ -72,6 +83,7 @@ private:
     void build_menu();
     void build_back_home_modal();
     void build_settings();
+    void build_handbook();
     void fill_settings();
     void set_pause(bool paused);
     bool back_home_allowed() const;
@@ -97,6 +109,12 @@ private:
     dl::OptionList* language_ = nullptr;
     dl::OptionList* battleSpeed_ = nullptr;
     dl::HSlider* audio_ = nullptr;
+    DialogConatiner* catalogDialog_ = nullptr;
+    CatalogContent* catalog_ = nullptr;
+    DialogConatiner* enemyDetailDialog_ = nullptr;
+    EnemyDetailContent* enemyDetail_ = nullptr;
+    DialogConatiner* tutorialPage_ = nullptr;
+    TutorialPageContent* tutorialPageContent_ = nullptr;
     dl::Control* pcRows_ = nullptr;
     // The battle whose timeline the open menu paused (cleared when it is
     // gone, so a closing menu never touches a freed screen).

@@ -1,0 +1,118 @@
+// The autoplay bot in the run's card rooms: the recovery room and the card
+// choice. It takes a card as a player does, by a drag from the card to a
+// role's card slot in the normal panel, and gives a room up (closes it and
+// skips its map card) when its drops keep being refused.
+
+#include <string>
+#include <vector>
+
+#include "Components/Dialog/DialogConatiner.h"
+#include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/BottomBar/BottomBar.h"
+#include "Scenes/Battle/BottomBar/EquipmentBorderBox.h"
+#include "Scenes/Battle/BottomBar/NormalPanel.h"
+#include "Scenes/Battle/Dialog/CardRoomDialogs.h"
+#include "Scenes/Battle/Dialog/MapDialog.h"
+#include "Scenes/Battle/Dialog/OfferedCards.h"
+#include "Scenes/Battle/Role/RoleBattle.h"
+#include "Scripts/Autoplay/AutoplayPolicy.h"
+#include "Scripts/Autoplay/BotView.h"
+#include "engine/core/random.h"
+#include "engine/ui/button.h"
+
+namespace {
+
+// Drops refused in one room before the bot gives the room up.
+constexpr int MAX_TRIES = 4;
+constexpr int DRAG_FRAMES = 12;
+
+BotAct press_target(const BotTarget& t) {
+    return BotAct::tap(t.point, "press " + t.node->path());
+}
+
+// Whether `role` may wear the offered card (a role card needs its
+// profession and, unless bound to any skill, its skill taken).
+bool may_wear(const RoleBattle& role, const run_offer::SacredCard& card) {
+    if (card.scType != "role") return true;
+    if (role.roleInfo.professionId != dl::rec_str(card.scParam, "professionId", "")) return false;
+    const std::string skill = dl::rec_str(card.scParam, "skillId", "normal");
+    return skill == "normal" ||
+           dl::rec_bool(dl::rec_get(role.roleInfo.skill, skill), "take", false);
+}
+
+} // namespace
+
+bool AutoplayPolicy::card_room(const BotView& view, Battle& scene, dl::Random& rng, BotAct& act) {
+    CardRoomDialog* room = nullptr;
+    for (CardRoomDialog* r : {static_cast<CardRoomDialog*>(scene.gui().recoverDialog),
+                              static_cast<CardRoomDialog*>(scene.gui().sacredSelectDialog)})
+        if (r && r->container() && view.top_dialog() == r->container()) room = r;
+    if (!room) {
+        cardTries_ = 0;
+        return false;
+    }
+    NormalPanel* panel = scene.gui().bottomBar ? scene.gui().bottomBar->normal_panel() : nullptr;
+    BotTarget t;
+    if (room->sacredDestroyTime != -1) {
+        act = BotAct::wait(10, "the room's cards burn");
+        return true;
+    }
+    auto give_up = [&] {
+        cardTries_ = 0;
+        if (MapItem* card = room->platNode()) skipRoom_ = card->map_id();
+        if (view.reachable(room->close_button(), t))
+            act = press_target(t);
+        else
+            act = BotAct::wait(10, "the card room cannot close yet");
+        return true;
+    };
+    if (cardTries_ >= MAX_TRIES) return give_up();
+    // Now and then the card choice's one refresh.
+    if (auto* choice = dynamic_cast<SacredSelectDialog*>(room);
+        choice && choice->refresh_button()->is_visible_in_tree() && rng.unit() < 0.25 &&
+        view.reachable(choice->refresh_base_button(), t)) {
+        act = press_target(t);
+        return true;
+    }
+    std::vector<run_offer::SacredCard*> cards;
+    bool turning = false;
+    for (int n = 1; n <= CardRoomDialog::CARDS; ++n) {
+        run_offer::SacredCard* c = room->card(n);
+        if (!c || !c->is_visible_in_tree()) continue;
+        if (!c->canPressed) turning = true;
+        if (c->canPressed && view.reachable(c->button(), t)) cards.push_back(c);
+    }
+    if (cards.empty()) {
+        if (turning) {
+            act = BotAct::wait(10, "the room's cards turn");
+            return true;
+        }
+        return give_up();
+    }
+    run_offer::SacredCard* card = cards[static_cast<size_t>(rng.pick_index(cards.size()))];
+    // The slots that may take it: living roles that may wear it; empty slots
+    // first for a worn card, so it replaces nothing while one is free.
+    std::vector<EquipmentBorderBox*> slots, empty;
+    if (panel)
+        for (NormalControl* c : panel->controls()) {
+            RoleBattle* role = c->roleNode();
+            if (c->rolePid() <= 0 || !role || role->is_died() || !may_wear(*role, *card)) continue;
+            for (EquipmentBorderBox* box : c->slots()) {
+                slots.push_back(box);
+                if (box->eqId() == "-1") empty.push_back(box);
+            }
+        }
+    const bool once = card->cardType == "once" || card->cardType == "speconce";
+    std::vector<EquipmentBorderBox*>& pick = !once && !empty.empty() ? empty : slots;
+    ++cardTries_;
+    if (pick.empty()) {
+        act = BotAct::wait(5, "no role may wear " + card->cardId);
+        return true;
+    }
+    EquipmentBorderBox* box = pick[static_cast<size_t>(rng.pick_index(pick.size()))];
+    const dl::Vec2 from = card->canvas_rect().center();
+    act = BotAct::drag(from, box->canvas_rect().center(), DRAG_FRAMES,
+                       "take card " + card->cardId + " onto a slot of role " +
+                           std::to_string(box->control()->rolePid()));
+    return true;
+}

@@ -1,0 +1,524 @@
+#include "Scripts/Global/SettingManager/HandbookPages.h"
+
+#include <cmath>
+#include <memory>
+
+#include "Components/Card/SkillDescItem.h"
+#include "Components/Common/BaseButton.h"
+#include "Components/Common/Build.h"
+#include "Components/Common/MenuParts.h"
+#include "Components/Common/SwiperHead.h"
+#include "Components/Common/WidgetSupport.h"
+#include "Components/Dialog/DialogConatiner.h"
+#include "Components/Role/RoleResistanceLabels.h"
+#include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/Layers.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/TutorialManager/TutorialManager.h"
+#include "Scripts/Method/BattleRoleMth.h"
+#include "Scripts/Method/RoleSkillMth.h"
+#include "engine/core/log.h"
+#include "engine/text/rich_text.h"
+#include "engine/text/translation.h"
+#include "engine/ui/containers.h"
+
+using dl::Record;
+
+namespace {
+
+void page_turn() {
+    if (AudioManager* audio = services().audio) audio->play_once_repeat_effect("PageTurn");
+}
+
+const Record& handbook(const char* part) {
+    static const Record none = Record::object();
+    const DataManager* dm = services().data;
+    if (!dm) return none;
+    const Record& r = dl::rec_get(dm->handbook_data, part);
+    return r.is_object() ? r : none;
+}
+
+dl::Control* group(dl::Node* parent, const char* name, dl::Rect2 rect) {
+    auto* c = parent->make_child<dl::Control>(name);
+    c->set_position(rect.position);
+    c->set_size(rect.size);
+    c->set_mouse_filter(dl::MouseFilter::Ignore);
+    return c;
+}
+
+dl::TextureRect* picture(dl::Node* parent, const char* name, dl::Rect2 rect) {
+    auto* t = parent->make_child<dl::TextureRect>(name);
+    t->set_expand(true);
+    t->set_position(rect.position);
+    t->set_size(rect.size);
+    t->set_mouse_filter(dl::MouseFilter::Ignore);
+    return t;
+}
+
+BaseButton* cover_button(dl::Control* cell) {
+    auto* b = cell->make_child<BaseButton>("BaseButton");
+    b->set_size(cell->size());
+    for (auto mode : {dl::ButtonDrawMode::Normal, dl::ButtonDrawMode::Hover,
+                      dl::ButtonDrawMode::Pressed, dl::ButtonDrawMode::Disabled})
+        b->set_look(mode, dl::ButtonLook{});
+    b->set_self_effect_node(cell);
+    return b;
+}
+
+// Removes every child now (they leave the tree at once and are freed at the
+// end of the frame).
+void free_children(dl::Node* n) {
+    std::vector<dl::Node*> old;
+    for (const auto& c : n->children())
+        old.push_back(c.get());
+    for (dl::Node* c : old)
+        c->remove_and_queue_free();
+}
+
+struct TabInfo {
+    const char* key;
+    const char* tutorial; // "" = always shown
+    CatalogCell::Kind kind;
+    double colStep, rowStep;
+    int perRow;
+};
+
+const TabInfo TABS[] = {
+    {"GlobalInfo_CatalogDialog_SwiperHead1", "", CatalogCell::Kind::Enemy, 29, 29, 9},
+    {"GlobalInfo_CatalogDialog_SwiperHead2", "", CatalogCell::Kind::Card, 29, 32, 9},
+    {"GlobalInfo_CatalogDialog_SwiperHead3", "battleBuffIntro", CatalogCell::Kind::Buff, 130, 36,
+     2},
+    {"GlobalInfo_CatalogDialog_SwiperHead4", "battleGroundIntro", CatalogCell::Kind::Ground, 0, 45,
+     1},
+    {"GlobalInfo_CatalogDialog_SwiperHead5", "battleWeatherIntro", CatalogCell::Kind::Weather, 0,
+     45, 1},
+};
+
+const TabInfo* tab_info(const std::string& key) {
+    for (const TabInfo& t : TABS)
+        if (key == t.key) return &t;
+    return nullptr;
+}
+
+// A number in its shortest form (1.0 as 1, 0.8 as 0.8).
+std::string short_number(const Record& v) {
+    return widget_support::number_text(v);
+}
+
+} // namespace
+
+bool handbook_tutorial_seen(const std::string& key) {
+    const Record& entry = dl::rec_get(handbook("tutorial"), key);
+    if (!entry.is_object()) return true;
+    return dl::rec_int(entry, "now", 0) >= dl::rec_int(entry, "max", 0);
+}
+
+bool handbook_entry_complete(const Record& entry) {
+    return dl::rec_int(entry, "now", 0) >= dl::rec_int(entry, "max", 0);
+}
+
+// ---------------- tutorial page ----------------
+
+TutorialListItem::TutorialListItem() : dl::Control("TutorialListItem") {
+    set_size({64, 46});
+    set_min_size({64, 46});
+    set_pivot_offset(size() * 0.5);
+    image_ = picture(this, "Image", {{4, 2}, {56, 32}});
+    label_ = menu_parts::label(this, "Label", "", {{0, 35}, {64, 10}}, dl::Label::Align::Center);
+    button_ = cover_button(this);
+}
+
+void TutorialListItem::render_tutorial_list_item(const std::string& key) {
+    currentTutorialKey = key;
+    const Record& row = dl::rec_get(table("TUTORIAL_INFO_DATA"), key);
+    const Record& pages = dl::rec_get(row, "content");
+    const std::string img =
+        pages.is_array() && !pages.empty() ? dl::rec_str(pages[0], "img", "") : "";
+    image_->set_texture_path(img.empty() ? "" : TutorialDialogContent::IMAGE_FOLDER + img);
+    label_->set_text(dl::rec_str(row, "title", ""));
+}
+
+TutorialPageContent::TutorialPageContent() : dl::Control("Content") {
+    set_mouse_filter(dl::MouseFilter::Ignore);
+    swiper_ = make_child<SwiperHead>();
+    swiper_->set_position({8, 6});
+    swiper_->swipeItemTextList = {"GlobalInfo_TutorialPage_SwiperHead1",
+                                  "GlobalInfo_TutorialPage_SwiperHead2"};
+    swiper_->changed_swiper_item.connect(this, "_on_SwiperHead_changed_swiper_item",
+                                         [this](int idx) { set_currentSwiperIdx(idx); });
+    dl::Control* box = group(this, "Container", {{8, 22}, {224, 112}});
+    empty_ = menu_parts::label(box, "EmptyLabel", "GlobalInfo_TutorialPage_Empty",
+                               {{0, 48}, {224, 12}}, dl::Label::Align::Center);
+    scroll_ = box->make_child<dl::ScrollContainer>("ScrollContainer");
+    scroll_->set_size(box->size());
+    auto* grid = scroll_->make_child<dl::GridContainer>("GridContainer");
+    grid->set_columns(3);
+    grid->set_separation(8, 4);
+    grid_ = grid;
+    auto* close = make_child<CloseButton>();
+    close->set_expand(true);
+    close->set_size({12, 12});
+    close->set_position({240 - 13, 1});
+
+    // The page's own tutorial dialog: the pages as the tutorial first
+    // showed them, counting nothing.
+    auto* layer = make_child<dl::CanvasLayer>("CanvasLayer", LAYER_SETTINGS + 1);
+    const dl::Vec2 at = (dl::Vec2{288, 162} - TutorialDialogContent::SIZE) * 0.5;
+    tutorialDialog_ = layer->make_child<DialogConatiner>("TutorialDialog");
+    tutorialContent_ = tutorialDialog_->set_content(std::make_unique<TutorialDialogContent>());
+    menu_parts::dialog_panel(tutorialDialog_, {at, TutorialDialogContent::SIZE});
+}
+
+void TutorialPageContent::attach(DialogConatiner* dialog) {
+    dialog_ = dialog;
+    dialog->dialog_before_open.connect(this, "_on_TutorialPage_before_open", [this] {
+        swiper_->reset_list();
+        page_turn();
+    });
+}
+
+std::vector<std::string> TutorialPageContent::tutorial_keys(int pageType) {
+    std::vector<std::string> out;
+    const Record& rows = table("TUTORIAL_INFO_DATA");
+    for (const auto& [key, entry] : handbook("tutorial").items()) {
+        const Record& row = dl::rec_get(rows, key);
+        if (dl::rec_str(row, "type", "") != "dialog") continue;
+        if (!handbook_entry_complete(entry)) continue;
+        if (dl::rec_int(row, "tutirialPageType", -1) != pageType) continue;
+        out.push_back(key);
+    }
+    return out;
+}
+
+std::vector<TutorialListItem*> TutorialPageContent::entries() const {
+    std::vector<TutorialListItem*> out;
+    for (const auto& c : grid_->children())
+        if (auto* e = dynamic_cast<TutorialListItem*>(c.get()); e && !c->is_queued_for_deletion())
+            out.push_back(e);
+    return out;
+}
+
+void TutorialPageContent::set_currentSwiperIdx(int idx) {
+    currentSwiperIdx_ = idx;
+    const std::vector<std::string> keys = tutorial_keys(idx);
+    if (keys.empty()) {
+        empty_->show();
+        scroll_->hide();
+        return;
+    }
+    empty_->hide();
+    scroll_->show();
+    free_children(grid_);
+    for (const std::string& key : keys) {
+        auto* item = grid_->make_child<TutorialListItem>();
+        item->render_tutorial_list_item(key);
+        item->button()->pressed.connect(this, "open_tutorial", [this, key] { open_tutorial(key); });
+    }
+}
+
+void TutorialPageContent::open_tutorial(const std::string& key) {
+    const Record& row = dl::rec_get(table("TUTORIAL_INFO_DATA"), key);
+    if (!row.is_object()) {
+        dl::log::warn(dl::str("[TutorialPage] no tutorial ", key));
+        return;
+    }
+    tutorialContent_->init_tutorial_dialog(row);
+    tutorialDialog_->open_dialog("center");
+}
+
+// ---------------- catalog cells ----------------
+
+CatalogCell::CatalogCell(Kind k, std::string name) : dl::Control(std::move(name)), kind(k) {
+    set_mouse_filter(dl::MouseFilter::Ignore);
+    switch (kind) {
+    case Kind::Enemy:
+    case Kind::Card:
+        set_size({26, kind == Kind::Card ? 30.0 : 26.0});
+        set_pivot_offset(size() * 0.5);
+        frame_ = picture(this, "Frame", {{0, 0}, size()});
+        icon_ = picture(this, "Icon", {{3, 3}, size() - dl::Vec2{6, 6}});
+        button_ = cover_button(this);
+        break;
+    case Kind::Buff:
+        set_size({126, 32});
+        icon_ = picture(this, "Icon", {{0, 2}, {12, 12}});
+        title_ = build::label(this, "Title", "", {16, 2});
+        desc_ = menu_parts::rich_label(this, "Desc", {{16, 12}, {108, 20}});
+        break;
+    case Kind::Ground:
+    case Kind::Weather:
+        build_ground_or_weather();
+        break;
+    }
+}
+
+void CatalogCell::build_ground_or_weather() {
+    set_size({256, 42});
+    auto* bg = group(this, "Bg", {{0, 0}, {60, 40}});
+    auto* holder = group(bg, "GroundItem", {{0, 0}, {60, 40}});
+    group(holder, "Place", {{30, 30}, {0, 0}});
+    icon_ = picture(this, "TitleIcon", {{64, 2}, {10, 10}});
+    title_ = build::label(this, "Title", "", {76, 2});
+    levels_ = group(this, "LevelBtnContainer", {{176, 2}, {80, 12}});
+    value_ = build::plain_label(this, "ValueLabel", "", {64, 14});
+    time_ = build::plain_label(this, "TimeLabel", "", {140, 14});
+    desc_ = menu_parts::rich_label(this, "Desc", {{64, 24}, {190, 18}});
+}
+
+void CatalogCell::init_item(const std::string& itemKey, const Record& record) {
+    key = itemKey;
+    record_ = record;
+    switch (kind) {
+    case Kind::Enemy: {
+        nowNum = dl::rec_int(record, "now", 0);
+        maxNum = dl::rec_int(record, "max", 0);
+        frame_->set_texture_path("Assets/Images/Home/GUI/4002/enemy-border");
+        if (!complete()) {
+            icon_->set_texture_path("Assets/Images/Battle/Enemy/-1/head");
+            break;
+        }
+        if (BattleRoleMth().is_boss_role(key))
+            frame_->set_texture_path("Assets/Images/Home/GUI/4002/boss-border");
+        icon_->set_texture_path("Assets/Images/Battle/Enemy/" + key + "/head");
+        break;
+    }
+    case Kind::Card:
+        nowNum = dl::rec_int(record, "now", 0);
+        maxNum = dl::rec_int(record, "max", 0);
+        if (!complete()) {
+            frame_->set_texture_path("Assets/Images/Home/GUI/card-border-back");
+            icon_->hide();
+            break;
+        }
+        frame_->set_texture_path("Assets/Images/Home/GUI/card-border");
+        icon_->set_texture_path("Assets/Images/Battle/SacredProps/" + key);
+        icon_->show();
+        break;
+    case Kind::Buff:
+        icon_->set_texture_path("Assets/Images/Battle/BuffIcon/" + key);
+        title_->set_text(dl::rec_str(record, "text", ""));
+        desc_->set_translation_key(dl::rec_str(record, "desc", ""));
+        break;
+    case Kind::Ground:
+    case Kind::Weather: {
+        if (!dl::rec_bool(record, "handbook", false)) {
+            remove_and_queue_free();
+            return;
+        }
+        free_children(levels_);
+        const Record& lv = dl::rec_get(record, "level");
+        const size_t n = lv.is_array() ? lv.size() : 0;
+        for (size_t i = 0; i < n; ++i) {
+            const int level = static_cast<int>(i) + 1;
+            auto* b = menu_parts::button(levels_, dl::str("LevelBtn", level), std::to_string(level),
+                                         {{static_cast<double>(i) * 14, 0}, {12, 12}});
+            b->set_auto_translate(false);
+            b->pressed.connect(this, dl::str("level", level), [this, level] {
+                if (level != currentSelectLevel) select_level(level);
+            });
+        }
+        currentSelectLevel = 0;
+        select_level(1);
+        break;
+    }
+    }
+}
+
+void CatalogCell::select_level(int level) {
+    currentSelectLevel = level;
+    // The selected level's button is drawn light, the others dark.
+    for (const auto& c : levels_->children())
+        if (auto* b = dynamic_cast<BaseButton*>(c.get()))
+            b->set_modulate(b->name() == dl::str("LevelBtn", level)
+                                ? dl::Color{1, 1, 1, 1}
+                                : dl::Color{0.45, 0.45, 0.5, 1});
+    const bool road = kind == Kind::Ground;
+    icon_->set_texture_path(road ? "Assets/Images/Battle/RoadBuff/icon/" + key
+                                 : "Assets/Images/Battle/DelayBuff/icon/weather-" + key);
+    title_->set_text(dl::rec_str(record_, "name", ""));
+    const Record& lv = dl::rec_get(record_, "level");
+    const Record& at = lv.is_array() && level >= 1 && static_cast<size_t>(level) <= lv.size()
+                           ? lv[static_cast<size_t>(level - 1)]
+                           : Record();
+    value_->set_text(dl::tr("GlobalInfo_CatalogGroundDetail_ValueTitle") + ": " +
+                     short_number(dl::rec_get(at, "num")));
+    const Record& time =
+        road ? dl::rec_get(at, "executeTime") : dl::rec_get(record_, "executeTime");
+    std::string timeText;
+    if (road && time.is_number() && time.get<double>() == -1.0)
+        timeText = dl::tr("GlobalInfo_CatalogGroundDetail_ExecutePerpetual");
+    else
+        timeText = short_number(time);
+    time_->set_text(dl::tr("GlobalInfo_CatalogGroundDetail_ExecuteTitle") + ": " + timeText);
+    desc_->set_translation_key(dl::rec_str(record_, "desc", ""));
+}
+
+// ---------------- enemy detail ----------------
+
+EnemyDetailContent::EnemyDetailContent() : dl::Control("Content") {
+    set_mouse_filter(dl::MouseFilter::Ignore);
+    frame_ = picture(this, "HeadBorder", {{8, 8}, {28, 28}});
+    head_ = picture(frame_, "Head", {{4, 4}, {20, 20}});
+    name_ = build::plain_label(this, "NameLabel", "", {42, 8});
+    dew_ = build::plain_label(this, "DewLabel", "", {42, 20});
+    desc_ = build::label(this, "DescLabel", "", {8, 40});
+    desc_->set_size({110, 30});
+    desc_->set_autowrap(true);
+    attrs_ = make_child<RoleResistanceLabels>("RoleResistanceLabels");
+    attrs_->set_position({8, 72});
+    // Columns as wide as the longest caption with its value in the
+    // interface font.
+    attrs_->set_render_num_len(true, 56, 9, 2);
+    auto* cards = group(this, "SkillDescContainer", {{124, 8}, {248, 136}});
+    cards->set_scale({0.5, 0.5});
+    for (int i = 0; i < 4; ++i) {
+        auto* card = cards->make_child<SkillDescItem>(dl::str("SkillDescItem", i));
+        card->set_position({(i % 2) * 126.0, (i / 2) * 68.0});
+        cards_.push_back(card);
+    }
+    auto* close = make_child<CloseButton>();
+    close->set_expand(true);
+    close->set_size({12, 12});
+    close->set_position({252 - 13, 1});
+}
+
+void EnemyDetailContent::render_handbook_item_detail(const std::string& id) {
+    enemyId = id;
+    const Record& row = dl::rec_get(table("ROLE_FIGHT_DIST_DATA"), id);
+    frame_->set_texture_path(BattleRoleMth().is_boss_role(id)
+                                 ? "Assets/Images/Home/GUI/4002/boss-border"
+                                 : "Assets/Images/Home/GUI/4002/enemy-border");
+    head_->set_texture_path("Assets/Images/Battle/Enemy/" + id + "/head");
+    name_->set_text(dl::tr(dl::rec_str(row, "nickname", "")));
+    dew_->set_text(widget_support::number_text(dl::rec_get(row, "dew")));
+    desc_->set_text(dl::rec_str(row, "desc", ""));
+    attrs_->parser_role_attr(id, "1");
+    // An enemy without skills shows four empty cards (and is no error here).
+    bool hasSkills = false;
+    const std::string prefix = id + "-";
+    for (const auto& [skillId, row] : table("ROLE_SKILL_DATA").items())
+        if (skillId.rfind(prefix, 0) == 0) hasSkills = true;
+    const Record skills = hasSkills ? RoleSkillMth().get_role_skill_list(id) : Record::array();
+    for (size_t k = 0; k < cards_.size(); ++k) {
+        SkillDescItem* card = cards_[k];
+        card->set_isNull(false);
+        card->set_isLock(false);
+        if (skills.is_array() && k < skills.size())
+            card->open_skill_desc(dl::rec_str(skills[k], "skId", ""), "1", "normal");
+        else
+            card->set_isNull(true);
+    }
+}
+
+// ---------------- catalog ----------------
+
+CatalogContent::CatalogContent() : dl::Control("Content") {
+    set_mouse_filter(dl::MouseFilter::Ignore);
+    swiper_ = make_child<SwiperHead>();
+    swiper_->set_position({8, 6});
+    swiper_->changed_swiper_item.connect(this, "_on_SwiperHead_changed_swiper_item",
+                                         [this](int idx) { set_activeSwiperIdx(idx); });
+    dl::Control* main = group(this, "SwiperMain", {{8, 22}, {264, 116}});
+    scroll_ = main->make_child<dl::ScrollContainer>("ScrollContainer");
+    scroll_->set_size(main->size());
+    container_ = scroll_->make_child<dl::Control>("Container");
+    container_->set_mouse_filter(dl::MouseFilter::Ignore);
+    auto* close = make_child<CloseButton>();
+    close->set_expand(true);
+    close->set_size({12, 12});
+    close->set_position({280 - 13, 1});
+}
+
+void CatalogContent::attach(DialogConatiner* dialog, DialogConatiner* enemyDetail,
+                            EnemyDetailContent* enemyContent) {
+    dialog_ = dialog;
+    enemyDetail_ = enemyDetail;
+    enemyContent_ = enemyContent;
+    dialog->dialog_before_open.connect(this, &CatalogContent::on_before_open);
+    dialog->dialog_after_close.connect(this, &CatalogContent::on_after_close);
+    enemyDetail->dialog_before_open.connect(this, "enemy_detail_page_turn", [] { page_turn(); });
+}
+
+void CatalogContent::on_before_open() {
+    tabs_.clear();
+    for (const TabInfo& t : TABS)
+        if (!*t.tutorial || handbook_tutorial_seen(t.tutorial)) tabs_.emplace_back(t.key);
+    swiper_->swipeItemTextList = tabs_;
+    swiper_->reset_list();
+    page_turn();
+}
+
+void CatalogContent::on_after_close() {
+    free_children(container_);
+}
+
+void CatalogContent::set_activeSwiperIdx(int idx) {
+    activeSwiperIdx_ = idx;
+    if (idx < 0 || static_cast<size_t>(idx) >= tabs_.size()) return;
+    build_list(tabs_[static_cast<size_t>(idx)]);
+}
+
+std::vector<CatalogCell*> CatalogContent::cells() const {
+    std::vector<CatalogCell*> out;
+    for (const auto& c : container_->children())
+        if (auto* cell = dynamic_cast<CatalogCell*>(c.get()); cell && !c->is_queued_for_deletion())
+            out.push_back(cell);
+    return out;
+}
+
+void CatalogContent::build_list(const std::string& tab) {
+    free_children(container_);
+    const TabInfo* info = tab_info(tab);
+    if (!info) return;
+    const Record* source = nullptr;
+    switch (info->kind) {
+    case CatalogCell::Kind::Enemy:
+        source = &handbook("enemy");
+        break;
+    case CatalogCell::Kind::Card:
+        source = &handbook("sacred");
+        break;
+    case CatalogCell::Kind::Buff:
+        source = &table("BATTLE_INFO_BUFF_DATA");
+        break;
+    case CatalogCell::Kind::Ground:
+        source = &table("BATTLE_INFO_ROAD_DATA");
+        break;
+    case CatalogCell::Kind::Weather:
+        source = &table("BATTLE_INFO_WEATHER_DATA");
+        break;
+    }
+    size_t n = 0;
+    if (source && source->is_object()) {
+        for (const auto& [key, entry] : source->items()) {
+            if ((info->kind == CatalogCell::Kind::Buff || info->kind == CatalogCell::Kind::Ground ||
+                 info->kind == CatalogCell::Kind::Weather) &&
+                !dl::rec_bool(entry, "handbook", false))
+                continue;
+            auto* cell = container_->add(std::make_unique<CatalogCell>(
+                info->kind, dl::str(tab == TABS[0].key ? "EnemyHead" : "Cell", n)));
+            cell->init_item(key, entry);
+            const double x =
+                1 + static_cast<double>(n % static_cast<size_t>(info->perRow)) * info->colStep;
+            const double y =
+                std::floor(static_cast<double>(n / static_cast<size_t>(info->perRow))) *
+                info->rowStep;
+            cell->set_position({x, y});
+            if (BaseButton* b = cell->button())
+                b->pressed.connect(this, "press_cell", [this, cell] { press_cell(*cell); });
+            ++n;
+        }
+    }
+    const double rows = std::ceil(static_cast<double>(n) / info->perRow);
+    container_->set_min_size({100, rows * info->rowStep + 3});
+    container_->set_size({264, rows * info->rowStep + 3});
+}
+
+void CatalogContent::press_cell(CatalogCell& cell) {
+    if (!cell.complete()) return;
+    if (cell.kind == CatalogCell::Kind::Enemy) {
+        enemyContent_->render_handbook_item_detail(cell.key);
+        enemyDetail_->open_dialog("default", cell.canvas_rect().center());
+    }
+}
