@@ -13,6 +13,7 @@
 #include "Scenes/Battle/Dialog/BagDialog.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/Dialog/BattleDialogue.h"
+#include "Scenes/Battle/Dialog/BusinessDialog.h"
 #include "Scenes/Battle/Dialog/CardRoomDialogs.h"
 #include "Scenes/Battle/Dialog/EventDialog.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
@@ -171,6 +172,9 @@ public:
     explicit BattleRoomDialogs(const Battle& battle) : battle_(battle) {}
     void open_event_dialog(MapItem& card, const std::string& eventId) override {
         if (EventDialog* event = battle_.gui().event) event->open_event(&card, eventId);
+    }
+    void open_business_dialog(MapItem& card, const Record& rule) override {
+        if (BusinessDialog* shop = battle_.gui().business) shop->open_business_dialog(card, rule);
     }
 
 private:
@@ -382,10 +386,14 @@ void Battle::build_dialogs() {
     gui_.bagBtn->set_bag(gui_.bag);
     gui_.selectSkillPanel->set_prop_holder(gui_.bag);
     roles_->fight_effects()->set_prop_ports(gui_.bag);
-    // The shop room says that it cannot be entered yet, until its own dialog
-    // is built.
     roomDialogs_ = std::make_unique<BattleRoomDialogs>(*this);
-    roomDialogs_->business = RoomPendingDialogs::install(dialog("BusinessDialog"));
+    gui_.businessDialog = dialog("BusinessDialog");
+    gui_.businessDialog->set_panel_rect(
+        {{84, 26}, {BusinessDialog::WIDTH, BusinessDialog::HEIGHT}});
+    gui_.business = gui_.businessDialog->set_content(std::make_unique<BusinessDialog>(this));
+    gui_.business->set_container(gui_.businessDialog);
+    gui_.bottomBar->normal_panel()->set_offer_dialog(NormalPanel::OfferPlace::Shop,
+                                                     gui_.businessDialog, gui_.business);
     build_card_room_dialogs(dialog("RecoverDialog"), dialog("SacredSelectDialog"));
     gui_.mapDialog->set_room_dialogs(roomDialogs_.get());
 }

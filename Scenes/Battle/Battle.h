@@ -55,6 +55,7 @@ class MapDialog;
 class RoomPendingDialogs;
 class EventDialog;
 class BattleBagDialog;
+class BusinessDialog;
 class BattleDialogueContainer;
 class BattleHeldPresses;
 class BattleEndDialogContent;
@@ -98,6 +99,8 @@ struct BattleGui {
     BattleEndDialogContent* battleEndDialog = nullptr;
     DialogConatiner* bagDialog = nullptr;
     BattleBagDialog* bag = nullptr; // GUI/Dialog/BagDialog/Bg/Content
+    DialogConatiner* businessDialog = nullptr;
+    BusinessDialog* business = nullptr; // GUI/Dialog/BusinessDialog/Bg/Content
     DialogConatiner* dialogueContainer = nullptr;
     BattleDialogueContainer* dialogue = nullptr; // GUI/DialogueContainer/Bg/Content
     SceneTiltle* sceneTitle = nullptr;

@@ -25,9 +25,10 @@
 #include "Scenes/Home/Dialog/SkillConfigDialog.h"
 #include "Scenes/Home/Dialog/SkillItem.h"
 #include "Scenes/Home/Dialog/Workshop.h"
-#include "Scenes/Home/HomeGround.h"
 #include "Scenes/Home/HomeBottombar.h"
+#include "Scenes/Home/HomeGround.h"
 #include "Scenes/Home/HomeRoles.h"
+#include "Scripts/Autoplay/AutoplayRoomDialogs.h"
 #include "Scripts/Autoplay/BotView.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/HomeLiveCounts.h"
@@ -188,6 +189,10 @@ std::optional<BotAct> camp_progress(const BotView& view, dl::Random& rng, bool r
 }
 
 } // namespace
+
+AutoplayPolicy::AutoplayPolicy(bool useTestRecord)
+    : useTestRecord_(useTestRecord), rooms_(std::make_shared<RoomDialogBot>()) {}
+AutoplayPolicy::~AutoplayPolicy() = default;
 
 BotAct AutoplayPolicy::decide(const BotView& view, dl::Random& rng, BotRunEvents& events) {
     // A screen change behind its cover takes no input.
@@ -468,6 +473,8 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         return BotAct::release(holdAt_, "let go of the touch");
     }
     auto* scene = dynamic_cast<Battle*>(view.shown("Battle"));
+    if (scene && !holding_)
+        if (std::optional<BotAct> a = rooms_->act(view, *scene, rng)) return *a;
     if (BotAct cards; scene && !holding_ && card_room(view, *scene, rng, cards)) return cards;
     if (scene && !holding_) {
         DialogConatiner* map = scene->gui().mapDialogContainer;

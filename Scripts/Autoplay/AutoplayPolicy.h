@@ -5,6 +5,7 @@
 // source, so a seed gives the same runs.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/math.h"
@@ -18,6 +19,7 @@ class CardRoomDialog;
 class PrepareEquipmentDialogContent;
 class PrepareShopDialogContent;
 class SkillConfigDialogContent;
+struct RoomDialogBot;
 
 struct BotAct {
     // Hold: a press kept down for `frames` frames (a skill held, its slots
@@ -52,7 +54,8 @@ class AutoplayPolicy {
 public:
     // `useTestRecord`: play the test record's slot (index 3) instead of a
     // new game in the first slot.
-    explicit AutoplayPolicy(bool useTestRecord) : useTestRecord_(useTestRecord) {}
+    explicit AutoplayPolicy(bool useTestRecord);
+    ~AutoplayPolicy();
 
     BotAct decide(const BotView& view, dl::Random& rng, BotRunEvents& events);
 
@@ -91,13 +94,14 @@ private:
     int chosenCard_ = 0;      // the map card chosen at this opening (1..3)
     int pageFlips_ = 0;       // role pages turned looking for a role that can go
     bool needRevival_ = false;
-    bool confVisited_ = false;     // the skill configuration was opened at this preparation
-    bool shopVisited_ = false;     // the shop likewise
-    int confSteps_ = 0;            // presses made in the skill configuration
-    int shopMoves_ = 0;            // drags made in the shop
-    bool workshopVisited_ = false; // the workshop was opened this camp visit
-    bool slotTried_ = false;       // a card slot's list was opened this preparation
-    bool madeThisVisit_ = false;   // a card was chosen to make this visit
-    int cardTries_ = 0;            // drops tried in the card room on top
-    int64_t skipRoom_ = -1;        // a card room given up: its map card is skipped
+    bool confVisited_ = false;             // the skill configuration was opened at this preparation
+    bool shopVisited_ = false;             // the shop likewise
+    int confSteps_ = 0;                    // presses made in the skill configuration
+    int shopMoves_ = 0;                    // drags made in the shop
+    bool workshopVisited_ = false;         // the workshop was opened this camp visit
+    bool slotTried_ = false;               // a card slot's list was opened this preparation
+    bool madeThisVisit_ = false;           // a card was chosen to make this visit
+    int cardTries_ = 0;                    // drops tried in the card room on top
+    int64_t skipRoom_ = -1;                // a card room given up: its map card is skipped
+    std::shared_ptr<RoomDialogBot> rooms_; // events, shops and the bag
 };

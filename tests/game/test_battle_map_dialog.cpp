@@ -6,6 +6,7 @@
 
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/Dialog/BusinessDialog.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/Dialog/RoomPendingDialog.h"
 #include "Scenes/Battle/RoomContainer.h"
@@ -259,7 +260,7 @@ TEST_F(MapTest, AFightCardPressedTwiceBuildsOneRoomAndThePartyWalksOn) {
     EXPECT_FALSE(dl::rec_bool(scene()[1], "closed", false));
 }
 
-TEST_F(MapTest, ShopsAndRecoveriesCanBeSkippedAndTheirRoomsSayTheyAreNotReady) {
+TEST_F(MapTest, ShopsAndRecoveriesCanBeSkippedAndAShopStaysUntilSkipped) {
     ASSERT_TRUE(enter_rooms(
         Record::array({room(2, "Hf"), room(3, "Sd"), room(4, "Sj", "15001"), room(5, "Sw")})));
     open_map();
@@ -270,19 +271,22 @@ TEST_F(MapTest, ShopsAndRecoveriesCanBeSkippedAndTheirRoomsSayTheyAreNotReady) {
     s.seconds(0.4);
     EXPECT_TRUE(scene()[1]["closed"].get<bool>());
     EXPECT_EQ(shown(), (std::vector<int64_t>{5, 3, 4}));
-    // Entering the shop: its dialog opens over the map; its OK closes the room.
+    // Entering the shop: its dialog opens over the map; closed again, the
+    // room stays on the map until its card's close button skips it.
     MapItem* shop = map()->card(2);
     battle_test::enter_card(*b, 2);
     s.seconds(0.4);
     auto* business = dynamic_cast<DialogConatiner*>(b->get_node("GUI/Dialog/BusinessDialog"));
     ASSERT_TRUE(business->visible());
     EXPECT_TRUE(b->gui().mapDialogContainer->visible());
-    auto* pending = dynamic_cast<RoomPendingContent*>(business->Content());
-    ASSERT_TRUE(pending);
-    EXPECT_EQ(pending->title()->text(), "BattleScene_MapDialog_Card_Sd_Title");
-    battle_test::tap(*s.tree, *pending->ok_button());
+    EXPECT_EQ(business->Content(), b->gui().business);
+    business->close_dialog();
     s.seconds(0.8);
     EXPECT_FALSE(business->visible());
+    EXPECT_FALSE(scene()[2]["closed"].get<bool>());
+    EXPECT_TRUE(shop->visible());
+    battle_test::tap(*s.tree, *shop->close_button());
+    s.seconds(0.8);
     EXPECT_TRUE(scene()[2]["closed"].get<bool>());
     EXPECT_FALSE(shop->visible());
     // An event cannot be skipped.

@@ -540,6 +540,8 @@ void EventDialog::add_button(const Record& info) {
         }
     }
     auto* b = btnContainer_->add(std::make_unique<EventButtonItem>(this));
+    // Named by their place on the page: "ButtonItem1" .. "ButtonItem4".
+    b->set_name("ButtonItem" + std::to_string(shownButtons_ + 1));
     b->set_position({BTN_X + BTN_STEP * static_cast<double>(shownButtons_), BTN_Y});
     ++shownButtons_;
     b->init_evt_btn(info);

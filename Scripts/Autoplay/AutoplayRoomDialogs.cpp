@@ -1,0 +1,150 @@
+#include "Scripts/Autoplay/AutoplayRoomDialogs.h"
+
+#include "Components/Bag/Bag.h"
+#include "Components/Dialog/DialogConatiner.h"
+#include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/Dialog/BagDialog.h"
+#include "Scenes/Battle/Dialog/BusinessDialog.h"
+#include "Scenes/Battle/Dialog/EventDialog.h"
+#include "Scenes/Battle/Dialog/MapDialog.h"
+#include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
+#include "Scenes/Battle/Topbar/BattleRewards.h"
+#include "Scenes/Battle/Topbar/TimeLine.h"
+#include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scripts/Autoplay/BotView.h"
+#include "Scripts/Global/BattleManager.h"
+#include "Scripts/Global/Services.h"
+#include "engine/core/random.h"
+#include "engine/ui/button.h"
+#include "engine/ui/press_area.h"
+
+namespace {
+
+// How often a fight's frame opens the bag, and the drags a shop may try.
+constexpr double BAG_CHANCE = 0.02;
+constexpr int SHOP_TRIES = 3;
+
+BotAct tap(const BotTarget& t) {
+    return BotAct::tap(t.point, "press " + t.node->path());
+}
+
+dl::Vec2 centre(const dl::Control& c) {
+    return c.layer_to_canvas(c.global_position()) + c.size() * 0.5;
+}
+
+} // namespace
+
+std::optional<BotAct> RoomDialogBot::act(const BotView& view, Battle& scene, dl::Random& rng) {
+    if (auto a = bag(view, scene, rng)) return a;
+    if (auto a = event(view, scene, rng)) return a;
+    if (auto a = shop(view, scene, rng)) return a;
+    return skip_visited_shop(view, scene);
+}
+
+std::optional<BotAct> RoomDialogBot::event(const BotView& view, Battle& scene, dl::Random& rng) {
+    DialogConatiner* dialog = scene.gui().eventDialog;
+    EventDialog* ev = scene.gui().event;
+    if (!dialog || !ev || view.top_dialog() != dialog) return std::nullopt;
+    std::vector<BotTarget> choices;
+    BotTarget t;
+    for (EventButtonItem* b : ev->buttons())
+        if (!b->disabled() && view.reachable(b->button(), t)) choices.push_back(t);
+    if (choices.empty()) return BotAct::wait(10, "the event's page settles");
+    return tap(choices[static_cast<size_t>(rng.pick_index(choices.size()))]);
+}
+
+std::optional<BotAct> RoomDialogBot::shop(const BotView& view, Battle& scene, dl::Random&) {
+    DialogConatiner* dialog = scene.gui().businessDialog;
+    BusinessDialog* shop = scene.gui().business;
+    if (!dialog || !shop || !dialog->visible()) {
+        buyTries = 0;
+        return std::nullopt;
+    }
+    if (MapItem* card = shop->businessCardNode.get()) visitedShops.insert(card->map_id());
+    dl::CanvasItem* top = view.top_dialog();
+    if (top != dialog && top != scene.gui().bagDialog) return std::nullopt;
+    // A prop that can be paid, dragged into the first free cell.
+    BattleBagDialog* bag = scene.gui().bag;
+    const int64_t dew = scene.gui().rewards ? scene.gui().rewards->realDewNum() : 0;
+    if (buyTries < SHOP_TRIES && bag && scene.gui().bagDialog->visible() && services().battle) {
+        const dl::Record& slots = dl::rec_get(services().battle->battle_data, "bagData");
+        int freeCell = -1;
+        for (size_t i = 0; i < slots.size() && freeCell < 0; ++i)
+            if (dl::rec_str(slots[i], "type", "") == "normal" &&
+                dl::rec_str(slots[i], "battlePropId", "") == "-1")
+                freeCell = static_cast<int>(i);
+        BagItem* cell = freeCell >= 0 ? bag->bag()->get_bag_item_node(freeCell) : nullptr;
+        for (ShopPropItem* p : shop->props()) {
+            if (!cell || p->hasBuy() || p->selfBattlePropId == "-1") continue;
+            const dl::Record& row = dl::rec_get(table("BATTLE_PROP_DATA"), p->selfBattlePropId);
+            if (std::stoll(dl::rec_str(row, "dew", "0")) > dew) continue;
+            BotTarget t;
+            if (!view.reachable(p->button(), t)) continue;
+            ++buyTries;
+            return BotAct::drag(t.point, centre(*cell), 12, "buy " + p->selfBattlePropId);
+        }
+    }
+    buyTries = SHOP_TRIES;
+    return BotAct::key_action("ui_cancel", "leave the shop");
+}
+
+std::optional<BotAct> RoomDialogBot::skip_visited_shop(const BotView& view, Battle& scene) {
+    DialogConatiner* map = scene.gui().mapDialogContainer;
+    MapDialog* content = scene.gui().mapDialog;
+    if (!map || !content || view.top_dialog() != map) return std::nullopt;
+    BotTarget t;
+    for (int n = 1; n <= 3; ++n) {
+        MapItem* card = content->card(n);
+        const dl::Record& slot = content->map_item_contaienr_data(n);
+        if (!card || !slot.is_object() || !slot.contains("mapData")) continue;
+        if (dl::rec_str(slot["mapData"], "type", "") != "Sd") continue;
+        if (!visitedShops.count(card->map_id())) continue;
+        if (card->isActive() && view.reachable(card->close_button(), t)) return tap(t);
+        if (!card->isActive() && view.reachable(card->card_button(), t)) return tap(t);
+    }
+    return std::nullopt;
+}
+
+std::optional<BotAct> RoomDialogBot::bag(const BotView& view, Battle& scene, dl::Random& rng) {
+    TimeLine* timeline = scene.gui().timeline;
+    BattleBagDialog* bag = scene.gui().bag;
+    DialogConatiner* dialog = scene.gui().bagDialog;
+    const bool fighting = timeline && timeline->timeLinePlayState();
+    if (holdingProp) {
+        holdingProp = false;
+        std::vector<dl::Vec2> lit;
+        if (SelectSkillPanel* masks = scene.gui().selectSkillPanel)
+            for (SelectMaskItem* m : masks->masks())
+                if (m->canTrigger() && m->is_visible_in_tree())
+                    lit.push_back(m->global_transform_with_canvas().xform(
+                        SelectMaskItem::pick_rect().center()));
+        if (lit.empty()) return BotAct::release(holdAt, "no slot lit for the prop: let go");
+        return BotAct::drag_release(holdAt, lit[static_cast<size_t>(rng.pick_index(lit.size()))], 8,
+                                    "aim the prop");
+    }
+    if (!bag || !dialog) return std::nullopt;
+    if (dialog->visible() && bag->bagType == "battle" && view.top_dialog() == dialog) {
+        if (!fighting) return BotAct::key_action("ui_cancel", "close the bag");
+        const dl::Record& slots = services().battle
+                                      ? dl::rec_get(services().battle->battle_data, "bagData")
+                                      : dl::Record();
+        BotTarget t;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (dl::rec_str(slots[i], "battlePropId", "-1") == "-1") continue;
+            BagItem* cell = bag->bag()->get_bag_item_node(static_cast<int>(i));
+            if (!cell || !view.reachable(cell->button(), t)) continue;
+            holdingProp = true;
+            holdAt = t.point;
+            return BotAct::hold(t.point,
+                                "hold the prop " + dl::rec_str(slots[i], "battlePropId", ""));
+        }
+        return BotAct::key_action("ui_cancel", "close the empty bag");
+    }
+    // Now and then in a fight, the bag button.
+    BattleBagBtn* btn = scene.gui().bagBtn;
+    BotTarget t;
+    if (fighting && !view.top_dialog() && btn && btn->is_visible_in_tree() &&
+        rng.unit() < BAG_CHANCE && view.reachable(btn->press_area(), t))
+        return tap(t);
+    return std::nullopt;
+}

@@ -1,0 +1,256 @@
+// The run's shop: its offers drawn once per room and kept across openings
+// and a reload, props bought by dragging them into the bag (and the drops
+// that buy nothing), the curtain, the closed camp shop, and cards paid
+// through the shop. Headless on the whole battle scene, presses and drags
+// through the input path, fixed frames and the seeded random source.
+#include <gtest/gtest.h>
+
+#include "Components/Bag/Bag.h"
+#include "Components/Dialog/DialogConatiner.h"
+#include "Scenes/Battle/Dialog/BagDialog.h"
+#include "Scenes/Battle/Dialog/BusinessDialog.h"
+#include "Scenes/Battle/Dialog/MapDialog.h"
+#include "Scenes/Battle/Dialog/OfferedCards.h"
+#include "Scenes/Battle/Topbar/BattleRewards.h"
+#include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scripts/Global/ToastQueue.h"
+#include "engine/io/secure_file.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "tests/support/battle_scene_fixture.h"
+#include "tests/support/flow_service.h"
+#include "tests/support/map_card_picker.h"
+#include "tests/support/temp_folder.h"
+
+using battle_test::BattleSceneFixture;
+using battle_test::role;
+using dl::InputEvent;
+using dl::InputType;
+using dl::Record;
+using dl::Vec2;
+
+namespace {
+
+struct FakeToasts : ToastQueue {
+    std::vector<std::string> keys;
+    void add_toast_info(const std::string& key) override { keys.push_back(key); }
+    bool is_opened() const override { return false; }
+};
+
+struct ShopTest : BattleSceneFixture {
+    Battle* b = nullptr;
+    FakeToasts toasts;
+
+    void SetUp() override {
+        BattleSceneFixture::SetUp();
+        services().toasts = &toasts;
+        dm.game_data["bottomMenu"]["4007"] = 1;
+    }
+    static Record run_with_shop(int64_t dew) {
+        Record run = battle_test::run_record(Record::array({role("101", 1, 1)}), Record::array());
+        run["mapData"][0] = Record::array(
+            {run["mapData"][0][0],
+             {{"mapId", 2}, {"closed", false}, {"specId", "-1"}, {"type", "Sd"}},
+             {{"mapId", 3}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}});
+        run["sacredPool"] = Record::array({"2201", "2202", "2203", "2204", "2205", "2206"});
+        run["dew"] = dew;
+        run["bagData"] = Record::array({{{"type", "normal"}, {"battlePropId", "worm"}},
+                                        {{"type", "normal"}, {"battlePropId", "-1"}},
+                                        {{"type", "normal"}, {"battlePropId", "-1"}},
+                                        {{"type", "lock"}, {"battlePropId", "-1"}}});
+        return run;
+    }
+    // Enters `run`, opens the map and the shop's card.
+    void enter_shop(const Record& run) {
+        b = enter(run);
+        ASSERT_NE(b, nullptr);
+        s.seconds(2.5);
+        b->gui().mapBtn->show_battle_map_icon(true);
+        s.seconds(1.0);
+        battle_test::enter_card(*b, 1);
+        s.seconds(0.8);
+        ASSERT_TRUE(b->gui().businessDialog->visible());
+    }
+    BusinessDialog* shop() const { return b->gui().business; }
+    Record& bag() { return battle.battle_data["bagData"]; }
+    Record& offers() { return battle.battle_data["mapInitSacredData"]["2"]["business"]; }
+    int64_t dew() const { return b->gui().rewards->realDewNum(); }
+
+    void touch(InputType type, Vec2 at) {
+        s.tree->push_input(InputEvent::touch(type, at, 0));
+        s.frames(1);
+    }
+    static Vec2 centre(const dl::Control& c) {
+        return c.layer_to_canvas(c.global_position()) + c.size() * 0.5;
+    }
+    Vec2 cell_point(int idx) const { return centre(*b->gui().bag->bag()->get_bag_item_node(idx)); }
+    // Drags shop prop `from` to `to` and lets go there.
+    void drag_prop(int from, Vec2 to) {
+        Vec2 start = centre(*shop()->props()[static_cast<size_t>(from)]->button());
+        touch(InputType::TouchPress, start);
+        for (int i = 1; i <= 5; ++i)
+            touch(InputType::TouchDrag, start.lerp(to, i / 5.0));
+        touch(InputType::TouchRelease, to);
+        s.frames(2);
+    }
+    void close_and_reopen() {
+        b->gui().businessDialog->close_dialog();
+        s.seconds(0.6);
+        EXPECT_FALSE(b->gui().bagDialog->visible()) << "the bag closes with the shop";
+        battle_test::enter_card(*b, 1);
+        s.seconds(0.8);
+    }
+    std::vector<std::string> card_ids() const {
+        std::vector<std::string> out;
+        for (run_offer::CardItem* c : shop()->cards())
+            out.push_back(c->cardId);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ShopTest, OffersAreDrawnOnceAndTheBagOpensBeside) {
+    enter_shop(run_with_shop(60));
+    EXPECT_TRUE(b->gui().bagDialog->visible());
+    EXPECT_EQ(b->gui().bag->bagType, "shop");
+    ASSERT_EQ(shop()->cards().size(), 4u);
+    ASSERT_EQ(shop()->props().size(), 3u);
+    EXPECT_EQ(shop()->props()[0]->selfBattlePropId, "smallHealBottle");
+    EXPECT_EQ(shop()->props()[0]->position(), Vec2(19, 8));
+    EXPECT_EQ(shop()->cards()[3]->position(), Vec2(173, 8));
+    EXPECT_EQ(battle.battle_data["mapInitSacredData"]["2"]["isinit"], true);
+    std::vector<std::string> first = card_ids();
+    Record props = offers()["props"];
+    close_and_reopen();
+    EXPECT_EQ(card_ids(), first);
+    EXPECT_EQ(offers()["props"], props);
+}
+
+TEST_F(ShopTest, APropDraggedIntoAnEmptyCellIsBoughtAndOtherDropsBuyNothing) {
+    enter_shop(run_with_shop(30));
+    ASSERT_TRUE(b->gui().bagDialog->visible());
+    const int64_t price = 25; // smallHealBottle
+    struct Case {
+        const char* name;
+        int prop;
+        int cell; // -1: dropped back near its start
+        bool bought;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"near its start", 0, -1, false, nullptr},
+        {"on a full cell", 0, 0, false, nullptr},
+        {"on a locked cell", 0, 3, false, nullptr},
+        {"on an empty cell", 0, 1, true, "ToastInfo_buySuccess"},
+        {"a bought prop again", 0, 2, false, nullptr},
+    };
+    int64_t dewLeft = dew();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts.keys.clear();
+        Vec2 to =
+            c.cell < 0 ? centre(*shop()->props()[0]->button()) + Vec2{3, 3} : cell_point(c.cell);
+        drag_prop(c.prop, to);
+        ShopPropItem* item = shop()->props()[static_cast<size_t>(c.prop)];
+        if (c.bought) {
+            dewLeft -= price;
+            EXPECT_EQ(bag()[static_cast<size_t>(c.cell)]["battlePropId"], "smallHealBottle");
+            EXPECT_TRUE(item->hasBuy());
+            EXPECT_EQ(offers()["props"][0]["hasBuy"], true);
+        }
+        EXPECT_EQ(dew(), dewLeft);
+        EXPECT_EQ(toasts.keys,
+                  c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
+        s.seconds(0.3);
+        for (int i = 0; i < Bag::CELL_COUNT; ++i)
+            EXPECT_DOUBLE_EQ(b->gui().bag->bag()->get_bag_item_node(i)->scale().x, 1.0)
+                << "no cell stays enlarged after a drop (cell " << i << ")";
+        EXPECT_EQ(dl::rec_int(shop()->selectInfoCache, "toIdx", 0), -1);
+    }
+    EXPECT_EQ(bag()[2]["battlePropId"], "-1");
+    // Too little dew for the next prop: refused with its toast.
+    toasts.keys.clear();
+    drag_prop(1, cell_point(2));
+    EXPECT_EQ(toasts.keys, std::vector<std::string>{"ToastInfo_buyFailNoDew"});
+    EXPECT_EQ(bag()[2]["battlePropId"], "-1");
+    EXPECT_FALSE(shop()->props()[1]->hasBuy());
+}
+
+TEST_F(ShopTest, TheLastPropClosesTheCurtainAndItStaysClosed) {
+    Record run = run_with_shop(200);
+    run["bagData"] = Record::array();
+    for (int i = 0; i < 6; ++i)
+        run["bagData"].push_back({{"type", "normal"}, {"battlePropId", "-1"}});
+    enter_shop(run);
+    s.seconds(0.8);
+    EXPECT_EQ(shop()->curtain()->animation(), "open");
+    for (int p = 0; p < 3; ++p)
+        drag_prop(p, cell_point(p));
+    EXPECT_EQ(shop()->curtain()->animation(), "close");
+    close_and_reopen();
+    s.frames(2);
+    EXPECT_EQ(shop()->curtain()->animation(), "close");
+    EXPECT_EQ(shop()->curtain()->frame(), 6);
+}
+
+TEST_F(ShopTest, WithTheCampShopClosedOnlyCardsAreSold) {
+    dm.game_data["bottomMenu"]["4007"] = 0;
+    enter_shop(run_with_shop(60));
+    s.seconds(0.5);
+    EXPECT_FALSE(shop()->props_container()->visible());
+    EXPECT_FALSE(b->gui().bagDialog->visible());
+    EXPECT_EQ(shop()->cards().size(), 4u);
+}
+
+TEST_F(ShopTest, CardsArePaidThroughTheShop) {
+    enter_shop(run_with_shop(30));
+    run_offer::CardItem* card = shop()->cards()[0];
+    const std::string id = card->cardId;
+    struct Case {
+        int64_t dew;
+        bool can;
+    };
+    for (const Case& c : {Case{card->dew - 1, false}, Case{card->dew, true}}) {
+        b->gui().rewards->set_realDewNum(c.dew);
+        EXPECT_EQ(shop()->has_can_buy_card(id), c.can) << c.dew;
+    }
+    EXPECT_FALSE(shop()->has_can_buy_card("2999")) << "a card the shop does not sell";
+    shop()->buy_sacred_cards_success(id);
+    EXPECT_EQ(dew(), 0);
+    EXPECT_TRUE(card->hasBuy);
+    EXPECT_EQ(offers()["sacred"][0]["hasBuy"], true);
+}
+
+TEST_F(ShopTest, TheOffersAndTheirMarksComeBackAfterAReload) {
+    UserDataFolder dir;
+    testing_support::FlowService flow;
+    services().flow = flow.get();
+    ASSERT_TRUE(dm.to_init_data(0));
+    dm.game_data["scene"] = "battle";
+    dm.game_data["bottomMenu"]["4007"] = 1;
+    enter_shop(run_with_shop(30));
+    std::vector<std::string> first = card_ids();
+    drag_prop(0, cell_point(1));
+    ASSERT_TRUE(shop()->props()[0]->hasBuy());
+    // The run is saved (as after a fight), then loaded again.
+    ASSERT_TRUE(services().flow);
+    battle.battle_data["dew"] = dew();
+    auto save = [&] {
+        Record game = dm.game_data;
+        game["battleData"] = battle.battle_data;
+        dm.game_data = game;
+        return dm.to_save_data("game", dm.game_data, 0);
+    };
+    ASSERT_TRUE(save());
+    auto stored = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
+    ASSERT_EQ(stored.status, dl::ReadStatus::Ok) << stored.reason;
+    b->remove_and_queue_free();
+    s.frames(1);
+    dm.game_data = stored.record["game"][0];
+    battle.init_battle_data();
+    enter_shop(battle.battle_data);
+    EXPECT_EQ(card_ids(), first);
+    EXPECT_TRUE(shop()->props()[0]->hasBuy());
+    EXPECT_FALSE(shop()->props()[1]->hasBuy());
+}
