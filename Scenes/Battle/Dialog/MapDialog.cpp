@@ -314,7 +314,10 @@ void MapItem::collect_resources() {
 
 void MapItem::enter_next_scene() {
     Battle* battle = parentNode->battle();
-    parentNode->close_for_room();
+    // The party leaves the scene: it neither walks on to a room of this
+    // scene nor waits for the map button (the run already stands in the
+    // next scene, whose opening room is not a card of this map).
+    parentNode->close_for_passage();
     BattleManager* bm = run();
     FlowManager* flow = services().flow;
     if (!bm || !flow) {
@@ -532,6 +535,7 @@ void MapDialog::close_room_card(int64_t mapId) {
 
 void MapDialog::_on_dialog_before_open() {
     closingForRoom_ = false;
+    passing_ = false;
     isCloseMask = false;
     if (map_item_contaienr_data(activedIdx_).is_null()) {
         int first = first_filled_slot();
@@ -560,11 +564,16 @@ void MapDialog::close_for_room() {
     if (container_) container_->close_dialog();
 }
 
+void MapDialog::close_for_passage() {
+    passing_ = true;
+    close_for_room();
+}
+
 void MapDialog::_on_dialog_after_close() {
     bool mask = isCloseMask;
     isCloseMask = false;
     closingForRoom_ = false;
-    if (!battle_) return;
+    if (passing_ || !battle_) return;
     if (mask) {
         if (BattleMapBtn* btn = battle_->gui().mapBtn) btn->show_battle_map_icon(false);
         return;

@@ -213,6 +213,9 @@ public:
     void close_for_room();
     // Closes the dialog as the mask does (the party stays).
     void close_keeping_room();
+    // Closes the dialog for the passage to the next scene: nothing follows
+    // in this scene, which the scene switch replaces.
+    void close_for_passage();
 
 private:
     void refresh_highlight();
@@ -225,4 +228,5 @@ private:
     std::array<MapItem*, 3> cards_{};
     int activedIdx_ = 1;
     bool closingForRoom_ = false;
+    bool passing_ = false;
 };
