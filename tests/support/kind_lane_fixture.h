@@ -56,6 +56,18 @@ struct KindPorts : BattleUnitPorts {
     }
 };
 
+// What fight effects ask of the scene: the lane's road panel and the shake
+// count of the unit ports.
+struct KindEffectPorts : FightEffectPorts {
+    KindPorts* unit = nullptr;
+    void shake_camera(double t) override { unit->shake_camera(t); }
+    void generate_new_road_buff(const std::string& type, int64_t level, double duration,
+                                int64_t posIdx, bool isEnemy) override {
+        if (unit->roads)
+            unit->roads->generate_new_road_buff(type, level, duration, posIdx, isEnemy);
+    }
+};
+
 struct Displacement {
     int64_t id;
     bool isEnemy;
@@ -101,6 +113,7 @@ inline StaticTables& all_tables() {
 
 struct KindLane : lane_test::Lane {
     KindPorts ports;
+    KindEffectPorts effectPorts;
     ClockTimeline clock;
     Tutorials tutorials;
     RoadPanel* roads = nullptr;
@@ -114,6 +127,8 @@ struct KindLane : lane_test::Lane {
         ports.roads = roads;
         ports.weather = weather;
         ports.lane = this;
+        effectPorts.unit = &ports;
+        fightEffects->set_ports(&effectPorts);
         container->set_timeline(&clock);
         container->set_unit_ports(&ports);
         services().tutorials = &tutorials;

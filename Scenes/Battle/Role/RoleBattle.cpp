@@ -100,18 +100,32 @@ std::pair<std::string, std::string> RoleBattle::taken_attack() const {
     return {dl::rec_str(*atk, "skillId", ""), dl::rec_str(*atk, "level", "1")};
 }
 
-void RoleBattle::role_died_anim_complated() {
-    if (!begin_death_completion()) return;
-    behaviour()->handle_enemy_died();
+void RoleBattle::write_died_record() {
     if (roleSacredEquipment.is_object()) {
         for (auto& card : roleSacredEquipment) {
             if (card.is_object() && dl::rec_str(card, "sacredId", "-1") != "-1")
                 card["isBroken"] = true;
         }
     }
+    if (RoleContainer* c = role_container())
+        c->unit_ports().role_died_record(roleInfo.pid, roleSacredEquipment);
+}
+
+void RoleBattle::role_died_anim_complated() {
+    if (!begin_death_completion()) return;
+    behaviour()->handle_enemy_died();
+    write_died_record();
     RoleContainer* c = role_container();
-    if (c) c->unit_ports().role_died_record(roleInfo.pid, roleSacredEquipment);
     clear_slot_marks_and_arrows();
-    if (c && BattleRoleMth().check_role_all_died(*c, false)) c->report_fight_fail();
+    if (c && BattleRoleMth().check_role_all_died(*c, false)) {
+        // Roles still playing their death count as fallen for the defeat;
+        // the run may end before their clip does, so their death is written
+        // now (writing it again at the clip's end changes nothing).
+        for (UnitBattle* u : c->units())
+            if (auto* other = dynamic_cast<RoleBattle*>(u);
+                other && other != this && !other->is_enemy() && other->is_died())
+                other->write_died_record();
+        c->report_fight_fail();
+    }
     queue_free();
 }

@@ -78,6 +78,9 @@ public:
     // run record written, the slot's marks and arrows cleared, defeat when
     // no counted role is left, then the unit frees itself. Once only.
     void role_died_anim_complated() override;
+    // The fallen role's record in the run: its equipped cards broken,
+    // `isDied` and `wasDied` set.
+    void write_died_record();
 
 protected:
     // Takes its slot (roleInfo.fightIdx) and its rest point; hides the outline.
