@@ -338,3 +338,21 @@ TEST_F(MapTest, ARoomsOfferCacheIsSavedAndReadBackAfterAReload) {
     again->cacheData()["isRefreshed"] = true;
     EXPECT_EQ(battle.battle_data["mapInitSacredData"]["2"]["isRefreshed"], true);
 }
+
+TEST_F(MapTest, ACardStillClosingAtThePassageToTheNextSceneFillsNoSlotFromIt) {
+    ASSERT_TRUE(
+        enter_rooms(Record::array({room(2, "Mas", "10002"), room(3, "Sw"), room(4, "NewScene")})));
+    open_map();
+    LogCapture log;
+    // A card is skipped and, while its clip still runs, the passage is taken:
+    // the run now stands in the next scene, whose opening room is open.
+    map()->close_room_card(3);
+    battle.battle_data["mapData"].push_back(
+        Record::array({{{"mapId", 6}, {"closed", false}, {"specId", "-1"}, {"type", "Ts"}}}));
+    battle.battle_data["currentBattleSceneIdx"] = 1;
+    map()->close_for_passage();
+    s.seconds(0.6);
+    EXPECT_TRUE(map()->map_item_contaienr_data(2).is_null()) << "nothing of the next scene shows";
+    EXPECT_FALSE(log.has(dl::LogLevel::Error, "[MapItem]"));
+    EXPECT_FALSE(b->gui().mapDialogContainer->visible());
+}

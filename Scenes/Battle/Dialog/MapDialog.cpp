@@ -446,6 +446,9 @@ bool MapDialog::usable_room(Record& roomRec) const {
 }
 
 void MapDialog::render_map() {
+    // After the passage the run stands in the next scene: a card of this
+    // scene that finishes closing must not fill its slot from that list.
+    if (passing_) return;
     Record* scene = current_scene();
     if (!scene) return;
     auto held = [&](int64_t id) {
