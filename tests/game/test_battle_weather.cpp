@@ -8,6 +8,7 @@
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
+#include "engine/io/scene_registry.h"
 #include "tests/support/battle_scene_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -204,5 +205,33 @@ TEST_F(WeatherTest, BadWeatherIsReportedAndNotAnnounced) {
         EXPECT_EQ(weather->generate_new_weather(c.type, c.level, c.posi, false, 1.0), -1);
         EXPECT_EQ(logs.count(dl::LogLevel::Error, c.error), 1);
         EXPECT_TRUE(weather->waitTriggleWeatherList.empty());
+    }
+}
+
+TEST_F(WeatherTest, APreviewOfEachKindPlaysWhereItStandsAndTouchesNoFight) {
+    start();
+    for (const char* kind : {"firestore", "lightning", "rain", "8204-01"}) {
+        SCOPED_TRACE(kind);
+        LogCapture logs;
+        std::unique_ptr<dl::Node> made = dl::scene_registry().instance(
+            dl::str("Scenes/Battle/FightEffect/Weather_", kind, "/Weather_", kind));
+        ASSERT_TRUE(made);
+        auto* preview = dynamic_cast<dl::Node2D*>(made.get());
+        ASSERT_TRUE(preview);
+        preview->set_position({40, 30});
+        dl::Ref<dl::Node> ref(made.get());
+        s.root()->add_child(std::move(made));
+        UnitBattle* front = unit_on(1, false);
+        const int64_t hp = front->hp() + front->armor();
+        preview->call_op("play_anim_effect");
+        EXPECT_FALSE(clock->weatherEffectPlayState);
+        s.seconds(0.3);
+        EXPECT_DOUBLE_EQ(preview->position().x, 40);
+        s.seconds(1.0);
+        // Its clip has ended and it is gone, having hurt nobody.
+        EXPECT_TRUE(ref.gone());
+        EXPECT_EQ(front->hp() + front->armor(), hp);
+        EXPECT_FALSE(clock->weatherEffectPlayState);
+        EXPECT_EQ(logs.count(dl::LogLevel::Error), 0);
     }
 }

@@ -294,6 +294,11 @@ public:
     explicit WeatherBase(const std::string& kind) : FightEffect("Weather_" + kind), kind_(kind) {
         sprite_ = make_child<dl::Sprite>("Sprite");
         sprite_->set_texture_path("Assets/Images/Battle/FightEffect/Weather_" + kind);
+        // The handbook makes the strike by its path and calls this by name.
+        register_op("play_anim_effect", [this](const Record&) {
+            play_anim_effect();
+            return Record();
+        });
     }
     Record default_param() const override {
         return {{"type", "firestore"}, {"posi", 1}, {"level", 1},
@@ -301,10 +306,12 @@ public:
     }
     // A preview (the handbook's weather page): the clip only.
     bool onlyPlayAnim = false;
+    // It stays where it was put and frees itself at the clip's end.
     void play_anim_effect() {
         onlyPlayAnim = true;
-        clip_ = 0;
-        playing_ = true;
+        const dl::Vec2 at = position();
+        play_effect();
+        set_position(at);
     }
 
 protected:

@@ -133,4 +133,8 @@ inline constexpr double STRIKE_ROAD_DURATION = 2.5;
 } // namespace weather_timings
 
 // The strikes "Weather_<kind>" of every kind with a rule, and "Weather_wind".
+// A preview (the handbook's weather page): the strike made from its path
+// ("Scenes/Battle/FightEffect/Weather_<kind>/Weather_<kind>") and its
+// operation "play_anim_effect" called by name (call_op) plays its clip and
+// touches nothing of a battle.
 void register_weather_effects(dl::SceneRegistry& registry);
