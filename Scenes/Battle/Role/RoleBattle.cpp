@@ -101,6 +101,8 @@ std::pair<std::string, std::string> RoleBattle::taken_attack() const {
 }
 
 void RoleBattle::write_died_record() {
+    if (diedRecordWritten_) return;
+    diedRecordWritten_ = true;
     if (roleSacredEquipment.is_object()) {
         for (auto& card : roleSacredEquipment) {
             if (card.is_object() && dl::rec_str(card, "sacredId", "-1") != "-1")
@@ -120,7 +122,7 @@ void RoleBattle::role_died_anim_complated() {
     if (c && BattleRoleMth().check_role_all_died(*c, false)) {
         // Roles still playing their death count as fallen for the defeat;
         // the run may end before their clip does, so their death is written
-        // now (writing it again at the clip's end changes nothing).
+        // now (once: their clip's end writes nothing more).
         for (UnitBattle* u : c->units())
             if (auto* other = dynamic_cast<RoleBattle*>(u);
                 other && other != this && !other->is_enemy() && other->is_died())

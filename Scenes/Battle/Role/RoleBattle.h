@@ -94,4 +94,5 @@ private:
     int64_t spMax_ = 1;
     int64_t avMax_ = 1;
     ReviveEffect* revive_ = nullptr;
+    bool diedRecordWritten_ = false;
 };
