@@ -47,7 +47,7 @@ Played play(const fs::path& dir, const fs::path& script) {
 }
 
 fs::path fresh_dir(const std::string& name) {
-    const fs::path dir =
+    fs::path dir =
         fs::temp_directory_path() / ("dewlane_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
