@@ -151,8 +151,7 @@ TEST(Captive8601, TheFightIsWonWhenTheBoulderFallsAndGoesOnWithGoblinsWhenTheCap
         EXPECT_EQ(lane.room.eventPages, std::vector<std::string>{"3"});
         EXPECT_EQ(lane.room.roomCmds,
                   std::vector<std::string>{"PausedFight,PlayDialogue,ContinueFight 1.8"});
-        EXPECT_EQ(lane.room.midway,
-                  (std::vector<std::string>{"8011@3 support", "8011@4 support"}));
+        EXPECT_EQ(lane.room.midway, (std::vector<std::string>{"8011@3 support", "8011@4 support"}));
         // The captive's death wins nothing; the goblins are still to beat.
         EXPECT_FALSE(lane.container->fight_ended());
     }

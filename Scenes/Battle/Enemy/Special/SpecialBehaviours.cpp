@@ -76,8 +76,7 @@ public:
     void process_decision() override {
         UnitBattle* self = unit();
         RoleContainer* c = container();
-        if (!self || !c || self->is_died() || dl::rec_bool(privateData, kWatchFired, false))
-            return;
+        if (!self || !c || self->is_died() || dl::rec_bool(privateData, kWatchFired, false)) return;
         for (UnitBattle* u : c->units()) {
             if (!u->is_enemy() || u->profession_id() != kBoulder) continue;
             if (!u->is_died()) return;
@@ -132,8 +131,8 @@ private:
         p->put_room_cmds_first({"PausedFight", "PlayDialogue", "ContinueFight"}, nullptr,
                                kFailedCmdWait);
         for (int i = 0; i < kSupportCount; ++i)
-            p->add_enemy_midway(true, {{"professionId", kSupport}, {"posIdx", kSupportFirstSlot + i}},
-                                "support");
+            p->add_enemy_midway(
+                true, {{"professionId", kSupport}, {"posIdx", kSupportFirstSlot + i}}, "support");
     }
 };
 
@@ -344,9 +343,9 @@ private:
     }
 
     void _add_fly_spear() {
-        play_fight_effect(kSpearEffect, {{"skillId", skillId},
-                                         {"skillLevel", skillLevel},
-                                         {"damgPosIdx", one_distance()}});
+        play_fight_effect(
+            kSpearEffect,
+            {{"skillId", skillId}, {"skillLevel", skillLevel}, {"damgPosIdx", one_distance()}});
     }
 
     void _handle_8602_11_anim_complated() {
@@ -355,9 +354,9 @@ private:
 
     void _add_fly_all_spears() {
         for (int64_t k = 0; k < kAllSpearCount; ++k)
-            play_fight_effect(kSpearEffect, {{"skillId", skillId},
-                                             {"skillLevel", skillLevel},
-                                             {"damgPosIdx", all_base() + k}});
+            play_fight_effect(
+                kSpearEffect,
+                {{"skillId", skillId}, {"skillLevel", skillLevel}, {"damgPosIdx", all_base() + k}});
         // The goblin without its spears for the rest of the fight.
         if (threw_all()) sprite()->set_texture_path(kSpearlessPicture);
     }
