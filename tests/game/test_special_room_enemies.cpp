@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Components/Dialog/MessageBox.h"
+#include "Scenes/Battle/Enemy/EnemyBehaviours.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "engine/animation/animation.h"
 #include "engine/render/sprite.h"
@@ -393,6 +394,7 @@ TEST(Goblin8603, ItOnlyAttacksTheFrontOrTheNextRoleAndGainsNoSp) {
 // ---------------- the kinds have classes ----------------
 
 TEST(SpecialRoomEnemies, EachKindPlaysItsOwnClassWithoutAWarning) {
+    register_enemy_behaviours();
     testing_support::LogCapture log;
     for (const char* id : {"8601", "8602", "8603"}) {
         SCOPED_TRACE(id);
