@@ -136,10 +136,11 @@ TEST(CampPreparationScenario, TheRolePanelShowsRolesAndTheirTabs) {
     EXPECT_EQ(run.after["roleList"], run.before["roleList"]);
 }
 
-TEST(CampPreparationScenario, TheHandbookShowsAMetEnemysDetailAndTheSeenTutorials) {
+TEST(CampPreparationScenario, TheHandbookShowsAMetEnemyAFoundCardThePreviewsAndTheSeenTutorials) {
     const ScriptRun run =
         run_camp_script("handbook",
                         {"handbook_enemies.png", "handbook_enemy_detail.png", "handbook_cards.png",
+                         "handbook_card_detail.png", "handbook_roads.png", "handbook_weather.png",
                          "handbook_tutorials.png"},
                         [](dl::Record&, dl::Record& handbook) {
                             // Slime 8001 met in full, 8002 not yet; one card found; one
@@ -155,4 +156,5 @@ TEST(CampPreparationScenario, TheHandbookShowsAMetEnemysDetailAndTheSeenTutorial
     // Reading the handbook and a tutorial again counts nothing.
     EXPECT_EQ(run.handbookAfter["tutorial"], run.handbookBefore["tutorial"]);
     EXPECT_EQ(run.handbookAfter["tutorial"]["home4003Dialog"]["now"], 1);
+    EXPECT_EQ(run.handbookAfter["sacred"], run.handbookBefore["sacred"]);
 }
