@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "Components/Card/LiftedCard.h"
+#include "Components/Card/SacredCardSprite.h"
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Build.h"
 #include "Components/Common/SwiperHead.h"
+#include "Components/Common/WidgetSupport.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
@@ -116,14 +118,15 @@ TEST_F(HandbookDetail, TheLiftedCardCoversTheIconAtBothEndsOfItsFlight) {
     find_cards({"2201", "2102"});
     CatalogCell* card = cell("2201");
     ASSERT_TRUE(card);
-    // Drawn smaller than its size, as a pressed cell is.
-    card->set_scale({0.8, 0.8});
+    // The grid drawn at another scale than 1 (and the pressed cell scales
+    // itself too).
+    catalog->list()->set_scale({0.8, 0.8});
     s.frames(1);
-    const dl::Rect2 icon = drawn(*card->icon());
     card->button()->pressed.emit();
     ASSERT_TRUE(detail->visible());
     EXPECT_EQ(detail->sacredId, "2201");
-    expect_same_rect(drawn(*detail->card()), icon);
+    EXPECT_NEAR(drawn(*card->icon()).size.x, 18 * 0.8 * card->scale().x, 1e-9);
+    expect_same_rect(drawn(*detail->card()), drawn(*card->icon()));
     EXPECT_EQ(detail->card()->modulate().a, 1);
     EXPECT_EQ(card->icon()->modulate().a, 0);
 
@@ -141,7 +144,8 @@ TEST_F(HandbookDetail, TheLiftedCardCoversTheIconAtBothEndsOfItsFlight) {
     s.seconds(DialogConatiner::tweenTime + 0.1);
     EXPECT_FALSE(detail->visible());
     EXPECT_EQ(card->icon()->modulate().a, 1);
-    expect_same_rect(drawn(*detail->card()), icon);
+    EXPECT_EQ(card->scale(), dl::Vec2(1, 1));
+    expect_same_rect(drawn(*detail->card()), drawn(*card->icon()));
 
     // An incomplete card opens nothing.
     cell("2202")->button()->pressed.emit();
@@ -202,16 +206,20 @@ TEST_F(HandbookDetail, ThePanelShowsTheCardsRarityDewAndBinding) {
         SCOPED_TRACE(c.id);
         cell(c.id)->button()->pressed.emit();
         s.seconds(0.3);
-        const Record& row = dm.tables().get("SACRED_CARD_DATA")["sacred"][c.id];
+        const Record& row = *widget_support::card_row(c.id, "");
         EXPECT_EQ(detail->rarity_label()->text(), c.rarity);
         EXPECT_EQ(detail->rarity_label()->font_color(), c.color);
         EXPECT_EQ(detail->rarity_bg()->texture()->name(),
                   std::string("Assets/Images/Home/GUI/4002/") + c.background);
         EXPECT_EQ(detail->dew_label()->text(), std::to_string(row["dew"].get<int64_t>()));
         EXPECT_EQ(detail->profession_head()->visible(), *c.head != 0);
-        if (*c.head) EXPECT_EQ(detail->profession_head()->texture()->name(), c.head);
+        if (*c.head) {
+            EXPECT_EQ(detail->profession_head()->texture()->name(), c.head);
+        }
         EXPECT_EQ(detail->skill_icon()->visible(), *c.skill != 0);
-        if (*c.skill) EXPECT_EQ(detail->skill_icon()->texture()->name(), c.skill);
+        if (*c.skill) {
+            EXPECT_EQ(detail->skill_icon()->texture()->name(), c.skill);
+        }
         EXPECT_EQ(detail->title()->text(), row["name"].get<std::string>());
         detail->detail()->close_dialog();
         s.seconds(0.3);

@@ -30,13 +30,13 @@
 #include <functional>
 #include <string>
 
+#include "Components/Card/LiftedCard.h"
 #include "engine/core/object.h"
 #include "engine/core/record.h"
 #include "engine/ui/controls.h"
 
 class BaseButton;
 class DialogConatiner;
-class LiftedCard;
 class PrepareEquipmentDialogContent;
 class RoleHeadIcon;
 class SacredCardSprite;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "Components/Card/LiftedCard.h"
+#include "Components/Common/BaseButton.h"
 #include "Components/Common/Build.h"
 #include "Components/Common/MenuParts.h"
 #include "Components/Common/WidgetSupport.h"

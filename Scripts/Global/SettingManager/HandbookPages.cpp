@@ -11,7 +11,6 @@
 #include "Components/Common/WidgetSupport.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleResistanceLabels.h"
-#include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/DataManager.h"
@@ -105,6 +104,11 @@ const TabInfo* tab_info(const std::string& key) {
     for (const TabInfo& t : TABS)
         if (key == t.key) return &t;
     return nullptr;
+}
+
+// The weather's strike, a fight effect made from its path.
+std::string weather_strike_path(const std::string& key) {
+    return "Scenes/Battle/FightEffect/Weather_" + key + "/Weather_" + key;
 }
 
 // A number in its shortest form (1.0 as 1, 0.8 as 0.8).
@@ -387,8 +391,7 @@ void CatalogCell::show_road_preview() {
 void CatalogCell::start_weather_preview() {
     const int run = ++previewRun_;
     free_children(holder_);
-    std::unique_ptr<dl::Node> made = dl::scene_registry().instance(
-        dl::str(FIGHT_EFFECT_FOLDER, "Weather_", key, "/Weather_", key));
+    std::unique_ptr<dl::Node> made = dl::scene_registry().instance(weather_strike_path(key));
     auto* strike = dynamic_cast<dl::Node2D*>(made.get());
     if (!strike) return;
     strike->set_position(previewAt_);
