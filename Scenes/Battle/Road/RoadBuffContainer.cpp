@@ -122,7 +122,8 @@ void RoadBuffContainer::change_next_road_to_current_road() {
 int register_road_buff_effects(dl::SceneRegistry& registry, const StaticTables& tables) {
     if (!tables.has("BATTLE_INFO_ROAD_DATA")) return 0;
     int n = 0;
-    for (const auto& [key, row] : tables.get("BATTLE_INFO_ROAD_DATA").items()) {
+    for (const auto& item : tables.get("BATTLE_INFO_ROAD_DATA").items()) {
+        const std::string& key = item.key();
         registry.register_path(ROAD_BUFF_EFFECT_FOLDER + key, [key] {
             dl::SceneBuild build;
             build.root = std::make_unique<BaseRoadEffect>(key);
