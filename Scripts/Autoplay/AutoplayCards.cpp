@@ -32,7 +32,7 @@ BotAct press_target(const BotTarget& t) {
 
 // Whether `role` may wear the offered card (a role card needs its
 // profession and, unless bound to any skill, its skill taken).
-bool may_wear(const RoleBattle& role, const run_offer::SacredCard& card) {
+bool may_wear(const RoleBattle& role, const run_offer::OfferedCard& card) {
     if (card.scType != "role") return true;
     if (role.roleInfo.professionId != dl::rec_str(card.scParam, "professionId", "")) return false;
     const std::string skill = dl::rec_str(card.scParam, "skillId", "normal");
@@ -41,6 +41,20 @@ bool may_wear(const RoleBattle& role, const run_offer::SacredCard& card) {
 }
 
 } // namespace
+
+void bot_card_slots(const NormalPanel* panel, const run_offer::OfferedCard& card,
+                    std::vector<EquipmentBorderBox*>& slots,
+                    std::vector<EquipmentBorderBox*>& empty) {
+    if (!panel) return;
+    for (NormalControl* c : panel->controls()) {
+        RoleBattle* role = c->roleNode();
+        if (c->rolePid() <= 0 || !role || role->is_died() || !may_wear(*role, card)) continue;
+        for (EquipmentBorderBox* box : c->slots()) {
+            slots.push_back(box);
+            if (box->eqId() == "-1") empty.push_back(box);
+        }
+    }
+}
 
 bool AutoplayPolicy::card_room(const BotView& view, Battle& scene, dl::Random& rng, BotAct& act) {
     CardRoomDialog* room = nullptr;
@@ -93,15 +107,7 @@ bool AutoplayPolicy::card_room(const BotView& view, Battle& scene, dl::Random& r
     // The slots that may take it: living roles that may wear it; empty slots
     // first for a worn card, so it replaces nothing while one is free.
     std::vector<EquipmentBorderBox*> slots, empty;
-    if (panel)
-        for (NormalControl* c : panel->controls()) {
-            RoleBattle* role = c->roleNode();
-            if (c->rolePid() <= 0 || !role || role->is_died() || !may_wear(*role, *card)) continue;
-            for (EquipmentBorderBox* box : c->slots()) {
-                slots.push_back(box);
-                if (box->eqId() == "-1") empty.push_back(box);
-            }
-        }
+    bot_card_slots(panel, *card, slots, empty);
     const bool once = card->cardType == "once" || card->cardType == "speconce";
     std::vector<EquipmentBorderBox*>& pick = !once && !empty.empty() ? empty : slots;
     ++cardTries_;

@@ -465,6 +465,8 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         }
         BotTarget t;
         if (view.reachable(endPath + "/CloseButton", t)) return press(t);
+        if (auto* scene = dynamic_cast<Battle*>(view.shown("Battle")))
+            if (std::optional<BotAct> a = rooms_->close_bag(view, *scene)) return *a;
         return BotAct::wait(10, "the end of the run shows");
     }
     // A touch still held (a skill) is let go before anything else.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -16,6 +17,11 @@ class Random;
 class Battle;
 class BotView;
 class CardRoomDialog;
+class EquipmentBorderBox;
+class NormalPanel;
+namespace run_offer {
+class OfferedCard;
+}
 class PrepareEquipmentDialogContent;
 class PrepareShopDialogContent;
 class SkillConfigDialogContent;
@@ -39,6 +45,14 @@ struct BotAct {
     static BotAct drag_release(dl::Vec2 from, dl::Vec2 to, int frames, std::string what);
     static BotAct release(dl::Vec2 at, std::string what);
 };
+
+// The card slots of the normal panel that may take `card` (AutoplayCards.cpp):
+// those of living roles that may wear it (a role card needs its profession
+// and, unless bound to any skill, its skill taken), into `slots`; the empty
+// ones among them also into `empty`.
+void bot_card_slots(const NormalPanel* panel, const run_offer::OfferedCard& card,
+                    std::vector<EquipmentBorderBox*>& slots,
+                    std::vector<EquipmentBorderBox*>& empty);
 
 // What the policy tells the bot's driver about the runs.
 class BotRunEvents {

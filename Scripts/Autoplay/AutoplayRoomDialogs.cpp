@@ -3,10 +3,14 @@
 #include "Components/Bag/Bag.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/BottomBar/BottomBar.h"
+#include "Scenes/Battle/BottomBar/EquipmentBorderBox.h"
+#include "Scenes/Battle/BottomBar/NormalPanel.h"
 #include "Scenes/Battle/Dialog/BagDialog.h"
 #include "Scenes/Battle/Dialog/BusinessDialog.h"
 #include "Scenes/Battle/Dialog/EventDialog.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
+#include "Scenes/Battle/Dialog/OfferedCards.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Battle/Topbar/BattleRewards.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
@@ -14,15 +18,20 @@
 #include "Scripts/Autoplay/BotView.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/Services.h"
+#include "engine/animation/tween.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/ui/button.h"
 #include "engine/ui/press_area.h"
 
 namespace {
 
-// How often a fight's frame opens the bag, and the drags a shop may try.
+// How often a fight's frame opens the bag, and the drags a shop may try (of
+// props and of cards each).
 constexpr double BAG_CHANCE = 0.02;
 constexpr int SHOP_TRIES = 3;
+// Waits of 6 frames for the shop (and the bag) to finish opening, at most.
+constexpr int OPEN_WAITS = 20;
 
 BotAct tap(const BotTarget& t) {
     return BotAct::tap(t.point, "press " + t.node->path());
@@ -41,10 +50,22 @@ std::optional<BotAct> RoomDialogBot::act(const BotView& view, Battle& scene, dl:
     return skip_visited_shop(view, scene);
 }
 
+std::optional<BotAct> RoomDialogBot::close_bag(const BotView& view, Battle& scene) const {
+    DialogConatiner* dialog = scene.gui().bagDialog;
+    BattleBagDialog* bag = scene.gui().bag;
+    BotTarget t;
+    if (!dialog || !bag || !dialog->visible() || !view.reachable(bag->close_button(), t))
+        return std::nullopt;
+    return tap(t);
+}
+
 std::optional<BotAct> RoomDialogBot::event(const BotView& view, Battle& scene, dl::Random& rng) {
     DialogConatiner* dialog = scene.gui().eventDialog;
     EventDialog* ev = scene.gui().event;
     if (!dialog || !ev || view.top_dialog() != dialog) return std::nullopt;
+    if (MapItem* card = ev->mapItemNode.get())
+        if (seenEvents.insert(card->map_id()).second)
+            dl::log::print(dl::str("[Autoplay] event ", ev->eventId, " in room ", card->map_id()));
     std::vector<BotTarget> choices;
     BotTarget t;
     for (EventButtonItem* b : ev->buttons())
@@ -53,39 +74,104 @@ std::optional<BotAct> RoomDialogBot::event(const BotView& view, Battle& scene, d
     return tap(choices[static_cast<size_t>(rng.pick_index(choices.size()))]);
 }
 
-std::optional<BotAct> RoomDialogBot::shop(const BotView& view, Battle& scene, dl::Random&) {
+std::optional<BotAct> RoomDialogBot::shop(const BotView& view, Battle& scene, dl::Random& rng) {
     DialogConatiner* dialog = scene.gui().businessDialog;
     BusinessDialog* shop = scene.gui().business;
     if (!dialog || !shop || !dialog->visible()) {
         buyTries = 0;
+        cardTries = 0;
+        openWaits = 0;
         return std::nullopt;
     }
-    if (MapItem* card = shop->businessCardNode.get()) visitedShops.insert(card->map_id());
+    const int64_t dew = scene.gui().rewards ? scene.gui().rewards->realDewNum() : 0;
+    if (MapItem* card = shop->businessCardNode.get())
+        if (visitedShops.insert(card->map_id()).second)
+            dl::log::print(
+                dl::str("[Autoplay] shop in room ", card->map_id(), " with ", dew, " dew"));
     dl::CanvasItem* top = view.top_dialog();
     if (top != dialog && top != scene.gui().bagDialog) return std::nullopt;
+    // The shop, and the bag that opens beside it once it stands (only with
+    // the camp's shop open), finish sliding in first: a drag on a moving
+    // card misses, and the back key would close what lies behind.
+    if (dialog->tweenType() == "close") return BotAct::wait(6, "the shop closes");
+    DialogConatiner* bagDialog = scene.gui().bagDialog;
+    const bool bagComing = BusinessDialog::shop_building_open() && bagDialog &&
+                           (!bagDialog->visible() || bagDialog->tween()->is_active());
+    if ((dialog->tween()->is_active() || bagComing) && openWaits < OPEN_WAITS) {
+        ++openWaits;
+        return BotAct::wait(6, "the shop opens");
+    }
+    // From the first act on, the shop stands (the bag may have been closed
+    // by the back key on the way out).
+    if (openWaits < OPEN_WAITS) {
+        openWaits = OPEN_WAITS;
+        cardsFirst = rng.unit() < 0.5;
+    }
+    auto props = [&]() -> std::optional<BotAct> {
+        if (buyTries < SHOP_TRIES)
+            if (auto a = buy_prop(view, scene, *shop, dew)) return a;
+        buyTries = SHOP_TRIES;
+        return std::nullopt;
+    };
+    auto cards = [&]() -> std::optional<BotAct> {
+        if (cardTries < SHOP_TRIES)
+            if (auto a = buy_card(view, scene, *shop, dew, rng)) return a;
+        cardTries = SHOP_TRIES;
+        return std::nullopt;
+    };
+    if (auto a = cardsFirst ? cards() : props()) return a;
+    if (auto a = cardsFirst ? props() : cards()) return a;
+    return BotAct::key_action("ui_cancel", "leave the shop");
+}
+
+std::optional<BotAct> RoomDialogBot::buy_prop(const BotView& view, Battle& scene,
+                                              BusinessDialog& shop, int64_t dew) {
     // A prop that can be paid, dragged into the first free cell.
     BattleBagDialog* bag = scene.gui().bag;
-    const int64_t dew = scene.gui().rewards ? scene.gui().rewards->realDewNum() : 0;
-    if (buyTries < SHOP_TRIES && bag && scene.gui().bagDialog->visible() && services().battle) {
-        const dl::Record& slots = dl::rec_get(services().battle->battle_data, "bagData");
-        int freeCell = -1;
-        for (size_t i = 0; i < slots.size() && freeCell < 0; ++i)
-            if (dl::rec_str(slots[i], "type", "") == "normal" &&
-                dl::rec_str(slots[i], "battlePropId", "") == "-1")
-                freeCell = static_cast<int>(i);
-        BagItem* cell = freeCell >= 0 ? bag->bag()->get_bag_item_node(freeCell) : nullptr;
-        for (ShopPropItem* p : shop->props()) {
-            if (!cell || p->hasBuy() || p->selfBattlePropId == "-1") continue;
-            const dl::Record& row = dl::rec_get(table("BATTLE_PROP_DATA"), p->selfBattlePropId);
-            if (std::stoll(dl::rec_str(row, "dew", "0")) > dew) continue;
-            BotTarget t;
-            if (!view.reachable(p->button(), t)) continue;
-            ++buyTries;
-            return BotAct::drag(t.point, centre(*cell), 12, "buy " + p->selfBattlePropId);
-        }
+    if (!bag || !scene.gui().bagDialog->visible() || !services().battle) return std::nullopt;
+    const dl::Record& slots = dl::rec_get(services().battle->battle_data, "bagData");
+    int freeCell = -1;
+    for (size_t i = 0; i < slots.size() && freeCell < 0; ++i)
+        if (dl::rec_str(slots[i], "type", "") == "normal" &&
+            dl::rec_str(slots[i], "battlePropId", "") == "-1")
+            freeCell = static_cast<int>(i);
+    BagItem* cell = freeCell >= 0 ? bag->bag()->get_bag_item_node(freeCell) : nullptr;
+    if (!cell) return std::nullopt;
+    for (ShopPropItem* p : shop.props()) {
+        if (p->hasBuy() || p->selfBattlePropId == "-1") continue;
+        const dl::Record& row = dl::rec_get(table("BATTLE_PROP_DATA"), p->selfBattlePropId);
+        if (std::stoll(dl::rec_str(row, "dew", "0")) > dew) continue;
+        BotTarget t;
+        if (!view.reachable(p->button(), t)) continue;
+        ++buyTries;
+        dl::log::print("[Autoplay] tries to buy prop " + p->selfBattlePropId);
+        return BotAct::drag(t.point, centre(*cell), 12, "buy " + p->selfBattlePropId);
     }
-    buyTries = SHOP_TRIES;
-    return BotAct::key_action("ui_cancel", "leave the shop");
+    return std::nullopt;
+}
+
+std::optional<BotAct> RoomDialogBot::buy_card(const BotView& view, Battle& scene,
+                                              BusinessDialog& shop, int64_t dew, dl::Random& rng) {
+    // A card that can be paid, dragged onto an empty slot of a role that may
+    // wear it (a bought card never replaces a worn one).
+    NormalPanel* panel = scene.gui().bottomBar ? scene.gui().bottomBar->normal_panel() : nullptr;
+    std::vector<std::pair<run_offer::CardItem*, EquipmentBorderBox*>> choices;
+    for (run_offer::CardItem* c : shop.cards()) {
+        BotTarget t;
+        if (c->hasBuy || c->dew > dew || !view.reachable(c->button(), t)) continue;
+        std::vector<EquipmentBorderBox*> slots, empty;
+        bot_card_slots(panel, *c, slots, empty);
+        if (!empty.empty())
+            choices.emplace_back(c, empty[static_cast<size_t>(rng.pick_index(empty.size()))]);
+    }
+    if (choices.empty()) return std::nullopt;
+    auto [card, box] = choices[static_cast<size_t>(rng.pick_index(choices.size()))];
+    ++cardTries;
+    dl::log::print(
+        dl::str("[Autoplay] tries to buy card ", card->cardId, " for ", card->dew, " dew"));
+    return BotAct::drag(card->canvas_rect().center(), box->canvas_rect().center(), 12,
+                        "buy card " + card->cardId + " onto a slot of role " +
+                            std::to_string(box->control()->rolePid()));
 }
 
 std::optional<BotAct> RoomDialogBot::skip_visited_shop(const BotView& view, Battle& scene) {

@@ -16,6 +16,7 @@
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
+#include "Scripts/Autoplay/Autoplay.h"
 #include "engine/ui/button.h"
 #include "tests/support/battle_scene_fixture.h"
 #include "tests/support/log_capture.h"
@@ -322,4 +323,22 @@ TEST_F(BagTest, AFightThatEndsUnderAFlyingBottleLeavesTheBagFree) {
     lane().fight_effects()->free_all_effects();
     s.frames(1);
     EXPECT_FALSE(bag_dialog()->battlePropIsUsing);
+}
+
+// A fight lost with the bag open leaves the bag over the end of the run,
+// whose close button it covers: the autoplay bot closes the bag with its
+// own close button, as a player would, and does not stand there.
+TEST_F(BagTest, TheBotClosesABagLeftOpenOverTheEndOfTheRun) {
+    start(bag_of({{"normal", "smallHealBottle"}}));
+    b->room()->handle_fight_fail();
+    s.seconds(1.0);
+    ASSERT_TRUE(b->gui().bagDialog->visible());
+    ASSERT_TRUE(b->get_node_as<dl::CanvasItem>("GUI/Dialog/BattleEndDialog")->is_visible_in_tree());
+    // Two runs: the end of the first does not end the bot.
+    Autoplay bot({.runs = 2, .useTestRecord = true, .seed = 1}, nullptr);
+    for (int frame = 0; frame < 60 * 10 && b->gui().bagDialog->visible(); ++frame) {
+        bot.before_frame(*s.tree);
+        s.frames(1);
+    }
+    EXPECT_FALSE(b->gui().bagDialog->visible());
 }

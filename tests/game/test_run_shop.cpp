@@ -17,12 +17,15 @@
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/Topbar/BattleRewards.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scripts/Autoplay/Autoplay.h"
+#include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/ToastQueue.h"
 #include "engine/io/secure_file.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "tests/support/battle_scene_fixture.h"
 #include "tests/support/flow_service.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/map_card_picker.h"
 #include "tests/support/temp_folder.h"
 
@@ -301,4 +304,42 @@ TEST_F(ShopTest, TheOffersAndTheirMarksComeBackAfterAReload) {
     EXPECT_EQ(card_ids(), first);
     EXPECT_TRUE(shop()->props()[0]->hasBuy());
     EXPECT_FALSE(shop()->props()[1]->hasBuy());
+}
+
+// The autoplay bot in a shop selling only cards (the camp's shop building
+// closed), with dew for some of them: it drags one it can pay onto an empty
+// card slot, as a player would, and then leaves the shop; over a few seeds
+// the card is paid, worn and marked bought, and nothing logs an error.
+TEST_F(ShopTest, TheBotBuysACardItCanPayOntoAnEmptySlotAndLeaves) {
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        dm.game_data["bottomMenu"]["4007"] = 0;
+        LogCapture log;
+        // The stack of open dialogs, which the bot's back key closes.
+        auto* load = s.root()->make_child<LoadManager>();
+        services().load = load;
+        enter_shop(run_with_shop(30));
+        Autoplay bot({.runs = 1, .useTestRecord = true, .seed = seed}, nullptr);
+        for (int frame = 0; frame < 60 * 20 && b->gui().businessDialog->visible(); ++frame) {
+            bot.before_frame(*s.tree);
+            s.frames(1);
+        }
+        EXPECT_FALSE(b->gui().businessDialog->visible()) << "the bot left the shop";
+        std::vector<run_offer::CardItem*> bought;
+        for (run_offer::CardItem* c : shop()->cards())
+            if (c->hasBuy) bought.push_back(c);
+        ASSERT_EQ(bought.size(), 1u) << "one card for 30 dew";
+        EXPECT_EQ(dew(), 30 - bought[0]->dew);
+        RoleBattle* front = b->gui().bottomBar->normal_panel()->control_of(1)->roleNode();
+        int worn = 0;
+        for (const char* key : {"eq1", "eq2", "eq3", "eq4"})
+            if (dl::rec_str(front->roleSacredEquipment[key], "sacredId", "-1") == bought[0]->cardId)
+                ++worn;
+        EXPECT_EQ(worn, 1);
+        EXPECT_EQ(log.count(dl::LogLevel::Error), 0);
+        b->remove_and_queue_free();
+        load->remove_and_queue_free();
+        services().load = nullptr;
+        s.frames(1);
+    }
 }
