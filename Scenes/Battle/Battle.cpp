@@ -19,6 +19,7 @@
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/Dialog/RoomPendingDialog.h"
 #include "Scenes/Battle/FightEffectContainer.h"
+#include "Scenes/Battle/FireFlyBgContainer.h"
 #include "Scenes/Battle/PosIdxNumPanel.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
@@ -260,7 +261,7 @@ void Battle::build_gui() {
     gui_.root = layer;
 
     // The lane's interface parts, drawn first, under the bars.
-    part(layer, "FireFlyBgContainer")->make_child<dl::Node2D>("Effect");
+    gui_.fireFlies = layer->add(std::make_unique<FireFlyBgContainer>());
     roadPanel_ = lane_panel(layer, "RoadPanel")->add(std::make_unique<RoadPanel>());
     weatherPanel_ = lane_panel(layer, "WeatherPanel")->add(std::make_unique<WeatherPanel>());
     gui_.posIdxNums = layer->add(std::make_unique<PosIdxNumPanel>(LAYER_GUI));
@@ -565,6 +566,7 @@ void Battle::move_to_pos(double offsetPosX, double background1OffsetPosX,
     pan(backgrounds_[1], background2OffsetPosX);
     pan(backgrounds_[2], background3OffsetPosX);
     // The firefly strip follows the camera's travel with its own move.
+    gui_.fireFlies->move_to_pos(offsetPosX - camera_->position().x, TweenTime);
     panning_ = true;
     tween_->start();
 }
