@@ -18,6 +18,7 @@
 #include "Scenes/Battle/GroundProps/GroundProp19404.h"
 #include "Scenes/Battle/GroundProps/GroundPropWatch.h"
 #include "Scenes/Battle/PosIdxNumPanel.h"
+#include "Scenes/Battle/RiverReflect.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "engine/animation/animation.h"
@@ -25,6 +26,7 @@
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
 #include "engine/physics/collision.h"
+#include "engine/render/effects.h"
 #include "engine/render/sprite.h"
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
@@ -390,6 +392,42 @@ TEST_F(FireFlies, LightsStayInsideTheirPieceAndDrawNothingFromTheGameRandomSourc
         }
     }
     EXPECT_EQ(dl::rng().next_u64(), expected);
+}
+
+// ---------------- the river reflection ----------------
+
+TEST_F(GroundProps, TheRiverPassesTheViewsZoomAndItsScaleWhenTheyChange) {
+    auto* camera = s.root()->make_child<dl::Camera2D>();
+    camera->make_current();
+    auto* river = s.root()->add(std::make_unique<RiverReflect>());
+    river->set_region_enabled(true);
+    river->set_region_rect({{0, 0}, {40, 10}});
+    struct Step {
+        Vec2 zoom, scale;
+        bool regionChange;
+        double yZoom;
+        Vec2 passedScale;
+    };
+    const std::vector<Step> steps = {
+        {{1, 1}, {1, 1}, false, 1, {1, 1}},     {{1, 2}, {1, 1}, false, 2, {1, 1}},
+        {{3, 2}, {1, 1}, false, 2, {1, 1}}, // only the vertical zoom counts
+        {{1, 2}, {2, 3}, false, 2, {1, 1}}, // a scale alone is no new rectangle
+        {{1, 2}, {2, 3}, true, 2, {2, 3}},  // the rectangle changed: its scale goes
+        {{1, 0.5}, {2, 3}, false, 0.5, {2, 3}},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Step& st = steps[i];
+        camera->set_zoom(st.zoom);
+        river->set_scale(st.scale);
+        if (st.regionChange) river->set_region_rect({{0, 0}, {40.0 + static_cast<double>(i), 10}});
+        s.frames(1);
+        EXPECT_DOUBLE_EQ(river->passed_y_zoom(), st.yZoom);
+        double param = 0;
+        ASSERT_TRUE(dl::value_get(river->effect_param("y_zoom"), param));
+        EXPECT_DOUBLE_EQ(param, st.yZoom);
+        EXPECT_EQ(river->passed_scale(), st.passedScale);
+    }
 }
 
 // ---------------- in the battle scene ----------------
