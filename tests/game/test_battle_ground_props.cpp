@@ -400,6 +400,7 @@ TEST_F(GroundProps, TheRiverPassesTheViewsZoomAndItsScaleWhenTheyChange) {
     auto* camera = s.root()->make_child<dl::Camera2D>();
     camera->make_current();
     auto* river = s.root()->add(std::make_unique<RiverReflect>());
+    river->set_texture_path("Assets/Images/GUI/bg/battle-river");
     river->set_region_enabled(true);
     river->set_region_rect({{0, 0}, {40, 10}});
     struct Step {
