@@ -7,8 +7,9 @@
 //    (logic only, no drawing).
 //  - RenderBattleScreenSoftware: the drawing benchmark's battle screen at
 //    800x450 with the software renderer: the lane of eight units with a
-//    number over each, the top bar with the timeline's heads, the bottom
-//    bar and one open dialog; counters say how many canvas layers and
+//    number over each, the room's ground props (grass, birds, the
+//    bystander), the firefly strip and the river, the top bar with the
+//    timeline's heads, the bottom bar and one open dialog; counters say how many canvas layers and
 //    read-backs a frame costs.
 
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleUnitKinds.h"
+#include "Scenes/Battle/GroundProps/GroundProp.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scripts/Global/BattleManager.h"
@@ -53,6 +55,17 @@ Record run_record() {
     const char* ids[] = {"8001", "8002", "8003", "8011", "8012"};
     for (int i = 0; i < 5; ++i)
         enemies.push_back({{"id", ids[i]}, {"idx", i + 1}});
+    // Ground props with behaviour: birds out of the party's reach, grass
+    // tufts and the bystander.
+    struct Prop {
+        const char* id;
+        int x;
+    };
+    constexpr Prop placed[] = {
+        {"19002", 150}, {"19404", 200}, {"19404", 205}, {"19403", 240}, {"19005", 250}};
+    Record props = Record::array();
+    for (const Prop& p : placed)
+        props.push_back({{"id", p.id}, {"posX", p.x}});
     Record run = base_battle_data();
     run["taskSource"] = "test";
     run["roleList"] = Record::array({role("101", 1, 1), role("102", 2, 2), role("103", 3, 3)});
@@ -61,6 +74,7 @@ Record run_record() {
                                        {"specId", "-1"},
                                        {"type", "Ts"},
                                        {"enemyList", enemies},
+                                       {"propPos", props},
                                        {"ctx", Record::array({{{"cmd", "Wait"}}})}}})});
     return run;
 }
@@ -75,6 +89,7 @@ struct Game {
         std::string why;
         if (!data.load_tables(DEWLANE_RESOURCE_DIR, &why)) dl::log::error(why);
         register_battle_units(dl::scene_registry(), data.tables());
+        register_ground_props(dl::scene_registry(), data.tables());
         Services& s = services();
         s.tables = &data.tables();
         s.data = &data;

@@ -19,7 +19,9 @@
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/Dialog/RoomPendingDialog.h"
 #include "Scenes/Battle/FightEffectContainer.h"
+#include "Scenes/Battle/FireFlyBgContainer.h"
 #include "Scenes/Battle/PosIdxNumPanel.h"
+#include "Scenes/Battle/RiverReflect.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleFXContainer.h"
@@ -58,6 +60,7 @@ constexpr const char* ORIGIN = "[Battle] ";
 constexpr double TILE = DataManager::BATTLE_BACKGROUND_WIDTH;
 // The front layer shows the strip of its picture below the ground line.
 constexpr double FRONT_TOP = 130;
+constexpr double RIVER_HEIGHT = 10;
 // The key of the first battle's tutorial and story.
 constexpr const char* FIRST_BATTLE_KEY = "fristGameBattleInfo";
 
@@ -73,6 +76,18 @@ dl::Sprite* repeating_layer(dl::Node* parent, const std::string& name, int befor
     s->set_region_rect({{0, top}, {TILE * tiles, height}});
     s->set_offset({-TILE * before, top});
     return s;
+}
+
+// The river along the bottom of the lane, a strip of the front layer (so it
+// goes with it), as wide as the front layer.
+void add_river_reflect(dl::Sprite& front) {
+    auto* river = front.add(std::make_unique<RiverReflect>());
+    river->set_texture_path("Assets/Images/GUI/bg/battle-river");
+    river->set_centered(false);
+    river->set_region_enabled(true);
+    river->set_repeat(true);
+    river->set_region_rect({{0, 0}, {TILE * 8, RIVER_HEIGHT}});
+    river->set_offset({-TILE, 162 - RIVER_HEIGHT});
 }
 
 // A part that later work fills: a control of the right name that takes no
@@ -243,6 +258,7 @@ void Battle::build_world() {
     roadVisuals_ = add(std::make_unique<RoadBuffContainer>());
     roles_ = make_child<BattleLane>();
     frontGround_ = repeating_layer(this, "FrontGround", 1, 8, FRONT_TOP, 162 - FRONT_TOP);
+    add_river_reflect(*frontGround_);
     auto* fightEffects = make_child<FightEffectContainer>();
     fightEffects->set_lane(roles_);
     // Small effects stand on the lane's ground line.
@@ -260,7 +276,7 @@ void Battle::build_gui() {
     gui_.root = layer;
 
     // The lane's interface parts, drawn first, under the bars.
-    part(layer, "FireFlyBgContainer")->make_child<dl::Node2D>("Effect");
+    gui_.fireFlies = layer->add(std::make_unique<FireFlyBgContainer>());
     roadPanel_ = lane_panel(layer, "RoadPanel")->add(std::make_unique<RoadPanel>());
     weatherPanel_ = lane_panel(layer, "WeatherPanel")->add(std::make_unique<WeatherPanel>());
     gui_.posIdxNums = layer->add(std::make_unique<PosIdxNumPanel>(LAYER_GUI));
@@ -565,6 +581,7 @@ void Battle::move_to_pos(double offsetPosX, double background1OffsetPosX,
     pan(backgrounds_[1], background2OffsetPosX);
     pan(backgrounds_[2], background3OffsetPosX);
     // The firefly strip follows the camera's travel with its own move.
+    gui_.fireFlies->move_to_pos(offsetPosX - camera_->position().x, TweenTime);
     panning_ = true;
     tween_->start();
 }

@@ -69,6 +69,7 @@ class SelectSkillPanel;
 class SelectSkillArrowLine;
 class SkillDescTip;
 class PosIdxNumPanel;
+class FireFlyBgContainer;
 class SkillTipArrowPanel;
 class SpeedMultiplier;
 class CardDescTip;
@@ -110,6 +111,7 @@ struct BattleGui {
     SelectSkillArrowLine* arrowLine = nullptr; // GUI/SelectSkillArrowLineContainer
     SkillDescTip* skillDescTip = nullptr;
     PosIdxNumPanel* posIdxNums = nullptr;
+    FireFlyBgContainer* fireFlies = nullptr; // GUI/FireFlyBgContainer
     SkillTipArrowPanel* skillTipArrows = nullptr;
     SpeedMultiplier* speedMultiplier = nullptr;
     CardDescTip* cardDescTip = nullptr;

@@ -7,6 +7,7 @@
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/GroundProps/GroundProp.h"
+#include "Scenes/Battle/GroundProps/GroundPropWatch.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
@@ -76,6 +77,7 @@ bool any_ground_prop_registered() {
 } // namespace
 
 RoomContainer::RoomContainer(Battle* battle) : dl::Node2D("RoomContainer"), battle_(battle) {
+    if (battle_) groundWatch_ = make_battle_ground_watch(*battle_);
     currentRoom_ = make_child<dl::Node2D>("CurrentRoom");
     nextRoom_ = make_child<dl::Node2D>("NextRoom");
     previousRoom_ = make_child<dl::Node2D>("PreviousRoom");
@@ -162,6 +164,7 @@ void RoomContainer::gen_room_props(dl::Node2D* group, double offsetX) {
             return;
         }
         prop2d->set_position({dl::rec_real(entry, "posX", 0) + offsetX, Battle::GROUND_Y});
+        if (auto* ground = dynamic_cast<GroundProp*>(prop2d)) ground->set_watch(groundWatch_);
         group->add_child(std::move(prop));
     }
 }

@@ -27,6 +27,7 @@
 // enemy with an unknown id or a slot outside 1..5 is left out.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "engine/render/canvas_item.h"
 
 class Battle;
+class GroundPropWatch;
 class UnitBattle;
 namespace dl {
 class Timer;
@@ -156,6 +158,8 @@ private:
     void on_wait_timeout();
 
     Battle* battle_;
+    // What the ground props placed here watch of the fight.
+    std::shared_ptr<const GroundPropWatch> groundWatch_;
     dl::Node2D* currentRoom_;
     dl::Node2D* nextRoom_;
     dl::Node2D* previousRoom_;

@@ -79,6 +79,7 @@ UnitBattle::UnitBattle(std::string name, bool isEnemy, std::unique_ptr<UnitBehav
     : dl::MovingBody(std::move(name)), isEnemy_(isEnemy) {
     // Units never block each other: the lane floor is the line y = 127.
     set_collision_layer(0);
+    set_collision_layer_bit(UNIT_BODY_LAYER_BIT, true);
     set_collision_mask(0);
     if (!behaviour) behaviour = make_unit_behaviour("", isEnemy);
     behaviour->set_name(isEnemy ? "Enemy" : "Role");

@@ -59,6 +59,10 @@ namespace dl {
 class Tween;
 }
 
+// The collision layer of the units' bodies: the overlap areas of the lane
+// (the ground props' wave parts) look at it. Units still block nothing.
+inline constexpr int UNIT_BODY_LAYER_BIT = 11;
+
 // The action states, in the order of their table; stored and shown by name.
 enum class ActionState {
     Idle,

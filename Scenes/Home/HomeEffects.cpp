@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ComponentsEffect/BirdFigure.h"
 #include "ComponentsEffect/RewardItemFlyEffect.h"
 #include "Scenes/Home/HomeBottombar.h"
 #include "Scenes/Home/HomeRoles.h"
@@ -24,23 +25,10 @@ using dl::Vec2;
 
 namespace {
 
-constexpr const char* FOLDER = "Assets/Images/Home/Effect/";
-constexpr int FLY_FRAMES = 2;
 // A flight away that climbs higher than this takes the longer time.
 constexpr double HIGH_FLIGHT_Y = -220;
 constexpr double FLEE_SECONDS = 2.0;
 constexpr double HIGH_FLEE_SECONDS = 2.6;
-
-std::shared_ptr<dl::SpriteFrames> bird_frames() {
-    auto frames = std::make_shared<dl::SpriteFrames>();
-    for (int clip = 1; clip <= 2; ++clip) {
-        const std::string name = dl::str("fly-", clip);
-        frames->add_animation(name, 8.0, true);
-        for (int f = 0; f < FLY_FRAMES; ++f)
-            frames->add_frame(name, dl::assets::image(dl::str(FOLDER, "brid-", name, "-", f)));
-    }
-    return frames;
-}
 
 } // namespace
 
@@ -49,34 +37,13 @@ namespace camp {
 // ---------------- BridEffect ----------------
 
 BridEffect::BridEffect() : dl::Node2D("BridEffect") {
-    fly_ = make_child<dl::AnimatedSprite>("FlySprite");
-    fly_->set_frames(bird_frames());
-    still_ = make_child<dl::Sprite>("StillSprite");
-    still_->set_texture_path(std::string(FOLDER) + "brid-still");
-    still_->set_offset({0, -3});
-    still_->hide();
-    perch_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
-    // Perching: the still bird pecks, looks about or hops, each its own way.
-    for (int k = 1; k <= PERCH_CLIPS; ++k) {
-        const double len = 0.6 + 0.2 * k;
-        auto clip = std::make_shared<dl::Animation>(dl::str("init-", k), len);
-        clip->set_loop(true);
-        clip->value_track("StillSprite", "position:y")
-            .key(0, 0.0)
-            .key(len * 0.3, -(k % 3) * 1.0)
-            .key(len * 0.6, 0.0);
-        clip->value_track("StillSprite", "rotation_degrees")
-            .key(0, 0.0)
-            .key(len * 0.5, (k % 2 == 0 ? 1 : -1) * 10.0 * (k % 3))
-            .key(len, 0.0);
-        perch_->add_animation(clip);
-    }
+    figure_ = BirdFigure::build(*this);
     tween_ = make_child<dl::Tween>("Tween");
     set_process(true);
 }
 
 void BridEffect::play_fly_clip() {
-    fly_->play(dl::rng().next_u64() % 2 == 0 ? "fly-1" : "fly-2");
+    figure_.play_random_fly();
 }
 
 void BridEffect::init_brid(HomeRoleContainer* roles) {
@@ -85,10 +52,10 @@ void BridEffect::init_brid(HomeRoleContainer* roles) {
     const double s = dl::rng().next_u64() % 2 == 0 ? 1.0 : -1.0;
     const Vec2 start{landingPoint.x + s * dl::rng().range_real(50, 150), -50};
     set_position(start);
-    fly_->set_flip_h(s == 1.0);
-    fly_->set_flip_v(true);
-    fly_->show();
-    still_->hide();
+    figure_.fly->set_flip_h(s == 1.0);
+    figure_.fly->set_flip_v(true);
+    figure_.fly->show();
+    figure_.still->hide();
     play_fly_clip();
     tween_->interpolate_property(this, "position", start, landingPoint, LANDING_SECONDS);
     tween_->interpolate_callback(
@@ -98,10 +65,7 @@ void BridEffect::init_brid(HomeRoleContainer* roles) {
 
 void BridEffect::on_landed() {
     landed_ = true;
-    fly_->stop();
-    fly_->hide();
-    still_->show();
-    perch_->play(dl::str("init-", dl::rng().range_int(1, PERCH_CLIPS)));
+    figure_.perch_with(static_cast<int>(dl::rng().range_int(1, PERCH_CLIPS)));
 }
 
 void BridEffect::_process(double) {
@@ -124,13 +88,11 @@ void BridEffect::flee_from(double roleX) {
     // A bird right above the role has no side to flee to: it takes the right.
     const double d = position().x >= roleX ? 1.0 : -1.0;
     play_fly_clip();
-    fly_->show();
-    still_->hide();
-    perch_->stop(false);
+    figure_.show_flying();
     isUpFiying = true;
     fleeOffset_ = {d * dl::rng().range_real(150, 300), dl::rng().range_real(-300, -150)};
-    fly_->set_flip_h(d != 1.0);
-    fly_->set_flip_v(false);
+    figure_.fly->set_flip_h(d != 1.0);
+    figure_.fly->set_flip_v(false);
     if (!landed_) {
         tween_->stop_all();
         tween_->remove_all();

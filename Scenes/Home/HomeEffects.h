@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "ComponentsEffect/BirdFigure.h"
 #include "engine/core/record.h"
 #include "engine/render/canvas_item.h"
 #include "engine/ui/controls.h"
@@ -53,7 +54,7 @@ public:
     static constexpr double ALERT_Y = 85;
     static constexpr double FLEE_DISTANCE = 40;
     static constexpr double LANDING_SECONDS = 1.8;
-    static constexpr int PERCH_CLIPS = 5;
+    static constexpr int PERCH_CLIPS = BirdFigure::PERCH_CLIPS;
 
     BridEffect();
     const char* class_name() const override { return "BridEffect"; }
@@ -67,8 +68,8 @@ public:
     void flee_from(double roleX);
     bool landed() const { return landed_; }
 
-    dl::AnimatedSprite* fly_sprite() const { return fly_; }
-    dl::Sprite* still_sprite() const { return still_; }
+    dl::AnimatedSprite* fly_sprite() const { return figure_.fly; }
+    dl::Sprite* still_sprite() const { return figure_.still; }
     dl::Tween* tween() const { return tween_; }
 
     void _process(double delta) override;
@@ -79,9 +80,7 @@ private:
     void play_fly_clip();
 
     HomeRoleContainer* roles_ = nullptr;
-    dl::AnimatedSprite* fly_;
-    dl::Sprite* still_;
-    dl::AnimationPlayer* perch_;
+    BirdFigure figure_;
     dl::Tween* tween_;
     bool landed_ = false;
     // A landing flight was stopped: the flight away starts next frame.

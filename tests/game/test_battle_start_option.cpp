@@ -84,7 +84,7 @@ TEST_F(StartBattle, TheScenarioWalksThePartyInAndListsEveryNamedPart) {
                              "SelectSkillPanel (SelectSkillPanel)",
                              "SkillTipArrowPanel (SkillTipArrowPanel)",
                              "BattlePropDescTip (Control)",
-                             "FireFlyBgContainer (Control)"})
+                             "FireFlyBgContainer (FireFlyBgContainer)"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
 
     // A new archive: slot index 3 holds the new game with the file's run.

@@ -1,6 +1,11 @@
 #include "Scenes/Battle/GroundProps/GroundProp.h"
 
+#include <algorithm>
 #include <set>
+
+#include "Scenes/Battle/GroundProps/GroudPropWaveAnimScript.h"
+#include "Scenes/Battle/GroundProps/GroundProp19403.h"
+#include "Scenes/Battle/GroundProps/GroundProp19404.h"
 
 #include "Scripts/Global/StaticTables.h"
 #include "engine/io/scene_registry.h"
@@ -30,7 +35,22 @@ void collect_prop_ids(const dl::Record& r, std::set<std::string>& out) {
     }
 }
 
+// The prop of an id: its own class for the two with behaviour, a picture
+// (with its wave part for grass) for the others.
+std::unique_ptr<dl::Node> make_ground_prop(const std::string& id) {
+    if (id == GroundProp19403::ID) return std::make_unique<GroundProp19403>();
+    if (id == GroundProp19404::ID) return std::make_unique<GroundProp19404>();
+    auto prop = std::make_unique<GroundProp>(id);
+    prop->set_icon(GroundProp::PICTURES + id);
+    if (is_grass_prop_id(id)) add_grass_wave(*prop);
+    return prop;
+}
+
 } // namespace
+
+bool is_grass_prop_id(std::string_view id) {
+    return std::find(GRASS_PROP_IDS.begin(), GRASS_PROP_IDS.end(), id) != GRASS_PROP_IDS.end();
+}
 
 GroundProp::GroundProp(std::string name) : dl::Node2D(std::move(name)) {
     icon_ = make_child<dl::Sprite>("Icon");
@@ -58,9 +78,7 @@ int register_ground_props(dl::SceneRegistry& registry, const StaticTables& table
     for (const std::string& id : ids) {
         registry.register_path(GroundProp::FOLDER + id, [id] {
             dl::SceneBuild build;
-            auto prop = std::make_unique<GroundProp>(id);
-            prop->set_icon(GroundProp::PICTURES + id);
-            build.root = std::move(prop);
+            build.root = make_ground_prop(id);
             return build;
         });
     }

@@ -9,13 +9,21 @@
 // "Assets/Images/Battle/GroundProps/<id>". The plain prop
 // "Scenes/Battle/GroundProps/GroundProp" has no picture until one is set:
 // the room uses it for the destructible prop a static unit leaves behind.
-// Props with behaviour of their own (the bystander, the birds) are still
-// pictures here.
+//
+// Two ids have behaviour of their own: the talking bystander "19403"
+// (`GroundProp19403`) and the birds "19404" (`GroundProp19404`). The grass
+// tufts (GRASS_PROP_IDS) carry a wave part (`GroudPropWaveAnimScript`) that
+// sways them when a unit walks out of them during a fight. Every prop is
+// handed the scene's watch by the room that places it (`set_watch`).
 
+#include <array>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/canvas_item.h"
 
+class GroundPropWatch;
 class StaticTables;
 namespace dl {
 class SceneRegistry;
@@ -36,10 +44,20 @@ public:
     const std::string& icon_path() const { return iconPath_; }
     dl::Sprite* icon() const { return icon_; }
 
+    // What the prop watches of the fight (null: nothing).
+    void set_watch(std::shared_ptr<const GroundPropWatch> watch) { watch_ = std::move(watch); }
+    const GroundPropWatch* watch() const { return watch_.get(); }
+
 private:
     dl::Sprite* icon_;
     std::string iconPath_;
+    std::shared_ptr<const GroundPropWatch> watch_;
 };
+
+// The grass tufts among the props: each sways when a unit walks out of it.
+inline constexpr std::array<std::string_view, 6> GRASS_PROP_IDS = {"19002", "19005", "19009",
+                                                                   "19052", "19055", "19104"};
+bool is_grass_prop_id(std::string_view id);
 
 // Registers the plain prop and one path per prop id named by the tables;
 // the number of ids.
