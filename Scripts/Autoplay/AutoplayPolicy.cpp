@@ -465,6 +465,10 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         }
         BotTarget t;
         if (view.reachable(endPath + "/CloseButton", t)) return press(t);
+        // A dialog opened over it as the run ended (the bag): closed first.
+        dl::CanvasItem* top = view.top_dialog();
+        if (top && top != view.shown("Battle/GUI/Dialog/BattleEndDialog"))
+            return BotAct::key_action("ui_cancel", "close the dialog over the end of the run");
         return BotAct::wait(10, "the end of the run shows");
     }
     // A touch still held (a skill) is let go before anything else.
