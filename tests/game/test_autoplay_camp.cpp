@@ -50,12 +50,13 @@ TEST_F(BotCamp, AnEmptyCampEndsThePlayCleanlyAndSaysWhy) {
         SetUp();
         LogCapture log;
         Autoplay bot({.runs = 3, .useTestRecord = false, .seed = 4}, nullptr);
-        for (int frame = 0; frame < 60 * 30 && !bot.finished(); ++frame) {
+        for (int frame = 0; frame < 60 * 15 && !bot.finished(); ++frame) {
             bot.before_frame(*s.tree);
             s.frames(1);
         }
         EXPECT_EQ(bot.finished(), c.nothingToPlay);
-        EXPECT_EQ(log.has("[Autoplay] the camp offers no further run"), c.nothingToPlay);
+        EXPECT_EQ(log.has(dl::LogLevel::Print, "[Autoplay] the camp offers no further run"),
+                  c.nothingToPlay);
         EXPECT_EQ(bot.tally().stuck, 0);
         EXPECT_EQ(log.count(dl::LogLevel::Error), 0);
     }
