@@ -117,6 +117,10 @@ void RoleContainer::reset_role_data() {
         if (!role || role->is_died()) continue;
         role->set_armor(0);
         role->reset_cache_state();
+        // An attack or skill still under way is over with the fight (its
+        // ids are cleared above): its move must not arrive and play a clip,
+        // end the action or report a wrong state afterwards.
+        role->call_off_action_move();
         role->role_buff_remove("sleep");
         role->buff_manage()->reset_buff_data();
         role->sacred_manage()->to_execute_sacred_hook("fightEndHook");

@@ -175,6 +175,12 @@ void UnitBattle::reset_cache_state() {
     behaviour_->reset_action_fields();
 }
 
+void UnitBattle::call_off_action_move() {
+    if (!moveTween_->is_active()) return;
+    moveTween_->remove_all();
+    leafEffect_->stop_leaf();
+}
+
 void UnitBattle::init_fight_start_data() {
     reset_cache_state();
     if (init_sp() > 0) role_recovery("sp", init_sp());

@@ -213,6 +213,11 @@ public:
     void init_fight_start_data();
     // Clears the behaviour's per-action fields.
     void reset_cache_state();
+    // Stops an action move under way (toward a target, the lane centre or
+    // back), so that it neither plays a clip nor ends an action on arrival;
+    // the unit then walks to its rest point as an idle unit. The fight's end
+    // calls it for every living role, after clearing the action it served.
+    void call_off_action_move();
     // The rest point: the unit walks there while "Idle" or "Support".
     void set_role_to_move(double posX);
     // The targeting outline on the behaviour's picture: vType 0 the role

@@ -122,8 +122,10 @@ void LoadScene::hide_load(std::unique_ptr<dl::Node> node) {
     player_->stop();
     player_->play("MaskOut");
     if (node && tree()) {
-        dl::Node* raw = tree()->root()->add_child(std::move(node));
-        tree()->set_current_scene(raw);
+        // The new screen is the current one before it joins the tree: its
+        // start-up (in its ready step) may ask for it, as the camp's stories do.
+        tree()->set_current_scene(node.get());
+        tree()->root()->add_child(std::move(node));
     }
 }
 

@@ -46,10 +46,18 @@ void Autoplay::run_ended(bool victory) {
                            victory ? "victory" : "defeat"));
 }
 
+void Autoplay::nothing_to_play(const std::string& why) {
+    if (nothingLeft_) return;
+    nothingLeft_ = true;
+    dl::log::print(dl::str("[Autoplay] the camp offers no further run (", why, "); ",
+                           options_.runs - tally_.runs - tally_.stuck, " of ", options_.runs,
+                           " runs not played"));
+}
+
 void Autoplay::before_frame(dl::SceneTree& tree) {
     if (finished_) return;
     ++frame_;
-    if (tally_.runs + tally_.stuck >= options_.runs) {
+    if (nothingLeft_ || tally_.runs + tally_.stuck >= options_.runs) {
         finish(tree);
         return;
     }

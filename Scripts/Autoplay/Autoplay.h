@@ -58,6 +58,9 @@ public:
 
     void run_started() override;
     void run_ended(bool victory) override;
+    // Ends the autoplay cleanly (exit 0 unless errors were logged) with the
+    // runs played so far, saying why no further run can be played.
+    void nothing_to_play(const std::string& why) override;
 
 private:
     void step_act(dl::SceneTree& tree);
@@ -81,5 +84,6 @@ private:
     uint64_t lastSignature_ = 0;
     bool runOpen_ = false;
     bool finished_ = false;
+    bool nothingLeft_ = false; // the camp offers no further run
     std::chrono::steady_clock::time_point started_;
 };

@@ -188,6 +188,28 @@ std::optional<BotAct> camp_progress(const BotView& view, dl::Random& rng, bool r
     return std::nullopt;
 }
 
+// Why the camp offers no run, or empty when it offers one (or may soon):
+// the board holds no task, the carriage has no route open, no repair is
+// paid for and no story is under way (a story adds tasks and routes).
+std::string camp_offers_no_run(const BotView& view) {
+    const DataManager* dm = services().data;
+    auto* bar = dynamic_cast<Bottombar*>(view.shown("Home/GUI/Bottombar"));
+    if (!dm || !bar || view.top_dialog()) return "";
+    const dl::Record& tasks = dl::rec_get(dm->game_data, "task");
+    if (tasks.is_array() && !tasks.empty()) return "";
+    if (!dl::rec_str(dm->game_data, "currectStoryKey", "").empty()) return "";
+    for (BottombarItem* item : bar->items())
+        if (item->isRepairing ||
+            (item->bottomItemState == 0 && repair_affordable(item->bottomItemId)))
+            return "";
+    const dl::Record& routes = dl::rec_get(dm->game_data, "4004");
+    BottombarItem* carriage = bar->item("4004");
+    const bool carriageOpen = carriage && carriage->bottomItemState == 1;
+    if (carriageOpen && routes.is_array() && !routes.empty()) return "";
+    return carriageOpen ? "the task board is empty and the carriage has no route"
+                        : "the task board is empty and the carriage is not open";
+}
+
 } // namespace
 
 AutoplayPolicy::AutoplayPolicy(bool useTestRecord)
@@ -227,7 +249,6 @@ BotAct AutoplayPolicy::main_menu(const BotView& view, dl::Random& rng) {
 }
 
 BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& events) {
-    (void)events;
     // Back from a run: the next one starts at the next Go.
     if (inRun_) workshopVisited_ = slotTried_ = false;
     inRun_ = false;
@@ -300,6 +321,17 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
                 if (auto* role = dynamic_cast<RoleHome*>(child.get()); role && role->rest() > 0)
                     if (view.reachable(role->heal_btn(), t)) return press(t);
     }
+    // Nothing to run for a while (ten seconds of the camp's own time, so
+    // that notices and stories that are about to add one come first).
+    if (const std::string why = needRevival_ ? "" : camp_offers_no_run(view); !why.empty()) {
+        campIdleFrames_ += 30;
+        if (campIdleFrames_ >= 600) {
+            events.nothing_to_play(why);
+            return BotAct::wait(30, "the camp offers no run: " + why);
+        }
+        return BotAct::wait(30, "the camp may offer a run");
+    }
+    campIdleFrames_ = 0;
     if (view.reachable("Home/GUI/Bottombar/ItemContainer/4003/BaseButton", t)) return press(t);
     return BotAct::wait(30, "in the camp");
 }
@@ -467,6 +499,10 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         if (view.reachable(endPath + "/CloseButton", t)) return press(t);
         if (auto* scene = dynamic_cast<Battle*>(view.shown("Battle")))
             if (std::optional<BotAct> a = rooms_->close_bag(view, *scene)) return *a;
+        // A dialog opened over it as the run ended (the bag): closed first.
+        dl::CanvasItem* top = view.top_dialog();
+        if (top && top != view.shown("Battle/GUI/Dialog/BattleEndDialog"))
+            return BotAct::key_action("ui_cancel", "close the dialog over the end of the run");
         return BotAct::wait(10, "the end of the run shows");
     }
     // A touch still held (a skill) is let go before anything else.

@@ -62,6 +62,9 @@ public:
     virtual void run_started() = 0;
     // The run's end was shown (victory or defeat).
     virtual void run_ended(bool victory) = 0;
+    // The camp offers no further run (`why` says what is missing): the bot
+    // stops playing instead of standing in the camp.
+    virtual void nothing_to_play(const std::string& why) { (void)why; }
 };
 
 class AutoplayPolicy {
@@ -117,5 +120,6 @@ private:
     bool madeThisVisit_ = false;           // a card was chosen to make this visit
     int cardTries_ = 0;                    // drops tried in the card room on top
     int64_t skipRoom_ = -1;                // a card room given up: its map card is skipped
+    int64_t campIdleFrames_ = 0;           // frames the camp has offered no run in a row
     std::shared_ptr<RoomDialogBot> rooms_; // events, shops and the bag
 };

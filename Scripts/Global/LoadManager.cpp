@@ -42,9 +42,10 @@ void LoadManager::show_first_scene(const std::string& path) {
         return;
     }
     loadPath_ = path;
-    dl::Node* raw = tree()->root()->add_child(std::move(scene));
-    tree()->set_current_scene(raw);
-    current_scene_ = raw;
+    // Current before it joins the tree, so its ready step finds itself.
+    current_scene_ = scene.get();
+    tree()->set_current_scene(scene.get());
+    tree()->root()->add_child(std::move(scene));
 }
 
 void LoadManager::connect_overlay(LoadScene* overlay) {
@@ -103,8 +104,8 @@ void LoadManager::set_new_scene(std::unique_ptr<dl::Node> scene) {
     if (LoadScene* overlay = services().load_scene) {
         overlay->hide_load(std::move(scene));
     } else if (tree()) {
-        tree()->root()->add_child(std::move(scene));
         tree()->set_current_scene(raw);
+        tree()->root()->add_child(std::move(scene));
         handle_hide_load_end();
     }
 }

@@ -1,6 +1,8 @@
 // The battle's action sequence, injury, recovery and death, driven frame by
 // frame on a headless lane with a fixed frame time and a seeded source.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "Components/Dialog/MessageBox.h"
@@ -372,6 +374,51 @@ TEST(BattleAction, AnAttackWithoutTargetMissesAndComesBack) {
     lane.frames(12);
     EXPECT_TRUE(log.has(dl::LogLevel::Error, "[enemy backMiss]状态识别失败: 1"));
     EXPECT_EQ(enemy->isActionPlaying(), "Idle");
+}
+
+// The last enemy can fall while a role is still on its way: a miss toward
+// the lane centre, its "Miss" clip, the move back. The fight's end clears the
+// role's action; nothing of it may play on or end later (the move back used
+// to arrive in "Idle" and log a wrong state).
+TEST(BattleAction, TheFightsEndCallsOffAnActionUnderWay) {
+    struct Case {
+        const char* phase;
+        std::function<bool(RoleBattle&)> reached;
+    };
+    const std::vector<Case> cases = {
+        {"on the way to the lane centre",
+         [](RoleBattle& r) { return r.moveStateCache == "goMiss"; }},
+        {"in the Miss clip",
+         [](RoleBattle& r) {
+             return r.moveStateCache == "goMiss" &&
+                    r.behaviour()->player()->current_animation() == "Miss";
+         }},
+        {"on the way back", [](RoleBattle& r) { return r.moveStateCache == "backMiss"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        ActionLane lane;
+        RoleBattle* role = lane.role(1, 2);
+        lane.frames(1);
+        const double home = role->position().x;
+        role->role_to_attack(); // no enemy: a miss
+        ASSERT_EQ(role->moveStateCache, "goMiss");
+        ASSERT_TRUE(lane.run_until([&] { return c.reached(*role); }));
+        ASSERT_EQ(role->state(), ActionState::Attack);
+        const double away = role->position().x;
+
+        LogCapture log;
+        lane.container->reset_role_data();
+        EXPECT_EQ(role->state(), ActionState::Idle);
+        const std::string lastMove = role->moveStateCache;
+        lane.seconds(4);
+
+        EXPECT_FALSE(log.has(dl::LogLevel::Error, "backMiss"));
+        EXPECT_EQ(role->moveStateCache, lastMove) << "no further action move";
+        EXPECT_NE(role->behaviour()->player()->current_animation(), "Miss");
+        EXPECT_EQ(role->state(), ActionState::Idle);
+        EXPECT_NEAR(role->position().x, home, 1.0) << "walked home from " << away;
+    }
 }
 
 TEST(BattleAction, ASleepingUnitParksItsAttackAndADeadOneIgnoresIt) {

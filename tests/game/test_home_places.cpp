@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -19,9 +20,11 @@
 #include "Components/Role/RoleHeadIcon.h"
 #include "Scenes/Home/Dialog/CampDialogue.h"
 #include "Scenes/Home/Dialog/CardDetail.h"
+#include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
 #include "Scenes/Home/Dialog/Hostel.h"
 #include "Scenes/Home/Dialog/Workshop.h"
 #include "Scenes/Home/Home.h"
+#include "Scenes/Home/HomeBottombar.h"
 #include "Scenes/Home/HomeGround.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scenes/Home/HomeTopbar.h"
@@ -483,6 +486,12 @@ TEST_F(HomePlaces, ACampStoryPlaysItsDialogueAndEndsWithItsLastLine) {
     EXPECT_FALSE(talk.is_open());
     EXPECT_FALSE(prop("3002")->press_button()->disabled());
     EXPECT_EQ(dl::rec_int(stored_game()["bottomMenu"], "4004", -9), 1) << "the end steps ran";
+    // The camp shows them at once: the carriage open, the hostel repairable,
+    // the route announced by its notice (which saved it).
+    EXPECT_EQ(home->bottombar()->item("4004")->bottomItemState, 1);
+    EXPECT_EQ(home->bottombar()->item("4005")->bottomItemState, 0);
+    EXPECT_EQ(home->reward_notices()->currentRewardType, "carriage");
+    EXPECT_NE(dl::rec_dump(stored_game()["4004"]).find("1951"), std::string::npos);
     // Played again (resumed after leaving): the stonemason stands once.
     story->play_game_story("task-1002");
     s.frames(2);
@@ -808,6 +817,32 @@ TEST_F(Workshop, ATiltedCardSettlesFlatWithinAThirdOfASecond) {
     EXPECT_GT(detail().tilt().y, 1);
     s.seconds(0.2);
     EXPECT_EQ(detail().tilt(), dl::Vec2(0, 0));
+}
+
+// A card bound to a profession is offered only to a role of that profession
+// that has the card's skill: worn by any other role, no fight would take it.
+TEST_F(Workshop, ASlotsCardListOffersAProfessionsCardOnlyToItsRoles) {
+    for (const char* id : {"2507", "2531", "2606"}) // 101-11, 101 any skill, 102-11
+        dm.game_data["4006"][id] = {{"type", "sacred"}, {"workshopState", 2}};
+    dm.game_data["roleList"][0]["skill"] = {{"101-11", {{"level", "1"}, {"take", true}}}};
+    enter();
+    SacredMakeContent& list = *home->sacred_make();
+    auto listed = [&](int64_t pid) {
+        list.open_sacred_make_dialog(pid, 1);
+        s.frames(30);
+        std::vector<std::string> out;
+        for (WorkshopCardItem* c : list.grid()->cards())
+            out.push_back(c->cardId);
+        std::sort(out.begin(), out.end());
+        list.close_sacred_make_dialog();
+        s.frames(30);
+        return out;
+    };
+    EXPECT_EQ(listed(1), (std::vector<std::string>{"2101", "2205", "2507", "2531"}));
+    EXPECT_EQ(listed(2), (std::vector<std::string>{"2101", "2205"}))
+        << "the 102 role lacks 102-11, and no 101 card";
+    dm.game_data["roleList"][1]["skill"] = {{"102-11", {{"level", "1"}, {"take", false}}}};
+    EXPECT_EQ(listed(2), (std::vector<std::string>{"2101", "2205", "2606"}));
 }
 
 TEST_F(Workshop, ASlotsCardListOffersItsCardOrEveryMadeCard) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Components/Dialog/DialogConatiner.h"
 #include "engine/audio/audio.h"
@@ -151,6 +154,35 @@ TEST_F(Switching, ASecondSwitchDuringOneIsIgnored) {
     s.load->goto_scene("Scenes/MainMenu/MainMenu");
     finish_switch();
     EXPECT_EQ(s.load->current_scene()->name(), "MainMenu");
+}
+
+// A screen's start-up runs in its ready step and may ask the tree for the
+// current screen (the camp's stories look for the camp so): by then it must
+// be the new screen, whichever way it came in.
+TEST_F(Switching, ANewScreenIsCurrentInItsOwnReadyStep) {
+    struct Probe : dl::Node {
+        explicit Probe(std::vector<std::string>* seen) : dl::Node("Probe"), seen_(seen) {}
+        void _ready() override {
+            dl::Node* current = tree() ? tree()->current_scene() : nullptr;
+            seen_->push_back(current == this ? "self" : current ? current->name() : "none");
+        }
+        std::vector<std::string>* seen_;
+    };
+    std::vector<std::string> seen;
+    s.registry.register_path("Scenes/Probe", [&] {
+        dl::SceneBuild b;
+        b.root = std::make_unique<Probe>(&seen);
+        return b;
+    });
+    s.load->goto_scene("Scenes/MainMenu/MainMenu");
+    finish_switch();
+    s.load->goto_scene("Scenes/Probe"); // behind the cover
+    finish_switch();
+    s.load->goto_scene("Scenes/MainMenu/MainMenu");
+    finish_switch();
+    s.load->show_first_scene("Scenes/Probe"); // the first screen, no cover
+    s.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"self", "self"}));
 }
 
 TEST(LoadOverlay, CircleRadiusAndLineMirroring) {

@@ -28,6 +28,7 @@
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
+#include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StoryAnimControl.h"
@@ -571,6 +572,25 @@ TEST_F(EndLoop, ADefeatKeepsTheTaskButTheGatheredRewardsStillGoHome) {
               (Record{{"coin", 107}, {"5001", 1}, {"5002", 7}, {"5003", 3}}));
     EXPECT_EQ(cell_ids().size(), 2U);
     EXPECT_EQ(after["reduceRestTime"], 0); // a defeat in fewer than three fights
+}
+
+// The end of a run stays until the camp replaces the battle: the cancel
+// key closes what was opened over it (the bag), never the end dialog itself.
+TEST_F(EndLoop, TheCancelKeyPassesOverTheEndOfTheRun) {
+    auto* load = s.root()->make_child<LoadManager>();
+    services().load = load;
+    start_run();
+    b->gui().battleEndDialog->open_battle_end_dialog(false);
+    s.seconds(0.5);
+    b->gui().bagDialog->open_dialog();
+    s.seconds(0.5);
+    for (int i = 0; i < 3; ++i) {
+        load->_check_to_close_dialog();
+        s.seconds(0.5);
+    }
+    EXPECT_FALSE(b->gui().bagDialog->visible());
+    EXPECT_TRUE(b->get_node_as<DialogConatiner>("GUI/Dialog/BattleEndDialog")->visible());
+    EXPECT_TRUE(b->gui().battleEndDialog->currentIsOpend);
 }
 
 TEST_F(EndLoop, NothingGatheredShowsTheEmptyTip) {

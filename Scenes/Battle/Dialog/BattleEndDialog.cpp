@@ -125,6 +125,11 @@ BattleEndDialogContent::BattleEndDialogContent(Battle* battle)
 
 void BattleEndDialogContent::attach(DialogConatiner* dialog) {
     dialog_ = dialog;
+    // It stays until the camp replaces the battle: the run is already
+    // handed over when it shows, so the cancel key and the back request
+    // pass over it (closed, it would leave a finished run on the screen and
+    // give the in-game menu its leave-the-run button back).
+    dialog->hasJoinCloseCacheList = false;
     dialog->dialog_after_close.connect(this, "closed", [this] { currentIsOpend = false; });
 }
 

@@ -45,6 +45,18 @@ std::string holder_profession(const std::string& cardId) {
     return "-1";
 }
 
+// Whether the role may wear the card: a card bound to a profession only on a
+// role of that profession that has the card's skill (a card that fails here
+// is refused by every fight).
+bool role_may_wear(const Record& role, const Record& card) {
+    if (dl::rec_str(card, "scType", "normal") != "role") return true;
+    const Record& param = dl::rec_get(card, "scParam");
+    if (dl::rec_str(role, "professionId", "") != dl::rec_str(param, "professionId", ""))
+        return false;
+    const std::string skill = dl::rec_str(param, "skillId", "normal");
+    return skill == "normal" || dl::rec_has(dl::rec_get(role, "skill"), skill);
+}
+
 const Record* role_of(int64_t pid) {
     for (const Record& role : widget_support::role_list())
         if (dl::rec_int(role, "pid", -1) == pid) return &role;
@@ -214,12 +226,14 @@ void SacredMakeContent::render_card_list() {
         empty_->hide();
         return;
     }
-    // An empty slot: every made card, free or held by a role.
+    // An empty slot: every made card that the role may wear, free or held
+    // by a role.
     int shown = 0;
     for (const auto& [id, entry] : workshop_record().items()) {
         const int64_t state = state_of(entry);
         if (state != 2 && state != 3) continue;
-        if (!widget_support::card_row(id, "")) continue;
+        const Record* row = widget_support::card_row(id, "");
+        if (!row || !role_may_wear(*role, *row)) continue;
         WorkshopCardItem* card = grid_->add_card(id, state);
         card->cardParam = param;
         card->cardProfessionId = state == 3 ? holder_profession(id) : "-1";

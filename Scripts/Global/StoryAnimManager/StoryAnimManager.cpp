@@ -3,7 +3,9 @@
 #include "Components/Common/BaseButton.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Home/Dialog/CampDialogue.h"
+#include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
 #include "Scenes/Home/Home.h"
+#include "Scenes/Home/HomeBottombar.h"
 #include "Scenes/Home/HomeGround.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scenes/Home/HomeView.h"
@@ -200,13 +202,23 @@ void StoryAnimManager::end_steps(const std::string& storyKey) {
             tutorials->check_and_open_tutorial("home4003Dialog");
         return;
     }
-    // "task-1002": until the camp's bottom menu and reward notices show
-    // them, the buildings and the carriage route are only recorded.
+    // "task-1002": the camp's bottom menu shows the carriage open and the
+    // hostel repairable at once, and the carriage notice announces (and
+    // saves) the route; without the camp they are only recorded.
     if (!flow) return;
-    flow->save_home_bottom_menu_unlock("4004");
-    flow->save_home_bottom_menu_can_repair("4005");
+    if (Bottombar* bar = home ? home->bottombar() : nullptr) {
+        bar->unlock_item("4004");
+        bar->set_can_repair_item("4005");
+    } else {
+        flow->save_home_bottom_menu_unlock("4004");
+        flow->save_home_bottom_menu_can_repair("4005");
+    }
     flow->save_home_push_can_invite_role("101");
-    flow->save_home_unlock_4004_scene("1951");
+    const dl::Record route{{"carriageId", "1951"}};
+    if (GetRewardSuccessDialogContent* notices = home ? home->reward_notices() : nullptr)
+        notices->open_get_reward_success_dialog("carriage", route);
+    else
+        flow->save_home_unlock_4004_scene("1951");
 }
 
 void StoryAnimManager::check_and_play_unfinished_story() {
