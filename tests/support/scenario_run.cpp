@@ -25,7 +25,7 @@ std::string read_text(const fs::path& file) {
 }
 
 fs::path fresh_dir(const std::string& name) {
-    const fs::path dir =
+    fs::path dir =
         fs::temp_directory_path() / ("dewlane_" + name + "_" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(dir, ec);
