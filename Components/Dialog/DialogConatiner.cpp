@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Components/Dialog/TapArea.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
 #include "engine/animation/tween.h"
@@ -16,28 +17,6 @@ using dl::Vec2;
 
 namespace {
 
-// A plain area that reports a tap: a press and a release over it.
-class PressArea : public dl::Control {
-public:
-    explicit PressArea(std::string name) : dl::Control(std::move(name)) {}
-    std::function<void()> on_pressed;
-    bool _gui_input(const dl::InputEvent& e) override {
-        if (e.type == dl::InputType::TouchPress) {
-            down_ = true;
-        } else if (e.type == dl::InputType::TouchRelease) {
-            bool inside = dl::Rect2({0, 0}, size()).has_point(e.local);
-            if (down_ && inside && on_pressed) on_pressed();
-            down_ = false;
-        } else if (e.type == dl::InputType::TouchCancel) {
-            down_ = false;
-        }
-        return true;
-    }
-
-private:
-    bool down_ = false;
-};
-
 // Input layers and the mask reach far beyond the screen, so a dialog that
 // moves or shrinks still covers it.
 constexpr double REACH = 2000;
@@ -50,8 +29,8 @@ DialogConatiner::DialogConatiner(std::string name) : dl::Control(std::move(name)
     mask_ = make_child<dl::ColorRect>("Mask", Color(0, 0, 0, 0.5));
     mask_->set_mouse_filter(dl::MouseFilter::Ignore);
     cover_screen(mask_);
-    auto* btn = make_child<PressArea>("CloseDialogBtn");
-    btn->on_pressed = [this] { _on_CloseDialogBtn_pressed(); };
+    auto* btn = make_child<TapArea>("CloseDialogBtn");
+    btn->on_tap = [this] { _on_CloseDialogBtn_pressed(); };
     cover_screen(btn);
     mask_button_ = btn;
     bg_ = make_child<dl::Control>("Bg");

@@ -50,6 +50,9 @@ public:
     dl::Tween* tween() const { return tween_; }
     // Sizes and places the panel (its offset in the dialog).
     void set_panel_rect(dl::Rect2 rect);
+    // Makes `c` reach far beyond the screen on every side, as the mask and
+    // the input layers do, so it covers the screen however the dialog moves.
+    static void cover_screen(dl::Control* c);
     // Puts a dialog's own content in place of the empty `Content` (it takes
     // the name and the panel's size); returns it.
     template <class T> T* set_content(std::unique_ptr<T> content) {
@@ -71,7 +74,6 @@ private:
     // corner; these move between them and the dialog's own position.
     dl::Vec2 to_parent(dl::Vec2 global) const;
     dl::Vec2 panel_centre() const;
-    void cover_screen(dl::Control* c);
     void replace_content(std::unique_ptr<dl::Control> content);
 
     dl::ColorRect* mask_;

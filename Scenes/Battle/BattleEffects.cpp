@@ -3,7 +3,6 @@
 #include "Scenes/Battle/FXEffect/SmokeEffects.h"
 #include "Scenes/Battle/FightEffect/AreaStrikeEffects.h"
 #include "Scenes/Battle/FightEffect/BattlePropEffect.h"
-#include "Scenes/Battle/FightEffect/EnemyStandInEffects.h"
 #include "Scenes/Battle/FightEffect/ThrownEffects.h"
 #include "Scenes/Battle/Road/RoadEffects.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
@@ -15,6 +14,4 @@ void register_battle_effects(dl::SceneRegistry& registry) {
     register_road_effects(registry);
     register_weather_effects(registry);
     register_battle_prop_effect(registry);
-    // Last: only names no effect above has taken.
-    register_enemy_stand_in_effects(registry);
 }

@@ -361,15 +361,29 @@ void EnemyBehaviour::standard_skill_decision(const SkillDecision& skill) {
         if (hasArrows) ports.delete_one_arrow_by_delay_type(skill.skillId, self->unit_id(), true);
         if (skill.beforeUse) skill.beforeUse();
         self->role_injured(0, cost, -1, false);
-        SkillCmd cmd;
-        cmd.pid = self->unit_id();
-        cmd.isEnemy = true;
-        cmd.skillId = skill.skillId;
-        cmd.skillLevel = "1";
-        cmd.posIdx = skill.targetSlot ? skill.targetSlot() : skill.posIdx;
-        cmd.skIsEnemy = skill.skIsEnemy;
-        if (c->timeline()) c->timeline()->add_skill_cmd(cmd);
+        queue_skill_cmd(skill.skillId, skill.targetSlot ? skill.targetSlot() : skill.posIdx,
+                        skill.skIsEnemy);
     }
+}
+
+void EnemyBehaviour::pay_and_queue_skill(const std::string& skillId, int64_t cost, int64_t posIdx,
+                                         bool skIsEnemy) {
+    if (UnitBattle* self = unit()) self->role_injured(0, cost, -1, false);
+    queue_skill_cmd(skillId, posIdx, skIsEnemy);
+}
+
+void EnemyBehaviour::queue_skill_cmd(const std::string& skillId, int64_t posIdx, bool skIsEnemy) {
+    UnitBattle* self = unit();
+    if (!self) return;
+    SkillCmd cmd;
+    cmd.pid = self->unit_id();
+    cmd.isEnemy = true;
+    cmd.skillId = skillId;
+    cmd.skillLevel = "1";
+    cmd.posIdx = posIdx;
+    cmd.skIsEnemy = skIsEnemy;
+    RoleContainer* c = container();
+    if (c && c->timeline()) c->timeline()->add_skill_cmd(cmd);
 }
 
 void EnemyBehaviour::in_place_move(const std::string& moveType) {

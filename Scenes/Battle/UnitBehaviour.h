@@ -244,6 +244,12 @@ public:
 protected:
     // cutSp of level "1" of the skill's row (0 when there is none).
     int64_t skill_cost(const std::string& skillId) const;
+    // The unit's own skill command (level "1", aimed at `posIdx` on the side
+    // `skIsEnemy`) joins the timeline.
+    void queue_skill_cmd(const std::string& skillId, int64_t posIdx = -1, bool skIsEnemy = false);
+    // The use of an announced skill: the unit pays `cost` sp, then queues it.
+    void pay_and_queue_skill(const std::string& skillId, int64_t cost, int64_t posIdx = -1,
+                             bool skIsEnemy = false);
     // An attack or skill done where the unit stands: a move to its own x
     // less 1 px (the minimum 0.1 s).
     void in_place_move(const std::string& moveType);

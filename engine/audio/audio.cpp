@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/audio/wav.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 
@@ -281,7 +282,7 @@ struct AudioEngine {
         if (!n.placeholder_pending) return;
         n.placeholder_pending = false;
         std::vector<int16_t> pcm = assets::make_placeholder_pcm(s.name(), s.kind(), SAMPLE_RATE);
-        std::vector<uint8_t> wav = assets::make_wav(pcm, SAMPLE_RATE);
+        std::vector<uint8_t> wav = audio::make_wav(pcm, SAMPLE_RATE);
         if (s.kind() == assets::SoundKind::Music) {
             n.bytes = std::move(wav);
             n.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(n.bytes.data(), int(n.bytes.size())), 1);

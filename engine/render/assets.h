@@ -97,8 +97,6 @@ std::string sound_path(std::string_view name, SoundKind kind);
 std::vector<int16_t> make_placeholder_pcm(std::string_view path, SoundKind kind, int sample_rate);
 // The number of samples make_placeholder_pcm gives, without synthesising.
 size_t placeholder_pcm_length(std::string_view path, SoundKind kind, int sample_rate);
-// A WAV file in memory holding mono 16-bit samples.
-std::vector<uint8_t> make_wav(const std::vector<int16_t>& samples, int sample_rate);
 
 // Forgets cached images (tests).
 void clear_cache();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/wav.h"
 #include "engine/platform/paths.h"
 #include "engine/render/assets.h"
 #include "tests/support/headless.h"
@@ -190,7 +191,7 @@ TEST(Assets, TheGameFolderWinsOverTheGeneratedOneWhichWinsOverAPlaceholder) {
     // Sounds look in the same two places.
     std::filesystem::create_directories(gen / "Assets/Sounds");
     EXPECT_EQ(assets::find_file("Assets/Sounds/Dew", {".wav"}), "");
-    const std::vector<uint8_t> wav = assets::make_wav(std::vector<int16_t>(100, 0), 22050);
+    const std::vector<uint8_t> wav = audio::make_wav(std::vector<int16_t>(100, 0), 22050);
     FILE* f = std::fopen((gen / "Assets/Sounds/Dew.wav").string().c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(wav.data(), 1, wav.size(), f);
@@ -216,7 +217,7 @@ TEST(Assets, SoundNamesAndPlaceholderTones) {
     for (int16_t s : m)
         peak = std::max(peak, std::abs(int(s)));
     EXPECT_LT(peak, 8000) << "and quiet";
-    auto wav = assets::make_wav(a, 44100);
+    auto wav = audio::make_wav(a, 44100);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(wav.size(), 44 + a.size() * 2);
 }

@@ -19,6 +19,7 @@
 #include "Scenes/Home/Dialog/SkillItem.h"
 #include "Scenes/Home/HomeTopbar.h"
 #include "Scripts/Autoplay/Autoplay.h"
+#include "engine/io/secure_file.h"
 #include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
@@ -274,6 +275,38 @@ TEST_F(Shop, MovesBetweenShelfAndBag) {
             EXPECT_DOUBLE_EQ(shop().bag()->get_bag_item_node(i)->scale().x, 1.0) << i;
         for (int i = 0; i < 12; ++i)
             EXPECT_FALSE(shop().shop_cell(i)->lit()) << i;
+    }
+}
+
+// A purchase or a sale that the archive refuses changes nothing: the props
+// stay where they were and the price goes back to the top bar.
+TEST_F(Shop, ATradeThatIsNotSavedGivesThePriceBack) {
+    open_shop();
+    struct Case {
+        const char* what;
+        bool fromShop;
+        int from, to;
+        const char* logged;
+    } cases[] = {
+        {"a purchase", true, 0, 0, "buy: the purchase of smallHealBottle was not saved"},
+        {"a sale", false, 1, 2, "sell: the sale of fireRoadBottle was not saved"},
+    };
+    dl::FileSystemHooks hooks;
+    hooks.fail = [](dl::FileStep st, const std::string&) { return st == dl::FileStep::Write; };
+    dl::set_file_system_hooks(hooks);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t toastsBefore = toasts.shown.size();
+        LogCapture log;
+        drag(c.fromShop ? shop_at(c.from) : bag_at(c.from),
+             c.fromShop ? bag_at(c.to) : shop_at(c.to));
+        s.seconds(0.4);
+        EXPECT_TRUE(log.has(dl::LogLevel::Error, c.logged));
+        EXPECT_EQ(ids("4007shop").substr(0, 34), "smallHealBottle smallHealBottle -1");
+        EXPECT_EQ(ids("battleBagData"), "-1 fireRoadBottle -1 -1 -1 -1");
+        EXPECT_EQ(home->topbar()->get_prop_num("coin"), 100);
+        EXPECT_EQ(dl::rec_int(dm.game_data["baseStoreProps"], "coin", -1), 100);
+        EXPECT_EQ(toasts.shown.size(), toastsBefore);
     }
 }
 

@@ -5,39 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-#include "Scripts/Global/DataManager.h"
 #include "engine/core/record.h"
+#include "tests/support/scenario_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-dl::Record decoded_root(const fs::path& dir) {
-    const std::string cmd = std::string(DEWLANE_ARCHIVE_TOOL) + " decode " +
-                            (dir / "data" / "game" / "game_data.dat").string() + " > " +
-                            (dir / "decoded.json").string();
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    auto root = dl::rec_parse(read_text(dir / "decoded.json"));
-    EXPECT_TRUE(root.has_value());
-    return root ? *root : dl::Record();
-}
 
 // Writes the test record into slot index 3 (after `shape` has changed it
 // and its handbook), runs a camp script on it and checks its expected tree
@@ -50,56 +28,21 @@ struct ScriptRun {
 };
 
 ScriptRun run_camp_script(const std::string& name, const std::vector<std::string>& shots,
-                          const std::function<void(dl::Record&, dl::Record&)>& shape) {
+                          const scenario::Shape& shape) {
     ScriptRun run;
-    const fs::path dir =
-        fs::temp_directory_path() / ("dewlane_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data" / "game");
-    dl::Record root = DataManager::base_root();
-    auto read = [](const char* file) {
-        return dl::rec_parse(read_text(fs::path(DEWLANE_RESOURCE_DIR) / "Data" / file));
-    };
-    auto record = read("init_test.json");
-    auto notices = read("notice.json");
-    EXPECT_TRUE(record.has_value() && notices.has_value());
-    if (!record || !notices) return run;
-    for (const auto& [date, notice] : notices->items())
-        if (date > dl::rec_str(root, "notice", "")) root["notice"] = date;
-    dl::Record handbook = DataManager::base_handbook_data();
-    shape(*record, handbook);
-    root["game"][3] = *record;
-    root["handbook"][3] = handbook;
-    root["latestCurrentGameIdx"] = 3;
-    std::ofstream(dir / "root.json") << dl::rec_dump(root);
-    const std::string encode = std::string(DEWLANE_ARCHIVE_TOOL) + " encode " +
-                               (dir / "root.json").string() + " " +
-                               (dir / "data" / "game" / "game_data.dat").string();
-    EXPECT_EQ(std::system(encode.c_str()), 0);
-    const dl::Record rootBefore = decoded_root(dir);
+    const fs::path dir = scenario::fresh_dir(name);
+    if (!scenario::write_camp_archive(dir, shape)) return run;
+    const dl::Record rootBefore = scenario::decoded_root(dir);
     run.before = rootBefore["game"][3];
     run.handbookBefore = rootBefore["handbook"][3];
 
-    const fs::path script =
-        fs::path(DEWLANE_TEST_SOURCE_DIR) / "scenarios" / "camp" / (name + ".txt");
-    const std::string cmd =
-        "cd " + dir.string() + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-        std::string(DEWLANE_EXECUTABLE) + " --headless --seed 1 --data-dir data" + " --script " +
-        script.string() + " >out.txt 2>&1";
-    const int status = std::system(cmd.c_str());
-    run.out = read_text(dir / "out.txt");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run.out;
-    for (const std::string& shot : shots)
-        EXPECT_TRUE(fs::exists(dir / shot)) << shot;
-    size_t at = 0;
-    std::istringstream lines(read_text(script));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("#> ", 0) != 0) continue;
-        size_t found = run.out.find("\n" + line.substr(3), at);
-        EXPECT_NE(found, std::string::npos) << line << "\n" << run.out;
-        if (found != std::string::npos) at = found;
-    }
-    const dl::Record rootAfter = decoded_root(dir);
+    const fs::path script = scenario::script_path("camp/" + name + ".txt");
+    const scenario::Played played = scenario::play(dir, script);
+    run.out = played.log;
+    EXPECT_TRUE(played.ok()) << run.out;
+    scenario::expect_screenshots(dir, shots);
+    scenario::expect_tree_lines(script, run.out);
+    const dl::Record rootAfter = scenario::decoded_root(dir);
     run.after = rootAfter["game"][3];
     run.handbookAfter = rootAfter["handbook"][3];
     run.ok = !::testing::Test::HasFailure();

@@ -16,6 +16,7 @@
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/GameIds.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/wav.h"
 #include "engine/render/assets.h"
 #include "engine/render/texture.h"
 #include "tools/assetgen/catalog.h"
@@ -103,8 +104,8 @@ TEST(AssetGenFiles, PngReadsBackThroughTheImageLoaderAcrossSeveralStoredBlocks) 
 TEST(AssetGenFiles, WavLengthIsReadFromItsHeaderWithoutADevice) {
     const auto dir = temp_dir("wav");
     const std::string wav = (dir / "tone.wav").string(), other = (dir / "tone.png").string();
-    ASSERT_EQ(write_if_changed(
-                  wav, encode_wav(std::vector<int16_t>(SAMPLE_RATE * 3 / 2, 7), SAMPLE_RATE)),
+    ASSERT_EQ(write_if_changed(wav, dl::audio::make_wav(
+                                        std::vector<int16_t>(SAMPLE_RATE * 3 / 2, 7), SAMPLE_RATE)),
               WriteResult::Written);
     ASSERT_EQ(write_if_changed(other, encode_png(Canvas(2, 2))), WriteResult::Written);
     std::optional<double> len = dl::audio::wav_file_length(wav);

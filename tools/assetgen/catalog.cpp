@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/audio/wav.h"
 #include "tools/assetgen/files.h"
 
 namespace assetgen {
@@ -77,9 +78,9 @@ WriteSummary write_catalog(const Catalog& cat, const std::string& out_dir) {
     }
     for (const auto& [path, synth] : cat.sounds()) {
         std::string why;
-        tally(
-            write_if_changed(out_dir + "/" + path + ".wav", encode_wav(synth(), SAMPLE_RATE), &why),
-            why);
+        tally(write_if_changed(out_dir + "/" + path + ".wav",
+                               dl::audio::make_wav(synth(), SAMPLE_RATE), &why),
+              why);
     }
     return s;
 }

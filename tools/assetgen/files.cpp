@@ -90,37 +90,6 @@ std::vector<uint8_t> encode_png(const Canvas& p) {
     return out;
 }
 
-std::vector<uint8_t> encode_wav(const std::vector<int16_t>& samples, int rate) {
-    std::vector<uint8_t> w;
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            w.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        w.push_back(static_cast<uint8_t>(v));
-        w.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
-    uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-    w.reserve(44 + data);
-    tag("RIFF");
-    u32(36 + data);
-    tag("WAVE");
-    tag("fmt ");
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate) * 2);
-    u16(2);
-    u16(16);
-    tag("data");
-    u32(data);
-    for (int16_t s : samples)
-        u16(static_cast<uint16_t>(s));
-    return w;
-}
-
 WriteResult write_if_changed(const std::string& path, const std::vector<uint8_t>& bytes,
                              std::string* why) {
     std::error_code ec;

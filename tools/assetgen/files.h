@@ -1,10 +1,9 @@
 #pragma once
-// The two file formats the generator writes, with no library beneath:
-//  - PNG, 8-bit RGBA, no filter, the image data in stored (uncompressed)
-//    deflate blocks of at most 65535 bytes with the zlib header and Adler-32
-//    checksum; any PNG reader takes it, and it is written byte for byte the
-//    same every time;
-//  - WAV, mono 16-bit PCM.
+// The pictures the generator writes, with no library beneath: PNG, 8-bit
+// RGBA, no filter, the image data in stored (uncompressed) deflate blocks of
+// at most 65535 bytes with the zlib header and Adler-32 checksum; any PNG
+// reader takes it, and it is written byte for byte the same every time. Its
+// sounds are the engine's WAV bytes (engine/audio/wav.h).
 // `write_if_changed` leaves a file alone when it already holds the bytes,
 // so a rebuild does not touch the time stamps of pictures that stayed.
 
@@ -17,7 +16,6 @@
 namespace assetgen {
 
 std::vector<uint8_t> encode_png(const Canvas& picture);
-std::vector<uint8_t> encode_wav(const std::vector<int16_t>& samples, int sample_rate);
 uint32_t crc32(const uint8_t* data, size_t n, uint32_t crc = 0);
 
 enum class WriteResult { Written, Unchanged, Failed };

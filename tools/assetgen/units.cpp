@@ -200,6 +200,15 @@ const std::map<std::string, Look>& looks() {
         t["8403"] = shadeLook(Weapon::None, 0, hex(0x7CFFB0));
         t["8403"].gear = Headgear::PointyHat; // tentacles
         t["8404"] = shadeLook(Weapon::None, 1, hex(0xC77DFF));
+        // Bosses and lane objects of a family of their own: three colours.
+        auto plain = [](Family family, Argb main, Argb second, Argb accent = Look{}.accent) {
+            Look l;
+            l.family = family;
+            l.main = main;
+            l.second = second;
+            l.accent = accent;
+            return l;
+        };
         // Bosses.
         Look king = slime(hex(0x3F7FD0), 2);
         king.family = Family::SlimeKing;
@@ -209,45 +218,16 @@ const std::map<std::string, Look>& looks() {
         priest.family = Family::TidePriestess;
         priest.accent = hex(0xFF8FA3);
         t["8921"] = priest;
-        Look warden;
-        warden.family = Family::Warden;
-        warden.main = hex(0xD9A93A);
-        warden.second = hex(0xB9C3D6);
-        warden.accent = hex(0xFFF1A8);
-        t["8941"] = warden;
-        Look colossus;
-        colossus.family = Family::Colossus;
-        colossus.main = hex(0x4A4658);
-        colossus.second = hex(0x2E2B38);
-        colossus.accent = hex(0xB55CFF);
-        t["8991"] = colossus;
+        t["8941"] = plain(Family::Warden, hex(0xD9A93A), hex(0xB9C3D6), hex(0xFFF1A8));
+        t["8991"] = plain(Family::Colossus, hex(0x4A4658), hex(0x2E2B38), hex(0xB55CFF));
         // Lane objects.
-        Look rock;
-        rock.family = Family::Boulder;
-        rock.main = hex(0x8A8578);
-        rock.second = hex(0x6A665C);
-        t["9001"] = rock;
-        Look ship;
-        ship.family = Family::Ship;
-        ship.main = hex(0x7A5236);
-        ship.second = hex(0x4E3322);
-        ship.accent = hex(0xD8CDB0);
-        t["9002"] = ship;
+        t["9001"] = plain(Family::Boulder, hex(0x8A8578), hex(0x6A665C));
+        t["9002"] = plain(Family::Ship, hex(0x7A5236), hex(0x4E3322), hex(0xD8CDB0));
         Look buried = goblin(Weapon::None, Headgear::None, hex(0x8B6B3E));
         buried.family = Family::BuriedGoblin;
         t["9003"] = buried;
-        Look sun;
-        sun.family = Family::SunTower;
-        sun.main = hex(0xB5A88A);
-        sun.second = hex(0x857A62);
-        sun.accent = hex(0xFFC83D);
-        t["9004"] = sun;
-        Look moon = sun;
-        moon.family = Family::MoonTower;
-        moon.accent = hex(0xCFE3FF);
-        moon.main = hex(0x9FA3B5);
-        moon.second = hex(0x6E7286);
-        t["9005"] = moon;
+        t["9004"] = plain(Family::SunTower, hex(0xB5A88A), hex(0x857A62), hex(0xFFC83D));
+        t["9005"] = plain(Family::MoonTower, hex(0x9FA3B5), hex(0x6E7286), hex(0xCFE3FF));
         return t;
     }();
     return table;

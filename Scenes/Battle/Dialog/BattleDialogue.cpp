@@ -1,120 +1,30 @@
 #include "Scenes/Battle/Dialog/BattleDialogue.h"
 
 #include "Components/Dialog/DialogConatiner.h"
-#include "Components/Dialog/DialogueBorder.h"
-#include "Components/Dialog/MessageBox.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleLane.h"
 #include "Scenes/Battle/RoomContainer.h"
-#include "engine/input/input.h"
 
-namespace {
+BattleDialogueContainer::BattleDialogueContainer(Battle* battle) : battle_(battle) {}
 
-// The dialogue stands at the bottom of the screen, over the bottom bar.
-constexpr dl::Rect2 PANEL{{12, 112}, {DialogueBorder::WIDTH, DialogueBorder::HEIGHT + 4}};
-// It slides down into place from 15 px above.
-constexpr dl::Vec2 OPEN_FROM{0, -15};
-// Input layers reach far beyond the screen, as the container's own do.
-constexpr double REACH = 2000;
-
-// A tap anywhere: a press and its release over the area.
-class TapArea : public dl::Control {
-public:
-    explicit TapArea(std::string name) : dl::Control(std::move(name)) {}
-    std::function<void()> on_tap;
-    bool _gui_input(const dl::InputEvent& e) override {
-        if (e.type == dl::InputType::TouchPress) {
-            down_ = true;
-        } else if (e.type == dl::InputType::TouchRelease) {
-            bool inside = dl::Rect2({0, 0}, size()).has_point(e.local);
-            if (down_ && inside && on_tap) on_tap();
-            down_ = false;
-        } else if (e.type == dl::InputType::TouchCancel) {
-            down_ = false;
-        }
-        return true;
-    }
-
-private:
-    bool down_ = false;
-};
-
-} // namespace
-
-BattleDialogueContainer::BattleDialogueContainer(Battle* battle)
-    : dl::Control("Content"), battle_(battle) {
-    set_size(PANEL.size);
-    set_mouse_filter(dl::MouseFilter::Ignore);
-    border_ = make_child<DialogueBorder>("DialogueBorder");
-    border_->dialogue_triggle_next.connect(
-        this, &BattleDialogueContainer::_on_DialogueBorder_dialogue_triggle_next);
-    border_->dialogue_end.connect(this, &BattleDialogueContainer::_on_DialogueBorder_dialogue_end);
-    border_->popup_menu_changed.connect(
-        this, &BattleDialogueContainer::_on_DialogueBorder_popup_menu_changed);
+void BattleDialogueContainer::container_set(DialogConatiner& container) {
+    container.dialog_after_close.connect(this, &BattleDialogueContainer::_on_dialog_after_close);
 }
 
-void BattleDialogueContainer::set_container(DialogConatiner* container) {
-    container_ = container;
-    if (!container) return;
-    container->set_panel_rect(PANEL);
-    // The fight stays in view behind a light veil.
-    container->Mask()->set_modulate(dl::Color(1, 1, 1, 0.3));
-    auto button = std::make_unique<TapArea>("Button");
-    button->set_position({-REACH, -REACH});
-    button->set_size({REACH * 2 + 288, REACH * 2 + 162});
-    button->on_tap = [this] { _on_Button_pressed(); };
-    button_ = container->add(std::move(button));
-    // Over the panel, so a tap on the line moves it on too.
-    container->move_child(button_, container->Bg()->index_in_parent() + 1);
-    container->dialog_after_close.connect(this, &BattleDialogueContainer::_on_dialog_after_close);
-}
-
-void BattleDialogueContainer::set_currentTalkedProfessionId(const std::string& professionId) {
-    if (professionId == currentTalkedProfessionId_) return;
+MessageBox* BattleDialogueContainer::speaker_box(const std::string& professionId) const {
     RoleContainer* lane = battle_ ? battle_->roles() : nullptr;
-    auto unit_of = [&](const std::string& id) -> UnitBattle* {
-        if (!lane || id == "-1") return nullptr;
-        return BattleRoleMth().find_role_by_professionid(*lane, id);
-    };
-    if (UnitBattle* old = unit_of(currentTalkedProfessionId_))
-        if (MessageBox* box = old->message_box()) box->stop_message();
-    if (UnitBattle* now = unit_of(professionId))
-        if (MessageBox* box = now->message_box()) box->play_message(SPEAK_BUBBLE, true, -1);
-    currentTalkedProfessionId_ = professionId;
+    if (!lane || professionId == "-1") return nullptr;
+    UnitBattle* unit = BattleRoleMth().find_role_by_professionid(*lane, professionId);
+    return unit ? unit->message_box() : nullptr;
 }
 
 void BattleDialogueContainer::open_dialogue_dialog(const std::string& initDialogueId) {
     lastDialogueId_ = initDialogueId;
-    border_->init_content(initDialogueId);
-    if (button_) button_->show();
-    if (container_) container_->open_dialog("dirline", OPEN_FROM);
-    border_->trigger_next_content_cmd();
+    open_conversation(initDialogueId);
     if (heldPresses_) {
         heldPresses_->release_held_skill();
         heldPresses_->release_held_prop();
     }
-}
-
-void BattleDialogueContainer::close_dialogue_dialog() {
-    if (container_) container_->close_dialog();
-}
-
-void BattleDialogueContainer::_on_Button_pressed() {
-    border_->trigger_next_content_cmd();
-}
-
-void BattleDialogueContainer::_on_DialogueBorder_dialogue_triggle_next(const dl::Record& entry) {
-    set_currentTalkedProfessionId(dl::rec_str(entry, "professionId", "-1"));
-}
-
-void BattleDialogueContainer::_on_DialogueBorder_dialogue_end(const std::string&,
-                                                              const dl::Record&) {
-    set_currentTalkedProfessionId("-1");
-    close_dialogue_dialog();
-}
-
-void BattleDialogueContainer::_on_DialogueBorder_popup_menu_changed(bool open) {
-    if (button_) button_->set_visible(!open);
 }
 
 void BattleDialogueContainer::_on_dialog_after_close() {

@@ -19,16 +19,10 @@
 
 #include <string>
 
+#include "Components/Dialog/DialogueContent.h"
 #include "Scenes/Battle/BattleInterfacePorts.h"
-#include "engine/core/record.h"
-#include "engine/ui/controls.h"
 
 class Battle;
-class DialogConatiner;
-class DialogueBorder;
-namespace dl {
-class Button;
-}
 
 // What the player may be holding when a dialogue opens: a skill of the
 // fight panel, a prop of the bag dialog. Each release acts as the end of
@@ -40,40 +34,23 @@ public:
     virtual void release_held_prop() = 0;
 };
 
-class BattleDialogueContainer : public dl::Control, public DialogueDialogPort {
+class BattleDialogueContainer : public DialogueContent, public DialogueDialogPort {
 public:
-    static constexpr const char* SPEAK_BUBBLE = "msgmoji:speak";
-
     explicit BattleDialogueContainer(Battle* battle);
-    const char* class_name() const override { return "DialogueContainer"; }
 
-    // Connects the container's full-screen button and its events.
-    void set_container(DialogConatiner* container);
     void set_held_presses(HeldPressPort* port) { heldPresses_ = port; }
 
-    const std::string& currentTalkedProfessionId() const { return currentTalkedProfessionId_; }
-    void set_currentTalkedProfessionId(const std::string& professionId);
-
     void open_dialogue_dialog(const std::string& initDialogueId) override;
-    void close_dialogue_dialog();
-
-    void _on_Button_pressed();
-    void _on_DialogueBorder_dialogue_triggle_next(const dl::Record& entry);
-    void _on_DialogueBorder_dialogue_end(const std::string& cmd, const dl::Record& param);
-    void _on_DialogueBorder_popup_menu_changed(bool open);
     void _on_dialog_after_close();
 
-    DialogueBorder* border() const { return border_; }
-    dl::Control* full_screen_button() const { return button_; }
     // The last dialogue id opened (what the room handed in).
     const std::string& lastDialogueId() const { return lastDialogueId_; }
 
 private:
+    MessageBox* speaker_box(const std::string& professionId) const override;
+    void container_set(DialogConatiner& container) override;
+
     Battle* battle_;
-    DialogConatiner* container_ = nullptr;
     HeldPressPort* heldPresses_ = nullptr;
-    DialogueBorder* border_;
-    dl::Control* button_ = nullptr;
-    std::string currentTalkedProfessionId_ = "-1";
     std::string lastDialogueId_;
 };

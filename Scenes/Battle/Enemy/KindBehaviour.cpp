@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Components/Dialog/MessageBox.h"
 #include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/FightEffect/ThrownEffects.h"
@@ -9,6 +10,7 @@
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Method/BattleRoleMth.h"
+#include "engine/core/log.h"
 
 using dl::Record;
 
@@ -47,6 +49,13 @@ std::string KindBehaviour::used_skill_id() const {
 
 void KindBehaviour::set_used_skill_id(const std::string& id) {
     privateData["has_used_skill_id"] = id;
+}
+
+void KindBehaviour::withdraw_announcement() {
+    UnitBattle* self = unit();
+    if (self && skillWaitTime > 0) self->message_box()->stop_message();
+    skillWaitTime = 0.0;
+    set_used_skill_id("");
 }
 
 std::vector<int64_t> KindBehaviour::living_role_slots() const {
@@ -133,6 +142,43 @@ void KindBehaviour::remove_arrows(const std::string& arrowKey) {
     UnitBattle* self = unit();
     if (BattleUnitPorts* p = ports(); p && self)
         p->delete_one_arrow_by_delay_type(arrowKey, self->unit_id(), true);
+}
+
+std::vector<int64_t> KindBehaviour::volley_distances(const std::string& cacheKey) const {
+    std::vector<int64_t> out;
+    for (const Record& d : dl::rec_get(privateData, cacheKey))
+        if (d.is_number()) out.push_back(d.get<int64_t>());
+    return out;
+}
+
+void KindBehaviour::throw_volley(const std::string& cacheKey, const std::string& effect,
+                                 const Record& extra) {
+    for (int64_t d : volley_distances(cacheKey)) {
+        Record param = {{"skillId", skillId}, {"skillLevel", skillLevel}, {"damgPosIdx", d}};
+        for (const auto& [key, value] : extra.items())
+            param[key] = value;
+        play_fight_effect(effect, param);
+    }
+}
+
+void KindBehaviour::end_volley_clip(const std::string& cacheKey, const char* origin) {
+    if (!volley_distances(cacheKey).empty()) {
+        play_role_anim("Idle");
+        return;
+    }
+    // Nothing was thrown, so no arrow will end the skill.
+    UnitBattle* self = unit();
+    if (self && self->state() == ActionState::Skill) {
+        dl::log::warn(dl::str(origin, " 无箭可射, 结束技能: ", self->unit_id()));
+        self->skill_end();
+    }
+}
+
+void KindBehaviour::redirect_volley_clip(std::vector<UnitClipSpec>& clips,
+                                         const std::string& clipName, const std::string& throwOp,
+                                         const std::string& endOp) {
+    redirect_clip_calls(clips, clipName, "hurt_role", ClipKeyTarget::Behaviour, throwOp);
+    redirect_clip_calls(clips, clipName, "skill_end", ClipKeyTarget::Behaviour, endOp);
 }
 
 UnitClipSpec* KindBehaviour::find_clip(std::vector<UnitClipSpec>& clips, const std::string& name) {

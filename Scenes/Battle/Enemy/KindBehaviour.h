@@ -31,6 +31,9 @@ protected:
     // The text and record fields of privateData.
     std::string used_skill_id() const;
     void set_used_skill_id(const std::string& id);
+    // The pending announcement is withdrawn: its bubble closes, the wait
+    // and has_used_skill_id are cleared.
+    void withdraw_announcement();
 
     // The slots of the living roles, in container order.
     std::vector<int64_t> living_role_slots() const;
@@ -67,6 +70,20 @@ protected:
     void show_volley_arrows(const std::string& arrowKey, const std::string& cacheKey,
                             int64_t fromSlot, double duration);
     void remove_arrows(const std::string& arrowKey);
+    // The throw distances of the last volley, as kept under `cacheKey`.
+    std::vector<int64_t> volley_distances(const std::string& cacheKey) const;
+    // The volley clip's hit: one fight effect `effect` per distance, with
+    // the skill's id and level, the distance as "damgPosIdx" and `extra`.
+    void throw_volley(const std::string& cacheKey, const std::string& effect,
+                      const dl::Record& extra = dl::Record::object());
+    // The volley clip's end: back to "Idle" when arrows flew (the last one to
+    // land ends the skill); with nothing thrown the skill ends here, with a
+    // warning from `origin`.
+    void end_volley_clip(const std::string& cacheKey, const char* origin);
+    // The volley clip `clipName` calls the behaviour's `throwOp` at its hit
+    // and `endOp` instead of ending the skill.
+    static void redirect_volley_clip(std::vector<UnitClipSpec>& clips, const std::string& clipName,
+                                     const std::string& throwOp, const std::string& endOp);
     // Clip table edits: the clip of a name (null when absent); a clip added
     // whose only key calls `op` of the behaviour at its end (none when
     // empty).

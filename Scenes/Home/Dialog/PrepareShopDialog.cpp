@@ -393,94 +393,89 @@ void PrepareShopDialogContent::add_prop_from_cache() {
     if (to == -1) return;
     const int from = static_cast<int>(dl::rec_int(selectInfoCache, "currentIdx", -1));
     const std::string side = dl::rec_str(selectInfoCache, "sourceType", "shop");
-    if (side == "shop")
-        buy(from, to);
-    else
-        sell(from, to);
+    trade(side == "shop" ? Trade::Buy : Trade::Sell, from, to);
     // The drop is done whatever came of it: the target loses its light.
     clear_select_prop_cache();
 }
 
-void PrepareShopDialogContent::buy(int shopIdx, int bagIdx) {
-    const Record& game = widget_support::game_record();
-    const Record& shop = dl::rec_get(game, "4007shop");
-    const Record& bagSlots = dl::rec_get(game, "battleBagData");
-    if (!shop.is_array() || !bagSlots.is_array() || shopIdx < 0 ||
-        static_cast<size_t>(shopIdx) >= shop.size() || bagIdx < 0 ||
-        static_cast<size_t>(bagIdx) >= bagSlots.size()) {
-        dl::log::warn(dl::str(ORIGIN, "buy: no shop slot ", shopIdx, " or bag slot ", bagIdx));
-        return;
-    }
-    const Record& target = bagSlots[static_cast<size_t>(bagIdx)];
-    if (dl::rec_str(target, "battlePropId", "-1") != "-1" ||
-        dl::rec_str(target, "type", "normal") == "lock") {
-        man_->show_text_pop(manpop("AlProp"));
-        return;
-    }
-    const std::string propId =
-        dl::rec_str(shop[static_cast<size_t>(shopIdx)], "battlePropId", "-1");
-    const auto [payType, price] = price_of(propId);
-    if (price < 0) {
-        dl::log::error(dl::str(ORIGIN, "buy: the prop ", propId, " has no price; nothing sold"));
-        return;
-    }
-    HomeLiveCounts* counts = need_service(SLOT_HOME_COUNTS, "PrepareShopDialog");
-    FlowManager* flow = services().flow;
-    if (!counts || !flow) return;
-    if (counts->get_prop_num(payType) < price) {
-        man_->show_text_pop(manpop("NoMoney"), payType);
-        return;
-    }
-    if (!counts->reduce_props(payType, price)) return;
-    if (!flow->save_home_buy_battle_prop(shopIdx, bagIdx)) {
-        // Nothing was bought: the price goes back.
-        counts->add_props(payType, price);
-        dl::log::error(dl::str(ORIGIN, "buy: the purchase of ", propId, " was not saved"));
-        return;
-    }
-    render_shop_list();
-    render_bag(true);
-    play_effect("CardDown");
-    toast("ToastInfo_buySuccess");
-    man_->buy_prop_item();
-}
+namespace {
 
-void PrepareShopDialogContent::sell(int bagIdx, int shopIdx) {
+// What tells a purchase from a sale in the log and on screen.
+struct TradeWords {
+    const char* name;     // the log's "buy: ", "sell: "
+    const char* fromSlot; // the kind of slot the prop leaves
+    const char* toSlot;   // and the one it goes to
+    const char* notDone;  // what a prop without a price leaves undone
+    const char* deed;     // the trade that was not saved
+    const char* effect;   // played when it is done
+    const char* toastKey; // and shown
+};
+constexpr TradeWords BUY_WORDS{
+    "buy: ", "shop", "bag", "sold", "purchase", "CardDown", "ToastInfo_buySuccess"};
+constexpr TradeWords SELL_WORDS{
+    "sell: ", "bag", "shop", "bought", "sale", "SellProp", "ToastInfo_backSuccess"};
+
+} // namespace
+
+void PrepareShopDialogContent::trade(Trade way, int fromIdx, int toIdx) {
+    const bool buying = way == Trade::Buy;
+    const TradeWords& words = buying ? BUY_WORDS : SELL_WORDS;
     const Record& game = widget_support::game_record();
     const Record& shop = dl::rec_get(game, "4007shop");
     const Record& bagSlots = dl::rec_get(game, "battleBagData");
-    if (!shop.is_array() || !bagSlots.is_array() || shopIdx < 0 ||
-        static_cast<size_t>(shopIdx) >= shop.size() || bagIdx < 0 ||
-        static_cast<size_t>(bagIdx) >= bagSlots.size()) {
-        dl::log::warn(dl::str(ORIGIN, "sell: no bag slot ", bagIdx, " or shop slot ", shopIdx));
+    const Record& from = buying ? shop : bagSlots;
+    const Record& to = buying ? bagSlots : shop;
+    if (!shop.is_array() || !bagSlots.is_array() || fromIdx < 0 ||
+        static_cast<size_t>(fromIdx) >= from.size() || toIdx < 0 ||
+        static_cast<size_t>(toIdx) >= to.size()) {
+        dl::log::warn(dl::str(ORIGIN, words.name, "no ", words.fromSlot, " slot ", fromIdx, " or ",
+                              words.toSlot, " slot ", toIdx));
         return;
     }
-    const Record& target = shop[static_cast<size_t>(shopIdx)];
+    const Record& target = to[static_cast<size_t>(toIdx)];
     if (dl::rec_str(target, "battlePropId", "-1") != "-1" ||
         dl::rec_str(target, "type", "normal") == "lock") {
         man_->show_text_pop(manpop("AlProp"));
         return;
     }
     const std::string propId =
-        dl::rec_str(bagSlots[static_cast<size_t>(bagIdx)], "battlePropId", "-1");
+        dl::rec_str(from[static_cast<size_t>(fromIdx)], "battlePropId", "-1");
     const auto [payType, price] = price_of(propId);
     if (price < 0) {
-        dl::log::error(dl::str(ORIGIN, "sell: the prop ", propId, " has no price; nothing bought"));
+        dl::log::error(dl::str(ORIGIN, words.name, "the prop ", propId, " has no price; nothing ",
+                               words.notDone));
         return;
     }
     HomeLiveCounts* counts = need_service(SLOT_HOME_COUNTS, "PrepareShopDialog");
     FlowManager* flow = services().flow;
     if (!counts || !flow) return;
-    counts->add_props(payType, price);
-    if (!flow->save_home_sell_battle_prop(bagIdx, shopIdx)) {
-        // Nothing was sold: the price is taken back.
-        counts->reduce_props(payType, price);
-        dl::log::error(dl::str(ORIGIN, "sell: the sale of ", propId, " was not saved"));
+    // The price changes hands first and goes back if the trade is not saved.
+    if (buying) {
+        if (counts->get_prop_num(payType) < price) {
+            man_->show_text_pop(manpop("NoMoney"), payType);
+            return;
+        }
+        if (!counts->reduce_props(payType, price)) return;
+    } else {
+        counts->add_props(payType, price);
+    }
+    const bool saved = buying ? flow->save_home_buy_battle_prop(fromIdx, toIdx)
+                              : flow->save_home_sell_battle_prop(fromIdx, toIdx);
+    if (!saved) {
+        if (buying)
+            counts->add_props(payType, price);
+        else
+            counts->reduce_props(payType, price);
+        dl::log::error(
+            dl::str(ORIGIN, words.name, "the ", words.deed, " of ", propId, " was not saved"));
         return;
     }
     render_shop_list();
-    render_bag(false);
-    play_effect("SellProp");
-    toast("ToastInfo_backSuccess");
-    man_->sell_prop_item();
+    render_bag(buying);
+    play_effect(words.effect);
+    toast(words.toastKey);
+    if (buying)
+        man_->buy_prop_item();
+    else
+        man_->sell_prop_item();
 }

@@ -157,8 +157,11 @@ private:
     void press_up(dl::Control* cell);
     PropDropCell* cell_on(const std::string& side, int idx) const;
     dl::Control* picture_on(const std::string& side, int idx) const;
-    void buy(int shopIdx, int bagIdx);
-    void sell(int bagIdx, int shopIdx);
+    // A prop dropped from a shop cell on a bag cell (bought) or back
+    // (sold): the target must be free and open, a purchase must be paid
+    // for, and the trade is saved before anything is shown.
+    enum class Trade { Buy, Sell };
+    void trade(Trade way, int fromIdx, int toIdx);
 
     DialogConatiner* dialog_ = nullptr;
     dl::CanvasLayer* dragLayer_ = nullptr;

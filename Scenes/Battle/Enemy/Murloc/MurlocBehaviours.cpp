@@ -100,10 +100,7 @@ public:
 
     void edit_clips(std::vector<UnitClipSpec>& clips) const override {
         // The clip throws the arrows at its hit; the arrows end the skill.
-        redirect_clip_calls(clips, kVolleyKey, "hurt_role", ClipKeyTarget::Behaviour,
-                            "_add_fly_arrow");
-        redirect_clip_calls(clips, kVolleyKey, "skill_end", ClipKeyTarget::Behaviour,
-                            "_handle_8202_11_anim_complated");
+        redirect_volley_clip(clips, kVolleyKey, "_add_fly_arrow", "_handle_8202_11_anim_complated");
     }
 
     void handle_attack(const std::string&, const std::string&) override {
@@ -136,14 +133,6 @@ public:
 
     void role_tween_go_skill_hook() override { queue_back_reposition(); }
 
-    // The throw distances of the last volley announced.
-    std::vector<int64_t> distances() const {
-        std::vector<int64_t> out;
-        for (const Record& d : dl::rec_get(privateData, kVolleyCache))
-            if (d.is_number()) out.push_back(d.get<int64_t>());
-        return out;
-    }
-
 private:
     void announce() {
         UnitBattle* self = unit();
@@ -163,25 +152,8 @@ private:
         show_volley_arrows(kVolleyKey, kVolleyCache, s, kVolleyWait);
     }
 
-    void add_fly_arrow() {
-        for (int64_t d : distances())
-            play_fight_effect(
-                "Enemy_8202_11",
-                {{"skillId", skillId}, {"skillLevel", skillLevel}, {"damgPosIdx", d}});
-    }
-
-    void anim_complated() {
-        if (!distances().empty()) {
-            play_role_anim("Idle");
-            return;
-        }
-        // Nothing was thrown, so no arrow will end the skill.
-        UnitBattle* self = unit();
-        if (self && self->state() == ActionState::Skill) {
-            dl::log::warn(dl::str("[Enemy8202] 无箭可射, 结束技能: ", self->unit_id()));
-            self->skill_end();
-        }
-    }
+    void add_fly_arrow() { throw_volley(kVolleyCache, "Enemy_8202_11"); }
+    void anim_complated() { end_volley_clip(kVolleyCache, "[Enemy8202]"); }
 };
 
 // ---------------- 8203: the charge and the dash ----------------
@@ -294,9 +266,7 @@ private:
         const int64_t cost = skill_cost(kChargeKey);
         // 1. Lacking sp: the announcement and its arrow are withdrawn.
         if (self->sp() < cost) {
-            if (skillWaitTime > 0) self->message_box()->stop_message();
-            skillWaitTime = 0.0;
-            set_used_skill_id("");
+            withdraw_announcement();
             remove_arrows(kChargeKey);
             privateData["fristRoleInfo"]["posIdx"] = -1;
             return;
@@ -317,7 +287,7 @@ private:
         // 3. Asleep: the announcement stays.
         if (self->state() == ActionState::Sleep) return;
         // 4. The wait is over: pay and queue.
-        if (!isSkilling && now - skillWaitTime >= kChargeWait) use(kChargeKey, cost, false);
+        if (!isSkilling && now - skillWaitTime >= kChargeWait) use(kChargeKey, cost);
     }
 
     void dash_decision() {
@@ -330,22 +300,13 @@ private:
         standard_skill_decision(d);
     }
 
-    void use(const std::string& id, int64_t cost, bool skIsEnemy) {
-        UnitBattle* self = unit();
+    void use(const std::string& id, int64_t cost) {
         skillWaitTime = 0.0;
         isSkilling = true;
-        self->message_box()->stop_message();
+        unit()->message_box()->stop_message();
         remove_arrows(id);
         privateData["fristRoleInfo"]["posIdx"] = -1;
-        self->role_injured(0, cost, -1, false);
-        SkillCmd cmd;
-        cmd.pid = self->unit_id();
-        cmd.isEnemy = true;
-        cmd.skillId = id;
-        cmd.skillLevel = "1";
-        cmd.posIdx = -1;
-        cmd.skIsEnemy = skIsEnemy;
-        if (BattleUnitTimeline* t = timeline()) t->add_skill_cmd(cmd);
+        pay_and_queue_skill(id, cost);
     }
 
     // The charge's arrow over whoever stands in front, moved when that

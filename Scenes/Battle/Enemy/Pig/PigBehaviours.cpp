@@ -85,9 +85,7 @@ protected:
         UnitBattle* self = unit();
         if (!self) return;
         if (self->sp() < skill.cost) {
-            if (skillWaitTime > 0) self->message_box()->stop_message();
-            skillWaitTime = 0.0;
-            set_used_skill_id("");
+            withdraw_announcement();
             if (skill.onWithdraw) skill.onWithdraw();
             return;
         }
@@ -110,15 +108,7 @@ protected:
         if (!skill.keepsUsedId) set_used_skill_id("");
         self->message_box()->stop_message();
         if (skill.beforeUse) skill.beforeUse();
-        self->role_injured(0, skill.cost, -1, false);
-        SkillCmd cmd;
-        cmd.pid = self->unit_id();
-        cmd.isEnemy = true;
-        cmd.skillId = id;
-        cmd.skillLevel = "1";
-        cmd.posIdx = skill.posIdx;
-        cmd.skIsEnemy = skill.skIsEnemy;
-        if (BattleUnitTimeline* t = timeline()) t->add_skill_cmd(cmd);
+        pay_and_queue_skill(id, skill.cost, skill.posIdx, skill.skIsEnemy);
     }
 
     // Push-back of the attack's first hit: one slot back (90 %).
@@ -137,9 +127,7 @@ private:
         Record& cache = privateData[sleepCache_];
         // 1. Used, or above the threshold: withdrawn.
         if (dl::rec_bool(cache, "isUsed", false) || self->hp() > kSleepHealHp) {
-            if (skillWaitTime > 0) self->message_box()->stop_message();
-            skillWaitTime = 0.0;
-            set_used_skill_id("");
+            withdraw_announcement();
             return;
         }
         const double now = battle_time();
@@ -353,10 +341,7 @@ public:
     const char* class_name() const override { return "Enemy8213Behaviour"; }
 
     void edit_clips(std::vector<UnitClipSpec>& clips) const override {
-        redirect_clip_calls(clips, kVolleyKey, "hurt_role", ClipKeyTarget::Behaviour,
-                            "_add_fly_arrow");
-        redirect_clip_calls(clips, kVolleyKey, "skill_end", ClipKeyTarget::Behaviour,
-                            "_handle_8213_11_anim_complated");
+        redirect_volley_clip(clips, kVolleyKey, "_add_fly_arrow", "_handle_8213_11_anim_complated");
     }
 
     void handle_attack(const std::string&, const std::string&) override {
@@ -389,13 +374,6 @@ public:
             show_volley_arrows(kVolleyKey, kVolleyCache, toPosIdx, kVolleyWait);
     }
 
-    std::vector<int64_t> distances() const {
-        std::vector<int64_t> out;
-        for (const Record& d : dl::rec_get(privateData, kVolleyCache))
-            if (d.is_number()) out.push_back(d.get<int64_t>());
-        return out;
-    }
-
 private:
     // Two neighbouring role slots: a living role's (at most 4) and the one
     // behind it.
@@ -414,25 +392,8 @@ private:
         show_volley_arrows(kVolleyKey, kVolleyCache, self->posIdx, kVolleyWait);
     }
 
-    void add_fly_arrow() {
-        for (int64_t d : distances())
-            play_fight_effect("Enemy_8213_11", {{"skillId", skillId},
-                                                {"skillLevel", skillLevel},
-                                                {"damgPosIdx", d},
-                                                {"isTurned", true}});
-    }
-
-    void anim_complated() {
-        if (!distances().empty()) {
-            play_role_anim("Idle");
-            return;
-        }
-        UnitBattle* self = unit();
-        if (self && self->state() == ActionState::Skill) {
-            dl::log::warn(dl::str("[Enemy8213] 无箭可射, 结束技能: ", self->unit_id()));
-            self->skill_end();
-        }
-    }
+    void add_fly_arrow() { throw_volley(kVolleyCache, "Enemy_8213_11", {{"isTurned", true}}); }
+    void anim_complated() { end_volley_clip(kVolleyCache, "[Enemy8213]"); }
 };
 
 } // namespace
