@@ -33,8 +33,8 @@ constexpr double kFrame = Headless::FRAME;
 
 template <class T> std::vector<T*> children_of(const dl::Node* parent) {
     std::vector<T*> out;
-    for (dl::Node* n : parent->children())
-        if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
+    for (const auto& n : parent->children())
+        if (auto* t = dynamic_cast<T*>(n.get())) out.push_back(t);
     return out;
 }
 
@@ -82,7 +82,7 @@ TEST(DamageNumbers, EachKindShowsItsSignColourAndMotion) {
         EXPECT_EQ(n->shown_label()->text(), c.text);
         EXPECT_TRUE(same_color(n->shown_label()->font_color(), color(c.colour)));
         EXPECT_EQ(n->shown_label() == n->loss_label(), c.falls);
-        EXPECT_FALSE((c.falls ? n->gain_label() : n->loss_label())->is_visible());
+        EXPECT_FALSE((c.falls ? n->gain_label() : n->loss_label())->visible());
         // Away from the lane centre, from a start just beside the point.
         const double dx = (n->position().x - given.x) * s;
         EXPECT_GE(dx, 4);
@@ -216,22 +216,22 @@ TEST(HitParticles, TheEffectFreesItselfAtTheEndOfItsClip) {
 TEST(UnitEffects, HaloPlaysOnceAndHidesAndAnUnknownHaloIsLogged) {
     Headless h;
     auto* halo = h.root()->make_child<HaloEffect>();
-    EXPECT_FALSE(halo->sprite()->is_visible());
+    EXPECT_FALSE(halo->sprite()->visible());
     halo->play_halo_anim("addHp");
-    EXPECT_TRUE(halo->sprite()->is_visible());
+    EXPECT_TRUE(halo->sprite()->visible());
     EXPECT_EQ(halo->player()->current_animation(), "addHp");
     h.seconds(HaloEffect::TIME / 2);
     // A second recovery rewinds it.
     halo->play_halo_anim("addHp");
     EXPECT_LT(halo->player()->current_position(), kFrame);
     h.seconds(HaloEffect::TIME + 2 * kFrame);
-    EXPECT_FALSE(halo->sprite()->is_visible());
+    EXPECT_FALSE(halo->sprite()->visible());
     EXPECT_FALSE(halo->player()->is_playing());
 
     LogCapture log;
     halo->play_halo_anim("addSp");
     EXPECT_TRUE(log.has(dl::LogLevel::Error, "[HaloEffect]"));
-    EXPECT_FALSE(halo->sprite()->is_visible());
+    EXPECT_FALSE(halo->sprite()->visible());
 }
 
 TEST(UnitEffects, SkillIconShowsTheSkillAtItsBaseScaleAndClipSpeed) {
@@ -246,32 +246,32 @@ TEST(UnitEffects, SkillIconShowsTheSkillAtItsBaseScaleAndClipSpeed) {
     // At double speed the clip is over in half its time.
     h.seconds(SKillUsedEffect::TIME / 2 + 2 * kFrame);
     EXPECT_FALSE(icon->player()->is_playing());
-    EXPECT_FALSE(icon->sprite()->is_visible());
+    EXPECT_FALSE(icon->sprite()->visible());
 }
 
 TEST(UnitEffects, SleepBubblesStartAndEndAndAnEndWithoutSleepOnlyPlaysEnd) {
     Headless h;
     auto* bubbles = h.root()->make_child<SleepBubbleParticles>();
     h.frames(1);
-    EXPECT_FALSE(bubbles->is_visible()) << "hidden when it enters the scene";
+    EXPECT_FALSE(bubbles->visible()) << "hidden when it enters the scene";
     // Never slept: only the end clip runs; nothing shows.
     bubbles->bubble_end();
     EXPECT_EQ(bubbles->player()->current_animation(), "end");
     h.seconds(SleepBubbleParticles::END_TIME + 2 * kFrame);
-    EXPECT_FALSE(bubbles->is_visible());
+    EXPECT_FALSE(bubbles->visible());
 
     bubbles->bubble_start();
-    EXPECT_TRUE(bubbles->is_visible());
+    EXPECT_TRUE(bubbles->visible());
     EXPECT_EQ(bubbles->bubble()->scale(), (Vec2{0.5, 0.5}));
     EXPECT_EQ(bubbles->bubble()->modulate().a8(), 100);
     EXPECT_EQ(bubbles->player()->current_animation(), "start");
     // The bubbles keep rising while the unit sleeps.
     h.seconds(SleepBubbleParticles::RISE_TIME * 2.5);
     EXPECT_EQ(bubbles->player()->current_animation(), "start");
-    EXPECT_TRUE(bubbles->is_visible());
+    EXPECT_TRUE(bubbles->visible());
     bubbles->bubble_end();
     h.seconds(SleepBubbleParticles::END_TIME + 2 * kFrame);
-    EXPECT_FALSE(bubbles->is_visible());
+    EXPECT_FALSE(bubbles->visible());
 }
 
 // ---------------------------------------------------------------- icon grid
@@ -302,7 +302,7 @@ struct GridLane : lane_test::Lane {
     std::vector<std::string> counts() const {
         std::vector<std::string> out;
         for (DebuffIcon* i : grid().icons())
-            out.push_back(i->num_label()->is_visible() ? i->num_label()->text() : "");
+            out.push_back(i->num_label()->visible() ? i->num_label()->text() : "");
         return out;
     }
 };
@@ -388,7 +388,7 @@ TEST(BuffIconGrid, IconsStandThreeToARowAndFurtherRowsStackUpward) {
 
 TEST(BuffIconGrid, RemovingTheMiddleOfThreeMovesTheThirdKeyUpAndFreesOneIcon) {
     GridLane lane;
-    lane.add("silence", 2);
+    lane.add("silence", 1);
     lane.add("bleed", 2);
     lane.add("tired", 2);
     lane.seconds(0.5); // every "init" has played
@@ -514,8 +514,8 @@ struct FeedbackScene : BattleSceneFixture {
         s.seconds(3); // the walk-in is over
     }
     UnitBattle* unit(bool isEnemy) const {
-        for (dl::Node* n : b->roles()->children())
-            if (auto* u = dynamic_cast<UnitBattle*>(n); u && u->is_enemy() == isEnemy) return u;
+        for (const auto& n : b->roles()->children())
+            if (auto* u = dynamic_cast<UnitBattle*>(n.get()); u && u->is_enemy() == isEnemy) return u;
         return nullptr;
     }
     std::vector<DamageNumber*> numbers() const { return children_of<DamageNumber>(b); }
@@ -573,9 +573,15 @@ TEST_F(FeedbackScene, TheNumbersOfOneHitStartTogetherAtTheirHeightsInTheirOrder)
                 std::string k = kind_of(*n);
                 (k == "hp" ? hpY : k == "armor" ? armorY : spY) = n->position().y;
             }
-            if (hpY != 0 && spY != 0) EXPECT_GE(spY - hpY, 3);
-            if (armorY != 0 && spY != 0) EXPECT_GE(armorY - spY, 3);
-            if (armorY != 0 && hpY != 0) EXPECT_GE(armorY - hpY, 9);
+            if (hpY != 0 && spY != 0) {
+                EXPECT_GE(spY - hpY, 3);
+            }
+            if (armorY != 0 && spY != 0) {
+                EXPECT_GE(armorY - spY, 3);
+            }
+            if (armorY != 0 && hpY != 0) {
+                EXPECT_GE(armorY - hpY, 9);
+            }
             s.seconds(1);
         }
     }
@@ -598,14 +604,14 @@ TEST_F(FeedbackScene, HitsHealsSkillsAndSleepPlayOnTheUnit) {
     EXPECT_TRUE(children_of<HurtBleedEffect>(e).empty());
 
     e->role_recovery("hp", 2);
-    EXPECT_TRUE(e->halo_effect()->sprite()->is_visible());
+    EXPECT_TRUE(e->halo_effect()->sprite()->visible());
     EXPECT_EQ(numbers().back()->shown_label()->text(), "+2");
 
     e->to_used_skill_effect("8001-11");
     EXPECT_EQ(e->skill_used_effect()->player()->current_animation(), "start");
 
     e->role_buff_add(nullptr, "sleep", 2, 0, false, 100);
-    EXPECT_TRUE(e->sleep_bubble_particles()->is_visible());
+    EXPECT_TRUE(e->sleep_bubble_particles()->visible());
     e->role_buff_remove("sleep");
     EXPECT_EQ(e->sleep_bubble_particles()->player()->current_animation(), "end");
 }

@@ -94,11 +94,11 @@ void DebuffIcon::show_count(double value) {
     const BuffRecord* rec = buffs_.buff(buffKey);
     auto count = rec ? buff_icon_count(rec->type, value) : std::nullopt;
     if (!count) {
-        if (numLabel_->is_visible()) numLabel_->hide();
+        if (numLabel_->visible()) numLabel_->hide();
         return;
     }
     if (numLabel_->text() != *count) numLabel_->set_text(*count);
-    if (!numLabel_->is_visible()) numLabel_->show();
+    if (!numLabel_->visible()) numLabel_->show();
 }
 
 void DebuffIcon::_process(double /*delta*/) {
@@ -168,8 +168,8 @@ BuffListContainer::BuffListContainer(BuffManage& owner, std::string name)
 
 std::vector<DebuffIcon*> BuffListContainer::icons() const {
     std::vector<DebuffIcon*> out;
-    for (dl::Node* n : children())
-        if (auto* icon = dynamic_cast<DebuffIcon*>(n)) out.push_back(icon);
+    for (const auto& n : children())
+        if (auto* icon = dynamic_cast<DebuffIcon*>(n.get())) out.push_back(icon);
     return out;
 }
 
@@ -204,8 +204,8 @@ void BuffListContainer::play_buff_tip(const std::string& buffType, bool isResist
 
 void BuffListContainer::_process(double /*delta*/) {
     size_t i = 0;
-    for (dl::Node* n : children()) {
-        auto* icon = dynamic_cast<DebuffIcon*>(n);
+    for (const auto& n : children()) {
+        auto* icon = dynamic_cast<DebuffIcon*>(n.get());
         if (!icon) continue;
         const Vec2 at = buff_icon_place(i++);
         if (icon->position() != at) icon->set_position(at);

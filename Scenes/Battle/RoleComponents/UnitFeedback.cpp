@@ -88,8 +88,8 @@ DamageNumber::DamageNumber(std::string name) : dl::Node2D(std::move(name)) {
 }
 
 dl::Label* DamageNumber::shown_label() const {
-    if (lossLabel_->is_visible()) return lossLabel_;
-    if (gainLabel_->is_visible()) return gainLabel_;
+    if (lossLabel_->visible()) return lossLabel_;
+    if (gainLabel_->visible()) return gainLabel_;
     return nullptr;
 }
 
@@ -302,28 +302,24 @@ SleepBubbleParticles::SleepBubbleParticles(std::string name) : dl::Node2D(std::m
         auto* b = bubble_->make_child<dl::Sprite>(dl::str("Bubble", i + 1));
         b->set_texture_path(PICTURE);
         const std::string path = dl::str("Bubble/Bubble", i + 1);
-        const double lag = RISE_TIME * i / BUBBLES;
-        const double drift = i % 2 == 0 ? 4 : -4;
+        // Bubble i is a share i / BUBBLES ahead in its rise; the keys wrap
+        // its rise round the loop's end: progress p at clip time t is
+        // frac(t / RISE_TIME + phase).
+        const double phase = static_cast<double>(i) / BUBBLES;
+        const double drift = i % 2 == 0 ? RISE_DRIFT : -RISE_DRIFT;
+        const double wrapAt = (1 - phase) * RISE_TIME;
+        const std::array<std::pair<double, double>, 4> keys = {{
+            {0, phase},
+            {wrapAt - 1e-3, 1.0},
+            {wrapAt, 0.0},
+            {RISE_TIME, phase},
+        }};
         auto& pos = start->value_track(path, "position");
+        for (const auto& [t, p] : keys)
+            pos.key(t, Vec2{drift * p, -RISE_HEIGHT * p});
         auto& fade = start->value_track(path, "modulate:a");
-        // A bubble's rise, wrapped round the loop's end.
-        const double top = RISE_TIME - lag;
-        if (lag > 0) {
-            const double at = lag / RISE_TIME; // share of the rise done at 0
-            pos.key(0, Vec2{drift * at, -at * 24});
-            fade.key(0, 1.0 - at);
-        } else {
-            pos.key(0, Vec2{0, 0});
-            fade.key(0, 1.0);
-        }
-        pos.key(top - 1e-3, Vec2{drift, -24});
-        fade.key(top - 1e-3, 0.0);
-        pos.key(top, Vec2{0, 0});
-        fade.key(top, 1.0);
-        if (lag > 0) {
-            pos.key(RISE_TIME, Vec2{drift * lag / RISE_TIME, -lag / RISE_TIME * 24});
-            fade.key(RISE_TIME, 1.0 - lag / RISE_TIME);
-        }
+        for (const auto& [t, p] : keys)
+            fade.key(t, 1.0 - p);
     }
     auto end = add_clip(player_, "end", END_TIME);
     end->value_track("Bubble", "modulate:a").key(0, 100.0 / 255).key(END_TIME, 0.0);
