@@ -10,6 +10,12 @@
 //    number over each, the top bar with the timeline's heads, the bottom
 //    bar and one open dialog; counters say how many canvas layers and
 //    read-backs a frame costs.
+//  - RenderBattleFeedbackSoftware: the same screen in a busy moment of a
+//    fight, drawn with the units' own feedback: every unit carries three
+//    buff icons with counts, every half second a blow hits all five
+//    enemies through armour (armour, hp and sp numbers and hit particles
+//    on each) and every unit gets a buff with its tip; logic and drawing
+//    together, per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +26,10 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleUnitKinds.h"
+#include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/RecordShapes.h"
@@ -182,5 +190,47 @@ void BM_RenderBattleScreenSoftware(benchmark::State& state) {
     services().tree = nullptr;
 }
 BENCHMARK(BM_RenderBattleScreenSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderBattleFeedbackSoftware(benchmark::State& state) {
+    auto renderer = dl::SdlRenderer::offscreen(800, 450);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    Game& g = game();
+    dl::SceneTree tree;
+    tree.set_canvas_size(renderer->fit().canvas);
+    Battle* b = g.enter(tree);
+    for (int i = 0; i < 300; ++i)
+        tree.step(1.0 / 60);
+    const std::vector<UnitBattle*> units = b->roles()->units();
+    for (UnitBattle* u : units) {
+        u->role_buff_add(nullptr, "bleed", 3, 0, false, 100);
+        u->role_buff_add(nullptr, "speedAddition", 999, -4, false, 100);
+        u->role_buff_add(nullptr, "slow", 999, 0, false, 100);
+    }
+    b->gui().timeline->init_time_line();
+    b->gui().topbar->switch_to_timeline_bar();
+    for (int i = 0; i < 60; ++i)
+        tree.step(1.0 / 60);
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 30 == 0) {
+            for (UnitBattle* u : units) {
+                u->role_buff_add(nullptr, "silence", 1, 0, false, 100);
+                if (!u->is_enemy()) continue;
+                u->set_armor(2);
+                u->role_injured(5, 3, -1, false);
+                u->set_hp(u->max_hp());
+            }
+        }
+        tree.step(1.0 / 60);
+        renderer->render(tree);
+    }
+    state.counters["layers"] = renderer->stats().layers;
+    state.SetLabel(renderer->backend());
+    services().tree = nullptr;
+}
+BENCHMARK(BM_RenderBattleFeedbackSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleSpeed.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
+#include "Scenes/Battle/RoleComponents/BuffIcons.h"
 #include "Scenes/Battle/RoleComponents/UnitFeedback.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
@@ -52,6 +53,10 @@ void BattlePorts::sleep_bubbles(UnitBattle& unit, bool on) {
         bubbles->bubble_start();
     else
         bubbles->bubble_end();
+}
+
+void BattlePorts::unit_joined(UnitBattle& unit) {
+    if (BuffListContainer* grid = unit.buff_icons()) unit.buff_manage()->set_display(grid);
 }
 
 void BattlePorts::play_sound(const std::string& name) {

@@ -28,6 +28,8 @@ public:
     void show_halo(UnitBattle& unit, const std::string& kind) override;
     void show_used_skill_effect(UnitBattle& unit, const std::string& skillId) override;
     void sleep_bubbles(UnitBattle& unit, bool on) override;
+    // The unit's buffs are shown by its own icon grid and tips.
+    void unit_joined(UnitBattle& unit) override;
     // A one-shot sound by name: the repeating group for sounds that may
     // overlap ("HurtArmor", "HurtHp"), the single group otherwise; a name
     // neither group knows is reported by the audio service.

@@ -94,7 +94,6 @@ UnitBattle::UnitBattle(std::string name, bool isEnemy, std::unique_ptr<UnitBehav
     buffManage_ = make_child<BuffManage>();
     buffIcons_ = buffManage_->make_child<BuffListContainer>(*buffManage_);
     buffIcons_->set_position(kBuffIconsAt);
-    buffManage_->set_display(buffIcons_);
     sacredManage_ = make_child<SacredManage>();
     messageBox_ = make_child<MessageBox>();
     messageBox_->set_position({0, -34});
@@ -162,6 +161,7 @@ void UnitBattle::_parent_changed() {
     if (joined_ || !role_container()) return;
     joined_ = true;
     on_join();
+    if (RoleContainer* c = role_container()) c->unit_ports().unit_joined(*this);
 }
 
 double UnitBattle::battle_speed() const {

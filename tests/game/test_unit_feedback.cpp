@@ -286,6 +286,8 @@ struct GridLane : lane_test::Lane {
         services().tables = &battle_test::shared_tables().tables();
         add_bottom_bar({1});
         unit = role(1, 1);
+        // As the battle scene does for every unit that joins.
+        unit->buff_manage()->set_display(unit->buff_icons());
         frames(1);
     }
     BuffManage& buffs() const { return *unit->buff_manage(); }
@@ -515,7 +517,8 @@ struct FeedbackScene : BattleSceneFixture {
     }
     UnitBattle* unit(bool isEnemy) const {
         for (const auto& n : b->roles()->children())
-            if (auto* u = dynamic_cast<UnitBattle*>(n.get()); u && u->is_enemy() == isEnemy) return u;
+            if (auto* u = dynamic_cast<UnitBattle*>(n.get()); u && u->is_enemy() == isEnemy)
+                return u;
         return nullptr;
     }
     std::vector<DamageNumber*> numbers() const { return children_of<DamageNumber>(b); }
@@ -590,6 +593,7 @@ TEST_F(FeedbackScene, TheNumbersOfOneHitStartTogetherAtTheirHeightsInTheirOrder)
 TEST_F(FeedbackScene, HitsHealsSkillsAndSleepPlayOnTheUnit) {
     UnitBattle* e = unit(true);
     ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->buff_manage()->display(), e->buff_icons()) << "the scene shows its buffs";
     e->set_armor(0);
     e->role_injured(3, 0, -1, false);
     std::vector<HurtBleedEffect*> hits = children_of<HurtBleedEffect>(e);

@@ -24,6 +24,7 @@ constexpr double kTipGap = 1;
 
 const dl::Color kCountColor{1, 1, 1, 1};
 const dl::Color kResistedColor{0.75, 0.75, 0.72, 1};
+const dl::Color kTipShadowColor{0.08, 0.08, 0.1, 0.75};
 
 std::string icon_path(const std::string& key) {
     return BUFF_ICON_FOLDER + key;
@@ -44,7 +45,7 @@ std::optional<std::string> buff_icon_count(BuffKind kind, double value) {
 dl::Vec2 buff_icon_place(size_t i) {
     const auto col = static_cast<double>(i % BuffListContainer::PER_ROW);
     const auto row = static_cast<double>(i / BuffListContainer::PER_ROW);
-    return {col * BuffListContainer::STEP, row * -BuffListContainer::STEP};
+    return {col * BuffListContainer::STEP, 0.0 - row * BuffListContainer::STEP};
 }
 
 std::string buff_tip_text(const std::string& buffType, bool isResistance) {
@@ -119,6 +120,9 @@ DebuffTip::DebuffTip(BuffManage& owner, std::string name)
     body_ = make_child<dl::Node2D>("Body");
     icon_ = body_->make_child<dl::Sprite>("Icon");
     icon_->set_scale({DebuffIcon::ICON_SCALE, DebuffIcon::ICON_SCALE});
+    // A dark copy of the text one pixel down and right, for the sky behind.
+    shadow_ = build::label(body_, "Shadow", "", {0, 0});
+    shadow_->set_font_color(kTipShadowColor);
     label_ = build::label(body_, "Label", "", {0, 0});
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
     player_->set_root(this);
@@ -147,6 +151,8 @@ void DebuffTip::play_buff_tip(const std::string& buffType, bool isResistance) {
     const double left = std::round(-(kTipIconSize + kTipGap + label_->text_size().x) / 2);
     icon_->set_position({left + kTipIconSize / 2, 0});
     label_->set_position({left + kTipIconSize + kTipGap, -std::round(label_->text_size().y / 2)});
+    shadow_->set_text(label_->text());
+    shadow_->set_position(label_->position() + Vec2{1, 1});
     icon_->set_texture_path(icon_path(buffType));
     player_->play("play");
 }

@@ -113,6 +113,7 @@ public:
 private:
     BuffManage& owner_;
     dl::Node2D* body_;
+    dl::Label* shadow_;
     dl::Label* label_;
     dl::Sprite* icon_;
     dl::AnimationPlayer* player_;

@@ -119,6 +119,7 @@ private:
     void play_gain_anim();
     void show_text(dl::Label* label, const std::string& text, dl::Color color);
 
+    dl::Label* shadow_;
     dl::Label* lossLabel_;
     dl::Label* gainLabel_;
     dl::Tween* tween_;
@@ -223,9 +224,9 @@ class SleepBubbleParticles : public dl::Node2D {
 public:
     static constexpr const char* PICTURE = "Assets/Particles/sleep-bubble";
     static constexpr int BUBBLES = 3;
-    static constexpr double RISE_TIME = 1.5;   // one bubble's rise, looping
-    static constexpr double RISE_HEIGHT = 24;  // px before the node's scale
-    static constexpr double RISE_DRIFT = 4;    // px sideways
+    static constexpr double RISE_TIME = 1.5;  // one bubble's rise, looping
+    static constexpr double RISE_HEIGHT = 24; // px before the node's scale
+    static constexpr double RISE_DRIFT = 4;   // px sideways
     static constexpr double END_TIME = 0.3;
 
     explicit SleepBubbleParticles(std::string name = "SleepBubbleParticles");
