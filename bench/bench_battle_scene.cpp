@@ -15,7 +15,8 @@
 //    buff icons with counts, every half second a blow hits all five
 //    enemies through armour (armour, hp and sp numbers and hit particles
 //    on each) and every unit gets a buff with its tip; logic and drawing
-//    together, per frame.
+//    together, per frame. Argument 0: the icons alone; 1: with the tips;
+//    2: with the blows too.
 
 #include <benchmark/benchmark.h>
 
@@ -215,10 +216,10 @@ void BM_RenderBattleFeedbackSoftware(benchmark::State& state) {
         tree.step(1.0 / 60);
     int frame = 0;
     for (auto _ : state) {
-        if (frame++ % 30 == 0) {
+        if (frame++ % 30 == 0 && state.range(0) > 0) {
             for (UnitBattle* u : units) {
                 u->role_buff_add(nullptr, "silence", 1, 0, false, 100);
-                if (!u->is_enemy()) continue;
+                if (!u->is_enemy() || state.range(0) < 2) continue;
                 u->set_armor(2);
                 u->role_injured(5, 3, -1, false);
                 u->set_hp(u->max_hp());
@@ -231,6 +232,11 @@ void BM_RenderBattleFeedbackSoftware(benchmark::State& state) {
     state.SetLabel(renderer->backend());
     services().tree = nullptr;
 }
-BENCHMARK(BM_RenderBattleFeedbackSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderBattleFeedbackSoftware)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 } // namespace

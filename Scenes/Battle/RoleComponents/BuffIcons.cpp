@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Components/Common/Build.h"
+#include "Scenes/Battle/RoleComponents/UnitFeedback.h"
 #include "Scripts/Global/Services.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
@@ -63,6 +64,7 @@ DebuffIcon::DebuffIcon(const BuffManage& buffs, std::string name)
     icon_->set_scale({ICON_SCALE, ICON_SCALE});
     numLabel_ = build::plain_label(this, "NumLabel", "", kCountAt);
     numLabel_->set_font_color(kCountColor);
+    numLabel_->set_z_index(FEEDBACK_TEXT_Z);
     numLabel_->hide();
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
     player_->set_root(this);
@@ -124,6 +126,9 @@ DebuffTip::DebuffTip(BuffManage& owner, std::string name)
     shadow_ = build::label(body_, "Shadow", "", {0, 0});
     shadow_->set_font_color(kTipShadowColor);
     label_ = build::label(body_, "Label", "", {0, 0});
+    icon_->set_z_index(FEEDBACK_PICTURE_Z);
+    shadow_->set_z_index(FEEDBACK_TEXT_Z);
+    label_->set_z_index(FEEDBACK_TEXT_Z);
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
     player_->set_root(this);
     // "play": the tip fades in over the head, rises, lets the next tip go

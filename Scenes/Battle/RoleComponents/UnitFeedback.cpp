@@ -90,6 +90,7 @@ DamageNumber::DamageNumber(std::string name) : dl::Node2D(std::move(name)) {
     lossLabel_->hide();
     gainLabel_->hide();
     tween_ = make_child<dl::Tween>("Tween");
+    set_z_index(FEEDBACK_TEXT_Z);
     // It enters the scene at scale 0 and pops up.
     set_scale({0, 0});
     set_process(true);

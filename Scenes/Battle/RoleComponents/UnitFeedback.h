@@ -60,6 +60,14 @@ class Tween;
 // The source of every cosmetic draw of the unit feedback.
 dl::Random& feedback_random();
 
+// Draw order in the world (relative to the unit, whose own z is 0..2): the
+// feedback's texts come after every picture of the lane and its pictures
+// just before them. A picture drawn after a text it overlaps costs the
+// renderer a canvas layer; with the texts last, a frame full of numbers
+// and tips costs about one.
+inline constexpr int FEEDBACK_PICTURE_Z = 19;
+inline constexpr int FEEDBACK_TEXT_Z = 20;
+
 // ---------------------------------------------------------------- numbers
 
 struct NumberLook {
