@@ -215,6 +215,7 @@ void BM_RenderBattleFeedbackSoftware(benchmark::State& state) {
     for (int i = 0; i < 60; ++i)
         tree.step(1.0 / 60);
     int frame = 0;
+    double logicMs = 0, drawMs = 0, rasterised = 0, readbacks = 0;
     for (auto _ : state) {
         if (frame++ % 30 == 0 && state.range(0) > 0) {
             for (UnitBattle* u : units) {
@@ -225,10 +226,21 @@ void BM_RenderBattleFeedbackSoftware(benchmark::State& state) {
                 u->set_hp(u->max_hp());
             }
         }
+        auto t0 = std::chrono::steady_clock::now();
         tree.step(1.0 / 60);
+        auto t1 = std::chrono::steady_clock::now();
         renderer->render(tree);
+        auto t2 = std::chrono::steady_clock::now();
+        logicMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        drawMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        rasterised += renderer->stats().text_rasterised;
+        readbacks += renderer->stats().readbacks;
     }
+    state.counters["rasterised"] = rasterised / frame;
+    state.counters["readbacks"] = readbacks / frame;
     state.counters["layers"] = renderer->stats().layers;
+    state.counters["logic_ms"] = logicMs / frame;
+    state.counters["draw_ms"] = drawMs / frame;
     state.SetLabel(renderer->backend());
     services().tree = nullptr;
 }
