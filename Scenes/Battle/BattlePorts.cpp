@@ -4,6 +4,7 @@
 
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleSpeed.h"
+#include "Scenes/Battle/Dialog/EventDialog.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleComponents/BuffIcons.h"
 #include "Scenes/Battle/RoleComponents/UnitFeedback.h"
@@ -164,6 +165,14 @@ void BattlePorts::put_room_cmds_first(const std::vector<std::string>& cmds, dl::
     for (const std::string& cmd : cmds)
         at = std::next(room->roomCmd.insert(at, dl::Record{{"cmd", cmd}}));
     room->trigger_room_event(waitTime);
+}
+
+bool BattlePorts::set_event_reopen_go_next(const std::string& page) {
+    EventDialog* event = battle_.gui().event;
+    EventButtonItem* waiting = event ? event->get_reopen_btn_node() : nullptr;
+    if (!waiting) return false;
+    waiting->evtParam["goNext"] = page;
+    return true;
 }
 
 // ---------------- fight effects ----------------
