@@ -12,9 +12,9 @@
 //    read-backs a frame costs.
 //  - RenderBattleFeedbackSoftware: the same screen in a busy moment of a
 //    fight, drawn with the units' own feedback: every unit carries three
-//    buff icons with counts, every half second a blow hits all five
-//    enemies through armour (armour, hp and sp numbers and hit particles
-//    on each) and every unit gets a buff with its tip; logic and drawing
+//    buff icons with counts, and every 0.8 s (a number's life) a blow hits
+//    all five enemies through armour (armour, hp and sp numbers and hit
+//    particles on each) and every unit gets a buff with its tip; logic and drawing
 //    together, per frame. Argument 0: the icons alone; 1: with the tips;
 //    2: with the blows too.
 
@@ -217,7 +217,7 @@ void BM_RenderBattleFeedbackSoftware(benchmark::State& state) {
     int frame = 0;
     double logicMs = 0, drawMs = 0, rasterised = 0, readbacks = 0;
     for (auto _ : state) {
-        if (frame++ % 30 == 0 && state.range(0) > 0) {
+        if (frame++ % 48 == 0 && state.range(0) > 0) {
             for (UnitBattle* u : units) {
                 u->role_buff_add(nullptr, "silence", 1, 0, false, 100);
                 if (!u->is_enemy() || state.range(0) < 2) continue;

@@ -25,7 +25,6 @@ constexpr double kTipGap = 1;
 
 const dl::Color kCountColor{1, 1, 1, 1};
 const dl::Color kResistedColor{0.75, 0.75, 0.72, 1};
-const dl::Color kTipShadowColor{0.08, 0.08, 0.1, 0.75};
 
 std::string icon_path(const std::string& key) {
     return BUFF_ICON_FOLDER + key;
@@ -122,31 +121,25 @@ DebuffTip::DebuffTip(BuffManage& owner, std::string name)
     body_ = make_child<dl::Node2D>("Body");
     icon_ = body_->make_child<dl::Sprite>("Icon");
     icon_->set_scale({DebuffIcon::ICON_SCALE, DebuffIcon::ICON_SCALE});
-    // A dark copy of the text one pixel down and right, for the sky behind.
-    shadow_ = build::label(body_, "Shadow", "", {0, 0});
-    shadow_->set_font_color(kTipShadowColor);
     label_ = build::label(body_, "Label", "", {0, 0});
     icon_->set_z_index(FEEDBACK_PICTURE_Z);
-    shadow_->set_z_index(FEEDBACK_TEXT_Z);
     label_->set_z_index(FEEDBACK_TEXT_Z);
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
     player_->set_root(this);
-    // "play": the tip fades in over the head, rises, lets the next tip go
-    // while it rises on, and fades out.
+    // "play": the tip shows over the head, rises, lets the next tip go
+    // while it rises on, and goes.
     auto clip = std::make_shared<Animation>("play", TIP_TIME);
     clip->value_track("Body", "position")
         .key(0, kTipStart)
         .key(TIP_TIME, kTipStart + Vec2{0, -RISE}, dl::Trans::Quad, dl::Ease::Out);
-    clip->value_track("Body", "modulate:a")
-        .key(0, 0.0)
-        .key(0.15, 1.0)
-        .key(TIP_TIME - 0.3, 1.0)
-        .key(TIP_TIME, 0.0);
+    clip->value_track("Body", "visible", Animation::Interp::Discrete)
+        .key(0, true)
+        .key(TIP_TIME, false);
     clip->method_track(".")
         .call(TIP_RELEASE_TIME, [this] { change_tips_playing(); })
         .call(TIP_TIME, [this] { play_end(); });
     player_->add_animation(clip);
-    body_->set_modulate({1, 1, 1, 0});
+    body_->hide();
 }
 
 void DebuffTip::play_buff_tip(const std::string& buffType, bool isResistance) {
@@ -156,8 +149,6 @@ void DebuffTip::play_buff_tip(const std::string& buffType, bool isResistance) {
     const double left = std::round(-(kTipIconSize + kTipGap + label_->text_size().x) / 2);
     icon_->set_position({left + kTipIconSize / 2, 0});
     label_->set_position({left + kTipIconSize + kTipGap, -std::round(label_->text_size().y / 2)});
-    shadow_->set_text(label_->text());
-    shadow_->set_position(label_->position() + Vec2{1, 1});
     icon_->set_texture_path(icon_path(buffType));
     player_->play("play");
 }

@@ -28,8 +28,8 @@
 // for a resisted buff, else the key's `text` in the buff table, else the
 // unknown-buff text (all translation keys). Its clip "play" releases the
 // next tip part-way (`change_tips_playing` on the BuffManage, at
-// TIP_RELEASE_TIME) and frees the tip at its end. Tips and icons run in
-// real time.
+// TIP_RELEASE_TIME) and frees the tip at its end; it rises and goes
+// without a fade. Tips and icons run in real time.
 
 #include <optional>
 #include <string>
@@ -113,7 +113,6 @@ public:
 private:
     BuffManage& owner_;
     dl::Node2D* body_;
-    dl::Label* shadow_;
     dl::Label* label_;
     dl::Sprite* icon_;
     dl::AnimationPlayer* player_;

@@ -41,8 +41,6 @@ constexpr std::array<KindRow, 6> kKinds = {{
     {"addArmor", "#686655", false, 0, 0, 0},
 }};
 
-const dl::Color kShadowColor{0.08, 0.08, 0.1, 0.75};
-
 // Offsets of a number's start from its base height.
 constexpr double kLowerStep = 6;
 
@@ -77,12 +75,6 @@ double number_start_y(std::string_view kind, double unitY, double h) {
 }
 
 DamageNumber::DamageNumber(std::string name) : dl::Node2D(std::move(name)) {
-    // A dark copy one pixel down and right keeps the muted colours readable
-    // on sky and grass alike.
-    shadow_ = build::plain_label(this, "Shadow", "", {0, 0});
-    shadow_->set_font_size(FONT_SIZE);
-    shadow_->set_font_color(kShadowColor);
-    shadow_->hide();
     lossLabel_ = build::plain_label(this, "LossLabel", "", {0, 0});
     gainLabel_ = build::plain_label(this, "GainLabel", "", {0, 0});
     lossLabel_->set_font_size(FONT_SIZE);
@@ -109,9 +101,6 @@ void DamageNumber::show_text(dl::Label* label, const std::string& text, dl::Colo
     const Vec2 size = label->text_size();
     label->set_position({-std::round(size.x / 2), -std::round(size.y / 2)});
     label->show();
-    shadow_->set_text(text);
-    shadow_->set_position(label->position() + Vec2{1, 1});
-    shadow_->show();
 }
 
 void DamageNumber::init_to_play_anim(const std::string& direction, int64_t amount,

@@ -64,7 +64,8 @@ dl::Random& feedback_random();
 // feedback's texts come after every picture of the lane and its pictures
 // just before them. A picture drawn after a text it overlaps costs the
 // renderer a canvas layer; with the texts last, a frame full of numbers
-// and tips costs about one.
+// and tips costs about one. Texts get no shadow copy: a text over another
+// text is several times dearer for a software renderer.
 inline constexpr int FEEDBACK_PICTURE_Z = 19;
 inline constexpr int FEEDBACK_TEXT_Z = 20;
 
@@ -127,7 +128,6 @@ private:
     void play_gain_anim();
     void show_text(dl::Label* label, const std::string& text, dl::Color color);
 
-    dl::Label* shadow_;
     dl::Label* lossLabel_;
     dl::Label* gainLabel_;
     dl::Tween* tween_;
