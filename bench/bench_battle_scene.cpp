@@ -11,6 +11,13 @@
 //    bystander), the firefly strip and the river, the top bar with the
 //    timeline's heads, the bottom bar and one open dialog; counters say how many canvas layers and
 //    read-backs a frame costs.
+//  - RenderBattleFeedbackSoftware: the same screen in a busy moment of a
+//    fight, drawn with the units' own feedback: every unit carries three
+//    buff icons with counts, and every 0.8 s (a number's life) a blow hits
+//    all five enemies through armour (armour, hp and sp numbers and hit
+//    particles on each) and every unit gets a buff with its tip; logic and drawing
+//    together, per frame. Argument 0: the icons alone; 1: with the tips;
+//    2: with the blows too.
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +29,10 @@
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleUnitKinds.h"
 #include "Scenes/Battle/GroundProps/GroundProp.h"
+#include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/RecordShapes.h"
@@ -197,5 +206,64 @@ void BM_RenderBattleScreenSoftware(benchmark::State& state) {
     services().tree = nullptr;
 }
 BENCHMARK(BM_RenderBattleScreenSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderBattleFeedbackSoftware(benchmark::State& state) {
+    auto renderer = dl::SdlRenderer::offscreen(800, 450);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    Game& g = game();
+    dl::SceneTree tree;
+    tree.set_canvas_size(renderer->fit().canvas);
+    Battle* b = g.enter(tree);
+    for (int i = 0; i < 300; ++i)
+        tree.step(1.0 / 60);
+    const std::vector<UnitBattle*> units = b->roles()->units();
+    for (UnitBattle* u : units) {
+        u->role_buff_add(nullptr, "bleed", 3, 0, false, 100);
+        u->role_buff_add(nullptr, "speedAddition", 999, -4, false, 100);
+        u->role_buff_add(nullptr, "slow", 999, 0, false, 100);
+    }
+    b->gui().timeline->init_time_line();
+    b->gui().topbar->switch_to_timeline_bar();
+    for (int i = 0; i < 60; ++i)
+        tree.step(1.0 / 60);
+    int frame = 0;
+    double logicMs = 0, drawMs = 0, rasterised = 0, readbacks = 0;
+    for (auto _ : state) {
+        if (frame++ % 48 == 0 && state.range(0) > 0) {
+            for (UnitBattle* u : units) {
+                u->role_buff_add(nullptr, "silence", 1, 0, false, 100);
+                if (!u->is_enemy() || state.range(0) < 2) continue;
+                u->set_armor(2);
+                u->role_injured(5, 3, -1, false);
+                u->set_hp(u->max_hp());
+            }
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        tree.step(1.0 / 60);
+        auto t1 = std::chrono::steady_clock::now();
+        renderer->render(tree);
+        auto t2 = std::chrono::steady_clock::now();
+        logicMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        drawMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        rasterised += renderer->stats().text_rasterised;
+        readbacks += renderer->stats().readbacks;
+    }
+    state.counters["rasterised"] = rasterised / frame;
+    state.counters["readbacks"] = readbacks / frame;
+    state.counters["layers"] = renderer->stats().layers;
+    state.counters["logic_ms"] = logicMs / frame;
+    state.counters["draw_ms"] = drawMs / frame;
+    state.SetLabel(renderer->backend());
+    services().tree = nullptr;
+}
+BENCHMARK(BM_RenderBattleFeedbackSoftware)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 } // namespace

@@ -3,32 +3,61 @@
 #include <algorithm>
 
 #include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/BattleSpeed.h"
 #include "Scenes/Battle/Dialog/EventDialog.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
+#include "Scenes/Battle/RoleComponents/BuffIcons.h"
+#include "Scenes/Battle/RoleComponents/UnitFeedback.h"
+#include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Battle/SkillTipArrowPanel.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
+#include "engine/physics/collision.h"
 
 // ---------------- periphery ----------------
 
-void BattlePorts::show_number(UnitBattle& /*unit*/, const std::string& /*kind*/,
-                              int64_t /*amount*/) {
-    // The damage and gain numbers come with the fight effects.
+void BattlePorts::show_number(UnitBattle& unit, const std::string& kind, int64_t amount) {
+    // A child of the scene itself, so a number outlives the unit it is over.
+    const dl::Vec2 at = battle_.to_local(unit.global_position());
+    const double h = unit.collision_shape() ? unit.collision_shape()->extents().y : 0.0;
+    auto* number = battle_.make_child<DamageNumber>();
+    number->init_to_play_anim(unit.is_enemy() ? "right" : "left", amount,
+                              {at.x, number_start_y(kind, at.y, h)}, kind);
 }
 
-void BattlePorts::show_hit_particles(UnitBattle& /*unit*/, bool /*hpLost*/) {
-    // The hit particles come with the fight effects.
+void BattlePorts::show_hit_particles(UnitBattle& unit, bool hpLost) {
+    if (unit.isStaticProp || unit.isBigChild) return;
+    const dl::Vec2 body = unit.collision_shape() ? unit.collision_shape()->size() : dl::Vec2{};
+    auto* effect = unit.make_child<HurtBleedEffect>();
+    // A clip of the unit: at the unit's clip speed.
+    const RoleContainer* lane = unit.role_container();
+    const double speed = lane ? lane->battle_speed() : 1.0;
+    effect->set_time_scale(battle_speed_scale(BattleSpeedKind::UnitClip, speed));
+    effect->play_effect(hpLost, body, unit.kindStats.bleedColor, unit.is_enemy());
 }
 
-void BattlePorts::show_halo(UnitBattle& /*unit*/, const std::string& /*kind*/) {
-    // The healing halo comes with the fight effects.
+void BattlePorts::show_halo(UnitBattle& unit, const std::string& kind) {
+    if (HaloEffect* halo = unit.halo_effect()) halo->play_halo_anim(kind);
 }
 
-void BattlePorts::show_used_skill_effect(UnitBattle& /*unit*/, const std::string& /*skillId*/) {
-    // The skill-used icon comes with the fight effects.
+void BattlePorts::show_used_skill_effect(UnitBattle& unit, const std::string& skillId) {
+    if (SKillUsedEffect* icon = unit.skill_used_effect()) icon->play_used_skill_effect(skillId);
+}
+
+void BattlePorts::sleep_bubbles(UnitBattle& unit, bool on) {
+    SleepBubbleParticles* bubbles = unit.sleep_bubble_particles();
+    if (!bubbles) return;
+    if (on)
+        bubbles->bubble_start();
+    else
+        bubbles->bubble_end();
+}
+
+void BattlePorts::unit_joined(UnitBattle& unit) {
+    if (BuffListContainer* grid = unit.buff_icons()) unit.buff_manage()->set_display(grid);
 }
 
 void BattlePorts::play_sound(const std::string& name) {

@@ -2,9 +2,10 @@
 // The battle scene's answer to what its units ask beyond the lane
 // (BattleUnitPorts): the fight's end goes to the room, the hurt sounds to
 // the audio service, the marks of a dead unit's slot to the skill-selection
-// panel. The numbers, particles, halo and skill icon over a unit and the
-// intent arrows are named calls here that their own parts of the scene
-// fill; until then they do nothing.
+// panel, the intent arrows to the arrow panel. The unit's feedback: numbers
+// become children of the scene (so they outlive their unit), hit particles
+// children of the unit, and the halo, the skill icon and the sleep bubbles
+// play on the unit's own children (UnitFeedback.h).
 //
 // One object, owned by the Battle scene and handed to its RoleContainer
 // (`RoleContainer::set_unit_ports`) while the scene's parts are built.
@@ -26,6 +27,9 @@ public:
     void show_hit_particles(UnitBattle& unit, bool hpLost) override;
     void show_halo(UnitBattle& unit, const std::string& kind) override;
     void show_used_skill_effect(UnitBattle& unit, const std::string& skillId) override;
+    void sleep_bubbles(UnitBattle& unit, bool on) override;
+    // The unit's buffs are shown by its own icon grid and tips.
+    void unit_joined(UnitBattle& unit) override;
     // A one-shot sound by name: the repeating group for sounds that may
     // overlap ("HurtArmor", "HurtHp"), the single group otherwise; a name
     // neither group knows is reported by the audio service.

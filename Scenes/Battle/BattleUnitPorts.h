@@ -42,6 +42,10 @@ public:
     virtual void play_sound(const std::string& /*name*/) {}
     // The sleep bubbles over the unit start (true) or end.
     virtual void sleep_bubbles(UnitBattle& /*unit*/, bool /*on*/) {}
+    // A unit has joined the lane (once, when first added to its container):
+    // the scene shows its buffs (icons and tips) from then on. Without a
+    // scene the unit's tips are dropped and no icon is drawn.
+    virtual void unit_joined(UnitBattle& /*unit*/) {}
 
     // The road tile of a slot and side is told that a unit left it
     // ("roleLeave") or entered it ("roleEnter"): get_road_item(posIdx,

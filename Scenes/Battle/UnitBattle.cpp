@@ -9,8 +9,10 @@
 #include "Scenes/Battle/BattleSpeed.h"
 #include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/BattleUnitTimeline.h"
+#include "Scenes/Battle/RoleComponents/BuffIcons.h"
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
+#include "Scenes/Battle/RoleComponents/UnitFeedback.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Global/DataManager.h"
@@ -35,6 +37,11 @@ constexpr std::array<std::string_view, 11> kStateNames = {
 // Where a static object's ground-prop picture is found.
 constexpr const char* kEnemyImageFolder = "Assets/Images/Battle/Enemy/";
 constexpr const char* kGroundPropIcon = "icon.png";
+
+// Over the head: the buff icons above the enemy hp bar, the sleep bubbles
+// beside the talk bubble.
+constexpr dl::Vec2 kBuffIconsAt{-10, -44};
+constexpr dl::Vec2 kSleepBubblesAt{5, -28};
 
 // The outline colours of the targeting highlight.
 constexpr const char* kOutlineHeld = "c7c7bf";
@@ -70,6 +77,7 @@ UnitStats UnitStats::from_record(const Record& row) {
     s.armor = dl::rec_int(row, "armor", 0);
     s.speed = dl::rec_int(row, "speed", 0);
     s.volume = std::max<int64_t>(1, dl::rec_int(row, "volume", 1));
+    s.bleedColor = dl::rec_str(row, "bleedColor", "");
     const Record& res = dl::rec_get(row, "resistance");
     if (res.is_object()) s.resistance = res;
     return s;
@@ -85,10 +93,16 @@ UnitBattle::UnitBattle(std::string name, bool isEnemy, std::unique_ptr<UnitBehav
     behaviour->set_name(isEnemy ? "Enemy" : "Role");
     behaviour_ = add(std::move(behaviour));
     buffManage_ = make_child<BuffManage>();
+    buffIcons_ = buffManage_->make_child<BuffListContainer>(*buffManage_);
+    buffIcons_->set_position(kBuffIconsAt);
     sacredManage_ = make_child<SacredManage>();
     messageBox_ = make_child<MessageBox>();
     messageBox_->set_position({0, -34});
     leafEffect_ = make_child<LeafEffect>();
+    haloEffect_ = make_child<HaloEffect>();
+    skillUsedEffect_ = make_child<SKillUsedEffect>();
+    sleepBubbles_ = make_child<SleepBubbleParticles>();
+    sleepBubbles_->set_position(kSleepBubblesAt);
     shape_ = make_child<dl::CollisionShape>("CollisionShape");
     shape_->set_rect_size({16, 28});
     shape_->set_position({0, -14});
@@ -148,6 +162,7 @@ void UnitBattle::_parent_changed() {
     if (joined_ || !role_container()) return;
     joined_ = true;
     on_join();
+    if (RoleContainer* c = role_container()) c->unit_ports().unit_joined(*this);
 }
 
 double UnitBattle::battle_speed() const {
@@ -729,8 +744,12 @@ void UnitBattle::_process(double delta) {
     if (isBigChild) return;
     double speed = battle_speed();
     // Everything below the behaviour (its clips, its picture's animations and
-    // effects) runs at the battle speed.
-    behaviour_->set_time_scale(battle_speed_scale(BattleSpeedKind::UnitClip, speed));
+    // effects) and the unit's own feedback clips run at the battle speed.
+    const double clipSpeed = battle_speed_scale(BattleSpeedKind::UnitClip, speed);
+    behaviour_->set_time_scale(clipSpeed);
+    skillUsedEffect_->update_anim_playback_speed(clipSpeed);
+    haloEffect_->set_time_scale(clipSpeed);
+    sleepBubbles_->set_time_scale(clipSpeed);
     double tweenSpeed = battle_speed_scale(BattleSpeedKind::UnitMove, speed);
     moveTween_->set_speed_scale(tweenSpeed);
     posIdxTween_->set_speed_scale(tweenSpeed);

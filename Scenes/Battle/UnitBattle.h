@@ -9,7 +9,9 @@
 // Children, reached by name:
 //   "Role" / "Enemy"      the behaviour (UnitBehaviour): animation player
 //                         "AnimationPlayer" and picture "Sprite";
-//   "BuffManage", "SacredManage", "MessageBox", "LeafEffect";
+//   "BuffManage" (its icon grid "BuffListContainer" and its tips below it),
+//   "SacredManage", "MessageBox", "LeafEffect";
+//   "HaloEffect", "SKillUsedEffect", "SleepBubbleParticles" (UnitFeedback.h);
 //   "CollisionShape"      its half-height places the damage numbers;
 //   "Tween", "PosIdxTween" the action-move and slot-move tweens;
 // and per class: the enemy hp bars, the role revive effect.
@@ -53,6 +55,10 @@ class BuffManage;
 class SacredManage;
 class MessageBox;
 class LeafEffect;
+class BuffListContainer;
+class HaloEffect;
+class SKillUsedEffect;
+class SleepBubbleParticles;
 class RoleContainer;
 class UnitBattle;
 namespace dl {
@@ -93,6 +99,8 @@ struct UnitStats {
     int64_t volume = 1; // lane slots (enemy rows; roles fill one)
     // Resistance per debuff key ("displacement", "slow", "bleed", ...).
     dl::Record resistance = dl::Record::object();
+    // The colour of its hit particles ("#rrggbb"; empty: the default).
+    std::string bleedColor;
 
     // From a row of ROLE_FIGHT_DIST_DATA or a record of get_role_real_data;
     // absent fields stay 0 (volume 1).
@@ -200,6 +208,10 @@ public:
     SacredManage* sacred_manage() const { return sacredManage_; }
     MessageBox* message_box() const { return messageBox_; }
     LeafEffect* leaf_effect() const { return leafEffect_; }
+    BuffListContainer* buff_icons() const { return buffIcons_; }
+    HaloEffect* halo_effect() const { return haloEffect_; }
+    SKillUsedEffect* skill_used_effect() const { return skillUsedEffect_; }
+    SleepBubbleParticles* sleep_bubble_particles() const { return sleepBubbles_; }
     dl::CollisionShape* collision_shape() const { return shape_; }
     // The container the unit stands in, or null outside one.
     RoleContainer* role_container() const;
@@ -381,6 +393,10 @@ private:
     SacredManage* sacredManage_ = nullptr;
     MessageBox* messageBox_ = nullptr;
     LeafEffect* leafEffect_ = nullptr;
+    BuffListContainer* buffIcons_ = nullptr;
+    HaloEffect* haloEffect_ = nullptr;
+    SKillUsedEffect* skillUsedEffect_ = nullptr;
+    SleepBubbleParticles* sleepBubbles_ = nullptr;
     dl::CollisionShape* shape_ = nullptr;
     dl::Tween* moveTween_ = nullptr;
     dl::Tween* posIdxTween_ = nullptr;

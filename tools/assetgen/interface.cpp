@@ -762,6 +762,28 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
             cat.image("Assets/Images/GUI/MessageBox/msgmoji-icon/" + name + std::to_string(f),
                       [name, f] { return emotion(name, f); });
         }
+    // The healing halo round a unit and a sleep bubble: soft rings.
+    auto ring = [](int size, double outer, double inner, Argb rim, Argb fill) {
+        Canvas c(size, size);
+        const double m = size / 2.0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const double dx = x + 0.5 - m, dy = y + 0.5 - m;
+                const double d = std::sqrt(dx * dx + dy * dy);
+                if (d <= outer && d > inner)
+                    c.set(x, y, rim);
+                else if (d <= inner)
+                    c.set(x, y, fill);
+            }
+        return c;
+    };
+    cat.image("Assets/Images/Battle/Effect/halo-addHp",
+              [ring] { return ring(24, 11.5, 9.5, hex(0xB4ECB0, 150), hex(0x76A576, 35)); });
+    cat.image("Assets/Particles/sleep-bubble", [ring] {
+        Canvas c = ring(8, 4, 3, hex(0xFFFFFF), hex(0xFFFFFF, 60));
+        c.set(2, 2, hex(0xFFFFFF));
+        return c;
+    });
     // The revival glow.
     cat.image("Assets/Images/Effect/revive", [] {
         Canvas c(24, 24);

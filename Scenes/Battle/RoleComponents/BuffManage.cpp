@@ -118,7 +118,7 @@ BuffAddPlan plan_buff_add(std::string_view key, const BuffRecord& current, doubl
 
 // ---------------------------------------------------------------- BuffManage
 
-BuffManage::BuffManage(std::string name) : dl::Node(std::move(name)) {
+BuffManage::BuffManage(std::string name) : dl::Node2D(std::move(name)) {
     for (size_t i = 0; i < KEY_COUNT; ++i)
         buffList_[i].type = kind_at(i);
     set_process(true);

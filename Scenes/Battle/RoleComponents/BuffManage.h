@@ -84,8 +84,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/node.h"
 #include "engine/core/record.h"
+#include "engine/render/canvas_item.h"
 
 class UnitBattle;
 
@@ -159,7 +159,8 @@ public:
     virtual void play_buff_tip(const std::string& buffType, bool isResistance) = 0;
 };
 
-class BuffManage : public dl::Node {
+// A Node2D so that the icon grid and the tips below it follow the unit.
+class BuffManage : public dl::Node2D {
 public:
     static constexpr size_t KEY_COUNT = 13;
 
