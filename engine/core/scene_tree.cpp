@@ -145,14 +145,33 @@ void SceneTree::run_tickers(int kind, double delta) {
     }
     // By index and without a copy: tickers added meanwhile wait for the next
     // frame, removed ones leave holes that are closed after the pass.
+    // An entry is there only while its node is inside the tree (it leaves
+    // in node_exiting, before the node can be freed), and it carries the
+    // node's effective time scale, so a tick reads nothing of the node
+    // unless the tree is paused: at tens of thousands of tickers the node
+    // objects no longer fit in the cache.
     auto& list = tickers_[kind];
     const size_t count = list.size();
+    // Tickers are objects spread over the heap; their ticks would wait on
+    // memory one after another. The tickers a few places ahead are asked to
+    // bring in their data meanwhile: first the ticker itself, then what its
+    // data points to.
+    constexpr size_t AHEAD = 16;
+    constexpr size_t STAGE_AHEAD[Ticker::PREFETCH_STAGES] = {8, 4};
     for (size_t i = 0; i < count; ++i) {
+        if (i + AHEAD < count && list[i + AHEAD].ticker) {
+            const char* p = reinterpret_cast<const char*>(list[i + AHEAD].ticker);
+            __builtin_prefetch(p);
+            __builtin_prefetch(p + 64);
+        }
+        for (int stage = 0; stage < Ticker::PREFETCH_STAGES; ++stage) {
+            const size_t k = i + STAGE_AHEAD[stage];
+            if (k < count && list[k].ticker) list[k].ticker->engine_prefetch(stage);
+        }
         const TickerEntry e = list[i];
         if (!e.ticker) continue;
-        Node* n = node_from_id(e.id);
-        if (!n || !n->is_inside_tree() || !n->can_process()) continue;
-        guarded("tick", [&] { e.ticker->engine_tick(delta * n->effective_time_scale()); });
+        if (paused_ && !e.node->can_process()) continue;
+        guarded("tick", [&] { e.ticker->engine_tick(delta * e.time_scale); });
     }
     if (ticker_holes_[kind] == 0) return;
     size_t kept = 0;
@@ -242,7 +261,16 @@ SceneTreeTimer* SceneTree::create_timer(double seconds, bool process_while_pause
 void SceneTree::register_ticker(int kind, Node* node, Ticker* ticker) {
     if (kind < 0 || kind >= TICK_KINDS || !node || node->ticker_slot_[kind] >= 0) return;
     node->ticker_slot_[kind] = static_cast<int>(tickers_[kind].size());
-    tickers_[kind].push_back(TickerEntry{node->id(), node, ticker});
+    tickers_[kind].push_back(TickerEntry{node, ticker, node->effective_time_scale()});
+}
+
+void SceneTree::ticker_time_scale_changed(Node* node) {
+    for (int kind = 0; kind < TICK_KINDS; ++kind) {
+        const int slot = node->ticker_slot_[kind];
+        if (slot >= 0 && static_cast<size_t>(slot) < tickers_[kind].size() &&
+            tickers_[kind][slot].node == node)
+            tickers_[kind][slot].time_scale = node->effective_time_scale();
+    }
 }
 
 void SceneTree::unregister_ticker(int kind, Node* node) {

@@ -254,3 +254,37 @@ TEST(Tickers, RemovalsAndAdditionsKeepEveryOtherTickerTickingOncePerFrame) {
     for (int m : more)
         EXPECT_EQ(m, 3);
 }
+
+TEST(Tickers, TicksThatFreeLaterTickersAndTheirTargetsAtOnceLeaveTheRestRunning) {
+    // Forty tweens, each moving its own target; the tick of the fifth
+    // deletes, at once, the next fifteen tweens and the targets of the ten
+    // after them (the tree looks ahead at later tickers while it ticks).
+    Headless h;
+    std::vector<Node2D*> targets;
+    std::vector<Tween*> tweens;
+    for (int i = 0; i < 40; ++i) {
+        targets.push_back(h.root()->make_child<Node2D>("Target"));
+        tweens.push_back(h.root()->make_child<Tween>());
+    }
+    Node* root = h.root();
+    for (int i = 0; i < 40; ++i) {
+        tweens[i]->interpolate_property(targets[i], "position", Vec2{0, 0}, Vec2{60, 0}, 1.0);
+        if (i == 4)
+            tweens[i]->interpolate_callback(nullptr, 0.5, [&] {
+                for (int k = 5; k < 20; ++k)
+                    root->remove_child(tweens[k]); // dropped: deleted now
+                for (int k = 20; k < 30; ++k)
+                    root->remove_child(targets[k]);
+            });
+        tweens[i]->start();
+    }
+    h.seconds(0.75);
+    for (int i = 0; i < 40; ++i) {
+        if (i >= 5 && i < 30) continue;
+        EXPECT_NEAR(targets[i]->position().x, 45, 1e-6) << i;
+    }
+    for (int k = 20; k < 30; ++k)
+        EXPECT_EQ(tweens[k]->step_count(), 0u) << "the step of a gone target ends: " << k;
+    h.seconds(0.5);
+    EXPECT_NEAR(targets[39]->position().x, 60, 1e-6);
+}
