@@ -33,6 +33,12 @@ Rect2 bounds_of(const Transform2D& t, Vec2 size) {
     Vec2 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
     return {lo, hi - lo};
 }
+// The draw order's sort key: layer, then z.
+uint64_t draw_key(int layer, int z) {
+    return (uint64_t(uint32_t(layer) ^ 0x80000000u) << 32) | (uint32_t(z) ^ 0x80000000u);
+}
+// Marks a pick target in the place beside a sort key.
+constexpr uint32_t DRAW_PICK = 0x80000000u;
 } // namespace
 
 SceneTree::SceneTree() {
@@ -356,6 +362,10 @@ void SceneTree::collect(Node* node, const Transform2D& inherit, const Transform2
         Transform2D xf = base * ci->local_transform();
         Color mod = mod_in * ci->modulate();
         int z = ci->z_as_relative() ? z_in + ci->z_index() : ci->z_index();
+        // Each item's sort key, its place in tree order and whether it is a
+        // pick target, noted while the node is at hand.
+        const uint32_t place = uint32_t(out.size()) | (ci->is_pick_target() ? DRAW_PICK : 0);
+        draw_keys_.push_back({draw_key(layer, z), place});
         out.push_back(DrawItem{ci, xf, mod * ci->self_modulate(), clip, layer, z});
         std::optional<Rect2> child_clip = clip;
         if (ci->has_kind(Node::KIND_CONTROL) && static_cast<Control*>(ci)->clip_contents()) {
@@ -385,34 +395,30 @@ const std::vector<DrawItem>& SceneTree::collect_draw_order() const {
     draw_canvas_ = canvas_size_;
     draw_world_ = world;
 
-    // The buffers are reused from frame to frame.
+    // The buffers are reused from frame to frame. The walk writes beside
+    // each item a small key, so that checking the order, sorting and
+    // finding the pick targets never go over the large items again.
     std::vector<DrawItem>& out = draw_cache_;
+    auto& keys = draw_keys_;
     out.clear();
+    keys.clear();
     collect(root_.get(), world, world, Color(), std::nullopt, 0, 0, out);
-    auto before = [](const DrawItem& a, const DrawItem& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        return a.z < b.z;
-    };
-    if (!std::is_sorted(out.begin(), out.end(), before)) {
-        // Sort small keys (layer, z, place in tree order), then move each
-        // item once.
-        auto& keys = draw_keys_;
-        keys.resize(out.size());
-        for (size_t i = 0; i < out.size(); ++i) {
-            uint64_t layer = uint32_t(out[i].layer) ^ 0x80000000u;
-            uint64_t z = uint32_t(out[i].z) ^ 0x80000000u;
-            keys[i] = {(layer << 32) | z, uint32_t(i)};
-        }
-        std::sort(keys.begin(), keys.end());
+    auto place = [](const std::pair<uint64_t, uint32_t>& k) { return k.second & ~DRAW_PICK; };
+    if (!std::is_sorted(keys.begin(), keys.end(),
+                        [](const auto& a, const auto& b) { return a.first < b.first; })) {
+        // Sort by (layer, z, place in tree order), then move each item once.
+        std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : place(a) < place(b);
+        });
         draw_sorted_.clear();
         draw_sorted_.reserve(out.size());
         for (const auto& k : keys)
-            draw_sorted_.push_back(out[k.second]);
+            draw_sorted_.push_back(out[place(k)]);
         out.swap(draw_sorted_);
     }
     pick_targets_.clear();
-    for (size_t i = 0; i < out.size(); ++i)
-        if (out[i].item->is_pick_target()) pick_targets_.push_back(uint32_t(i));
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i].second & DRAW_PICK) pick_targets_.push_back(uint32_t(i));
     return out;
 }
 

@@ -288,3 +288,38 @@ TEST(Tickers, TicksThatFreeLaterTickersAndTheirTargetsAtOnceLeaveTheRestRunning)
     h.seconds(0.5);
     EXPECT_NEAR(targets[39]->position().x, 60, 1e-6);
 }
+
+TEST(DrawOrder, PickingFollowsZAndLayersAfterTheOrderIsSorted) {
+    // Three overlapping controls in tree order A, B, C; the one drawn on
+    // top among the pick targets is picked. C ignores the pointer in some
+    // cases, so items that are no pick targets sit between the targets.
+    const struct {
+        int za, zb, zc;
+        bool c_picks;
+        int layer_a;
+        const char* top;
+    } cases[] = {
+        {0, 0, 0, true, 0, "C"}, {0, 0, 0, false, 0, "B"},  {2, 0, 0, true, 0, "A"},
+        {0, 3, 1, true, 0, "B"}, {5, 1, 9, false, 0, "A"},  {-1, -2, -3, true, 0, "A"},
+        {0, 0, 0, true, 2, "A"}, {-5, 4, 4, false, 1, "A"},
+    };
+    for (const auto& c : cases) {
+        Headless h;
+        Node* under_a = h.root();
+        if (c.layer_a != 0) under_a = h.root()->make_child<CanvasLayer>("Top", c.layer_a);
+        auto* a = under_a->make_child<Control>("A");
+        auto* b = h.root()->make_child<Control>("B");
+        auto* cc = h.root()->make_child<Control>("C");
+        const int zs[] = {c.za, c.zb, c.zc};
+        Control* all[] = {a, b, cc};
+        for (int i = 0; i < 3; ++i) {
+            all[i]->set_size({10, 10});
+            all[i]->set_z_index(zs[i]);
+        }
+        if (!c.c_picks) cc->set_mouse_filter(MouseFilter::Ignore);
+        CanvasItem* top = h.tree->pick_at({5, 5});
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->name(), c.top)
+            << c.za << " " << c.zb << " " << c.zc << " layer " << c.layer_a;
+    }
+}
