@@ -3,6 +3,7 @@
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleUnitKinds.h"
 #include "Scenes/Battle/GroundProps/GroundProp.h"
+#include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scenes/FristScreen/FristScreen.h"
 #include "Scenes/Home/Home.h"
 #include "Scenes/MainMenu/MainMenu.h"
@@ -18,4 +19,6 @@ void register_game_screens(dl::SceneRegistry& registry) {
     if (services().tables) register_battle_units(registry, *services().tables);
     // The rooms' ground props, one path per prop id the tables name.
     if (services().tables) register_ground_props(registry, *services().tables);
+    // The road animations, one path per road key.
+    if (services().tables) register_road_buff_effects(registry, *services().tables);
 }

@@ -61,12 +61,11 @@ std::vector<SwiperItem*> SwiperHead::tabs() const {
 }
 
 void SwiperHead::render_swiper_head_list() {
-    // A pressed tab may be the one being freed: it goes at the end of the
-    // frame, hidden until then.
-    for (SwiperItem* t : tabs()) {
-        t->hide();
-        t->queue_free();
-    }
+    // A pressed tab may be the one being freed: it leaves the list at once,
+    // so the new tabs take the names "SwiperItem<i>" (their paths), and is
+    // deleted at the end of the frame.
+    for (SwiperItem* t : tabs())
+        t->remove_and_queue_free();
     for (size_t i = 0; i < swipeItemTextList.size(); ++i) {
         auto tab = std::make_unique<SwiperItem>(this, dl::str("SwiperItem", i));
         tab->nodeIdx = static_cast<int>(i);

@@ -12,6 +12,7 @@
 #include "Scenes/Battle/FightEffect/BattlePropEffect.h"
 #include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
+#include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
@@ -159,6 +160,30 @@ TEST_F(BagTest, AReleaseThatUsesNothingKeepsThePropAndRestoresTheSpeed) {
         b->remove_and_queue_free();
         s.frames(1);
     }
+}
+
+// The fight is won while a prop is held over a lit slot: the room closes the
+// bag, the finger lets go afterwards, outside the fight. The prop is given
+// back (it stays in its slot, nothing is queued) and the hold is over, so
+// the next fight does not run at the aiming speed.
+TEST_F(BagTest, APropHeldWhenTheFightIsWonStaysInTheBagAndTheSpeedComesBack) {
+    start(bag_of({{"normal", "smallHealBottle"}}));
+    schedule().set_room_cmd_paused_fight_state(true);
+    press_cell(0);
+    const Vec2 to = slot_point(false, 1);
+    drag_to(cell_point(0), to);
+    ASSERT_EQ(bag_dialog()->selectArrowIdx, 1);
+    ASSERT_DOUBLE_EQ(battle.battleUsedSkillSpeed, 0.1);
+    b->room()->handle_fight_success();
+    s.seconds(0.5);
+    EXPECT_FALSE(b->gui().bagDialog->visible());
+    touch(InputType::TouchRelease, to);
+    s.frames(2);
+    EXPECT_TRUE(schedule().battleBagCmdList.empty());
+    EXPECT_EQ(slots()[0]["battlePropId"], "smallHealBottle");
+    EXPECT_TRUE(bag_dialog()->pressedId.empty());
+    EXPECT_DOUBLE_EQ(battle.battleUsedSkillSpeed, 1.0);
+    EXPECT_EQ(bag_dialog()->selectArrowIdx, 0);
 }
 
 TEST_F(BagTest, TheShopModeIgnoresPressesAndHidesTheCloseButton) {

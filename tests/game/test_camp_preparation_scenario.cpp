@@ -136,23 +136,29 @@ TEST(CampPreparationScenario, TheRolePanelShowsRolesAndTheirTabs) {
     EXPECT_EQ(run.after["roleList"], run.before["roleList"]);
 }
 
-TEST(CampPreparationScenario, TheHandbookShowsAMetEnemysDetailAndTheSeenTutorials) {
-    const ScriptRun run =
-        run_camp_script("handbook",
-                        {"handbook_enemies.png", "handbook_enemy_detail.png", "handbook_cards.png",
-                         "handbook_tutorials.png"},
-                        [](dl::Record&, dl::Record& handbook) {
-                            // Slime 8001 met in full, 8002 not yet; one card found; one
-                            // tutorial of each tab seen, one not yet.
-                            handbook["enemy"] = {{"8001", {{"now", 1}, {"max", 1}}},
-                                                 {"8002", {{"now", 0}, {"max", 1}}}};
-                            handbook["sacred"] = {{"2201", {{"now", 1}, {"max", 1}}},
-                                                  {"2202", {{"now", 0}, {"max", 1}}}};
-                            handbook["tutorial"] = {{"battleOprDialog-1", {{"now", 1}, {"max", 1}}},
-                                                    {"home4003Dialog", {{"now", 1}, {"max", 1}}},
-                                                    {"homeReviveDialog", {{"now", 0}, {"max", 1}}}};
-                        });
+TEST(CampPreparationScenario, TheHandbookShowsAMetEnemyAFoundCardThePreviewsAndTheSeenTutorials) {
+    const ScriptRun run = run_camp_script(
+        "handbook",
+        {"handbook_enemies.png", "handbook_enemy_detail.png", "handbook_cards.png",
+         "handbook_card_detail.png", "handbook_roads.png", "handbook_weather.png",
+         "handbook_tutorials.png"},
+        [](dl::Record&, dl::Record& handbook) {
+            // Slime 8001 met in full, 8002 not yet; one card found; one
+            // tutorial of each tab seen, one not yet; the buff, road and
+            // weather tabs open.
+            handbook["enemy"] = {{"8001", {{"now", 1}, {"max", 1}}},
+                                 {"8002", {{"now", 0}, {"max", 1}}}};
+            handbook["sacred"] = {{"2201", {{"now", 1}, {"max", 1}}},
+                                  {"2202", {{"now", 0}, {"max", 1}}}};
+            handbook["tutorial"] = {{"battleOprDialog-1", {{"now", 1}, {"max", 1}}},
+                                    {"home4003Dialog", {{"now", 1}, {"max", 1}}},
+                                    {"homeReviveDialog", {{"now", 0}, {"max", 1}}},
+                                    {"battleBuffIntro", {{"now", 1}, {"max", 1}}},
+                                    {"battleGroundIntro", {{"now", 1}, {"max", 1}}},
+                                    {"battleWeatherIntro", {{"now", 1}, {"max", 1}}}};
+        });
     // Reading the handbook and a tutorial again counts nothing.
     EXPECT_EQ(run.handbookAfter["tutorial"], run.handbookBefore["tutorial"]);
     EXPECT_EQ(run.handbookAfter["tutorial"]["home4003Dialog"]["now"], 1);
+    EXPECT_EQ(run.handbookAfter["sacred"], run.handbookBefore["sacred"]);
 }

@@ -14,10 +14,13 @@
 #include "Components/Common/Build.h"
 #include "Components/Common/SwiperHead.h"
 #include "Components/Dialog/DialogConatiner.h"
+#include "Scenes/Battle/Road/RoadBuffContainer.h"
+#include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/SettingManager/HandbookPages.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
+#include "engine/io/scene_registry.h"
 #include "engine/text/rich_text.h"
 #include "engine/ui/containers.h"
 #include "tests/support/game_tables.h"
@@ -40,6 +43,9 @@ struct Handbook : ::testing::Test {
         test_tables::give_tables(dm);
         services().tables = &dm.tables();
         services().data = &dm;
+        // The road and weather cells play their previews.
+        register_weather_effects(dl::scene_registry());
+        register_road_buff_effects(dl::scene_registry(), dm.tables());
         dm.handbook_data = dm.build_new_handbook(0);
         auto* layer = s.root()->make_child<dl::CanvasLayer>("SettingManager", 30);
         auto* cd = build::dialog(layer, "CatalogDialog", {{4, 6}, {280, 150}});

@@ -7,10 +7,14 @@
 
 #include "Components/Bag/Bag.h"
 #include "Components/Dialog/DialogConatiner.h"
+#include "Scenes/Battle/BottomBar/BottomBar.h"
+#include "Scenes/Battle/BottomBar/EquipmentBorderBox.h"
+#include "Scenes/Battle/BottomBar/NormalPanel.h"
 #include "Scenes/Battle/Dialog/BagDialog.h"
 #include "Scenes/Battle/Dialog/BusinessDialog.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/Dialog/OfferedCards.h"
+#include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/Topbar/BattleRewards.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scripts/Global/ToastQueue.h"
@@ -220,6 +224,50 @@ TEST_F(ShopTest, CardsArePaidThroughTheShop) {
     EXPECT_EQ(dew(), 0);
     EXPECT_TRUE(card->hasBuy);
     EXPECT_EQ(offers()["sacred"][0]["hasBuy"], true);
+}
+
+// A shop card dragged through the input path onto the front role's first
+// card slot: refused with the toast while the dew is one short of its price
+// (nothing paid, worn or marked; it stays for sale), bought with the price.
+TEST_F(ShopTest, ADraggedCardIsRefusedWithoutTheDewForItAndBoughtWithIt) {
+    enter_shop(run_with_shop(30));
+    run_offer::CardItem* card = shop()->cards()[1];
+    const std::string id = card->cardId;
+    const int64_t price = card->dew;
+    NormalControl* front = b->gui().bottomBar->normal_panel()->control_of(1);
+    ASSERT_TRUE(front && front->roleNode());
+    EquipmentBorderBox* box = front->slot(1);
+    ASSERT_TRUE(box);
+    auto drag = [&] {
+        const Vec2 from = card->canvas_rect().center();
+        const Vec2 to = box->canvas_rect().center();
+        touch(InputType::TouchPress, from);
+        for (int i = 1; i <= 10; ++i)
+            touch(InputType::TouchDrag, from.lerp(to, i / 10.0));
+        s.frames(2);
+        touch(InputType::TouchRelease, to);
+        s.frames(2);
+    };
+    auto worn = [&] {
+        return dl::rec_str(front->roleNode()->roleSacredEquipment["eq1"], "sacredId", "?");
+    };
+    b->gui().rewards->set_realDewNum(price - 1);
+    drag();
+    EXPECT_EQ(toasts.keys, std::vector<std::string>{"ToastInfo_buyFailNoDew"});
+    EXPECT_EQ(dew(), price - 1);
+    EXPECT_EQ(worn(), "-1");
+    EXPECT_FALSE(card->hasBuy);
+    EXPECT_EQ(offers()["sacred"][1]["hasBuy"], false);
+    EXPECT_TRUE(shop()->pressedSacredCardId.empty()) << "the drag is over";
+
+    toasts.keys.clear();
+    b->gui().rewards->set_realDewNum(price);
+    drag();
+    EXPECT_EQ(worn(), id);
+    EXPECT_EQ(dew(), 0);
+    EXPECT_TRUE(card->hasBuy);
+    EXPECT_EQ(offers()["sacred"][1]["hasBuy"], true);
+    EXPECT_EQ(toasts.keys, std::vector<std::string>{"ToastInfo_runeCardEqSuccess"});
 }
 
 TEST_F(ShopTest, TheOffersAndTheirMarksComeBackAfterAReload) {

@@ -69,6 +69,9 @@ TEST_F(Furniture, SwiperTabsSendTheChosenIndex) {
     tap(h->tabs()[2]->button()); // the active tab: rebuilt and sent again
     EXPECT_EQ(sent, (std::vector<int>{2, 2}));
     EXPECT_EQ(h->tabs().size(), 3u);
+    // Rebuilt tabs keep their paths.
+    for (size_t i = 0; i < h->tabs().size(); ++i)
+        EXPECT_EQ(h->get_node(dl::str("SwiperList/SwiperItem", i)), h->tabs()[i]) << i;
     h->reset_list();
     EXPECT_EQ(sent, (std::vector<int>{2, 2, 0}));
     h->reset_list(); // already on 0: still rebuilt and sent

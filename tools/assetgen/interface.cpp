@@ -437,6 +437,15 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
               [] { return panel(24, 24, FILL, FRAME_DARK); });
     cat.image("Assets/Images/GUI/swiper/swiper-item-active",
               [] { return panel(24, 24, FILL_LIGHT, FRAME_LIGHT); });
+    // The handbook card detail's rarity labels: a dark band framed in the
+    // colour of the rarity's text.
+    for (const auto& [rarity, color] :
+         {std::pair{"common", 0xa9a799U}, std::pair{"rare", 0x72878cU},
+          std::pair{"epic", 0x6c596fU}, std::pair{"legendary", 0xbca26eU}}) {
+        const Argb tint = hex(color);
+        cat.image(std::string("Assets/Images/Home/GUI/4002/handbook-card-rarity-bg-") + rarity,
+                  [tint] { return panel(52, 11, shade(tint, 0.25), shade(tint, 0.8)); });
+    }
     cat.image("Assets/Images/Home/GUI/role-border",
               [] { return panel(24, 24, hex(0x000000, 0), FRAME_DARK); });
     cat.image("Assets/Images/Home/GUI/role-border-active",

@@ -3,15 +3,18 @@
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/Utils.h"
 #include "engine/animation/tween.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/io/scene_registry.h"
 #include "engine/render/sprite.h"
 
 using dl::Record;
 
-BaseRoadEffect::BaseRoadEffect() : dl::Node2D("BaseRoadEffect") {
+BaseRoadEffect::BaseRoadEffect(std::string animationKey)
+    : dl::Node2D("BaseRoadEffect"), animationKey_(std::move(animationKey)) {
     sprite_ = make_child<dl::Sprite>("AnimatedSprite");
     tween_ = make_child<dl::Tween>("Tween");
 }
@@ -23,7 +26,8 @@ void BaseRoadEffect::init_road_effect_anim(const std::string& rType, int64_t rLe
     roadDuration = rDuration;
     roadPosi = rPosi;
     roadIsEnemy = rIsEnemy;
-    sprite_->set_texture_path("Assets/Images/Battle/RoadBuff/" + rType);
+    sprite_->set_texture_path("Assets/Images/Battle/RoadBuff/" +
+                              (animationKey_.empty() ? rType : animationKey_));
     // "init": the picture grows out of the ground.
     dl::Color m = modulate();
     m.a = 0;
@@ -113,4 +117,19 @@ void RoadBuffContainer::change_next_road_to_current_road() {
         current_->add_child(std::move(owned));
         e->reset_road_effect_position(false, lane_);
     }
+}
+
+int register_road_buff_effects(dl::SceneRegistry& registry, const StaticTables& tables) {
+    if (!tables.has("BATTLE_INFO_ROAD_DATA")) return 0;
+    int n = 0;
+    for (const auto& item : tables.get("BATTLE_INFO_ROAD_DATA").items()) {
+        const std::string& key = item.key();
+        registry.register_path(ROAD_BUFF_EFFECT_FOLDER + key, [key] {
+            dl::SceneBuild build;
+            build.root = std::make_unique<BaseRoadEffect>(key);
+            return build;
+        });
+        ++n;
+    }
+    return n;
 }

@@ -11,6 +11,12 @@
 // ("Assets/Images/Battle/RoadBuff/<type>") at its slot's lane x with the
 // room's view offset, y 128: "init" fades it in, "close" fades it out and
 // frees it.
+//
+// The animation of each road key of BATTLE_INFO_ROAD_DATA is also a screen
+// of its own, "Scenes/Battle/Effect/RoadItem/RoadBuffEffect/<key>"
+// (register_road_buff_effects): a visual that shows the key's picture
+// whatever road type it is started with (the handbook's road page previews a
+// road that way).
 
 #include <cstdint>
 #include <string>
@@ -20,17 +26,24 @@
 #include "engine/render/canvas_item.h"
 
 class RoleContainer;
+class StaticTables;
 namespace dl {
+class SceneRegistry;
 class Sprite;
 class Tween;
 } // namespace dl
+
+// The folder of the road animations, one screen per road key.
+inline constexpr const char* ROAD_BUFF_EFFECT_FOLDER =
+    "Scenes/Battle/Effect/RoadItem/RoadBuffEffect/";
 
 class BaseRoadEffect : public dl::Node2D {
 public:
     static constexpr double ROAD_Y = 128;
     static constexpr double CLIP_TIME = 0.3;
 
-    BaseRoadEffect();
+    // `animationKey`: the road whose picture it shows (none: the type's).
+    explicit BaseRoadEffect(std::string animationKey = "");
     const char* class_name() const override { return "BaseRoadEffect"; }
 
     std::string roadType;
@@ -47,8 +60,11 @@ public:
     // At the slot's lane x: view offset 180·c (current) or 180·(1.1 + c) (next).
     void reset_road_effect_position(bool isNext, const RoleContainer* lane);
     bool is_closing() const { return closing_; }
+    const std::string& animation_key() const { return animationKey_; }
+    dl::Sprite* sprite() const { return sprite_; }
 
 private:
+    std::string animationKey_;
     dl::Sprite* sprite_;
     dl::Tween* tween_;
     bool closing_ = false;
@@ -82,3 +98,6 @@ private:
     dl::Node2D* current_;
     dl::Node2D* next_;
 };
+
+// Registers the animation screen of every road key; gives their number.
+int register_road_buff_effects(dl::SceneRegistry& registry, const StaticTables& tables);

@@ -299,6 +299,13 @@ public:
             play_anim_effect();
             return Record();
         });
+        // Its clips by name: only "effectStart" (the handbook restarts its
+        // preview when that clip has played). Null for another name.
+        register_op("clip_length", [](const Record& args) {
+            const bool start = args.is_array() && !args.empty() && args[0].is_string() &&
+                               args[0].get<std::string>() == "effectStart";
+            return start ? Record(wt::STRIKE_TIME) : Record();
+        });
     }
     Record default_param() const override {
         return {{"type", "firestore"}, {"posi", 1}, {"level", 1},

@@ -136,5 +136,6 @@ inline constexpr double STRIKE_ROAD_DURATION = 2.5;
 // A preview (the handbook's weather page): the strike made from its path
 // ("Scenes/Battle/FightEffect/Weather_<kind>/Weather_<kind>") and its
 // operation "play_anim_effect" called by name (call_op) plays its clip and
-// touches nothing of a battle.
+// touches nothing of a battle; its operation "clip_length" ["effectStart"]
+// gives that clip's length (STRIKE_TIME).
 void register_weather_effects(dl::SceneRegistry& registry);

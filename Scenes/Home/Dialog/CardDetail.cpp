@@ -1,9 +1,9 @@
 #include "Scenes/Home/Dialog/CardDetail.h"
 
-#include <cmath>
 #include <vector>
 
 #include "Components/Bag/PropItem.h"
+#include "Components/Card/LiftedCard.h"
 #include "Components/Card/SacredCardSprite.h"
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Build.h"
@@ -18,10 +18,8 @@
 #include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StaticTables.h"
-#include "engine/animation/tween.h"
 #include "engine/core/call_queue.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/text/rich_text.h"
 #include "engine/ui/button.h"
 
@@ -107,8 +105,6 @@ void WorkshopCardItem::set_new(bool isNew) {
 CardDetailContainer::CardDetailContainer() : dl::Control("CardDetailContainer") {
     set_anchors_full_rect();
     set_mouse_filter(dl::MouseFilter::Ignore);
-    set_process(true);
-    set_process_input(true);
 
     dialog_ = build::dialog(this, "HomeCardDetailDialog", PANEL);
     menu_parts::dialog_panel(dialog_, PANEL);
@@ -138,23 +134,7 @@ CardDetailContainer::CardDetailContainer() : dl::Control("CardDetailContainer") 
     close->set_position({PANEL.size.x - 13, 1});
 
     // The moving card goes over the dialog.
-    card_ = make_child<dl::Control>("CardItem");
-    card_->set_size(CARD);
-    card_->set_pivot_offset(CARD * 0.5);
-    card_->set_mouse_filter(dl::MouseFilter::Ignore);
-    flat_ = card_->make_child<dl::TextureRect>("Card");
-    flat_->set_expand(true);
-    flat_->set_size(CARD);
-    flat_->set_mouse_filter(dl::MouseFilter::Ignore);
-    flat_->set_effect("card");
-    live_ = card_->make_child<SacredCardSprite>("SacredCardSprite");
-    live_->set_position(CARD * 0.5);
-    cardButton_ = card_->make_child<dl::Button>("Button");
-    clear_look(cardButton_);
-    cardButton_->set_size(CARD);
-    cardButton_->button_down.connect(this, "held", [this] { held_ = true; });
-    cardButton_->button_up.connect(this, "let_go", [this] { held_ = false; });
-    tween_ = make_child<dl::Tween>("Tween");
+    card_ = make_child<LiftedCard>(CARD);
     cardItemBasePosi = CARD_PLACE - CARD * ((1 - CARD_SCALE) / 2);
 
     dialog_->dialog_before_open.connect(this, &CardDetailContainer::fill_detail);
@@ -181,15 +161,6 @@ Record CardDetailContainer::making_cost_of(const std::string& cardId) {
     return prop.is_object() ? prop : Record::object();
 }
 
-void CardDetailContainer::place_over(const dl::Control& node, dl::Vec2& pos, double& scale) const {
-    const dl::Transform2D toLocal = global_transform_with_canvas().inverse();
-    const dl::Transform2D nodeToCanvas = node.global_transform_with_canvas();
-    const dl::Vec2 topLeft = toLocal.xform(nodeToCanvas.xform({0, 0}));
-    const dl::Vec2 bottomRight = toLocal.xform(nodeToCanvas.xform(node.size()));
-    scale = CARD.x > 0 ? (bottomRight.x - topLeft.x) / CARD.x : 1;
-    pos = topLeft - CARD * ((1 - scale) / 2);
-}
-
 void CardDetailContainer::open_home_card_detail_dialog(WorkshopCardItem* card,
                                                        const std::string& source) {
     if (!card) return;
@@ -200,29 +171,15 @@ void CardDetailContainer::open_home_card_detail_dialog(WorkshopCardItem* card,
     cardProfessionId_ = card->cardProfessionId;
     isUnEquip = false;
     show();
-    flat_->hide();
-    live_->hide();
-    flat_->set_texture_path("Assets/Images/Battle/SacredProps/" + cardId_);
-    live_->render_card_item(cardId_, dl::rec_str(workshop_entry(cardId_), "type", ""), false);
     dialog_->open_dialog("center");
     const int64_t state = workshop_state();
-    if (state == 0 || state == 1) {
-        flat_->set_effect_param("gray", true);
-        flat_->show();
-    } else {
-        flat_->set_effect_param("gray", false);
-        live_->to_switch_sacred_border(true);
-        live_->show();
-    }
-    set_tilt({0, 0});
-    dl::Vec2 pos;
-    double scale = 1;
-    place_over(*card, pos, scale);
-    card_->set_position(pos);
-    card_->set_scale({scale, scale});
-    card_->set_modulate(dl::Color(1, 1, 1, 1));
+    if (state == 0 || state == 1)
+        card_->show_flat(cardId_, true);
+    else
+        card_->show_live(cardId_, dl::rec_str(workshop_entry(cardId_), "type", ""));
+    card_->lay_over(*card);
     card->set_modulate(dl::Color(1, 1, 1, 0));
-    fly(cardItemBasePosi, CARD_SCALE, false);
+    card_->fly_to(cardItemBasePosi, CARD_SCALE);
 }
 
 void CardDetailContainer::fill_detail() {
@@ -271,25 +228,11 @@ void CardDetailContainer::show_action() {
     }
 }
 
-void CardDetailContainer::fly(dl::Vec2 pos, double scale, bool fade) {
-    tween_->remove_all();
-    tween_->interpolate_to(card_, "position", pos, FLY_TIME, dl::Trans::Cubic, dl::Ease::Out);
-    tween_->interpolate_to(card_, "scale", dl::Vec2(scale, scale), FLY_TIME, dl::Trans::Cubic,
-                           dl::Ease::Out);
-    if (fade)
-        tween_->interpolate_to(card_, "modulate", dl::Color(1, 1, 1, 0), FLY_TIME, dl::Trans::Cubic,
-                               dl::Ease::Out);
-    tween_->start();
-}
-
 void CardDetailContainer::home_card_detail_container_before_close() {
-    held_ = false;
+    card_->let_go();
     dl::Control* node = cardNode.get();
     if (!node) return;
-    dl::Vec2 pos;
-    double scale = 1;
-    place_over(*node, pos, scale);
-    fly(pos, scale, isUnEquip);
+    card_->fly_over(*node, isUnEquip);
     isUnEquip = false;
 }
 
@@ -301,43 +244,24 @@ void CardDetailContainer::home_card_detail_container_after_close() {
 
 // ---------------- tilting ----------------
 
-void CardDetailContainer::set_tilt(dl::Vec2 t) {
-    live_->set_sacred_y_rot(t.y);
-    live_->set_sacred_x_rot(t.x);
-    flat_->set_effect_param("y_rot", t.y);
-    flat_->set_effect_param("x_rot", t.x);
+dl::TextureRect* CardDetailContainer::flat_card() const {
+    return card_->flat();
+}
+
+SacredCardSprite* CardDetailContainer::live_card() const {
+    return card_->live();
+}
+
+dl::Button* CardDetailContainer::card_button() const {
+    return card_->button();
 }
 
 dl::Vec2 CardDetailContainer::tilt() const {
-    return live_->get_sacred_fot();
+    return card_->tilt();
 }
 
 void CardDetailContainer::tilt_toward(dl::Vec2 canvasPoint) {
-    const dl::Transform2D toCanvas = card_->global_transform_with_canvas();
-    const dl::Vec2 centre = toCanvas.xform(CARD * 0.5);
-    const dl::Vec2 d = canvasPoint - centre;
-    // x: about the horizontal axis, y: about the vertical one.
-    set_tilt({30 * std::tanh(0.015 * -d.y), 30 * std::tanh(0.01 * d.x)});
-}
-
-void CardDetailContainer::_input(const dl::InputEvent& event) {
-    if (!held_ || !is_visible_in_tree()) return;
-    if (event.type == dl::InputType::TouchDrag && (event.index == 0 || event.index == 1))
-        tilt_toward(event.position);
-}
-
-void CardDetailContainer::_process(double delta) {
-    if (held_ || !is_visible_in_tree()) return;
-    dl::Vec2 t = tilt();
-    if (t.x == 0 && t.y == 0) return;
-    auto settle = [&](double v) {
-        if (v == 0) return 0.0;
-        const double step = SETTLE_SPEED * delta;
-        const double next = v > 0 ? v - step : v + step;
-        if (std::abs(next) <= SETTLE_SNAP || (v > 0) != (next > 0)) return 0.0;
-        return next;
-    };
-    set_tilt({settle(t.x), settle(t.y)});
+    card_->tilt_toward(canvasPoint);
 }
 
 // ---------------- actions ----------------

@@ -5,7 +5,7 @@
 // hands over its card; a copy of it (the moving card, `CardItem`) flies from
 // the picture to the middle of the detail at 1.5 times its size while the
 // dialog opens, and back when it closes. Dragging on the card tilts it; let
-// go, it settles flat at 100 a second.
+// go, it settles flat at 100 a second (the lifted card, `LiftedCard`).
 //
 // The detail shows the card's description, its making cost (not yet made)
 // or its holder (made), and one action by the card's workshop state and the
@@ -30,6 +30,7 @@
 #include <functional>
 #include <string>
 
+#include "Components/Card/LiftedCard.h"
 #include "engine/core/object.h"
 #include "engine/core/record.h"
 #include "engine/ui/controls.h"
@@ -42,7 +43,6 @@ class SacredCardSprite;
 namespace dl {
 class Button;
 class RichTextLabel;
-class Tween;
 } // namespace dl
 
 // A pressable card picture of the workshop's lists (a card node).
@@ -85,10 +85,6 @@ public:
     // Where the moving card stands in the detail (canvas) and its scale there.
     static constexpr dl::Vec2 CARD_PLACE{60, 44};
     static constexpr double CARD_SCALE = 1.5;
-    static constexpr double FLY_TIME = 0.2;
-    // Tilt back toward flat, per second; a tilt of at most this is flat.
-    static constexpr double SETTLE_SPEED = 100;
-    static constexpr double SETTLE_SNAP = 1;
 
     CardDetailContainer();
     const char* class_name() const override { return "CardDetailContainer"; }
@@ -129,15 +125,12 @@ public:
     void tilt_toward(dl::Vec2 canvasPoint);
     dl::Vec2 tilt() const;
 
-    void _process(double delta) override;
-    void _input(const dl::InputEvent& event) override;
-
     // ---- parts ----
     DialogConatiner* dialog() const { return dialog_; }
-    dl::Control* moving_card() const { return card_; }
-    dl::TextureRect* flat_card() const { return flat_; }
-    SacredCardSprite* live_card() const { return live_; }
-    dl::Button* card_button() const { return cardButton_; }
+    LiftedCard* moving_card() const { return card_; }
+    dl::TextureRect* flat_card() const;
+    SacredCardSprite* live_card() const;
+    dl::Button* card_button() const;
     dl::RichTextLabel* desc_label() const { return desc_; }
     dl::Control* cost_row() const { return costRow_; }
     dl::Control* holder_row() const { return holderRow_; }
@@ -151,11 +144,6 @@ public:
 private:
     void fill_detail();
     void show_action();
-    void set_tilt(dl::Vec2 t);
-    // The moving card's place and scale over a card node (local to this
-    // container).
-    void place_over(const dl::Control& node, dl::Vec2& pos, double& scale) const;
-    void fly(dl::Vec2 pos, double scale, bool fade);
     void redraw_slots();
 
     std::string cardId_ = "-1";
@@ -163,11 +151,7 @@ private:
     std::string cardProfessionId_ = "-1";
     PrepareEquipmentDialogContent* prepare_ = nullptr;
     DialogConatiner* dialog_;
-    dl::Control* card_;
-    dl::TextureRect* flat_;
-    SacredCardSprite* live_;
-    dl::Button* cardButton_;
-    dl::Tween* tween_;
+    LiftedCard* card_;
     dl::RichTextLabel* desc_;
     dl::Control* costRow_;
     dl::Control* holderRow_;
@@ -177,5 +161,4 @@ private:
     BaseButton* made_;
     BaseButton* takeIn_;
     BaseButton* takeOut_;
-    bool held_ = false;
 };

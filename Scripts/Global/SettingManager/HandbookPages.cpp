@@ -11,14 +11,18 @@
 #include "Components/Common/WidgetSupport.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleResistanceLabels.h"
+#include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/SettingManager/HandbookCardDetail.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "Scripts/Method/BattleRoleMth.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/log.h"
+#include "engine/core/timer.h"
+#include "engine/io/scene_registry.h"
 #include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/containers.h"
@@ -80,25 +84,31 @@ struct TabInfo {
     const char* key;
     const char* tutorial; // "" = always shown
     CatalogCell::Kind kind;
+    const char* cellName; // the cells are named it and their number
     double colStep, rowStep;
     int perRow;
 };
 
 const TabInfo TABS[] = {
-    {"GlobalInfo_CatalogDialog_SwiperHead1", "", CatalogCell::Kind::Enemy, 29, 29, 9},
-    {"GlobalInfo_CatalogDialog_SwiperHead2", "", CatalogCell::Kind::Card, 29, 32, 9},
-    {"GlobalInfo_CatalogDialog_SwiperHead3", "battleBuffIntro", CatalogCell::Kind::Buff, 130, 36,
-     2},
-    {"GlobalInfo_CatalogDialog_SwiperHead4", "battleGroundIntro", CatalogCell::Kind::Ground, 0, 45,
-     1},
-    {"GlobalInfo_CatalogDialog_SwiperHead5", "battleWeatherIntro", CatalogCell::Kind::Weather, 0,
-     45, 1},
+    {"GlobalInfo_CatalogDialog_SwiperHead1", "", CatalogCell::Kind::Enemy, "EnemyHead", 29, 29, 9},
+    {"GlobalInfo_CatalogDialog_SwiperHead2", "", CatalogCell::Kind::Card, "CardHead", 29, 32, 9},
+    {"GlobalInfo_CatalogDialog_SwiperHead3", "battleBuffIntro", CatalogCell::Kind::Buff, "BuffHead",
+     130, 36, 2},
+    {"GlobalInfo_CatalogDialog_SwiperHead4", "battleGroundIntro", CatalogCell::Kind::Ground,
+     "GroundHead", 0, 45, 1},
+    {"GlobalInfo_CatalogDialog_SwiperHead5", "battleWeatherIntro", CatalogCell::Kind::Weather,
+     "WeatherHead", 0, 45, 1},
 };
 
 const TabInfo* tab_info(const std::string& key) {
     for (const TabInfo& t : TABS)
         if (key == t.key) return &t;
     return nullptr;
+}
+
+// The weather's strike, a fight effect made from its path.
+std::string weather_strike_path(const std::string& key) {
+    return "Scenes/Battle/FightEffect/Weather_" + key + "/Weather_" + key;
 }
 
 // A number in its shortest form (1.0 as 1, 0.8 as 0.8).
@@ -237,7 +247,10 @@ CatalogCell::CatalogCell(Kind k, std::string name) : dl::Control(std::move(name)
         set_size({26, kind == Kind::Card ? 30.0 : 26.0});
         set_pivot_offset(size() * 0.5);
         frame_ = picture(this, "Frame", {{0, 0}, size()});
-        icon_ = picture(this, "Icon", {{3, 3}, size() - dl::Vec2{6, 6}});
+        // A card's icon keeps the card's proportions (3:4), so the card
+        // detail's lifted card covers it exactly.
+        icon_ = kind == Kind::Card ? picture(this, "Icon", {{4, 3}, {18, 24}})
+                                   : picture(this, "Icon", {{3, 3}, size() - dl::Vec2{6, 6}});
         button_ = cover_button(this);
         break;
     case Kind::Buff:
@@ -256,8 +269,8 @@ CatalogCell::CatalogCell(Kind k, std::string name) : dl::Control(std::move(name)
 void CatalogCell::build_ground_or_weather() {
     set_size({256, 42});
     auto* bg = group(this, "Bg", {{0, 0}, {60, 40}});
-    auto* holder = group(bg, "GroundItem", {{0, 0}, {60, 40}});
-    group(holder, "Place", {{30, 30}, {0, 0}});
+    holder_ = group(bg, "GroundItem", {{0, 0}, {60, 40}});
+    previewAt_ = group(holder_, "Place", {{30, 30}, {0, 0}})->position();
     icon_ = picture(this, "TitleIcon", {{64, 2}, {10, 10}});
     title_ = build::label(this, "Title", "", {76, 2});
     levels_ = group(this, "LevelBtnContainer", {{176, 2}, {80, 12}});
@@ -352,6 +365,47 @@ void CatalogCell::select_level(int level) {
         timeText = short_number(time);
     time_->set_text(dl::tr("GlobalInfo_CatalogGroundDetail_ExecuteTitle") + ": " + timeText);
     desc_->set_translation_key(dl::rec_str(record_, "desc", ""));
+    if (road)
+        show_road_preview();
+    else
+        start_weather_preview();
+}
+
+dl::Node* CatalogCell::preview() const {
+    if (!holder_) return nullptr;
+    for (const auto& c : holder_->children())
+        if (!c->is_queued_for_deletion() && c->name() != "Place") return c.get();
+    return nullptr;
+}
+
+void CatalogCell::show_road_preview() {
+    free_children(holder_);
+    std::unique_ptr<dl::Node> made = dl::scene_registry().instance(ROAD_BUFF_EFFECT_FOLDER + key);
+    auto* road = dynamic_cast<BaseRoadEffect*>(made.get());
+    if (!road) return;
+    holder_->add_child(std::move(made));
+    road->init_road_effect_anim(dl::rec_str(record_, "type", ""), 1, 1.0, 1, false);
+    road->set_position(previewAt_);
+}
+
+void CatalogCell::start_weather_preview() {
+    const int run = ++previewRun_;
+    free_children(holder_);
+    std::unique_ptr<dl::Node> made = dl::scene_registry().instance(weather_strike_path(key));
+    auto* strike = dynamic_cast<dl::Node2D*>(made.get());
+    if (!strike) return;
+    strike->set_position(previewAt_);
+    holder_->add_child(std::move(made));
+    strike->call_op("play_anim_effect");
+    if (!strike->has_op("clip_length") || !tree()) return;
+    Record args = Record::array();
+    args.push_back("effectStart");
+    const Record length = strike->call_op("clip_length", args);
+    if (!length.is_number() || length.get<double>() <= 0) return;
+    dl::SceneTreeTimer* timer = tree()->create_timer(length.get<double>(), true, this);
+    timer->timeout.connect(this, "restart_weather_preview", [this, run] {
+        if (run == previewRun_) start_weather_preview();
+    });
 }
 
 // ---------------- enemy detail ----------------
@@ -496,8 +550,8 @@ void CatalogContent::build_list(const std::string& tab) {
                  info->kind == CatalogCell::Kind::Weather) &&
                 !dl::rec_bool(entry, "handbook", false))
                 continue;
-            auto* cell = container_->add(std::make_unique<CatalogCell>(
-                info->kind, dl::str(tab == TABS[0].key ? "EnemyHead" : "Cell", n)));
+            auto* cell = container_->add(
+                std::make_unique<CatalogCell>(info->kind, dl::str(info->cellName, n)));
             cell->init_item(key, entry);
             const double x =
                 1 + static_cast<double>(n % static_cast<size_t>(info->perRow)) * info->colStep;
@@ -520,5 +574,7 @@ void CatalogContent::press_cell(CatalogCell& cell) {
     if (cell.kind == CatalogCell::Kind::Enemy) {
         enemyContent_->render_handbook_item_detail(cell.key);
         enemyDetail_->open_dialog("default", cell.canvas_rect().center());
+    } else if (cell.kind == CatalogCell::Kind::Card && cardDetail_) {
+        cardDetail_->open_home_card_detail_dialog(&cell);
     }
 }

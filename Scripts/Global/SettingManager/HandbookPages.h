@@ -13,6 +13,17 @@
 //   `EnemyDetailDialog`.
 // - `EnemyDetailDialog`: an enemy's head, name, dew, description, its stats
 //   at level 1 and up to four of its skills.
+// - A found card opens the card detail (`CardDetailDialog`,
+//   HandbookCardDetail.h).
+//
+// Previews: a road cell shows the road's animation
+// ("Scenes/Battle/Effect/RoadItem/RoadBuffEffect/<key>") in its holder
+// (`Bg/GroundItem`), started at level 1; a weather cell plays the weather's
+// strike ("Weather_<key>", made from its fight-effect path, clip only) over
+// and over: when the strike has the clip "effectStart" a one-shot timer of
+// that clip's length makes the next one. Showing a level empties the holder
+// and starts afresh (a pending restart is dropped), so one preview at most
+// plays in a cell. A row the handbook does not show starts none.
 
 #include <string>
 #include <vector>
@@ -22,6 +33,7 @@
 
 class BaseButton;
 class DialogConatiner;
+class HandbookCardDetail;
 class RoleResistanceLabels;
 class SkillDescItem;
 class SwiperHead;
@@ -121,10 +133,21 @@ public:
     dl::Control* level_buttons() const { return levels_; }
     dl::Label* value_line() const { return value_; }
     dl::Label* time_line() const { return time_; }
+    // Road and weather cells: the preview's holder and the preview playing
+    // in it (null when none).
+    dl::Control* preview_holder() const { return holder_; }
+    dl::Node* preview() const;
 
 private:
     void build_ground_or_weather();
+    void show_road_preview();
+    void start_weather_preview();
     dl::Record record_;
+    dl::Control* holder_ = nullptr;
+    // Where the holder's first child stood: the previews stand there.
+    dl::Vec2 previewAt_;
+    // Counts the weather loops started; a restart of an older loop is void.
+    int previewRun_ = 0;
     dl::TextureRect* frame_ = nullptr;
     dl::TextureRect* icon_ = nullptr;
     dl::Label* title_ = nullptr;
@@ -168,6 +191,8 @@ public:
 
     void attach(DialogConatiner* dialog, DialogConatiner* enemyDetail,
                 EnemyDetailContent* enemyContent);
+    // The card detail a found card opens.
+    void set_card_detail(HandbookCardDetail* cardDetail) { cardDetail_ = cardDetail; }
 
     // The tab keys shown now, in order.
     const std::vector<std::string>& tabs() const { return tabs_; }
@@ -188,6 +213,7 @@ private:
     DialogConatiner* dialog_ = nullptr;
     DialogConatiner* enemyDetail_ = nullptr;
     EnemyDetailContent* enemyContent_ = nullptr;
+    HandbookCardDetail* cardDetail_ = nullptr;
     int activeSwiperIdx_ = 0;
     std::vector<std::string> tabs_;
     SwiperHead* swiper_;

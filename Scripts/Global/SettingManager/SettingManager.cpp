@@ -17,6 +17,7 @@
 #include "Scripts/Global/GameWindow.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/SettingManager/HandbookCardDetail.h"
 #include "Scripts/Global/SettingManager/HandbookPages.h"
 #include "Scripts/Global/StoryAnimControl.h"
 #include "Scripts/Global/TutorialControl.h"
@@ -90,6 +91,8 @@ void SettingManager::build_handbook() {
     enemyDetail_ = enemyDetailDialog_->set_content(std::make_unique<EnemyDetailContent>());
     menu_parts::dialog_panel(enemyDetailDialog_, {{18, 12}, {252, 138}});
     catalog_->attach(catalogDialog_, enemyDetailDialog_, enemyDetail_);
+    cardDetail_ = make_child<HandbookCardDetail>();
+    catalog_->set_card_detail(cardDetail_);
     tutorialPage_ = make_child<DialogConatiner>("TutorialPage");
     tutorialPageContent_ = tutorialPage_->set_content(std::make_unique<TutorialPageContent>());
     menu_parts::dialog_panel(tutorialPage_, {{24, 10}, {240, 142}});

@@ -28,6 +28,7 @@ class BaseButton;
 class CatalogContent;
 class DialogConatiner;
 class EnemyDetailContent;
+class HandbookCardDetail;
 class TutorialPageContent;
 namespace dl {
 class HSlider;
@@ -72,6 +73,7 @@ public:
     CatalogContent* catalog() const { return catalog_; }
     DialogConatiner* EnemyDetailDialog() const { return enemyDetailDialog_; }
     EnemyDetailContent* enemy_detail() const { return enemyDetail_; }
+    HandbookCardDetail* CardDetailDialog() const { return cardDetail_; }
     DialogConatiner* TutorialPage() const { return tutorialPage_; }
     TutorialPageContent* tutorial_page() const { return tutorialPageContent_; }
 
@@ -113,6 +115,7 @@ private:
     CatalogContent* catalog_ = nullptr;
     DialogConatiner* enemyDetailDialog_ = nullptr;
     EnemyDetailContent* enemyDetail_ = nullptr;
+    HandbookCardDetail* cardDetail_ = nullptr;
     DialogConatiner* tutorialPage_ = nullptr;
     TutorialPageContent* tutorialPageContent_ = nullptr;
     dl::Control* pcRows_ = nullptr;
