@@ -274,7 +274,7 @@ void Tween::engine_prefetch(int stage) const {
     if (stage == 0) {
         // The first step's fields up to its key.
         const char* p = reinterpret_cast<const char*>(&first);
-        const char* end = reinterpret_cast<const char*>(&first.key) + sizeof first.key;
+        const char* end = reinterpret_cast<const char*>(&first.key) + sizeof(std::string);
         for (; p < end; p += 64)
             __builtin_prefetch(p);
         __builtin_prefetch(end - 1);
