@@ -47,7 +47,7 @@ void add_clip_frames(dl::Animation& clip, const UnitClipSpec& spec) {
 }
 
 // The look of a clip on the figure: a bob while standing or walking, a
-// flash when hurt, a fade when dying.
+// flash when hurt, hops when freed, a fade when dying.
 void add_clip_look(dl::Animation& clip) {
     const std::string& name = clip.name();
     double len = clip.length();
@@ -61,6 +61,11 @@ void add_clip_look(dl::Animation& clip) {
         clip.value_track("Sprite", "modulate")
             .key(0, dl::Color{1, 0.4, 0.4, 1})
             .key(len, dl::Color{1, 1, 1, 1});
+    } else if (name == "SalvedSuccess") {
+        // A freed captive jumps for joy twice.
+        auto& track = clip.value_track("Sprite", "position", dl::Animation::Interp::Discrete);
+        for (int i = 0; i < 4; ++i)
+            track.key(len * i / 4, dl::Vec2{0, i % 2 == 0 ? 0.0 : -4.0});
     } else if (name == "Died") {
         clip.value_track("Sprite", "modulate")
             .key(0, dl::Color{1, 1, 1, 1})
