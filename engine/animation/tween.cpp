@@ -95,19 +95,17 @@ bool Tween::interpolate_property(Object* target, const std::string& property, Va
                        property, "\""));
         return false;
     }
-    Step s{Kind::Property,
-           target->id(),
-           true,
-           property,
-           std::move(from),
-           std::move(to),
-           false,
-           std::max(0.0, duration),
-           std::max(0.0, delay),
-           trans,
-           ease,
-           nullptr,
-           Record()};
+    Step s;
+    s.kind = Kind::Property;
+    s.trans = trans;
+    s.ease = ease;
+    s.has_target = true;
+    s.target = target->id();
+    s.duration = std::max(0.0, duration);
+    s.delay = std::max(0.0, delay);
+    s.from = std::move(from);
+    s.to = std::move(to);
+    s.key = property;
     steps_.push_back(std::move(s));
     return true;
 }
@@ -124,27 +122,26 @@ bool Tween::interpolate_to(Object* target, const std::string& property, Value to
 bool Tween::interpolate_callback(Object* target, double delay, std::function<void()> fn,
                                  const std::string& key) {
     if (!fn) return false;
-    Step s{Kind::Callback,
-           target ? target->id() : 0,
-           target != nullptr,
-           key,
-           Value(),
-           Value(),
-           false,
-           0.0,
-           std::max(0.0, delay),
-           Trans::Linear,
-           Ease::In,
-           std::move(fn),
-           Record()};
+    Step s;
+    s.kind = Kind::Callback;
+    s.has_target = target != nullptr;
+    s.target = target ? target->id() : 0;
+    s.delay = std::max(0.0, delay);
+    s.key = key;
+    s.fn = std::move(fn);
     steps_.push_back(std::move(s));
     return true;
 }
 
 bool Tween::interpolate_op(Object* target, double delay, const std::string& op, Record args) {
     if (!target) return false;
-    Step s{Kind::Op, target->id(),         true,          op,       Value(), Value(),        false,
-           0.0,      std::max(0.0, delay), Trans::Linear, Ease::In, nullptr, std::move(args)};
+    Step s;
+    s.kind = Kind::Op;
+    s.has_target = true;
+    s.target = target->id();
+    s.delay = std::max(0.0, delay);
+    s.key = op;
+    s.args = std::move(args);
     steps_.push_back(std::move(s));
     return true;
 }
@@ -268,6 +265,22 @@ void Tween::apply(Step& s, double t) {
                               value_kind_name(v));
         if (log::once(msg)) log::error(msg);
         s.finished = true;
+    }
+}
+
+void Tween::engine_prefetch(int stage) const {
+    if (!active_ || steps_.empty()) return;
+    const Step& first = steps_.front();
+    if (stage == 0) {
+        // The first step's fields up to its key.
+        const char* p = reinterpret_cast<const char*>(&first);
+        const char* end = reinterpret_cast<const char*>(&first.key) + sizeof(std::string);
+        for (; p < end; p += 64)
+            __builtin_prefetch(p);
+        __builtin_prefetch(end - 1);
+    } else if (first.has_target) {
+        // The object it drives (its table of virtual functions first).
+        if (Object* obj = object_from_id(first.target)) __builtin_prefetch(obj);
     }
 }
 

@@ -83,42 +83,47 @@ public:
     size_t step_count() const { return steps_.size(); }
 
     void engine_tick(double delta) override;
+    void engine_prefetch(int stage) const override;
 
+private:
+    enum class Kind : uint8_t { Property, Callback, Op };
+    // What a tick reads comes first, so that a step's tick touches few
+    // cache lines.
+    struct Step {
+        Kind kind = Kind::Property;
+        Trans trans = Trans::Linear;
+        Ease ease = Ease::In;
+        bool has_target = false;
+        bool from_current = false;
+        bool started = false;
+        bool finished = false;
+        bool paused = false;
+        bool removed = false;
+        ObjectId target = 0;
+        double elapsed = 0;
+        double duration = 0, delay = 0;
+        Value from, to;
+        std::string key; // property, callback key or op name
+        std::function<void()> fn;
+        Record args;
+    };
+    bool matches(const Step& s, Object* target, const std::string& property) const;
+    void apply(Step& s, double t);
+
+    // Beside the tick hook's table pointer, ahead of the signals.
+    std::vector<Step> steps_;
+    bool active_ = false;
+    bool repeat_ = false;
+    int ticking_ = 0;
+    double speed_ = 1.0;
+
+public:
     Signal<ObjectId, std::string> tween_started{this, "tween_started"};
     Signal<ObjectId, std::string> tween_completed{this, "tween_completed"};
     Signal<> tween_all_completed{this, "tween_all_completed"};
 
 protected:
     void _entered_tree_internal() override;
-
-private:
-    enum class Kind { Property, Callback, Op };
-    struct Step {
-        Kind kind;
-        ObjectId target;
-        bool has_target;
-        std::string key; // property, callback key or op name
-        Value from, to;
-        bool from_current;
-        double duration, delay;
-        Trans trans;
-        Ease ease;
-        std::function<void()> fn;
-        Record args;
-        double elapsed = 0;
-        bool started = false;
-        bool finished = false;
-        bool paused = false;
-        bool removed = false;
-    };
-    bool matches(const Step& s, Object* target, const std::string& property) const;
-    void apply(Step& s, double t);
-
-    std::vector<Step> steps_;
-    bool active_ = false;
-    bool repeat_ = false;
-    double speed_ = 1.0;
-    int ticking_ = 0;
 };
 
 } // namespace dl

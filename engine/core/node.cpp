@@ -232,6 +232,8 @@ void Node::refresh_time_scale() {
     double scale = (parent_ ? parent_->effective_time_scale_ : 1.0) * time_scale_;
     if (scale == effective_time_scale_) return; // the subtree is up to date
     effective_time_scale_ = scale;
+    if (tree_ && (ticker_slot_[0] >= 0 || ticker_slot_[1] >= 0 || ticker_slot_[2] >= 0))
+        tree_->ticker_time_scale_changed(this);
     for (auto& c : children_)
         c->refresh_time_scale();
 }

@@ -33,6 +33,12 @@ Rect2 bounds_of(const Transform2D& t, Vec2 size) {
     Vec2 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
     return {lo, hi - lo};
 }
+// The draw order's sort key: layer, then z.
+uint64_t draw_key(int layer, int z) {
+    return (uint64_t(uint32_t(layer) ^ 0x80000000u) << 32) | (uint32_t(z) ^ 0x80000000u);
+}
+// Marks a pick target in the place beside a sort key.
+constexpr uint32_t DRAW_PICK = 0x80000000u;
 } // namespace
 
 SceneTree::SceneTree() {
@@ -145,14 +151,33 @@ void SceneTree::run_tickers(int kind, double delta) {
     }
     // By index and without a copy: tickers added meanwhile wait for the next
     // frame, removed ones leave holes that are closed after the pass.
+    // An entry is there only while its node is inside the tree (it leaves
+    // in node_exiting, before the node can be freed), and it carries the
+    // node's effective time scale, so a tick reads nothing of the node
+    // unless the tree is paused: at tens of thousands of tickers the node
+    // objects no longer fit in the cache.
     auto& list = tickers_[kind];
     const size_t count = list.size();
+    // Tickers are objects spread over the heap; their ticks would wait on
+    // memory one after another. The tickers a few places ahead are asked to
+    // bring in their data meanwhile: first the ticker itself, then what its
+    // data points to.
+    constexpr size_t AHEAD = 16;
+    constexpr size_t STAGE_AHEAD[Ticker::PREFETCH_STAGES] = {8, 4};
     for (size_t i = 0; i < count; ++i) {
+        if (i + AHEAD < count && list[i + AHEAD].ticker) {
+            const char* p = reinterpret_cast<const char*>(list[i + AHEAD].ticker);
+            __builtin_prefetch(p);
+            __builtin_prefetch(p + 64);
+        }
+        for (int stage = 0; stage < Ticker::PREFETCH_STAGES; ++stage) {
+            const size_t k = i + STAGE_AHEAD[stage];
+            if (k < count && list[k].ticker) list[k].ticker->engine_prefetch(stage);
+        }
         const TickerEntry e = list[i];
         if (!e.ticker) continue;
-        Node* n = node_from_id(e.id);
-        if (!n || !n->is_inside_tree() || !n->can_process()) continue;
-        guarded("tick", [&] { e.ticker->engine_tick(delta * n->effective_time_scale()); });
+        if (paused_ && !e.node->can_process()) continue;
+        guarded("tick", [&] { e.ticker->engine_tick(delta * e.time_scale); });
     }
     if (ticker_holes_[kind] == 0) return;
     size_t kept = 0;
@@ -242,7 +267,16 @@ SceneTreeTimer* SceneTree::create_timer(double seconds, bool process_while_pause
 void SceneTree::register_ticker(int kind, Node* node, Ticker* ticker) {
     if (kind < 0 || kind >= TICK_KINDS || !node || node->ticker_slot_[kind] >= 0) return;
     node->ticker_slot_[kind] = static_cast<int>(tickers_[kind].size());
-    tickers_[kind].push_back(TickerEntry{node->id(), node, ticker});
+    tickers_[kind].push_back(TickerEntry{node, ticker, node->effective_time_scale()});
+}
+
+void SceneTree::ticker_time_scale_changed(Node* node) {
+    for (int kind = 0; kind < TICK_KINDS; ++kind) {
+        const int slot = node->ticker_slot_[kind];
+        if (slot >= 0 && static_cast<size_t>(slot) < tickers_[kind].size() &&
+            tickers_[kind][slot].node == node)
+            tickers_[kind][slot].time_scale = node->effective_time_scale();
+    }
 }
 
 void SceneTree::unregister_ticker(int kind, Node* node) {
@@ -328,6 +362,10 @@ void SceneTree::collect(Node* node, const Transform2D& inherit, const Transform2
         Transform2D xf = base * ci->local_transform();
         Color mod = mod_in * ci->modulate();
         int z = ci->z_as_relative() ? z_in + ci->z_index() : ci->z_index();
+        // Each item's sort key, its place in tree order and whether it is a
+        // pick target, noted while the node is at hand.
+        const uint32_t place = uint32_t(out.size()) | (ci->is_pick_target() ? DRAW_PICK : 0);
+        draw_keys_.push_back({draw_key(layer, z), place});
         out.push_back(DrawItem{ci, xf, mod * ci->self_modulate(), clip, layer, z});
         std::optional<Rect2> child_clip = clip;
         if (ci->has_kind(Node::KIND_CONTROL) && static_cast<Control*>(ci)->clip_contents()) {
@@ -357,34 +395,30 @@ const std::vector<DrawItem>& SceneTree::collect_draw_order() const {
     draw_canvas_ = canvas_size_;
     draw_world_ = world;
 
-    // The buffers are reused from frame to frame.
+    // The buffers are reused from frame to frame. The walk writes beside
+    // each item a small key, so that checking the order, sorting and
+    // finding the pick targets never go over the large items again.
     std::vector<DrawItem>& out = draw_cache_;
+    auto& keys = draw_keys_;
     out.clear();
+    keys.clear();
     collect(root_.get(), world, world, Color(), std::nullopt, 0, 0, out);
-    auto before = [](const DrawItem& a, const DrawItem& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        return a.z < b.z;
-    };
-    if (!std::is_sorted(out.begin(), out.end(), before)) {
-        // Sort small keys (layer, z, place in tree order), then move each
-        // item once.
-        auto& keys = draw_keys_;
-        keys.resize(out.size());
-        for (size_t i = 0; i < out.size(); ++i) {
-            uint64_t layer = uint32_t(out[i].layer) ^ 0x80000000u;
-            uint64_t z = uint32_t(out[i].z) ^ 0x80000000u;
-            keys[i] = {(layer << 32) | z, uint32_t(i)};
-        }
-        std::sort(keys.begin(), keys.end());
+    auto place = [](const std::pair<uint64_t, uint32_t>& k) { return k.second & ~DRAW_PICK; };
+    if (!std::is_sorted(keys.begin(), keys.end(),
+                        [](const auto& a, const auto& b) { return a.first < b.first; })) {
+        // Sort by (layer, z, place in tree order), then move each item once.
+        std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : place(a) < place(b);
+        });
         draw_sorted_.clear();
         draw_sorted_.reserve(out.size());
         for (const auto& k : keys)
-            draw_sorted_.push_back(out[k.second]);
+            draw_sorted_.push_back(out[place(k)]);
         out.swap(draw_sorted_);
     }
     pick_targets_.clear();
-    for (size_t i = 0; i < out.size(); ++i)
-        if (out[i].item->is_pick_target()) pick_targets_.push_back(uint32_t(i));
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i].second & DRAW_PICK) pick_targets_.push_back(uint32_t(i));
     return out;
 }
 

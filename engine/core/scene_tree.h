@@ -36,6 +36,12 @@ class Ticker {
 public:
     virtual ~Ticker() = default;
     virtual void engine_tick(double delta) = 0;
+    // A hint that this ticker's tick comes soon, given in stages a few
+    // ticks apart: each stage may bring into the cache what the next one
+    // (or the tick) reads, following the ticker's data one pointer further
+    // each time. It changes nothing; the default does nothing.
+    static constexpr int PREFETCH_STAGES = 2;
+    virtual void engine_prefetch(int /*stage*/) const {}
 };
 
 // One entry of the draw order.
@@ -141,6 +147,8 @@ public:
     void structure_changed() { ++structure_version_; }
     void register_ticker(int kind, Node* node, Ticker* ticker);
     void unregister_ticker(int kind, Node* node);
+    // The node's effective time scale changed (its tickers keep a copy).
+    void ticker_time_scale_changed(Node* node);
     enum TickerKind { TICK_TIMER = 0, TICK_TWEEN = 1, TICK_CLIP = 2, TICK_KINDS = 3 };
     void node_entered(Node* node);
     void node_exiting(Node* node);
@@ -192,9 +200,9 @@ private:
     // Tickers in registration order; a removed one leaves a hole (null
     // ticker) that the next pass of its kind closes.
     struct TickerEntry {
-        ObjectId id;
         Node* node;
         Ticker* ticker;
+        double time_scale; // the node's effective time scale
     };
     std::vector<TickerEntry> tickers_[TICK_KINDS];
     size_t ticker_holes_[TICK_KINDS] = {0, 0, 0};

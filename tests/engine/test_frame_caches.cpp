@@ -254,3 +254,72 @@ TEST(Tickers, RemovalsAndAdditionsKeepEveryOtherTickerTickingOncePerFrame) {
     for (int m : more)
         EXPECT_EQ(m, 3);
 }
+
+TEST(Tickers, TicksThatFreeLaterTickersAndTheirTargetsAtOnceLeaveTheRestRunning) {
+    // Forty tweens, each moving its own target; the tick of the fifth
+    // deletes, at once, the next fifteen tweens and the targets of the ten
+    // after them (the tree looks ahead at later tickers while it ticks).
+    Headless h;
+    std::vector<Node2D*> targets;
+    std::vector<Tween*> tweens;
+    for (int i = 0; i < 40; ++i) {
+        targets.push_back(h.root()->make_child<Node2D>("Target"));
+        tweens.push_back(h.root()->make_child<Tween>());
+    }
+    Node* root = h.root();
+    for (int i = 0; i < 40; ++i) {
+        tweens[i]->interpolate_property(targets[i], "position", Vec2{0, 0}, Vec2{60, 0}, 1.0);
+        if (i == 4)
+            tweens[i]->interpolate_callback(nullptr, 0.5, [&] {
+                for (int k = 5; k < 20; ++k)
+                    root->remove_child(tweens[k]); // dropped: deleted now
+                for (int k = 20; k < 30; ++k)
+                    root->remove_child(targets[k]);
+            });
+        tweens[i]->start();
+    }
+    h.seconds(0.75);
+    for (int i = 0; i < 40; ++i) {
+        if (i >= 5 && i < 30) continue;
+        EXPECT_NEAR(targets[i]->position().x, 45, 1e-6) << i;
+    }
+    for (int k = 20; k < 30; ++k)
+        EXPECT_EQ(tweens[k]->step_count(), 0u) << "the step of a gone target ends: " << k;
+    h.seconds(0.5);
+    EXPECT_NEAR(targets[39]->position().x, 60, 1e-6);
+}
+
+TEST(DrawOrder, PickingFollowsZAndLayersAfterTheOrderIsSorted) {
+    // Three overlapping controls in tree order A, B, C; the one drawn on
+    // top among the pick targets is picked. C ignores the pointer in some
+    // cases, so items that are no pick targets sit between the targets.
+    const struct {
+        int za, zb, zc;
+        bool c_picks;
+        int layer_a;
+        const char* top;
+    } cases[] = {
+        {0, 0, 0, true, 0, "C"}, {0, 0, 0, false, 0, "B"},  {2, 0, 0, true, 0, "A"},
+        {0, 3, 1, true, 0, "B"}, {5, 1, 9, false, 0, "A"},  {-1, -2, -3, true, 0, "A"},
+        {0, 0, 0, true, 2, "A"}, {-5, 4, 4, false, 1, "A"},
+    };
+    for (const auto& c : cases) {
+        Headless h;
+        Node* under_a = h.root();
+        if (c.layer_a != 0) under_a = h.root()->make_child<CanvasLayer>("Top", c.layer_a);
+        auto* a = under_a->make_child<Control>("A");
+        auto* b = h.root()->make_child<Control>("B");
+        auto* cc = h.root()->make_child<Control>("C");
+        const int zs[] = {c.za, c.zb, c.zc};
+        Control* all[] = {a, b, cc};
+        for (int i = 0; i < 3; ++i) {
+            all[i]->set_size({10, 10});
+            all[i]->set_z_index(zs[i]);
+        }
+        if (!c.c_picks) cc->set_mouse_filter(MouseFilter::Ignore);
+        CanvasItem* top = h.tree->pick_at({5, 5});
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->name(), c.top)
+            << c.za << " " << c.zb << " " << c.zc << " layer " << c.layer_a;
+    }
+}

@@ -176,6 +176,48 @@ TEST(TimeScale, ChangesAndMovesTakeEffectAtOnceForTheWholeSubtree) {
     EXPECT_DOUBLE_EQ(leaf->effective_time_scale(), 2.0);
 }
 
+TEST(TimeScale, ClocksAlreadyRunningFollowLaterChangesAndMoves) {
+    // After a quarter second at real time the clock's subtree is sped up,
+    // slowed down or stopped, or moved under a slowed parent; the rest of
+    // its second runs at the new scale.
+    enum class Then { Scale, Move };
+    const struct {
+        Then then;
+        double scale, fires_at;
+    } cases[] = {
+        {Then::Scale, 2.0, 0.25 + 0.75 / 2.0},
+        {Then::Scale, 0.5, 0.25 + 0.75 / 0.5},
+        {Then::Scale, 0.0, -1},
+        {Then::Move, 0.5, 0.25 + 0.75 / 0.5},
+        {Then::Move, 3.0, 0.25 + 0.75 / 3.0},
+    };
+    for (const auto& [kind, make] : clock_makers()) {
+        for (const auto& c : cases) {
+            Headless h;
+            auto* outer = h.root()->make_child<Node>("Battle");
+            auto* units = outer->make_child<Node>("Units");
+            auto* other = h.root()->make_child<Node>("Other");
+            FireTime at;
+            make(units, at.recorder(h));
+            h.seconds(0.25);
+            if (c.then == Then::Scale) {
+                outer->set_time_scale(c.scale);
+            } else {
+                other->set_time_scale(c.scale);
+                units->reparent(other);
+            }
+            h.seconds(2.0);
+            std::string what = kind + (c.then == Then::Scale ? " scaled to " : " moved to ") +
+                               std::to_string(c.scale);
+            if (c.fires_at < 0) {
+                EXPECT_LT(at.at, 0) << what;
+            } else {
+                EXPECT_NEAR(at.at, c.fires_at, 2.5 / 60) << what;
+            }
+        }
+    }
+}
+
 TEST(TimeScale, BadScalesAreRefusedAndATweenCanDriveTheScale) {
     Headless h;
     auto* battle = h.root()->make_child<Node>("Battle");
