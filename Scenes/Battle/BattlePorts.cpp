@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/Dialog/EventDialog.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
@@ -135,6 +136,14 @@ void BattlePorts::put_room_cmds_first(const std::vector<std::string>& cmds, dl::
     for (const std::string& cmd : cmds)
         at = std::next(room->roomCmd.insert(at, dl::Record{{"cmd", cmd}}));
     room->trigger_room_event(waitTime);
+}
+
+bool BattlePorts::set_event_reopen_go_next(const std::string& page) {
+    EventDialog* event = battle_.gui().event;
+    EventButtonItem* waiting = event ? event->get_reopen_btn_node() : nullptr;
+    if (!waiting) return false;
+    waiting->evtParam["goNext"] = page;
+    return true;
 }
 
 // ---------------- fight effects ----------------

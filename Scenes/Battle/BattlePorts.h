@@ -65,6 +65,8 @@ public:
     // The room's command queue and custom functions, then its trigger.
     void put_room_cmds_first(const std::vector<std::string>& cmds, dl::Node* customFunc,
                              double waitTime) override;
+    // The event dialog's button waiting for this fight goes to that page.
+    bool set_event_reopen_go_next(const std::string& page) override;
 
     // ---- fight effects ----
     // The road panel's road on a slot.

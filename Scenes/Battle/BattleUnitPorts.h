@@ -97,6 +97,10 @@ public:
     // its next command after `waitTime` s (trigger_room_event).
     virtual void put_room_cmds_first(const std::vector<std::string>& /*cmds*/,
                                      dl::Node* /*customFunc*/, double /*waitTime*/) {}
+    // The event whose fight this is goes on at page `page` when it opens
+    // again after the fight, instead of the page its waiting button names
+    // (the button's "goNext"); false when no event button waits.
+    virtual bool set_event_reopen_go_next(const std::string& /*page*/) { return false; }
 
     // A role has died: the first roleList entry of the running battle-run
     // record with this pid gets a copy of the cards, isDied and wasDied.

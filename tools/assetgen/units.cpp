@@ -142,6 +142,9 @@ const std::map<std::string, Look>& looks() {
         t["8602"] = goblin(Weapon::Spear, Headgear::Plume, hex(0x6E2E8C));
         t["8602"].wide = 1;
         t["8602"].size = 1;
+        // 8602 once it has thrown all its spears.
+        t["8602-no_arrow"] = t["8602"];
+        t["8602-no_arrow"].weapon = Weapon::None;
         t["8603"] = goblin(Weapon::Club, Headgear::Bald, hex(0x6B5B3E));
         t["8603"].skin = hex(0x94B35A);
         // Murlocs: fish-folk with a head fin.
@@ -1035,6 +1038,9 @@ void add_unit_assets(Catalog& cat, const Tables& tables) {
             if (p >> 24) p = (p & 0xff000000u) | (mix(p, hex(0x6F86A8), 0.5) & 0x00ffffffu);
         return s;
     });
+    // Goblin 8602 after its five spears: the same sheet, empty-handed.
+    cat.image("Assets/Images/Battle/Enemy/8602/main-no_arrow",
+              [] { return unit_sheet("8602-no_arrow"); });
     // The hidden head of an entry not met yet.
     cat.image("Assets/Images/Battle/Enemy/-1/head", [] {
         Canvas head(16, 16);

@@ -8,6 +8,7 @@
 #include "Scenes/Battle/Enemy/Pig/PigBehaviours.h"
 #include "Scenes/Battle/Enemy/Shadow/ShadowBehaviours.h"
 #include "Scenes/Battle/Enemy/Slime/SlimeBehaviours.h"
+#include "Scenes/Battle/Enemy/Special/SpecialBehaviours.h"
 
 void register_enemy_behaviours() {
     register_slime_behaviours();
@@ -18,4 +19,5 @@ void register_enemy_behaviours() {
     register_pig_behaviours();
     register_shadow_behaviours();
     register_boss_behaviours();
+    register_special_room_behaviours();
 }
