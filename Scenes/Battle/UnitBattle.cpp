@@ -15,8 +15,10 @@
 #include "Scenes/Battle/RoleComponents/UnitFeedback.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/UnitBehaviour.h"
+#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/GameIds.h"
+#include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
 #include "Scripts/Method/BattleRoleMth.h"
 #include "engine/animation/animation.h"
@@ -182,6 +184,14 @@ bool UnitBattle::time_line_playing() const {
 
 const Record* UnitBattle::sacred_store(std::string_view name) const {
     return sacredManage_->store(name);
+}
+
+const Record* UnitBattle::run_perpetual_store() const {
+    const BattleManager* run = services().battle;
+    if (!run) return nullptr;
+    const Record& byPid = dl::rec_get(run->battle_data, "battleSacredPerpetualData");
+    const Record& entry = dl::rec_get(byPid, std::to_string(unit_id()));
+    return entry.is_null() ? nullptr : &entry;
 }
 
 // ---------------- operations ----------------

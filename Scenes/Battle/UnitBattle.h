@@ -350,6 +350,7 @@ public:
     int64_t get_pid() const override { return unit_id(); }
     bool time_line_playing() const override;
     const dl::Record* sacred_store(std::string_view name) const override;
+    const dl::Record* run_perpetual_store() const override;
 
     void _process(double delta) override;
 

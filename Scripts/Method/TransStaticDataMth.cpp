@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
@@ -99,15 +98,9 @@ void resolve_live_values(std::string& text, std::string_view cId, const SacredTe
         std::string key = dash == std::string::npos ? "" : inner.substr(dash + 1);
 
         const Record* values = nullptr;
-        if (store == "privitePerpetualProps" && !unit.time_line_playing()) {
-            // Between fights the card engine's run-long values are in the run record.
-            const Record* run = services().battle ? &services().battle->battle_data : nullptr;
-            if (run) {
-                const Record& byPid = dl::rec_get(*run, "battleSacredPerpetualData");
-                const Record& entry = dl::rec_get(byPid, std::to_string(unit.get_pid()));
-                if (!entry.is_null()) values = &entry;
-            }
-        }
+        // Between fights the card engine's run-long values are in the run record.
+        if (store == "privitePerpetualProps" && !unit.time_line_playing())
+            values = unit.run_perpetual_store();
         if (!values) values = unit.sacred_store(store);
 
         std::string shown = "0";

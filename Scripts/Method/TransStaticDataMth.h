@@ -35,6 +35,10 @@ public:
     // or "privitePerpetualProps" (this run): card id to {key: value}. Null
     // when the unit has no store of that name.
     virtual const dl::Record* sacred_store(std::string_view name) const = 0;
+    // The unit's run-long values as the run record keeps them between
+    // fights (card id to {key: value}); null when the run record holds none
+    // for it. A live text reads these while the timeline is not playing.
+    virtual const dl::Record* run_perpetual_store() const { return nullptr; }
 };
 
 class TransStaticDataMth {

@@ -428,6 +428,18 @@ TEST(RoleContainerOps, TheSavesSeeEveryUnitThroughTheHolder) {
     EXPECT_NE(cardUnit->sacred_store("privitePerpetualProps"), nullptr);
     EXPECT_EQ(cardUnit->sacred_store("other"), nullptr);
     EXPECT_FALSE(cardUnit->time_line_playing());
+    // Between fights they read the run record's values of the role's pid.
+    EXPECT_EQ(cardUnit->run_perpetual_store(), nullptr) << "no run";
+    BattleManager run;
+    run.battle_data["battleSacredPerpetualData"] = {{"2", {{"2101", {{"n", 1}}}}},
+                                                    {"3", {{"2101", {{"n", 4}}}}}};
+    services().battle = &run;
+    const dl::Record* values = cardUnit->run_perpetual_store();
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ((*values)["2101"]["n"], 4);
+    run.battle_data["battleSacredPerpetualData"].erase("3");
+    EXPECT_EQ(cardUnit->run_perpetual_store(), nullptr) << "none kept for pid 3";
+    services().battle = nullptr;
 }
 
 TEST(RoleContainerOps, TheTimelineSchedulesTheUnitsOfTheContainer) {

@@ -37,6 +37,7 @@
 #include "engine/core/timer.h"
 #include "engine/io/secure_file.h"
 #include "engine/text/rich_text.h"
+#include "tests/support/camp_fixture.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
@@ -69,12 +70,10 @@ Record camp_role(int64_t pid, const std::string& p = "101", const std::string& l
                     {p + "-13", {{"level", "1"}, {"take", false}}},
                     {p + "-14", {{"level", "0"}, {"take", false}}},
                     {p + "-41", {{"level", "1"}, {"take", true}}}};
-    Record eq = Record::object();
-    for (int i = 1; i <= 4; ++i)
-        eq["eq" + std::to_string(i)] = {{"sacredId", "-1"}, {"sacredType", ""}};
-    return {{"pid", pid},          {"level", level},    {"professionId", p},
-            {"fightIdx", -1},      {"diedRestTime", 0}, {"advMedal", false},
-            {"blessMedal", false}, {"skill", skill},    {"roleSacredEquipment", eq}};
+    return {
+        {"pid", pid},          {"level", level},    {"professionId", p},
+        {"fightIdx", -1},      {"diedRestTime", 0}, {"advMedal", false},
+        {"blessMedal", false}, {"skill", skill},    {"roleSacredEquipment", camp_test::eq_slots()}};
 }
 
 struct Camp : ::testing::Test {
@@ -115,20 +114,11 @@ struct Camp : ::testing::Test {
         dl::set_file_system_hooks({});
     }
     void enter() {
-        dl::SceneBuild b = Home::build();
-        for (auto& stage : b.stages) {
-            std::string why;
-            ASSERT_TRUE(stage(*b.root, &why)) << why;
-        }
-        home = static_cast<Home*>(s.root()->add_child(std::move(b.root)));
-        s.tree->set_current_scene(home);
+        home = camp_test::build_home(s);
+        ASSERT_NE(home, nullptr);
         s.frames(2);
     }
-    Record stored_game() const {
-        auto r = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
-        EXPECT_EQ(r.status, dl::ReadStatus::Ok) << r.reason;
-        return r.record["game"][0];
-    }
+    Record stored_game() const { return camp_test::stored_slot_game(); }
     GetRewardSuccessDialogContent& notices() const { return *home->reward_notices(); }
     bool notice_open() const { return notices().dialog()->is_visible_in_tree(); }
     void fail_writes() {

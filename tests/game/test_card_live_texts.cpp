@@ -65,6 +65,14 @@ struct FakeUnit : SacredTextUnit {
         if (name == "privitePerpetualProps") return &run;
         return nullptr;
     }
+    // As the battle's units do: the run record's entry for the pid.
+    const Record* run_perpetual_store() const override {
+        const BattleManager* b = services().battle;
+        if (!b) return nullptr;
+        const Record& entry = dl::rec_get(dl::rec_get(b->battle_data, "battleSacredPerpetualData"),
+                                          std::to_string(pid));
+        return entry.is_null() ? nullptr : &entry;
+    }
 };
 
 struct CardLiveTexts : ::testing::Test {

@@ -42,6 +42,7 @@
 #include "engine/render/sprite.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
+#include "tests/support/camp_fixture.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
@@ -65,9 +66,6 @@ struct Toasts : ToastQueue {
 
 Record role(int64_t pid, const std::string& level, int64_t rest,
             const std::string& profession = "101") {
-    Record eq = Record::object();
-    for (int i = 1; i <= 4; ++i)
-        eq["eq" + std::to_string(i)] = {{"sacredId", "-1"}, {"sacredType", ""}};
     return {{"pid", pid},
             {"level", level},
             {"professionId", profession},
@@ -76,7 +74,7 @@ Record role(int64_t pid, const std::string& level, int64_t rest,
             {"advMedal", false},
             {"blessMedal", false},
             {"skill", Record::object()},
-            {"roleSacredEquipment", eq}};
+            {"roleSacredEquipment", camp_test::eq_slots()}};
 }
 
 struct HomePlaces : ::testing::Test {
@@ -111,21 +109,11 @@ struct HomePlaces : ::testing::Test {
         dl::rng().set_fixed_seed(std::nullopt);
     }
     Home* enter() {
-        dl::SceneBuild b = Home::build();
-        for (auto& stage : b.stages) {
-            std::string why;
-            EXPECT_TRUE(stage(*b.root, &why)) << why;
-        }
-        home = static_cast<Home*>(s.root()->add_child(std::move(b.root)));
-        s.tree->set_current_scene(home);
-        s.frames(1);
+        home = camp_test::build_home(s);
+        if (home) s.frames(1);
         return home;
     }
-    Record stored_game() const {
-        auto r = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
-        EXPECT_EQ(r.status, dl::ReadStatus::Ok) << r.reason;
-        return r.record["game"][0];
-    }
+    Record stored_game() const { return camp_test::stored_slot_game(); }
     GroundPropBase* prop(const std::string& id) const {
         return HomeGroundMth::find_ground_item_node_by_id(home->ground(), id);
     }

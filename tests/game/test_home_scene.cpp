@@ -22,6 +22,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/press_area.h"
+#include "tests/support/camp_fixture.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
@@ -79,21 +80,11 @@ struct HomeScene : ::testing::Test {
     }
 
     Home* enter() {
-        dl::SceneBuild b = Home::build();
-        for (auto& stage : b.stages) {
-            std::string why;
-            EXPECT_TRUE(stage(*b.root, &why)) << why;
-        }
-        home = static_cast<Home*>(s.root()->add_child(std::move(b.root)));
-        s.tree->set_current_scene(home);
-        s.frames(1);
+        home = camp_test::build_home(s);
+        if (home) s.frames(1);
         return home;
     }
-    Record stored_game() const {
-        auto r = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
-        EXPECT_EQ(r.status, dl::ReadStatus::Ok) << r.reason;
-        return r.record["game"][0];
-    }
+    Record stored_game() const { return camp_test::stored_slot_game(); }
     HomeTopbar& bar() const { return *home->topbar(); }
     RoleHome* role_of(int64_t pid) const {
         return HomeRoleMth::find_role_by_pid(home->roles(), pid);

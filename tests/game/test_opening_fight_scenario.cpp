@@ -6,35 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
 
 #include "engine/core/record.h"
+#include "tests/support/scenario_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-dl::Record decoded_root(const fs::path& dir) {
-    const std::string cmd = std::string(DEWLANE_ARCHIVE_TOOL) + " decode " +
-                            (dir / "data" / "game" / "game_data.dat").string() + " > " +
-                            (dir / "decoded.json").string();
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    auto root = dl::rec_parse(read_text(dir / "decoded.json"));
-    EXPECT_TRUE(root.has_value());
-    return root ? *root : dl::Record();
-}
 
 // Where `text` first stands in `out` from `from` on (npos when absent).
 size_t find_from(const std::string& out, const std::string& text, size_t from) {
@@ -44,31 +23,15 @@ size_t find_from(const std::string& out, const std::string& text, size_t from) {
 } // namespace
 
 TEST(OpeningFightScenario, ANewGamesOpeningFightEndsInItsStoryAndClosesThePrologueTask) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("dewlane_opening_fight_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path script =
-        fs::path(DEWLANE_TEST_SOURCE_DIR) / "scenarios" / "opening" / "opening_fight.txt";
-    const std::string cmd =
-        "cd " + dir.string() + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-        std::string(DEWLANE_EXECUTABLE) + " --headless --seed 1 --data-dir data --script " +
-        script.string() + " >out.txt 2>&1";
-    const int status = std::system(cmd.c_str());
-    const std::string out = read_text(dir / "out.txt");
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    for (const char* shot :
-         {"opening_fight_start.png", "opening_fight_tutorial.png", "opening_fight_announced.png",
-          "opening_fight_talk.png", "opening_fight_end.png", "opening_fight_camp.png"})
-        EXPECT_TRUE(fs::exists(dir / shot)) << shot;
-    size_t at = 0;
-    std::istringstream lines(read_text(script));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("#> ", 0) != 0) continue;
-        size_t found = out.find("\n" + line.substr(3), at);
-        EXPECT_NE(found, std::string::npos) << line << "\n" << out;
-        if (found != std::string::npos) at = found;
-    }
+    const fs::path dir = scenario::fresh_dir("opening_fight");
+    const fs::path script = scenario::script_path("opening/opening_fight.txt");
+    const scenario::Played played = scenario::play(dir, script);
+    ASSERT_TRUE(played.ok()) << played.log;
+    const std::string& out = played.log;
+    scenario::expect_screenshots(dir, {"opening_fight_start.png", "opening_fight_tutorial.png",
+                                       "opening_fight_announced.png", "opening_fight_talk.png",
+                                       "opening_fight_end.png", "opening_fight_camp.png"});
+    scenario::expect_tree_lines(script, out);
     // The room's script: the first dialogue, the fight, then the boss's stop
     // (held fight, second dialogue) before the run's success.
     size_t pos = find_from(out, "cmd: PlayDialogue", 0);
@@ -80,7 +43,7 @@ TEST(OpeningFightScenario, ANewGamesOpeningFightEndsInItsStoryAndClosesTheProlog
     // Nobody fell: the talk came before the hero's death.
     EXPECT_EQ(out.find("战斗失败"), std::string::npos);
 
-    const dl::Record root = decoded_root(dir);
+    dl::Record root = scenario::decoded_root(dir);
     const dl::Record& game = root["game"][0];
     EXPECT_EQ(game["scene"], "home");
     // The prologue task is closed: its end is recorded no more, its story

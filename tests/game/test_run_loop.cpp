@@ -39,6 +39,7 @@
 #include "engine/io/scene_registry.h"
 #include "engine/io/secure_file.h"
 #include "engine/ui/containers.h"
+#include "tests/support/camp_fixture.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
@@ -76,25 +77,7 @@ struct Story : StoryAnimControl {
     bool is_opened() const override { return false; }
 };
 
-Record eq_slots() {
-    Record eq = Record::object();
-    for (int i = 1; i <= 4; ++i)
-        eq["eq" + std::to_string(i)] = {{"sacredId", "-1"}, {"sacredType", ""}};
-    return eq;
-}
-
-// A camp role of profession 101 with the new role's skills.
-Record camp_role(int64_t pid, int64_t fightIdx, int64_t rest = 0) {
-    Record skill = {{"101-01", {{"level", "1"}, {"take", true}}},
-                    {"101-11", {{"level", "1"}, {"take", true}}},
-                    {"101-12", {{"level", "1"}, {"take", true}}},
-                    {"101-13", {{"level", "1"}, {"take", false}}},
-                    {"101-14", {{"level", "0"}, {"take", false}}},
-                    {"101-41", {{"level", "1"}, {"take", true}}}};
-    return {{"pid", pid},           {"level", "1"},         {"professionId", "101"},
-            {"fightIdx", fightIdx}, {"diedRestTime", rest}, {"advMedal", false},
-            {"blessMedal", false},  {"skill", skill},       {"roleSacredEquipment", eq_slots()}};
-}
+using camp_test::camp_role;
 
 Record fight_places(const Record& roles) {
     Record out = Record::array();
@@ -157,11 +140,7 @@ struct RunLoop : ::testing::Test {
         dl::set_file_system_hooks({});
     }
 
-    Record stored_game() const {
-        auto r = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
-        EXPECT_EQ(r.status, dl::ReadStatus::Ok) << r.reason;
-        return r.record["game"][0];
-    }
+    Record stored_game() const { return camp_test::stored_slot_game(); }
 
     template <class Scene> Scene* enter_scene() {
         dl::SceneBuild b = Scene::build();

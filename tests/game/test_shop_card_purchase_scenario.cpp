@@ -11,65 +11,32 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
 
 #include "engine/core/record.h"
+#include "tests/support/scenario_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 constexpr int64_t START_DEW = 30;
 
 } // namespace
 
 TEST(ShopCardPurchaseScenario, TheCheapestCardIsPaidAndWornAfterTheEventSavesTheRun) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("dewlane_card_purchase_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path scenarios = fs::path(DEWLANE_TEST_SOURCE_DIR) / "scenarios" / "shop";
-    const fs::path script = scenarios / "card_purchase.txt";
-    const std::string cmd =
-        "cd " + dir.string() + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-        std::string(DEWLANE_EXECUTABLE) + " --headless --seed 1 --data-dir data --start-battle " +
-        (scenarios / "card_purchase_run.json").string() + " --script " + script.string() +
-        " >out.txt 2>&1";
-    const int status = std::system(cmd.c_str());
-    const std::string out = read_text(dir / "out.txt");
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    for (const char* shot : {"card_purchase_shop.png", "card_purchase_refused.png",
-                             "card_purchase_bought.png", "card_purchase_event2.png"})
-        EXPECT_TRUE(fs::exists(dir / shot)) << shot;
-    // The expected tree lines of the script, in order.
-    size_t at = 0;
-    std::istringstream lines(read_text(script));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("#> ", 0) != 0) continue;
-        const size_t found = out.find("\n" + line.substr(3), at);
-        EXPECT_NE(found, std::string::npos) << line << "\n" << out;
-        if (found != std::string::npos) at = found;
-    }
+    const fs::path dir = scenario::fresh_dir("card_purchase");
+    const fs::path script = scenario::script_path("shop/card_purchase.txt");
+    const scenario::Played played = scenario::play(
+        dir, script,
+        "--seed 1 --start-battle " + scenario::script_path("shop/card_purchase_run.json").string());
+    ASSERT_TRUE(played.ok()) << played.log;
+    scenario::expect_screenshots(dir, {"card_purchase_shop.png", "card_purchase_refused.png",
+                                       "card_purchase_bought.png", "card_purchase_event2.png"});
+    scenario::expect_tree_lines(script, played.log);
 
-    const std::string decode = std::string(DEWLANE_ARCHIVE_TOOL) + " decode " +
-                               (dir / "data" / "game" / "game_data.dat").string() + " > " +
-                               (dir / "decoded.json").string();
-    ASSERT_EQ(std::system(decode.c_str()), 0);
-    auto root = dl::rec_parse(read_text(dir / "decoded.json"));
-    ASSERT_TRUE(root.has_value());
-    const dl::Record& run = (*root)["game"][3]["battleData"];
+    dl::Record root = scenario::decoded_root(dir);
+    const dl::Record& run = root["game"][3]["battleData"];
 
     // The shop room (mapId 3) keeps its four offers; one is bought, the
     // cheapest, and the refused one cost more than the dew held.

@@ -70,6 +70,29 @@ inline dl::Record camp_role(int64_t pid, int64_t fightIdx, int64_t rest = 0) {
             {"blessMedal", false},  {"skill", skill},       {"roleSacredEquipment", eq_slots()}};
 }
 
+// The camp built stage by stage and made the tree's current scene; null
+// (with the failure reported) when a stage fails.
+inline Home* build_home(testing_support::Headless& s) {
+    dl::SceneBuild b = Home::build();
+    for (auto& stage : b.stages) {
+        std::string why;
+        if (!stage(*b.root, &why)) {
+            ADD_FAILURE() << why;
+            return nullptr;
+        }
+    }
+    auto* home = static_cast<Home*>(s.root()->add_child(std::move(b.root)));
+    s.tree->set_current_scene(home);
+    return home;
+}
+
+// The game record of slot index 0 as the archive on disk holds it.
+inline dl::Record stored_slot_game() {
+    auto r = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
+    EXPECT_EQ(r.status, dl::ReadStatus::Ok) << r.reason;
+    return r.record["game"][0];
+}
+
 struct CampFixture : ::testing::Test {
     UserDataFolder dir;
     testing_support::Headless s;
@@ -107,13 +130,8 @@ struct CampFixture : ::testing::Test {
         shape_slot(game);
         ASSERT_TRUE(dm.to_save_game_data());
         dl::rng().set_fixed_seed(5);
-        dl::SceneBuild b = Home::build();
-        for (auto& stage : b.stages) {
-            std::string why;
-            ASSERT_TRUE(stage(*b.root, &why)) << why;
-        }
-        home = static_cast<Home*>(s.root()->add_child(std::move(b.root)));
-        s.tree->set_current_scene(home);
+        home = build_home(s);
+        ASSERT_NE(home, nullptr);
         s.frames(3);
     }
     void TearDown() override {
@@ -123,11 +141,7 @@ struct CampFixture : ::testing::Test {
         dl::set_file_system_hooks({});
     }
 
-    dl::Record stored_game() const {
-        auto r = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
-        EXPECT_EQ(r.status, dl::ReadStatus::Ok) << r.reason;
-        return r.record["game"][0];
-    }
+    dl::Record stored_game() const { return stored_slot_game(); }
 
     // Input as a player gives it, at canvas points.
     void touch(dl::InputType type, dl::Vec2 at) {

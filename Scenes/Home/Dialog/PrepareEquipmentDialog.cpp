@@ -10,6 +10,7 @@
 #include "Components/Common/Theme.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleMedal.h"
+#include "Components/Role/RoleProfile.h"
 #include "Components/Role/RoleResistanceLabels.h"
 #include "Components/Role/RoleSelectList.h"
 #include "Scenes/Battle/Battle.h"
@@ -348,19 +349,7 @@ void PrepareEquipmentDialogContent::render_role_window() {
 // ---------------- the active role ----------------
 
 void PrepareEquipmentDialogContent::render_role_info() {
-    const Record* role = active_role();
-    if (!role) {
-        name_->set_text("");
-        desc_->set_text("");
-        return;
-    }
-    const std::string prof = dl::rec_str(*role, "professionId", "101");
-    const Record& row = dl::rec_get(table("ROLE_FIGHT_DIST_DATA"), prof);
-    name_->set_text("[" + dl::tr(dl::rec_str(row, "professionname", "")) + "] " +
-                    dl::tr(dl::rec_str(row, "nickname", "")));
-    desc_->set_text(dl::rec_str(row, "desc", ""));
-    medal_->init_medal_list(dl::rec_int(*role, "pid", -1));
-    attrs_->parser_role_attr(prof, dl::rec_str(*role, "level", "1"));
+    show_role_profile(active_role(), *name_, *desc_, *medal_, *attrs_);
 }
 
 void PrepareEquipmentDialogContent::render_up_button() {

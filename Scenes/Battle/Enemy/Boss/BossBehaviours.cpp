@@ -205,14 +205,7 @@ private:
         if (!flag || BattleRoleMth().get_all_empty_pos_idx(*c, true).empty()) return;
         privateData[flag] = true;
         isSkilling = true;
-        SkillCmd cmd;
-        cmd.pid = self->unit_id();
-        cmd.isEnemy = true;
-        cmd.skillId = kSummonKey;
-        cmd.skillLevel = "1";
-        cmd.posIdx = -1;
-        cmd.skIsEnemy = false;
-        if (BattleUnitTimeline* t = timeline()) t->add_skill_cmd(cmd);
+        queue_skill_cmd(kSummonKey);
         self->message_box()->play_message(dl::str("msgskill:", kSummonKey), true,
                                           kSummonBubbleTime);
     }
@@ -370,24 +363,6 @@ private:
         unit()->message_box()->play_message("msgskill:" + id, true, -1);
     }
 
-    void withdraw() {
-        if (skillWaitTime > 0) unit()->message_box()->stop_message();
-        skillWaitTime = 0.0;
-        set_used_skill_id("");
-    }
-
-    void queue(const std::string& id) {
-        UnitBattle* self = unit();
-        SkillCmd cmd;
-        cmd.pid = self->unit_id();
-        cmd.isEnemy = true;
-        cmd.skillId = id;
-        cmd.skillLevel = "1";
-        cmd.posIdx = -1;
-        cmd.skIsEnemy = false;
-        if (BattleUnitTimeline* t = timeline()) t->add_skill_cmd(cmd);
-    }
-
     // Rain and fire in strict turn (`switchSkill`: the fire is next).
     void weather_decision(const std::string& id, bool isFire) {
         UnitBattle* self = unit();
@@ -395,7 +370,7 @@ private:
         if (dl::rec_bool(privateData, kSwitch, false) != isFire) return;
         const int64_t cost = skill_cost(id);
         if (self->sp() < cost) {
-            withdraw();
+            withdraw_announcement();
             return;
         }
         if (skillWaitTime == 0.0 && !isSkilling) {
@@ -411,8 +386,7 @@ private:
         set_used_skill_id("");
         privateData[kSwitch] = !isFire;
         self->message_box()->stop_message();
-        self->role_injured(0, cost, -1, false);
-        queue(id);
+        pay_and_queue_skill(id, cost);
     }
 
     // The vigour roads: once a fight at 200 hp or less; no cost.
@@ -421,7 +395,7 @@ private:
         if (!self) return;
         Record& cache = privateData[kVigourCache];
         if (dl::rec_bool(cache, "isUsed", false) || self->hp() > kVigourHp) {
-            withdraw();
+            withdraw_announcement();
             return;
         }
         if (skillWaitTime == 0.0 && used_skill_id().empty() && !isSkilling) {
@@ -436,7 +410,7 @@ private:
         cache["isUsed"] = true;
         set_used_skill_id("");
         self->message_box()->stop_message();
-        queue(kVigourKey);
+        queue_skill_cmd(kVigourKey);
     }
 
     void lightning() {

@@ -196,15 +196,7 @@ private:
             isSkilling = true;
             self->message_box()->stop_message();
             ports.delete_one_arrow_by_delay_type(skill, self->unit_id(), true);
-            self->role_injured(0, kCost, -1, false);
-            SkillCmd cmd;
-            cmd.pid = self->unit_id();
-            cmd.isEnemy = true;
-            cmd.skillId = skill;
-            cmd.skillLevel = "1";
-            cmd.posIdx = -1;
-            cmd.skIsEnemy = false;
-            if (c->timeline()) c->timeline()->add_skill_cmd(cmd);
+            pay_and_queue_skill(skill, kCost);
         }
     }
 
