@@ -175,7 +175,13 @@ void BM_RenderBattleScreenSoftware(benchmark::State& state) {
     Game& g = game();
     dl::SceneTree tree;
     tree.set_canvas_size(renderer->fit().canvas);
+    // Argument 0: the room without its ground props (the river and the
+    // fireflies still draw), to tell their cost apart.
+    const dl::Record props = g.data.game_data["battleData"]["mapData"][0][0]["propPos"];
+    if (state.range(0) == 0)
+        g.data.game_data["battleData"]["mapData"][0][0]["propPos"] = dl::Record::array();
     Battle* b = g.enter(tree);
+    g.data.game_data["battleData"]["mapData"][0][0]["propPos"] = props;
     for (int i = 0; i < 300; ++i)
         tree.step(1.0 / 60);
     // A number over every unit, as damage numbers stand.
@@ -205,7 +211,11 @@ void BM_RenderBattleScreenSoftware(benchmark::State& state) {
     state.SetLabel(renderer->backend());
     services().tree = nullptr;
 }
-BENCHMARK(BM_RenderBattleScreenSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderBattleScreenSoftware)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_RenderBattleFeedbackSoftware(benchmark::State& state) {
     auto renderer = dl::SdlRenderer::offscreen(800, 450);
