@@ -41,6 +41,7 @@
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_tutorials.h"
 #include "tests/support/temp_folder.h"
 
 using dl::Record;
@@ -53,15 +54,7 @@ struct Toasts : ToastQueue {
     bool is_opened() const override { return false; }
 };
 
-struct Tutorials : TutorialControl {
-    std::vector<std::string> asked;
-    bool check_and_open_tutorial(const std::string& key) override {
-        asked.push_back(key);
-        return false;
-    }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
+using Tutorials = testing_support::RecordingTutorials;
 
 Record camp_role(int64_t pid, const std::string& p = "101", const std::string& level = "1") {
     Record skill = {{p + "-01", {{"level", "1"}, {"take", true}}},

@@ -98,7 +98,7 @@ TEST(SlimeBoss8901, TheSplashHitsPutsToSleepAndFloodsBothSlots) {
     for (int64_t slot : {2, 3})
         EXPECT_EQ(lane.roads->get_road_item(slot, false)->currentRoadBuff, "waterRoad") << slot;
     EXPECT_TRUE(lane.roads->get_road_item(1, false)->is_empty());
-    EXPECT_EQ(lane.tutorials.keys, std::vector<std::string>{"battleGroundIntro"});
+    EXPECT_EQ(lane.tutorials.asked, std::vector<std::string>{"battleGroundIntro"});
     // Nothing logged but the tips' texts, which this lane does not load.
     for (const auto& line : log.lines)
         if (line.level != dl::LogLevel::Print && line.text.find("[Translation]") != 0)
@@ -191,7 +191,7 @@ TEST(MurlocBoss8921, TheLightningPrefersAWaterRoadElseTheBackMostRole) {
         EXPECT_EQ(lane.strikes(), std::vector<std::string>{dl::str("lightning L1 role", c.slot)});
         EXPECT_EQ(dl::rec_int(lane.weather->waitTriggleWeatherList[0], "num", 0), 18);
         EXPECT_EQ(boss->sp(), 20);
-        EXPECT_EQ(lane.tutorials.keys, std::vector<std::string>{"battleWeatherIntro"});
+        EXPECT_EQ(lane.tutorials.asked, std::vector<std::string>{"battleWeatherIntro"});
     }
 }
 

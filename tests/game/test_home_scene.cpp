@@ -26,21 +26,14 @@
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_tutorials.h"
 #include "tests/support/temp_folder.h"
 
 using dl::Record;
 
 namespace {
 
-struct FakeTutorials : TutorialControl {
-    std::vector<std::string> asked;
-    bool check_and_open_tutorial(const std::string& key) override {
-        asked.push_back(key);
-        return false;
-    }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
+using FakeTutorials = testing_support::RecordingTutorials;
 
 Record role(int64_t pid, const std::string& level, int64_t rest, int64_t fightIdx = -1,
             const std::string& profession = "101") {

@@ -43,6 +43,7 @@
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_tutorials.h"
 #include "tests/support/temp_folder.h"
 
 using dl::Record;
@@ -59,16 +60,7 @@ struct Toasts : ToastQueue {
     bool is_opened() const override { return false; }
 };
 
-struct Tutorials : TutorialControl {
-    bool opens = false;
-    std::vector<std::string> asked;
-    bool check_and_open_tutorial(const std::string& key) override {
-        asked.push_back(key);
-        return opens;
-    }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
+using Tutorials = testing_support::RecordingTutorials;
 
 struct Story : StoryAnimControl {
     std::vector<std::string> played;
@@ -439,7 +431,7 @@ TEST_F(CampLoop, TheFinishedTaskIsClosedByItsOutcome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         story.played.clear();
-        tutorials.opens = c.tutorialOpens;
+        tutorials.answer = c.tutorialOpens;
         const Record info = {{"taskSource", "4003"},
                              {"taskId", c.taskId},
                              {"isSuccess", c.success},

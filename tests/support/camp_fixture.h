@@ -27,6 +27,7 @@
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_tutorials.h"
 #include "tests/support/temp_folder.h"
 
 namespace camp_test {
@@ -37,11 +38,7 @@ struct Toasts : ToastQueue {
     bool is_opened() const override { return false; }
 };
 
-struct Tutorials : TutorialControl {
-    bool check_and_open_tutorial(const std::string&) override { return false; }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
+using Tutorials = testing_support::RecordingTutorials;
 
 struct Story : StoryAnimControl {
     void play_game_story(const std::string&) override {}
