@@ -54,21 +54,6 @@ int register_battle_units(dl::SceneRegistry& registry, const StaticTables& table
 
 namespace {
 
-struct Toasts : ToastQueue {
-    std::vector<std::string> shown;
-    void add_toast_info(const std::string& key) override { shown.push_back(key); }
-    bool is_opened() const override { return false; }
-};
-
-using Tutorials = testing_support::RecordingTutorials;
-
-struct Story : StoryAnimControl {
-    std::vector<std::string> played;
-    void play_game_story(const std::string& key) override { played.push_back(key); }
-    void stop_story_anim() override {}
-    bool is_opened() const override { return false; }
-};
-
 using camp_test::camp_role;
 
 Record fight_places(const Record& roles) {
@@ -89,33 +74,11 @@ const StaticTables& tables_with_units() {
     return test_tables::loaded();
 }
 
-struct RunLoop : ::testing::Test {
-    UserDataFolder dir;
-    testing_support::Headless s;
-    DataManager dm;
-    FlowManager flow;
-    BattleManager battle;
-    Utils utils;
-    Toasts toasts;
-    Tutorials tutorials;
-    Story story;
-
+struct RunLoop : camp_test::CampServices {
     void SetUp() override {
         tables_with_units();
-        test_tables::give_tables(dm);
-        Services& sv = services();
-        sv.tables = &dm.tables();
-        sv.data = &dm;
-        sv.flow = &flow;
-        sv.battle = &battle;
-        sv.utils = &utils;
-        sv.tree = s.tree.get();
-        sv.toasts = &toasts;
-        sv.tutorials = &tutorials;
-        sv.story_anim = &story;
-        LogCapture quiet;
-        ASSERT_TRUE(dm.to_init_data(0));
-        dm.game_data["scene"] = "home";
+        wire_services();
+        if (HasFatalFailure()) return;
         dm.game_data["task"] = Record::array({"1992", "1991"});
         dm.game_data["roleList"] =
             Record::array({camp_role(1, -1), camp_role(2, -1), camp_role(3, -1), camp_role(4, -1),
@@ -125,14 +88,6 @@ struct RunLoop : ::testing::Test {
         ASSERT_TRUE(dm.to_save_game_data());
         dl::rng().set_fixed_seed(5);
     }
-    void TearDown() override {
-        s.tree.reset();
-        services() = Services{};
-        dl::rng().set_fixed_seed(std::nullopt);
-        dl::set_file_system_hooks({});
-    }
-
-    Record stored_game() const { return camp_test::stored_slot_game(); }
 
     template <class Scene> Scene* enter_scene() {
         dl::SceneBuild b = Scene::build();
@@ -150,7 +105,6 @@ struct RunLoop : ::testing::Test {
 // ---------------- the camp side ----------------
 
 struct CampLoop : RunLoop {
-    Home* home = nullptr;
     void SetUp() override {
         RunLoop::SetUp();
         home = enter_scene<Home>();
