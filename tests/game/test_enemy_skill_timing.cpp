@@ -1,0 +1,206 @@
+// Every enemy kind's skill choice side by side: the sp that lets it
+// announce, the announcement bubble, the wait on the battle clock, the cost
+// it pays and the command it queues. One table, so a kind whose wait, cost
+// or command drifts from its siblings' shows at once; the kinds' own tests
+// cover what each skill then does.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/support/kind_lane_fixture.h"
+#include "tests/support/log_capture.h"
+
+using dl::Record;
+using kind_test::behaviour_of;
+using kind_test::KindLane;
+using testing_support::LogCapture;
+
+namespace {
+
+// The command's slot is the road tile the unit chose when it announced.
+constexpr int64_t kChosenTile = -2;
+
+struct Case {
+    const char* kind;
+    int64_t slot;
+    std::vector<int64_t> roles; // role slots
+    int64_t sp;                 // the unit's sp when it decides
+    const char* skill;          // the skill announced and queued
+    double wait;                // battle seconds from announcement to use
+    int64_t cost;               // sp paid when it is queued
+    int64_t posIdx;             // the command's slot
+    bool skIsEnemy;             // the command's side
+    // Besides the sp: what else the announcement needs (hp, an ally...).
+    std::function<void(KindLane&, EnemyBattle&)> setup = nullptr;
+};
+
+const Case kCases[] = {
+    {"8001", 1, {1}, 20, "8001-11", 0.5, 20, -1, false},
+    {"8002",
+     2,
+     {1},
+     16,
+     "8002-11",
+     0.5,
+     16,
+     2,
+     true,
+     [](KindLane&, EnemyBattle& u) { u.set_hp(40); }},
+    {"8003", 1, {1}, 18, "8003-11", 0.5, 18, -1, true},
+    {"8011", 1, {1}, 20, "8011-11", 1.5, 20, -1, false},
+    {"8012", 4, {1}, 16, "8012-11", 0.5, 16, -1, true},
+    {"8201", 1, {1}, 16, "8201-11", 0.5, 16, -1, false},
+    {"8202", 1, {1}, 18, "8202-11", 1.5, 18, -1, false},
+    {"8203", 1, {1}, 19, "8203-11", 1.5, 19, -1, false},
+    // With an ally in front the charge is not announced; the dash is.
+    {"8203",
+     4,
+     {1},
+     10,
+     "8203-12",
+     0.5,
+     7,
+     -1,
+     true,
+     [](KindLane& lane, EnemyBattle&) { lane.enemy("8001", 1); }},
+    {"8204", 1, {1}, 23, "8204-11", 0.5, 23, -1, false},
+    {"8211", 1, {1}, 17, "8211-1?", 0.3, 17, kChosenTile, false},
+    {"8212", 1, {1}, 26, "8212-11", 0.3, 26, -1, false},
+    {"8213", 1, {1}, 19, "8213-11", 1.5, 19, -1, false},
+    {"8401",
+     1,
+     {1},
+     0,
+     "8401-11",
+     0.5,
+     0,
+     -1,
+     false,
+     [](KindLane&, EnemyBattle& u) { u.set_hp(u.max_hp() / 2); }},
+    {"8402", 1, {1}, 28, "8402-11", 0.5, 28, -1, false},
+    {"8403", 1, {1}, 30, "8403-11", 1.0, 30, -1, false},
+    {"8404", 1, {1}, 28, "8404-11", 1.0, 28, -1, false},
+    {"8602", 1, {1}, 20, "8602-11", 1.5, 20, -1, false},
+    // At half hp the five spears come first, whatever the sp.
+    {"8602",
+     1,
+     {1},
+     0,
+     "8602-12",
+     1.5,
+     0,
+     -1,
+     false,
+     [](KindLane&, EnemyBattle& u) { u.set_hp(50); }},
+    {"8901", 4, {1}, 45, "8901-11", 1.5, 45, -1, false},
+    {"8921", 3, {1}, 18, "8921-11", 0.4, 18, -1, false},
+};
+
+bool skill_matches(const std::string& pattern, const std::string& id) {
+    if (pattern.size() != id.size()) return false;
+    for (size_t i = 0; i < id.size(); ++i)
+        if (pattern[i] != '?' && pattern[i] != id[i]) return false;
+    return true;
+}
+
+// The fight's first frame, then nothing announced: no sp, full hp (a unit
+// may announce at once from its starting sp of 10).
+EnemyBehaviour& start_quiet(KindLane& lane, EnemyBattle& unit) {
+    lane.frames(1);
+    unit.set_sp(0);
+    unit.set_hp(unit.max_hp());
+    lane.frames(1);
+    EnemyBehaviour& b = behaviour_of(&unit);
+    EXPECT_EQ(b.skillWaitTime, 0.0);
+    return b;
+}
+
+} // namespace
+
+TEST(EnemySkillChoice, EachKindAnnouncesWaitsOnTheBattleClockPaysAndQueuesItsCommand) {
+    constexpr double kAnnouncedAt = 1.0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(dl::str(c.kind, " ", c.skill));
+        LogCapture log;
+        KindLane lane;
+        for (int64_t s : c.roles)
+            lane.role(s, s);
+        EnemyBattle* unit = lane.enemy(c.kind, c.slot);
+        EnemyBehaviour& b = start_quiet(lane, *unit);
+
+        // Below the cost nothing is announced (a cost of 0 is always met).
+        if (c.setup) c.setup(lane, *unit);
+        if (c.cost > 0) {
+            unit->set_sp(c.cost - 1);
+            lane.decide_at(kAnnouncedAt / 2);
+            EXPECT_EQ(b.skillWaitTime, 0.0);
+            EXPECT_EQ(unit->message_box()->msgBoxState(), "close");
+        }
+
+        // At the cost: the skill's bubble, without a time limit.
+        unit->set_sp(c.sp);
+        lane.decide_at(kAnnouncedAt);
+        EXPECT_EQ(b.skillWaitTime, kAnnouncedAt);
+        EXPECT_EQ(unit->message_box()->msgType(), "msgskill");
+        EXPECT_EQ(unit->message_box()->msgBoxState(), "open");
+        EXPECT_FALSE(log.has(dl::LogLevel::Warning, "[MsgSkill]"));
+
+        // Frames pass but the battle clock stands: nothing is queued; nor
+        // just before the wait is over.
+        lane.frames(30);
+        lane.decide_at(kAnnouncedAt + c.wait - 0.01);
+        EXPECT_TRUE(lane.clock.cmds.empty());
+        EXPECT_EQ(unit->message_box()->msgBoxState(), "open");
+
+        // The wait is over: the bubble closes, the cost is paid, the
+        // command is queued, and no second skill is announced meanwhile.
+        lane.decide_at(kAnnouncedAt + c.wait + 0.001);
+        ASSERT_EQ(lane.clock.cmds.size(), 1u);
+        const SkillCmd& cmd = lane.clock.cmds[0];
+        EXPECT_EQ(cmd.pid, unit->eid);
+        EXPECT_TRUE(cmd.isEnemy);
+        EXPECT_TRUE(skill_matches(c.skill, cmd.skillId)) << cmd.skillId;
+        EXPECT_EQ(cmd.skillLevel, "1");
+        if (c.posIdx == kChosenTile) {
+            const Record& tile = dl::rec_get(b.privateData, "skill_8211_11_or_12_cache");
+            EXPECT_EQ(cmd.posIdx, dl::rec_int(tile, "posIdx", -1));
+            EXPECT_EQ(cmd.skIsEnemy, dl::rec_bool(tile, "skIsEnemy", false));
+            // Its own side's tile is the vigour seed, the roles' the thistles.
+            EXPECT_EQ(cmd.skillId, cmd.skIsEnemy ? "8211-11" : "8211-12");
+        } else {
+            EXPECT_EQ(cmd.posIdx, c.posIdx);
+            EXPECT_EQ(cmd.skIsEnemy, c.skIsEnemy);
+        }
+        EXPECT_EQ(unit->sp(), c.sp - c.cost);
+        EXPECT_EQ(unit->message_box()->msgBoxState(), "close");
+        EXPECT_TRUE(b.isSkilling);
+        EXPECT_EQ(b.skillWaitTime, 0.0);
+        unit->set_sp(100);
+        lane.decide_at(kAnnouncedAt + c.wait + 5, 3);
+        EXPECT_EQ(lane.clock.cmds.size(), 1u);
+        EXPECT_EQ(b.skillWaitTime, 0.0);
+    }
+}
+
+TEST(EnemySkillChoice, AnAsleepKindKeepsItsAnnouncementAndUsesItOnTheFirstAwakeFrame) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(dl::str(c.kind, " ", c.skill));
+        KindLane lane;
+        for (int64_t s : c.roles)
+            lane.role(s, s);
+        EnemyBattle* unit = lane.enemy(c.kind, c.slot);
+        start_quiet(lane, *unit);
+        if (c.setup) c.setup(lane, *unit);
+        unit->set_sp(c.sp);
+        lane.decide_at(1.0);
+        ASSERT_GT(behaviour_of(unit).skillWaitTime, 0);
+        unit->set_action_state(ActionState::Sleep);
+        lane.decide_at(1.0 + c.wait + 2, 5);
+        EXPECT_TRUE(lane.clock.cmds.empty());
+        EXPECT_EQ(unit->message_box()->msgBoxState(), "open");
+        unit->set_action_state(ActionState::Idle);
+        lane.frames(1);
+        EXPECT_EQ(lane.clock.cmds.size(), 1u);
+    }
+}
