@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 
 #include "tests/support/kind_lane_fixture.h"
 #include "tests/support/log_capture.h"
@@ -202,5 +204,111 @@ TEST(EnemySkillChoice, AnAsleepKindKeepsItsAnnouncementAndUsesItOnTheFirstAwakeF
         unit->set_action_state(ActionState::Idle);
         lane.frames(1);
         EXPECT_EQ(lane.clock.cmds.size(), 1u);
+    }
+}
+
+// ---------------- attacks ----------------
+
+namespace {
+
+enum class Aim {
+    FrontOrNext,    // the front role or, with a role right behind it, either
+    FrontOnly,      // the front role
+    FrontAndBehind, // the front role and the role right behind it (sp once)
+    InPlace,        // no hurt entry: the attack acts where the unit stands
+};
+
+struct AttackCase {
+    const char* kind;
+    Aim aim;
+    double offset; // from the target's slot x, towards the enemies
+};
+
+const AttackCase kAttacks[] = {
+    {"8001", Aim::FrontOrNext, 10}, {"8002", Aim::FrontOrNext, 10},
+    {"8003", Aim::FrontOnly, 10},   {"8011", Aim::FrontOrNext, 14},
+    {"8012", Aim::FrontOnly, 14},   {"8201", Aim::FrontOrNext, 14},
+    {"8202", Aim::FrontOrNext, 14}, {"8203", Aim::FrontAndBehind, 3},
+    {"8204", Aim::InPlace, 0},      {"8211", Aim::FrontOrNext, 14},
+    {"8212", Aim::FrontOrNext, 14}, {"8213", Aim::FrontOnly, 14},
+    {"8401", Aim::FrontOrNext, 14}, {"8402", Aim::FrontAndBehind, 5},
+    {"8403", Aim::InPlace, 0},      {"8404", Aim::FrontOrNext, -3},
+    {"8601", Aim::InPlace, 0},      {"8602", Aim::InPlace, 0},
+    {"8603", Aim::FrontOrNext, 14}, {"8901", Aim::FrontOrNext, 10},
+    {"8921", Aim::InPlace, 0},
+};
+
+} // namespace
+
+TEST(EnemyAttacks, EachKindChoosesItsTargetsFromItsAttackRow) {
+    for (const AttackCase& c : kAttacks) {
+        SCOPED_TRACE(c.kind);
+        KindLane lane;
+        lane.roles_at({1, 2});
+        EnemyBattle* unit = lane.enemy(c.kind, 1);
+        lane.frames(1);
+        UnitBehaviour& b = *unit->behaviour();
+        const std::string row = dl::str(c.kind, "-01");
+        const Record& level = UnitBehaviour::skill_row(row, "1");
+        std::map<int64_t, int> firstSlots;
+        const int tries = 200;
+        for (int i = 0; i < tries; ++i) {
+            unit->hurt_roles.clear();
+            b.handle_attack("", "");
+            EXPECT_EQ(b.attackId, row);
+            EXPECT_EQ(b.attackLevel, "1");
+            if (c.aim == Aim::InPlace) {
+                EXPECT_TRUE(unit->hurt_roles.empty());
+                continue;
+            }
+            ASSERT_EQ(unit->hurt_roles.size(), c.aim == Aim::FrontAndBehind ? 2u : 1u);
+            const HurtEntry& first = unit->hurt_roles[0];
+            EXPECT_EQ(first.hp, dl::rec_str(level, "hp", ""));
+            EXPECT_EQ(first.addSp, dl::rec_int(level, "addSp", -1));
+            ++firstSlots[first.node->posIdx];
+            if (c.aim == Aim::FrontAndBehind) {
+                const HurtEntry& second = unit->hurt_roles[1];
+                EXPECT_EQ(second.node->posIdx, 2);
+                EXPECT_EQ(second.hp, first.hp);
+                EXPECT_EQ(second.addSp, 0);
+                EXPECT_EQ(second.addAv, 0);
+            }
+        }
+        if (c.aim == Aim::FrontOrNext) {
+            EXPECT_NEAR(firstSlots[1], tries / 2, tries / 8);
+            EXPECT_NEAR(firstSlots[2], tries / 2, tries / 8);
+        } else if (c.aim != Aim::InPlace) {
+            EXPECT_EQ(firstSlots[1], tries);
+        }
+    }
+}
+
+TEST(EnemyAttacks, EachKindWalksToItsOffsetFromTheTargetOrActsInPlace) {
+    for (const AttackCase& c : kAttacks) {
+        SCOPED_TRACE(c.kind);
+        LogCapture log;
+        KindLane lane;
+        // One role, on slot 2: every aim strikes it.
+        lane.roles_at({2});
+        EnemyBattle* unit = lane.enemy(c.kind, 1);
+        lane.frames(1);
+        const double start = unit->position().x;
+        const double expected =
+            c.aim == Aim::InPlace
+                ? start - 1
+                : Utils().get_fight_idx_real_posi(false, 2, lane.container->view_offset()) +
+                      c.offset;
+        // The furthest point of the action is where it struck.
+        double furthest = start;
+        unit->role_to_attack();
+        for (int i = 0; i < 600 && unit->state() != ActionState::Idle; ++i) {
+            lane.frames(1);
+            if (std::abs(unit->position().x - start) > std::abs(furthest - start))
+                furthest = unit->position().x;
+        }
+        EXPECT_EQ(unit->state(), ActionState::Idle);
+        EXPECT_NEAR(furthest, expected, 0.5);
+        EXPECT_NEAR(unit->position().x, start, 0.5);
+        EXPECT_EQ(log.count(dl::LogLevel::Error), 0);
     }
 }
