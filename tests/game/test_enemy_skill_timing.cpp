@@ -312,3 +312,45 @@ TEST(EnemyAttacks, EachKindWalksToItsOffsetFromTheTargetOrActsInPlace) {
         EXPECT_EQ(log.count(dl::LogLevel::Error), 0);
     }
 }
+
+// ---------------- kinds with two skills ----------------
+
+TEST(EnemySkillChoice, AKindWithTwoSkillsAnnouncesOneAtATime) {
+    struct GateCase {
+        const char* kind;
+        int64_t slot;
+        int64_t sp;         // sp for the first skill
+        const char* first;  // announced first
+        int64_t hp;         // then hp falls here (0: unchanged)...
+        int64_t spDrained;  // ...and the sp drops here, withdrawing the first
+        const char* second; // announced once the first is withdrawn
+    };
+    const GateCase cases[] = {
+        {"8203", 4, 19, "8203-11", 0, 10, "8203-12"}, {"8211", 1, 17, "8211-1?", 40, 0, "8211-13"},
+        {"8212", 1, 26, "8212-11", 40, 0, "8212-12"}, {"8213", 1, 19, "8213-11", 40, 0, "8213-12"},
+        {"8602", 1, 20, "8602-11", 40, 0, "8602-12"}, {"8921", 3, 18, "8921-11", 150, 0, "8921-13"},
+    };
+    for (const GateCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        KindLane lane;
+        lane.roles_at({1});
+        EnemyBattle* unit = lane.enemy(c.kind, c.slot);
+        EnemyBehaviour& b = start_quiet(lane, *unit);
+        unit->set_sp(c.sp);
+        lane.decide_at(1.0);
+        EXPECT_TRUE(skill_matches(c.first, kind_test::used_skill(unit)))
+            << kind_test::used_skill(unit);
+        // The second skill's condition comes true: the first stays announced.
+        if (c.hp) unit->set_hp(c.hp);
+        lane.decide_at(1.05, 3);
+        EXPECT_TRUE(skill_matches(c.first, kind_test::used_skill(unit)));
+        EXPECT_EQ(b.skillWaitTime, 1.0);
+        // Withdrawn for lack of sp: now the second is announced, afresh.
+        unit->set_sp(c.spDrained);
+        lane.decide_at(1.1, 2);
+        EXPECT_EQ(kind_test::used_skill(unit), c.second);
+        EXPECT_EQ(b.skillWaitTime, 1.1);
+        EXPECT_EQ(unit->message_box()->msgBoxState(), "open");
+        EXPECT_TRUE(lane.clock.cmds.empty());
+    }
+}
