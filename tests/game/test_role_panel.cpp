@@ -17,6 +17,7 @@
 #include "Components/Role/RoleSelectList.h"
 #include "Components/Role/RoleWindow.h"
 #include "Scenes/Home/Dialog/RolePanel.h"
+#include "Scenes/Home/HomeRoles.h"
 #include "Scenes/Home/HomeTopbar.h"
 #include "engine/ui/containers.h"
 #include "tests/support/camp_fixture.h"
@@ -252,6 +253,19 @@ TEST_F(RolePanel, TabSlotsArriveOneAfterAnotherAndASwitchDropsTheWaitingOnes) {
     s.seconds(0.5);
     EXPECT_EQ(panel().activeRoleIdx(), 0);
     EXPECT_TRUE(panel().role_window()->figures().empty());
+}
+
+TEST_F(RolePanel, TheFramedFigureIsTheCampsOwnFigureStandingStill) {
+    open_panel();
+    auto figures = panel().role_window()->figures();
+    ASSERT_FALSE(figures.empty());
+    auto* figure = dynamic_cast<RoleHome*>(figures[0]);
+    ASSERT_NE(figure, nullptr) << "a camp figure, not a still picture";
+    EXPECT_EQ(figure->roleType, "prepareEquip");
+    EXPECT_EQ(figure->pid(), dl::rec_int(dm.game_data["roleList"][0], "pid", -1));
+    // Idle turns come and go; the figure keeps its place in the frame.
+    s.seconds(8);
+    EXPECT_EQ(figure->position(), RoleWindow::FIGURE_POSITION);
 }
 
 } // namespace
