@@ -653,6 +653,12 @@ TEST_P(EndFoundCards, TheGridAddsACellPerUnseenWholeCard) {
         EXPECT_EQ(cell->position(),
                   (dl::Vec2{17.0 * static_cast<double>(i % 5), 16.0 * static_cast<double>(i / 5)}))
             << i;
+        // Rewards show their amount alone, inside the cell; cards none.
+        EXPECT_EQ(cell->num_label_1()->visible(), i < 3) << i;
+        EXPECT_FALSE(cell->num_label_2()->visible()) << i;
+        if (i < 3) {
+            EXPECT_EQ(cell->num_label_1()->text(), i == 0 ? "7" : i == 1 ? "1" : "5");
+        }
         ASSERT_TRUE(cell->border()->texture());
         EXPECT_NE(cell->border()->texture()->name().find("prop-border2"), std::string::npos)
             << "a defeat's border";
