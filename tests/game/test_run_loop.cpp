@@ -18,6 +18,8 @@
 #include "Components/Role/RoleSelectList.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/Dialog/BattleEndDialog.h"
+#include "Scenes/Battle/Role/RoleBattle.h"
+#include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scenes/Home/Dialog/SkillItem.h"
@@ -547,6 +549,76 @@ TEST_F(EndLoop, ACarriageVictoryGivesMedalsButAnnouncesNone) {
     EXPECT_EQ(after["task"], Record::array({"1992", "1991"}));
     EXPECT_EQ(after["4004"][0]["id"], "1952");
 }
+
+// Cards found in a run: after more than three fights with the workshop
+// open, one card cell for every whole card the workshop has never seen,
+// after the gathered rewards; five cells make the dialog one row taller.
+struct FoundCardsCase {
+    int64_t battleNum;
+    int64_t workshop; // bottomMenu "4006"
+    size_t cardCells;
+};
+
+struct EndFoundCards : EndLoop, testing::WithParamInterface<FoundCardsCase> {};
+
+TEST_P(EndFoundCards, TheGridAddsACellPerUnseenWholeCard) {
+    const FoundCardsCase& c = GetParam();
+    start_run();
+    b->gui().rewards->set_realNum("5001", 1); // coin, 5001, 5002: three cells
+    battle.battle_data["statisticData"]["battleNum"] = c.battleNum;
+    dm.game_data["bottomMenu"]["4006"] = c.workshop;
+    auto entry = [](int64_t state) { return Record{{"type", "sacred"}, {"workshopState", state}}; };
+    dm.game_data["4006"] = {
+        {"2201", entry(-1)}, {"2202", entry(0)}, {"2203", entry(-1)}, {"2204", entry(-1)}};
+    auto wear = [](const char* id, bool broken) {
+        return Record{{"sacredId", id}, {"sacredType", "sacred"}, {"isBroken", broken}};
+    };
+    int roles = 0;
+    for (UnitBattle* u : b->roles()->units()) {
+        auto* role = dynamic_cast<RoleBattle*>(u);
+        if (!role || role->is_enemy()) continue;
+        ++roles;
+        if (role->role_pid() == 1) {
+            role->roleSacredEquipment["eq1"] = wear("2201", false); // counted
+            role->roleSacredEquipment["eq2"] = wear("2203", true);  // broken
+        } else {
+            role->roleSacredEquipment["eq1"] = wear("2202", false); // seen before
+            role->roleSacredEquipment["eq3"] = wear("2204", false); // counted
+        }
+    }
+    ASSERT_EQ(roles, 2);
+    BattleEndDialogContent* end = b->gui().battleEndDialog;
+    end->open_battle_end_dialog(false);
+    std::vector<std::string> want = {"coin", "5001", "5002"};
+    want.insert(want.end(), c.cardCells, "prop-icon-card");
+    const std::vector<std::string> got = cell_ids();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NE(got[i].find(want[i]), std::string::npos) << i << ": " << got[i];
+        PropItem* cell = end->cells()[i];
+        EXPECT_EQ(cell->position(),
+                  (dl::Vec2{17.0 * static_cast<double>(i % 5), 16.0 * static_cast<double>(i / 5)}))
+            << i;
+        // Rewards show their amount alone, inside the cell; cards none.
+        EXPECT_EQ(cell->num_label_1()->visible(), i < 3) << i;
+        EXPECT_FALSE(cell->num_label_2()->visible()) << i;
+        if (i < 3) {
+            EXPECT_EQ(cell->num_label_1()->text(), i == 0 ? "7" : i == 1 ? "1" : "5");
+        }
+        ASSERT_TRUE(cell->border()->texture());
+        EXPECT_NE(cell->border()->texture()->name().find("prop-border2"), std::string::npos)
+            << "a defeat's border";
+    }
+    EXPECT_EQ(end->size().y, BattleEndDialogContent::HEIGHT + (want.size() >= 5 ? 16.0 : 0.0));
+    const Record after = stored_game();
+    // The hand-over marks the counted cards found, and only them.
+    EXPECT_EQ(after["4006"]["2201"]["workshopState"], c.cardCells ? 0 : -1);
+    EXPECT_EQ(after["4006"]["2203"]["workshopState"], -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndLoop, EndFoundCards,
+                         testing::Values(FoundCardsCase{4, 1, 2}, FoundCardsCase{3, 1, 0},
+                                         FoundCardsCase{4, 0, 0}));
 
 TEST_F(EndLoop, AnUnknownTaskSourceIsReportedAndTheRunStillEnds) {
     start_run("test", 0);
