@@ -135,8 +135,9 @@ void Home::build_gui() {
     bottombar_ = gui->add(std::make_unique<Bottombar>());
     dl::Control* bottom = bottombar_;
     auto arrow = [&](const char* name, const char* text, double x) {
-        auto* b = bottom->make_child<dl::Button>(name, text);
+        auto* b = bottom->make_child<dl::Button>(name);
         b->set_auto_translate(false);
+        b->set_text(text);
         b->set_position({x, 72});
         b->set_size({14, 18});
         return b;

@@ -29,8 +29,10 @@ HomeTopbar::HomeTopbar() : dl::Control("Topbar") {
         icon->set_position({x, 2});
         icon->set_size({10, 10});
         icon->set_mouse_filter(dl::MouseFilter::Ignore);
-        auto* l = make_child<dl::Label>(KEYS[i], "0");
+        // A number, not a key: the text is set once lookups are off.
+        auto* l = make_child<dl::Label>(KEYS[i]);
         l->set_auto_translate(false);
+        l->set_text("0");
         l->set_position({x + 18, 1});
         l->set_size({SLOT_WIDTH - 20, 12});
         l->set_mouse_filter(dl::MouseFilter::Ignore);
