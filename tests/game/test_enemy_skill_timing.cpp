@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "tests/support/kind_lane_fixture.h"
 #include "tests/support/log_capture.h"
@@ -352,5 +353,72 @@ TEST(EnemySkillChoice, AKindWithTwoSkillsAnnouncesOneAtATime) {
         EXPECT_EQ(b.skillWaitTime, 1.1);
         EXPECT_EQ(unit->message_box()->msgBoxState(), "open");
         EXPECT_TRUE(lane.clock.cmds.empty());
+    }
+}
+
+// ---------------- dust ----------------
+
+namespace {
+
+// The puffs started while `act` runs, by name ("S" small, "B" big), one
+// letter per puff in the order they appear.
+std::string puffs_during(KindLane& lane, EnemyBattle* unit, const std::function<void()>& act) {
+    std::set<const dl::Node*> seen;
+    std::string out;
+    auto look = [&] {
+        std::set<const dl::Node*> now;
+        for (const auto& child : lane.fxEffects->children()) {
+            const auto* fx = dynamic_cast<const FXBase*>(child.get());
+            if (!fx || fx->is_queued_for_deletion()) continue;
+            now.insert(fx);
+            if (!seen.count(fx))
+                out += fx->name().find("Big_Smoke") != std::string::npos ? "B" : "S";
+        }
+        seen = std::move(now);
+    };
+    act();
+    look();
+    for (int i = 0; i < 600; ++i) {
+        lane.frames(1);
+        look();
+        if (unit->state() == ActionState::Idle && i > 2) break;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(EnemyMoves, EachKindRaisesTheDustOfItsFamily) {
+    struct DustCase {
+        const char* kind;
+        const char* attack;   // the walk to the attack and back (or in place)
+        const char* slotMove; // an own move from slot 1 to 3
+    };
+    // Slimes and goblins raise dust only on the way to a blow of more than
+    // 3 px; the other families on every action move, back and in place
+    // included; the slime boss's puffs are big; the captive raises none.
+    const DustCase cases[] = {
+        {"8001", "S", "S"},  {"8002", "S", "S"},  {"8003", "S", "S"},  {"8011", "S", "S"},
+        {"8012", "S", "S"},  {"8201", "SS", "S"}, {"8202", "SS", "S"}, {"8203", "SS", "S"},
+        {"8204", "SS", "S"}, {"8211", "SS", "S"}, {"8212", "SS", "S"}, {"8213", "SS", "S"},
+        {"8401", "SS", "S"}, {"8402", "SS", "S"}, {"8403", "SS", "S"}, {"8404", "SS", "S"},
+        {"8601", "", ""},    {"8602", "SS", "S"}, {"8603", "SS", "S"}, {"8901", "B", "B"},
+        {"8921", "SS", "S"},
+    };
+    for (const DustCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        KindLane lane;
+        // The role stands firm: a pushed role would raise dust of its own.
+        RoleBattle* role = lane.role(2, 2);
+        role->buff_manage()->debuffResistance["displacement"] = 1000;
+        EnemyBattle* unit = lane.enemy(c.kind, 1);
+        start_quiet(lane, *unit);
+        EXPECT_EQ(puffs_during(lane, unit, [&] { unit->role_to_attack(); }), c.attack);
+        lane.frames(60);
+        EXPECT_EQ(
+            puffs_during(lane, unit,
+                         [&] { unit->role_buff_add(unit, "displacement", 0, 3, false, 100); }),
+            c.slotMove);
+        EXPECT_EQ(unit->posIdx, 3);
     }
 }
