@@ -1,8 +1,9 @@
-// Every enemy kind's skill choice side by side: the sp that lets it
-// announce, the announcement bubble, the wait on the battle clock, the cost
-// it pays and the command it queues. One table, so a kind whose wait, cost
-// or command drifts from its siblings' shows at once; the kinds' own tests
-// cover what each skill then does.
+// Every enemy kind side by side, one table per rule the kinds share: the
+// skill choice (the sp that lets it announce, the bubble, the wait on the
+// battle clock, the cost, the command), the attack (its targets, its hurt
+// entries, where it strikes from) and the dust of its moves. A kind that
+// drifts from its siblings shows at once; the kinds' own tests cover what
+// each skill then does.
 
 #include <gtest/gtest.h>
 
