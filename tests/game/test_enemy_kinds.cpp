@@ -423,3 +423,40 @@ TEST(EnemyMoves, EachKindRaisesTheDustOfItsFamily) {
         EXPECT_EQ(unit->posIdx, 3);
     }
 }
+
+// ---------------- deaths ----------------
+
+TEST(EnemyDeaths, TheLastRegularEnemyWinsTheFightAMinionOrTheCaptiveNever) {
+    const char* kinds[] = {"8001", "8002", "8003", "8011", "8012", "8201", "8202",
+                           "8203", "8204", "8211", "8212", "8213", "8401", "8402",
+                           "8403", "8404", "8601", "8602", "8603", "8901", "8921"};
+    enum class Others { None, Regular };
+    struct Way {
+        const char* name;
+        bool minion;
+        Others others;
+    };
+    const Way ways[] = {{"alone", false, Others::None},
+                        {"as a minion", true, Others::None},
+                        {"with another enemy standing", false, Others::Regular}};
+    for (const char* kind : kinds) {
+        for (const Way& w : ways) {
+            SCOPED_TRACE(dl::str(kind, " ", w.name));
+            KindLane lane;
+            lane.roles_at({1});
+            EnemyBattle* unit = lane.enemy(kind, 1);
+            if (w.others == Others::Regular) lane.enemy("8003", 4);
+            unit->isMinion = w.minion;
+            start_quiet(lane, *unit);
+            lane.container->begin_fight();
+            unit->role_injured(unit->hp() + unit->armor() + 10, 0, -1, false);
+            // Its "Died" clip runs to its end, which frees the unit.
+            const dl::Ref<EnemyBattle> dying(unit);
+            for (int i = 0; i < 600 && !dying.gone(); ++i)
+                lane.frames(1);
+            EXPECT_TRUE(dying.gone());
+            const bool wins = !w.minion && w.others == Others::None && std::string(kind) != "8601";
+            EXPECT_EQ(lane.container->fight_ended(), wins);
+        }
+    }
+}
