@@ -426,10 +426,31 @@ TEST(EnemyMoves, EachKindRaisesTheDustOfItsFamily) {
 
 // ---------------- deaths ----------------
 
+namespace {
+
+const char* const kKinds[] = {"8001", "8002", "8003", "8011", "8012", "8201", "8202",
+                              "8203", "8204", "8211", "8212", "8213", "8401", "8402",
+                              "8403", "8404", "8601", "8602", "8603", "8901", "8921"};
+
+} // namespace
+
+TEST(EnemyKinds, EachIsTheEnemyChildOfItsUnitWithTheStandardTalkList) {
+    for (const char* kind : kKinds) {
+        SCOPED_TRACE(kind);
+        KindLane lane;
+        EnemyBattle* unit = lane.enemy(kind, 1);
+        // A class of its own, not the template's fallback.
+        EXPECT_TRUE(unit_behaviour_registered(kind));
+        UnitBehaviour* b = unit->behaviour();
+        ASSERT_NE(dynamic_cast<EnemyBehaviour*>(b), nullptr);
+        EXPECT_EQ(b->name(), "Enemy");
+        EXPECT_EQ(b->talkDataList, Utils::ENEMY_NORMAL_MESSAGE_TEMPLATE);
+        EXPECT_EQ(b->privateData, b->privateDataTemplate);
+    }
+}
+
 TEST(EnemyDeaths, TheLastRegularEnemyWinsTheFightAMinionOrTheCaptiveNever) {
-    const char* kinds[] = {"8001", "8002", "8003", "8011", "8012", "8201", "8202",
-                           "8203", "8204", "8211", "8212", "8213", "8401", "8402",
-                           "8403", "8404", "8601", "8602", "8603", "8901", "8921"};
+    const auto& kinds = kKinds;
     enum class Others { None, Regular };
     struct Way {
         const char* name;
