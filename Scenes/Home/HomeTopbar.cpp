@@ -29,7 +29,7 @@ HomeTopbar::HomeTopbar() : dl::Control("Topbar") {
         icon->set_position({x, 2});
         icon->set_size({10, 10});
         icon->set_mouse_filter(dl::MouseFilter::Ignore);
-        // A number, not a key: the text is set once lookups are off.
+        // A count, never a text key: the lookup is off before the text is set.
         auto* l = make_child<dl::Label>(KEYS[i]);
         l->set_auto_translate(false);
         l->set_text("0");

@@ -110,9 +110,8 @@ TEST_F(RoleWidgets, StatLabelsByLevel) {
     tables.set("ROLE_FIGHT_DIST_DATA", units_with_steps(tables));
     auto* labels = h.root()->make_child<RoleResistanceLabels>();
     labels->set_render_num_len(false, 31, 5, 3);
-    const std::vector<std::string> resist = {"displacement=Displ.: 12%",
-                                             "bleed=Bleed: 12%", "tired=Tired: 10%",
-                                             "sleep=Sleep: 10%"};
+    const std::vector<std::string> resist = {"displacement=Push: 12%", "bleed=Bleed: 12%",
+                                             "tired=Tired: 10%", "sleep=Sleep: 10%"};
     const struct {
         const char* level;
         std::vector<std::string> cells;
