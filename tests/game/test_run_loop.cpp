@@ -45,6 +45,7 @@
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_tutorials.h"
 #include "tests/support/temp_folder.h"
 
 using dl::Record;
@@ -54,30 +55,6 @@ using dl::Record;
 int register_battle_units(dl::SceneRegistry& registry, const StaticTables& tables);
 
 namespace {
-
-struct Toasts : ToastQueue {
-    std::vector<std::string> shown;
-    void add_toast_info(const std::string& key) override { shown.push_back(key); }
-    bool is_opened() const override { return false; }
-};
-
-struct Tutorials : TutorialControl {
-    bool opens = false;
-    std::vector<std::string> asked;
-    bool check_and_open_tutorial(const std::string& key) override {
-        asked.push_back(key);
-        return opens;
-    }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
-
-struct Story : StoryAnimControl {
-    std::vector<std::string> played;
-    void play_game_story(const std::string& key) override { played.push_back(key); }
-    void stop_story_anim() override {}
-    bool is_opened() const override { return false; }
-};
 
 using camp_test::camp_role;
 
@@ -99,33 +76,11 @@ const StaticTables& tables_with_units() {
     return test_tables::loaded();
 }
 
-struct RunLoop : ::testing::Test {
-    UserDataFolder dir;
-    testing_support::Headless s;
-    DataManager dm;
-    FlowManager flow;
-    BattleManager battle;
-    Utils utils;
-    Toasts toasts;
-    Tutorials tutorials;
-    Story story;
-
+struct RunLoop : camp_test::CampServices {
     void SetUp() override {
         tables_with_units();
-        test_tables::give_tables(dm);
-        Services& sv = services();
-        sv.tables = &dm.tables();
-        sv.data = &dm;
-        sv.flow = &flow;
-        sv.battle = &battle;
-        sv.utils = &utils;
-        sv.tree = s.tree.get();
-        sv.toasts = &toasts;
-        sv.tutorials = &tutorials;
-        sv.story_anim = &story;
-        LogCapture quiet;
-        ASSERT_TRUE(dm.to_init_data(0));
-        dm.game_data["scene"] = "home";
+        wire_services();
+        if (HasFatalFailure()) return;
         dm.game_data["task"] = Record::array({"1992", "1991"});
         dm.game_data["roleList"] =
             Record::array({camp_role(1, -1), camp_role(2, -1), camp_role(3, -1), camp_role(4, -1),
@@ -135,14 +90,6 @@ struct RunLoop : ::testing::Test {
         ASSERT_TRUE(dm.to_save_game_data());
         dl::rng().set_fixed_seed(5);
     }
-    void TearDown() override {
-        s.tree.reset();
-        services() = Services{};
-        dl::rng().set_fixed_seed(std::nullopt);
-        dl::set_file_system_hooks({});
-    }
-
-    Record stored_game() const { return camp_test::stored_slot_game(); }
 
     template <class Scene> Scene* enter_scene() {
         dl::SceneBuild b = Scene::build();
@@ -160,7 +107,6 @@ struct RunLoop : ::testing::Test {
 // ---------------- the camp side ----------------
 
 struct CampLoop : RunLoop {
-    Home* home = nullptr;
     void SetUp() override {
         RunLoop::SetUp();
         home = enter_scene<Home>();
@@ -441,7 +387,7 @@ TEST_F(CampLoop, TheFinishedTaskIsClosedByItsOutcome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         story.played.clear();
-        tutorials.opens = c.tutorialOpens;
+        tutorials.answer = c.tutorialOpens;
         const Record info = {{"taskSource", "4003"},
                              {"taskId", c.taskId},
                              {"isSuccess", c.success},

@@ -70,7 +70,7 @@ RewardCounter::RewardCounter(std::string name, std::string iconPath)
     icon->set_expand(true);
     icon->set_size({ICON, ICON});
     icon->set_mouse_filter(dl::MouseFilter::Ignore);
-    // A number, never a key: made untranslated before it shows its "0".
+    // A count, never a text key: the lookup is off before the text is set.
     label_ = make_child<dl::Label>("Label");
     label_->set_auto_translate(false);
     label_->set_text("0");
