@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Components/Card/SkillDescItem.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/BottomBar/NormalPanel.h"
@@ -432,6 +434,35 @@ TEST_F(FightControls, AWonFightEmptiesSpAndSleepAndDropsTheFallenRolesNormalCont
     // The slots drop back at once, the control rises after 0.5 s, in 0.5 s.
     s.seconds(1.1);
     EXPECT_DOUBLE_EQ(normal->controls()[0]->position().y, NormalControl::NORMAL_Y);
+}
+
+// The fight face asks for the skill kinds' tutorial only when a shown skill
+// is aimed or passive; a passive skill's press only shows its card.
+TEST_F(FightControls, APassiveSkillIsOnlyInspectedAndAsksForTheKindsTutorial) {
+    battle_test::FakeTutorials tutorials;
+    services().tutorials = &tutorials;
+    start({{"101", taken({"101-01", "101-11", "101-12"})}});
+    const std::string key = BottomBar::SKILL_TYPE_TUTORIAL;
+    EXPECT_EQ(std::count(tutorials.asked.begin(), tutorials.asked.end(), key), 0)
+        << "click skills only";
+    Record& row = (*battle.battle_role_skill_cache)["101-12"]["1"];
+    row["type"] = "passive";
+    tutorials.asked.clear();
+    scene->gui().bottomBar->change_bottom_panel("fight");
+    EXPECT_EQ(std::count(tutorials.asked.begin(), tutorials.asked.end(), key), 1);
+    unit()->set_sp(90);
+    const int64_t sp = unit()->sp();
+    press(item(2));
+    EXPECT_EQ(panel()->pressedId, "1101-12");
+    EXPECT_TRUE(scene->gui().skillDescTip->item()->visible()) << "its card shows";
+    for (bool enemy : {true, false})
+        for (int64_t slot = 1; slot <= 5; ++slot)
+            EXPECT_FALSE(masks()->mask(enemy, slot)->visible()) << enemy << slot;
+    touch(InputType::TouchRelease, centre(*item(2)->button()));
+    EXPECT_EQ(casts(), 0);
+    EXPECT_GE(unit()->sp(), sp) << "nothing paid";
+    EXPECT_TRUE(panel()->pressedId.empty());
+    services().tutorials = nullptr;
 }
 
 TEST_F(FightControls, BadInputDoesNothing) {
