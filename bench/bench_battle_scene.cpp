@@ -16,8 +16,9 @@
 //    buff icons with counts, and every 0.8 s (a number's life) a blow hits
 //    all five enemies through armour (armour, hp and sp numbers and hit
 //    particles on each) and every unit gets a buff with its tip; logic and drawing
-//    together, per frame. Argument 0: the icons alone; 1: with the tips;
-//    2: with the blows too.
+//    together, per frame, with the bottom bar in its fight face. Argument 0:
+//    the icons alone; 1: with the tips; 2: with the blows too.
+// Both draw the screen's texts in the game's language (translations loaded).
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleUnitKinds.h"
+#include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/GroundProps/GroundProp.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
@@ -43,6 +45,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/io/scene_registry.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/text/translation.h"
 #include "engine/ui/controls.h"
 
 using dl::Record;
@@ -97,6 +100,8 @@ struct Game {
         dl::log::set_quiet(true);
         std::string why;
         if (!data.load_tables(DEWLANE_RESOURCE_DIR, &why)) dl::log::error(why);
+        // The screen's own texts, as the game shows them (keys are longer).
+        dl::load_translations();
         register_battle_units(dl::scene_registry(), data.tables());
         register_ground_props(dl::scene_registry(), data.tables());
         Services& s = services();
@@ -237,6 +242,8 @@ void BM_RenderBattleFeedbackSoftware(benchmark::State& state) {
     }
     b->gui().timeline->init_time_line();
     b->gui().topbar->switch_to_timeline_bar();
+    // The bottom bar shows the fight face, as from a fight's start on.
+    b->gui().bottomBar->change_bottom_panel("fight");
     for (int i = 0; i < 60; ++i)
         tree.step(1.0 / 60);
     int frame = 0;

@@ -142,6 +142,11 @@ struct SdlRenderer::Impl {
         // The run's pixels (straight ARGB), kept on software renderers for
         // turned and scaled runs (see warp_picture).
         std::vector<uint32_t> pixels;
+        // What it was made of: the text (a view into the entry's key), the
+        // pixel size and the ink.
+        std::string_view text;
+        int px = 0;
+        SDL_Color ink{0, 0, 0, 255};
     };
     std::unordered_map<std::string, TextEntry> texts;
 
@@ -535,8 +540,13 @@ struct SdlRenderer::Impl {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         e.tex = tex;
         e.last_used = frame_no;
+        e.px = px;
+        e.ink = ink;
         ++stats.text_rasterised;
-        return &texts.emplace(std::move(key), e).first->second;
+        const size_t head = key.size() - text.size();
+        auto& [stored, entry] = *texts.emplace(std::move(key), std::move(e)).first;
+        entry.text = std::string_view(stored).substr(head);
+        return &entry;
     }
 
     // ---- frame ----
@@ -593,11 +603,11 @@ struct SdlRenderer::Impl {
     // Before a picture covering `bounds` (canvas pixels) is drawn: false when
     // it is clipped away; puts the layer out first when it covers a pending
     // text.
-    bool begin_picture(Rect2 bounds) {
+    bool begin_picture(Rect2 bounds, bool over_texts_settled = false) {
         if (const Rect2* c = current_clip()) bounds = bounds.intersection(*c);
         bounds = bounds.intersection(Rect2(0, 0, canvas_w, canvas_h));
         if (!has_area(bounds)) return false;
-        if (!pending.empty() && bounds.intersects(pending_union)) {
+        if (!over_texts_settled && !pending.empty() && bounds.intersects(pending_union)) {
             for (const Rect2& t : pending_bounds)
                 if (bounds.intersects(t)) {
                     put_layer();
@@ -609,6 +619,55 @@ struct SdlRenderer::Impl {
         add_dirty(to_sdl_outer(bounds));
         return true;
     }
+
+    // A fill of one colour over pending texts that it covers whole (a
+    // dialog's dimming veil over a screen of labels) needs no new layer: a
+    // text under the veil shows as the text in the veiled colour over the
+    // veiled canvas, since (T over C) veiled by colour M at alpha a is
+    // (aM + (1-a)T) over (aM + (1-a)C) for every coverage of the glyphs.
+    // So the covered texts take the veiled colour and the fill goes into
+    // the canvas. False (nothing changed) when a text it touches is not
+    // covered whole, or a run cannot be had.
+    bool veil_pending_texts(const Rect2& fill, const Color& colour) {
+        Rect2 area = fill;
+        if (const Rect2* c = current_clip()) area = area.intersection(*c);
+        const Rect2 all(0, 0, canvas_w, canvas_h);
+        std::vector<size_t>& under = veiled_scratch;
+        under.clear();
+        for (size_t i = 0; i < pending.size(); ++i) {
+            const Rect2& t = pending_bounds[i];
+            if (!area.intersects(t)) continue;
+            // A canvas pixel of margin: the text lands on the window within
+            // a pixel of its box.
+            Rect2 need = Rect2(t.position - Vec2{1, 1}, t.size + Vec2{2, 2}).intersection(all);
+            if (!pending[i].entry || need.position.x < area.position.x ||
+                need.position.y < area.position.y || need.end().x > area.end().x ||
+                need.end().y > area.end().y)
+                return false;
+            under.push_back(i);
+        }
+        if (under.empty()) return true;
+        const uint32_t a = colour.a8();
+        auto mix = [a](uint32_t m, uint32_t t) { return (m * a + t * (255 - a) + 127) / 255; };
+        std::vector<TextEntry*>& veiled = veiled_entries;
+        veiled.clear();
+        for (size_t i : under) {
+            const TextEntry* e = pending[i].entry;
+            Color ink = Color::from8(mix(colour.r8(), e->ink.r), mix(colour.g8(), e->ink.g),
+                                     mix(colour.b8(), e->ink.b), 255);
+            TextEntry* v = text_texture(e->text, e->px, ink);
+            if (!v) return false;
+            veiled.push_back(v);
+        }
+        for (size_t k = 0; k < under.size(); ++k) {
+            PendingText& p = pending[under[k]];
+            p.entry = veiled[k];
+            p.tex = veiled[k]->tex;
+        }
+        return true;
+    }
+    std::vector<size_t> veiled_scratch;
+    std::vector<TextEntry*> veiled_entries;
 
     // Adds a drawn rectangle to the layer's list. Rectangles that overlap
     // are merged, so the list never covers a pixel twice; past MAX_DIRTY
@@ -1104,7 +1163,10 @@ void SdlRenderer::fill_rect(const Transform2D& xf, const Rect2& rect, const Colo
         int x0 = snap(std::min(p0.x, p1.x)), x1 = snap(std::max(p0.x, p1.x));
         int y0 = snap(std::min(p0.y, p1.y)), y1 = snap(std::max(p0.y, p1.y));
         if (x1 <= x0 || y1 <= y0) return;
-        if (!d.begin_picture(Rect2(x0, y0, x1 - x0, y1 - y0))) return;
+        const Rect2 box(x0, y0, x1 - x0, y1 - y0);
+        const bool veiled = !d.pending.empty() && !d.text_in_canvas &&
+                            box.intersects(d.pending_union) && d.veil_pending_texts(box, color);
+        if (!d.begin_picture(box, veiled)) return;
         // An opaque colour covers what is under it: the same pixels without
         // blending, which the software renderer fills many times faster.
         SDL_SetRenderDrawBlendMode(d.r,

@@ -584,3 +584,87 @@ TEST(Render, TurnedAndScaledTextKeepsItsSizeOnTheWindow) {
     EXPECT_EQ(d.renderer->stats().resampled, 1);
     EXPECT_EQ(turned, upright);
 }
+
+TEST(Render, AVeilOverWholeTextsLeavesThemUnderItWithoutANewLayer) {
+    // A fill of one colour that covers whole texts (a dialog's dimming veil)
+    // is drawn into the canvas and the texts under it take the veiled
+    // colour: the picture is the unveiled one veiled, pixel for pixel, and
+    // no layer is put on for it. A veil over part of a text, and a picture
+    // over a veiled text, still start a new layer.
+    struct Case {
+        const char* what;
+        Color veil;
+        Rect2 place;       // canvas pixels
+        bool whole;        // covers every text
+        int layers;        // canvas layers put on
+        bool picture_over; // a picture drawn over the first text after the veil
+    };
+    const Case cases[] = {
+        {"a dialog's veil over the screen",
+         Color(0, 0, 0, 0.5),
+         {-2000, -2000, 4288, 4162},
+         true,
+         1,
+         false},
+        {"a coloured veil over the texts",
+         Color(0.2, 0.6, 1, 0.4),
+         {4, 4, 200, 100},
+         true,
+         1,
+         false},
+        {"an opaque panel over the texts",
+         Color(0.3, 0.2, 0.1, 1),
+         {4, 4, 200, 100},
+         true,
+         1,
+         false},
+        {"a veil over part of a text", Color(0, 0, 0, 0.5), {0, 0, 40, 100}, false, 2, false},
+        {"a picture over a veiled text",
+         Color(0, 0, 0, 0.5),
+         {-2000, -2000, 4288, 4162},
+         false,
+         2,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawn d(800, 450);
+        auto* bg = d.root()->make_child<ColorRect>("Bg", Color(0.9, 0.8, 0.3, 1));
+        bg->set_size({288, 162});
+        for (int i = 0; i < 3; ++i) {
+            auto* l = d.root()->make_child<Label>(str("L", i), "HHHH 1234");
+            l->set_auto_translate(false);
+            l->set_font_color(i == 1 ? Color(1, 0.2, 0.2, 1) : Color(1, 1, 1, 1));
+            l->set_position({double(10 + i * 50), double(20 + i * 25)});
+        }
+        const Image before = d.output();
+        ASSERT_EQ(d.renderer->stats().layers, 1);
+        auto* veil = d.root()->make_child<ColorRect>("Veil", c.veil);
+        veil->set_position(c.place.position);
+        veil->set_size(c.place.size);
+        if (c.picture_over) {
+            auto* s = d.root()->make_child<Sprite>("S");
+            s->set_texture(solid_texture(6, 6, BLUE));
+            s->set_centered(false);
+            s->set_position({12, 22});
+        }
+        const Image after = d.output();
+        EXPECT_EQ(d.renderer->stats().layers, c.layers);
+        if (!c.whole) continue;
+        // Every pixel is the unveiled one under the veil.
+        // (the veil's own edge left aside: it lands within a window pixel)
+        const double k = d.renderer->fit().scale;
+        const Rect2 veiled(c.place.position * k + Vec2{2, 2}, c.place.size * k - Vec2{4, 4});
+        int wrong = 0;
+        for (int y = 0; y < after.height; ++y)
+            for (int x = 0; x < after.width; ++x) {
+                if (!veiled.has_point({x + 0.5, y + 0.5})) continue;
+                Color want = Image::color(before.at(x, y)).lerp(c.veil, c.veil.a);
+                Color got = Image::color(after.at(x, y));
+                if (std::abs(got.r8() - want.r8()) > 3 || std::abs(got.g8() - want.g8()) > 3 ||
+                    std::abs(got.b8() - want.b8()) > 3)
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
