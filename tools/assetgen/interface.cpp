@@ -506,6 +506,11 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
             glyph(c, b.rows, 6, 5, b.ink);
             return c;
         });
+    // The handbook's enemy frames (26 x 26): plain, and gold for a boss.
+    cat.image("Assets/Images/Home/GUI/4002/enemy-border",
+              [] { return panel(26, 26, hex(0x24212F, 230), hex(0x7A6AA0)); });
+    cat.image("Assets/Images/Home/GUI/4002/boss-border",
+              [] { return panel(26, 26, hex(0x2F2418, 230), FRAME_LIGHT); });
     // The task board's card and its difficulty stars (5 x 5, full and half).
     cat.image("Assets/Images/Home/Dialog/4003/task-bg",
               [] { return panel(24, 24, hex(0x3A3424, 240), FRAME); });
