@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/core/record.h"
+
 class DataManager;
 
 inline constexpr int TEST_GAME_SLOT = 3;
@@ -14,3 +16,5 @@ inline constexpr int TEST_GAME_SLOT = 3;
 // record the game can play (its faults are named), or the archive cannot be
 // written (nothing is half written: each record is one save).
 bool write_test_game(DataManager& data, std::string* error);
+// The same with the record already read.
+bool write_test_game(DataManager& data, const dl::Record& record, std::string* error);

@@ -68,6 +68,11 @@ ParticleEmitter::ParticleEmitter(std::string name)
     set_process(true);
 }
 
+ParticleEmitter::ParticleEmitter(std::string name, uint64_t seed)
+    : Node2D(std::move(name)), random_(seed) {
+    set_process(true);
+}
+
 void ParticleEmitter::set_amount(int n) {
     if (n < 1) {
         if (log::once(str("particles:amount:", this->name())))

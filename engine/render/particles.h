@@ -31,7 +31,8 @@
 //
 // The random source is the emitter's own; `set_seed` makes the particles
 // the same every time. Unseeded emitters take a seed from the game's
-// source when they are created.
+// source when they are created; an emitter made with a seed draws nothing
+// from it.
 
 #include <cstdint>
 #include <string>
@@ -88,6 +89,9 @@ public:
     };
 
     explicit ParticleEmitter(std::string name = "ParticleEmitter");
+    // With its own seed: makes no draw from the game's source (for looks
+    // that must not move a seeded run).
+    ParticleEmitter(std::string name, uint64_t seed);
     const char* class_name() const override { return "ParticleEmitter"; }
 
     // ---- settings ----

@@ -222,6 +222,24 @@ TEST(Particles, TheSameSeedGivesTheSameParticles) {
     EXPECT_TRUE(differs) << "another seed gives other particles";
 }
 
+TEST(Particles, AnEmitterMadeWithASeedLeavesTheGamesSourceAlone) {
+    const Random saved = rng();
+    Headless h;
+    rng().seed_with(11);
+    Random copy = rng();
+    const uint64_t expected = copy.next_u64();
+    auto* e = h.root()->add(std::make_unique<ParticleEmitter>("Seeded", 5));
+    e->set_amount(8);
+    h.frames(30);
+    EXPECT_FALSE(e->particles().empty());
+    EXPECT_EQ(rng().next_u64(), expected);
+    // An emitter without a seed takes one from the game's source.
+    rng().seed_with(11);
+    h.root()->make_child<ParticleEmitter>();
+    EXPECT_NE(rng().next_u64(), expected);
+    rng() = saved;
+}
+
 TEST(Particles, SwitchingCoordinatesKeepsParticlesWhereTheyAreThenFollowsOrStays) {
     // The emitter rides on a unit; its particles are switched from following
     // the unit to staying behind and back, as a room change does.

@@ -9,6 +9,7 @@
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
+#include "engine/render/particles.h"
 #include "tests/support/battle_scene_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -241,6 +242,9 @@ TEST_F(RoadTest, ARoomsRoadLayoutBecomesItsTilesAtFightStart) {
     ASSERT_TRUE(b);
     std::vector<BaseRoadEffect*> visuals = b->road_visuals()->road_effects(false);
     ASSERT_FALSE(visuals.empty());
+    // Its motes rise only once "init" has shown the road.
+    for (BaseRoadEffect* v : visuals)
+        EXPECT_FALSE(v->particles()->emitting());
     s.seconds(6.0);
     ASSERT_TRUE(b->room()->is_fighting());
     for (BaseRoadEffect* v : visuals) {
@@ -248,11 +252,20 @@ TEST_F(RoadTest, ARoomsRoadLayoutBecomesItsTilesAtFightStart) {
         RoadControlItem* t = b->road_panel()->get_road_item(v->roadPosi, v->roadIsEnemy);
         EXPECT_EQ(t->currentRoadBuff, "fireRoad");
         EXPECT_DOUBLE_EQ(t->defaultDurationTime, v->roadDuration);
+        EXPECT_TRUE(v->particles()->emitting());
     }
-    // A won fight clears every tile.
+    // A won fight clears every tile; each visual's motes stop as it closes.
+    std::vector<dl::Ref<BaseRoadEffect>> refs(visuals.begin(), visuals.end());
     b->room()->handle_fight_success();
     for (RoadControlItem* t : b->road_panel()->items())
         EXPECT_TRUE(t->is_empty());
+    for (BaseRoadEffect* v : visuals) {
+        EXPECT_TRUE(v->is_closing());
+        EXPECT_FALSE(v->particles()->emitting());
+    }
+    s.seconds(BaseRoadEffect::CLIP_TIME + 0.1);
+    for (const auto& r : refs)
+        EXPECT_TRUE(r.gone());
 }
 
 TEST_F(RoadTest, AUnitThatLeavesAWaterRoadBySlotMoveTakesItsSpeedBack) {

@@ -14,6 +14,7 @@
 
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Tables/GameRecordTable.h"
+#include "Scripts/Global/TestGame.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/temp_folder.h"
 
@@ -189,4 +190,24 @@ TEST(GameRecordTables, ABrokenInitialRecordStopsStartUpNamingItsFault) {
     EXPECT_FALSE(dm.load_tables(root.path(), &error));
     for (const char* part : {"Data/init", "row \"ground\" field \"[3]\"", "HOME_GROUND_DIST_DATA"})
         EXPECT_NE(error.find(part), std::string::npos) << part << " in:\n" << error;
+}
+
+TEST(GameRecordTables, TheTestToolWritesNoBrokenTestRecord) {
+    UserDataFolder dir;
+    DataManager dm;
+    test_tables::give_tables(dm);
+    Record record = read_asset(game_record_table::TEST_ASSET);
+    record["roleList"][0]["professionId"] = "106";
+
+    std::string error;
+    EXPECT_FALSE(write_test_game(dm, record, &error));
+    EXPECT_NE(error.find("row \"roleList\" field \"[0].professionId\""), std::string::npos)
+        << error;
+    EXPECT_EQ(dm.archivedGameDataList["game"][TEST_GAME_SLOT], DataManager::base_game_data());
+    EXPECT_FALSE(fs::exists(dir / DataManager::ARCHIVE_PATH));
+
+    // The record as shipped is written, with a handbook in which every tutorial counts as seen.
+    EXPECT_TRUE(write_test_game(dm, &error)) << error;
+    EXPECT_EQ(dm.archivedGameDataList["game"][TEST_GAME_SLOT]["scene"], "home");
+    dl::set_file_system_hooks({});
 }

@@ -278,14 +278,25 @@ Canvas buff_icon(const std::string& key, int s) {
 }
 
 // A road (lane effect) icon: a strip of ground in the road's element.
+Argb road_colour(const std::string& key, const std::string& element) {
+    return element == "fire"                                                  ? hex(0xE8602A)
+           : element == "water"                                               ? hex(0x3A9AE8)
+           : element == "thorn"                                               ? hex(0x6A9A3A)
+           : element == "light" || key.find("lightning") != std::string::npos ? hex(0xF0E040)
+           : element == "leaf" || key.find("leaf") != std::string::npos       ? hex(0x7AD05A)
+                                                                              : hex(0xE07AA8);
+}
+
+// A mote rising off a road on the lane: a small dot of the road's colour.
+Canvas road_mote(const std::string& key, const std::string& element) {
+    Canvas c(3, 3);
+    c.circle(1.5, 1.5, 1.5, with_alpha(road_colour(key, element), 200));
+    c.set(1, 1, hex(0xFFFFFF, 220));
+    return c;
+}
+
 Canvas road_icon(const std::string& key, const std::string& element, int s) {
-    const Argb colour =
-        element == "fire"                                                  ? hex(0xE8602A)
-        : element == "water"                                               ? hex(0x3A9AE8)
-        : element == "thorn"                                               ? hex(0x6A9A3A)
-        : element == "light" || key.find("lightning") != std::string::npos ? hex(0xF0E040)
-        : element == "leaf" || key.find("leaf") != std::string::npos       ? hex(0x7AD05A)
-                                                                           : hex(0xE07AA8);
+    const Argb colour = road_colour(key, element);
     Canvas c(s, s);
     c.fill_rect(1, s - 6, s - 2, 4, hex(0x7A5A3A));
     for (int x = 2; x < s - 2; x += 3)
@@ -827,6 +838,7 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
                   [k, element] { return road_icon(k, element, 16); });
         cat.image("Assets/Images/Battle/FightEffect/" + k,
                   [k, element] { return road_icon(k, element, 24); });
+        cat.image("Assets/Particles/road-" + k, [k, element] { return road_mote(k, element); });
     }
     for (const auto& [key, row] : tables.weather.items()) {
         const std::string k = key, element = row.value("type", std::string());

@@ -1,5 +1,6 @@
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 
+#include "Scenes/Battle/RoleComponents/UnitFeedback.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scripts/Global/Services.h"
@@ -9,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/io/scene_registry.h"
+#include "engine/render/particles.h"
 #include "engine/render/sprite.h"
 
 using dl::Record;
@@ -16,6 +18,20 @@ using dl::Record;
 BaseRoadEffect::BaseRoadEffect(std::string animationKey)
     : dl::Node2D("BaseRoadEffect"), animationKey_(std::move(animationKey)) {
     sprite_ = make_child<dl::Sprite>("AnimatedSprite");
+    // A few motes rising off the road while it lies. Its own seed from the
+    // feedback source: a look, so a seeded fight replays the same.
+    particles_ =
+        add(std::make_unique<dl::ParticleEmitter>("Particles", feedback_random().next_u64()));
+    particles_->set_emitting(false);
+    particles_->set_amount(PARTICLES);
+    particles_->set_lifetime(PARTICLE_LIFE);
+    particles_->set_emission_shape(dl::ParticleEmitter::Shape::Box);
+    particles_->set_box_extents({8, 1});
+    particles_->set_direction({0, -1});
+    particles_->set_spread(20);
+    particles_->set_initial_velocity(4, 9);
+    particles_->set_gravity({0, 0});
+    particles_->set_color_ramp(dl::ColorRamp::fade_out(dl::Color(1, 1, 1, 0.8)));
     tween_ = make_child<dl::Tween>("Tween");
 }
 
@@ -26,13 +42,20 @@ void BaseRoadEffect::init_road_effect_anim(const std::string& rType, int64_t rLe
     roadDuration = rDuration;
     roadPosi = rPosi;
     roadIsEnemy = rIsEnemy;
-    sprite_->set_texture_path("Assets/Images/Battle/RoadBuff/" +
-                              (animationKey_.empty() ? rType : animationKey_));
-    // "init": the picture grows out of the ground.
+    const std::string& key = animationKey_.empty() ? rType : animationKey_;
+    sprite_->set_texture_path("Assets/Images/Battle/RoadBuff/" + key);
+    particles_->set_texture_path(std::string(PARTICLE_FOLDER) + key);
+    // "init": the picture grows out of the ground; then its motes rise.
     dl::Color m = modulate();
     m.a = 0;
     set_modulate(m);
     tween_->interpolate_property(this, "modulate:a", 0.0, 1.0, CLIP_TIME);
+    tween_->interpolate_callback(
+        this, CLIP_TIME,
+        [this] {
+            if (!closing_ && !particles_->emitting()) particles_->set_emitting(true);
+        },
+        "init_end");
     tween_->start();
 }
 
@@ -43,7 +66,8 @@ void BaseRoadEffect::destory_road_effect_item(bool isNext) {
     }
     if (closing_) return;
     closing_ = true;
-    // "close": it fades into the ground and frees itself.
+    // "close": its motes stop, it fades into the ground and frees itself.
+    particles_->set_emitting(false);
     tween_->remove_all();
     tween_->interpolate_property(this, "modulate:a", modulate().a, 0.0, CLIP_TIME);
     tween_->interpolate_callback(

@@ -9,8 +9,9 @@
 //
 // A visual (`BaseRoadEffect`) shows the road's picture
 // ("Assets/Images/Battle/RoadBuff/<type>") at its slot's lane x with the
-// room's view offset, y 128: "init" fades it in, "close" fades it out and
-// frees it.
+// room's view offset, y 128: "init" fades it in and then starts its
+// particles (motes of "Assets/Particles/road-<type>" rising off it), "close"
+// stops them, fades it out and frees it.
 //
 // The animation of each road key of BATTLE_INFO_ROAD_DATA is also a screen
 // of its own, "Scenes/Battle/Effect/RoadItem/RoadBuffEffect/<key>"
@@ -28,6 +29,7 @@
 class RoleContainer;
 class StaticTables;
 namespace dl {
+class ParticleEmitter;
 class SceneRegistry;
 class Sprite;
 class Tween;
@@ -41,6 +43,9 @@ class BaseRoadEffect : public dl::Node2D {
 public:
     static constexpr double ROAD_Y = 128;
     static constexpr double CLIP_TIME = 0.3;
+    static constexpr const char* PARTICLE_FOLDER = "Assets/Particles/road-";
+    static constexpr int PARTICLES = 4;
+    static constexpr double PARTICLE_LIFE = 1.2;
 
     // `animationKey`: the road whose picture it shows (none: the type's).
     explicit BaseRoadEffect(std::string animationKey = "");
@@ -62,10 +67,12 @@ public:
     bool is_closing() const { return closing_; }
     const std::string& animation_key() const { return animationKey_; }
     dl::Sprite* sprite() const { return sprite_; }
+    dl::ParticleEmitter* particles() const { return particles_; }
 
 private:
     std::string animationKey_;
     dl::Sprite* sprite_;
+    dl::ParticleEmitter* particles_;
     dl::Tween* tween_;
     bool closing_ = false;
 };

@@ -1,14 +1,16 @@
-// Every enemy kind's skill choice side by side: the sp that lets it
-// announce, the announcement bubble, the wait on the battle clock, the cost
-// it pays and the command it queues. One table, so a kind whose wait, cost
-// or command drifts from its siblings' shows at once; the kinds' own tests
-// cover what each skill then does.
+// Every enemy kind side by side, one table per rule the kinds share: the
+// skill choice (the sp that lets it announce, the bubble, the wait on the
+// battle clock, the cost, the command), the attack (its targets, its hurt
+// entries, where it strikes from) and the dust of its moves. A kind that
+// drifts from its siblings shows at once; the kinds' own tests cover what
+// each skill then does.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "tests/support/kind_lane_fixture.h"
 #include "tests/support/log_capture.h"
@@ -352,5 +354,130 @@ TEST(EnemySkillChoice, AKindWithTwoSkillsAnnouncesOneAtATime) {
         EXPECT_EQ(b.skillWaitTime, 1.1);
         EXPECT_EQ(unit->message_box()->msgBoxState(), "open");
         EXPECT_TRUE(lane.clock.cmds.empty());
+    }
+}
+
+// ---------------- dust ----------------
+
+namespace {
+
+// The puffs started while `act` runs, by name ("S" small, "B" big), one
+// letter per puff in the order they appear.
+std::string puffs_during(KindLane& lane, EnemyBattle* unit, const std::function<void()>& act) {
+    std::set<const dl::Node*> seen;
+    std::string out;
+    auto look = [&] {
+        std::set<const dl::Node*> now;
+        for (const auto& child : lane.fxEffects->children()) {
+            const auto* fx = dynamic_cast<const FXBase*>(child.get());
+            if (!fx || fx->is_queued_for_deletion()) continue;
+            now.insert(fx);
+            if (!seen.count(fx))
+                out += fx->name().find("Big_Smoke") != std::string::npos ? "B" : "S";
+        }
+        seen = std::move(now);
+    };
+    act();
+    look();
+    for (int i = 0; i < 600; ++i) {
+        lane.frames(1);
+        look();
+        if (unit->state() == ActionState::Idle && i > 2) break;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(EnemyMoves, EachKindRaisesTheDustOfItsFamily) {
+    struct DustCase {
+        const char* kind;
+        const char* attack;   // the walk to the attack and back (or in place)
+        const char* slotMove; // an own move from slot 1 to 3
+    };
+    // Slimes and goblins raise dust only on the way to a blow of more than
+    // 3 px; the other families on every action move, back and in place
+    // included; the slime boss's puffs are big; the captive raises none.
+    const DustCase cases[] = {
+        {"8001", "S", "S"},  {"8002", "S", "S"},  {"8003", "S", "S"},  {"8011", "S", "S"},
+        {"8012", "S", "S"},  {"8201", "SS", "S"}, {"8202", "SS", "S"}, {"8203", "SS", "S"},
+        {"8204", "SS", "S"}, {"8211", "SS", "S"}, {"8212", "SS", "S"}, {"8213", "SS", "S"},
+        {"8401", "SS", "S"}, {"8402", "SS", "S"}, {"8403", "SS", "S"}, {"8404", "SS", "S"},
+        {"8601", "", ""},    {"8602", "SS", "S"}, {"8603", "SS", "S"}, {"8901", "B", "B"},
+        {"8921", "SS", "S"},
+    };
+    for (const DustCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        KindLane lane;
+        // The role stands firm: a pushed role would raise dust of its own.
+        RoleBattle* role = lane.role(2, 2);
+        role->buff_manage()->debuffResistance["displacement"] = 1000;
+        EnemyBattle* unit = lane.enemy(c.kind, 1);
+        start_quiet(lane, *unit);
+        EXPECT_EQ(puffs_during(lane, unit, [&] { unit->role_to_attack(); }), c.attack);
+        lane.frames(60);
+        EXPECT_EQ(
+            puffs_during(lane, unit,
+                         [&] { unit->role_buff_add(unit, "displacement", 0, 3, false, 100); }),
+            c.slotMove);
+        EXPECT_EQ(unit->posIdx, 3);
+    }
+}
+
+// ---------------- deaths ----------------
+
+namespace {
+
+const char* const kKinds[] = {"8001", "8002", "8003", "8011", "8012", "8201", "8202",
+                              "8203", "8204", "8211", "8212", "8213", "8401", "8402",
+                              "8403", "8404", "8601", "8602", "8603", "8901", "8921"};
+
+} // namespace
+
+TEST(EnemyKinds, EachIsTheEnemyChildOfItsUnitWithTheStandardTalkList) {
+    for (const char* kind : kKinds) {
+        SCOPED_TRACE(kind);
+        KindLane lane;
+        EnemyBattle* unit = lane.enemy(kind, 1);
+        // A class of its own, not the template's fallback.
+        EXPECT_TRUE(unit_behaviour_registered(kind));
+        UnitBehaviour* b = unit->behaviour();
+        ASSERT_NE(dynamic_cast<EnemyBehaviour*>(b), nullptr);
+        EXPECT_EQ(b->name(), "Enemy");
+        EXPECT_EQ(b->talkDataList, Utils::ENEMY_NORMAL_MESSAGE_TEMPLATE);
+        EXPECT_EQ(b->privateData, b->privateDataTemplate);
+    }
+}
+
+TEST(EnemyDeaths, TheLastRegularEnemyWinsTheFightAMinionOrTheCaptiveNever) {
+    const auto& kinds = kKinds;
+    enum class Others { None, Regular };
+    struct Way {
+        const char* name;
+        bool minion;
+        Others others;
+    };
+    const Way ways[] = {{"alone", false, Others::None},
+                        {"as a minion", true, Others::None},
+                        {"with another enemy standing", false, Others::Regular}};
+    for (const char* kind : kinds) {
+        for (const Way& w : ways) {
+            SCOPED_TRACE(dl::str(kind, " ", w.name));
+            KindLane lane;
+            lane.roles_at({1});
+            EnemyBattle* unit = lane.enemy(kind, 1);
+            if (w.others == Others::Regular) lane.enemy("8003", 4);
+            unit->isMinion = w.minion;
+            start_quiet(lane, *unit);
+            lane.container->begin_fight();
+            unit->role_injured(unit->hp() + unit->armor() + 10, 0, -1, false);
+            // Its "Died" clip runs to its end, which frees the unit.
+            const dl::Ref<EnemyBattle> dying(unit);
+            for (int i = 0; i < 600 && !dying.gone(); ++i)
+                lane.frames(1);
+            EXPECT_TRUE(dying.gone());
+            const bool wins = !w.minion && w.others == Others::None && std::string(kind) != "8601";
+            EXPECT_EQ(lane.container->fight_ended(), wins);
+        }
     }
 }
