@@ -40,7 +40,7 @@ public:
     // ticks apart: each stage may bring into the cache what the next one
     // (or the tick) reads, following the ticker's data one pointer further
     // each time. It changes nothing; the default does nothing.
-    static constexpr int PREFETCH_STAGES = 2;
+    static constexpr int PREFETCH_STAGES = 3;
     virtual void engine_prefetch(int /*stage*/) const {}
 };
 
