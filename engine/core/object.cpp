@@ -97,7 +97,8 @@ void* Object::operator new(size_t size) {
 
 void Object::operator delete(void* block, size_t size) {
 #ifdef DL_OBJECTS_ON_HEAP
-    ::operator delete(block, size);
+    (void)size;
+    ::operator delete(block);
 #else
     object_arena().deallocate(block, size);
 #endif

@@ -162,8 +162,8 @@ void SceneTree::run_tickers(int kind, double delta) {
     // memory one after another. The tickers a few places ahead are asked to
     // bring in their data meanwhile: first the ticker itself, then what its
     // data points to.
-    constexpr size_t AHEAD = 24;
-    constexpr size_t STAGE_AHEAD[Ticker::PREFETCH_STAGES] = {16, 10, 5};
+    constexpr size_t AHEAD = 32;
+    constexpr size_t STAGE_AHEAD[Ticker::PREFETCH_STAGES] = {22, 13, 6};
     for (size_t i = 0; i < count; ++i) {
         if (i + AHEAD < count && list[i + AHEAD].ticker) {
             const char* p = reinterpret_cast<const char*>(list[i + AHEAD].ticker);
