@@ -1,6 +1,7 @@
 #include "Scenes/Battle/RoomContainer.h"
 
 #include "Components/Dialog/DialogConatiner.h"
+#include "ComponentsEffect/LeafEffect.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleLane.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
@@ -66,6 +67,11 @@ std::optional<Record> optional_field(const Record& room, const char* key) {
     const Record& v = dl::rec_get(room, key);
     if (v.is_object()) return v;
     return std::nullopt;
+}
+
+void set_leaves_follow_units(RoleContainer& lane, bool follow) {
+    for (UnitBattle* unit : lane.units())
+        if (LeafEffect* leaves = unit->leaf_effect()) leaves->set_particles_local_coords(follow);
 }
 
 bool any_ground_prop_registered() {
@@ -332,6 +338,8 @@ void RoomContainer::handle_fight_start() {
     if (RoadPanel* roads = battle_->road_panel()) roads->init_current_road_buff();
     RoleContainer* lane = battle_->roles();
     if (lane) {
+        // In a fight the leaves a unit stirs up stay where they fell.
+        set_leaves_follow_units(*lane, false);
         // The dying units' reports of this fight's end reach the room again.
         lane->begin_fight();
         for (UnitBattle* unit : BattleRoleMth().get_all_roles(*lane, false)) {
@@ -605,11 +613,14 @@ void RoomContainer::changed_current_room() {
         return;
     }
     if (RoleContainer* lane = battle_->roles()) {
-        for (bool enemies : {false, true})
-            for (UnitBattle* unit : BattleRoleMth().get_all_roles(*lane, enemies)) {
-                unit->set_position({unit->position().x - shift, unit->position().y});
-                if (!unit->isBigChild) unit->set_role_to_move(unit->newPosX - shift);
-            }
+        // The world shifts back under the view: the leaves go with their units.
+        set_leaves_follow_units(*lane, true);
+        // Every unit goes with the world, the extra slot bodies of big
+        // enemies too (they would be left a room width away from their main).
+        for (UnitBattle* unit : lane->units()) {
+            unit->set_position({unit->position().x - shift, unit->position().y});
+            if (!unit->isBigChild) unit->set_role_to_move(unit->newPosX - shift);
+        }
     }
     double c = view_offset();
     battle_->camera()->set_position({c, battle_->camera()->position().y});

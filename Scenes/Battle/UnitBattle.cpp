@@ -498,7 +498,7 @@ void UnitBattle::set_role_battle_to_move(const std::string& moveType, double pos
     moveTween_->interpolate_callback(
         this, time, [this] { on_move_arrived(); }, "arrived");
     moveTween_->start();
-    leafEffect_->play_walk_leaf();
+    leafEffect_->play_leaf();
 }
 
 void UnitBattle::on_move_arrived() {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "Components/Dialog/MessageBox.h"
+#include "ComponentsEffect/LeafEffect.h"
 #include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
 #include "Scenes/Battle/Topbar/TimeLineSchedule.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "engine/animation/animation.h"
+#include "engine/render/particles.h"
 #include "tests/support/lane_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -144,6 +146,9 @@ TEST(BattleAction, OneAttackRunsTargetsMoveHitsGainsBackAndEndOrder) {
     EXPECT_EQ(role->hurt_roles[0].node.get(), enemy);
     EXPECT_EQ(role->hurt_roles[0].hp, "3-5");
     EXPECT_EQ(role->hurt_roles[0].num, 2);
+    // An action move kicks up the full burst of leaves, not a walk's.
+    EXPECT_TRUE(role->leaf_effect()->particles()->emitting());
+    EXPECT_EQ(role->leaf_effect()->particles()->amount(), LeafEffect::LEAF_AMOUNT);
     // The move: 280 px/s (at least 0.1 s); the clip starts on arrival.
     double dx = std::abs(lane.slot_x(true, 1) - 14 - home);
     int arriveFrames = 0;

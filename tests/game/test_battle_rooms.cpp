@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ComponentsEffect/LeafEffect.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/Dialog/BattleDialogStandIns.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
@@ -12,6 +13,7 @@
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scripts/Global/AudioManager.h"
+#include "engine/render/particles.h"
 #include "engine/render/sprite.h"
 #include "tests/support/battle_scene_fixture.h"
 #include "tests/support/log_capture.h"
@@ -100,6 +102,13 @@ struct RoomFightTest : BattleSceneFixture {
         s.seconds(0.4 + TipsContainer::FIGHT_START_TIME);
         ASSERT_TRUE(room->is_fighting());
     }
+    // Whether every unit's leaves move with it (false in a fight).
+    int units_with_leaves_following(bool follow) const {
+        int n = 0;
+        for (UnitBattle* u : b->roles()->units())
+            if (u->leaf_effect() && u->leaf_effect()->particles()->local_coords() == follow) ++n;
+        return n;
+    }
 };
 
 } // namespace
@@ -158,6 +167,8 @@ TEST_F(RoomFightTest, TwoLastEnemiesFallingTogetherEndTheFightOnce) {
     start_fight();
     EXPECT_TRUE(b->gui().timeline->schedule().timeLinePlayState ||
                 b->gui().topbar->timeline_shown());
+    // From the fight's start the leaves stay where they fell.
+    EXPECT_EQ(units_with_leaves_following(false), static_cast<int>(b->roles()->units().size()));
     LogCapture logs;
     b->room()->handle_fight_success();
     b->room()->handle_fight_success();
@@ -217,6 +228,8 @@ TEST_F(RoomFightTest, EachRoomChangeSetsTheViewAndLayersBack) {
                        {"enemyList", Record::array({enemy("8001", 2)})},
                        {"ctx", cmds({"Wait"})}};
         room->generate_custom_next_room(next);
+        for (UnitBattle* u : b->roles()->units())
+            u->leaf_effect()->set_particles_local_coords(false);
         room->goto_next_room();
         EXPECT_FALSE(room->isCurrentRoom);
         s.seconds(4.3);
@@ -231,6 +244,8 @@ TEST_F(RoomFightTest, EachRoomChangeSetsTheViewAndLayersBack) {
         EXPECT_NEAR(b->background(2)->position().x, e.bg2, 1e-6);
         EXPECT_NEAR(b->background(3)->position().x, e.bg3, 1e-6);
         EXPECT_NEAR(b->front_ground()->position().x, e.front, 1e-6);
+        // The world shifted back: the leaves went with their units.
+        EXPECT_EQ(units_with_leaves_following(true), static_cast<int>(b->roles()->units().size()));
         // The new room's enemy stands on its slot with the grown view offset.
         UnitBattle* newest = nullptr;
         for (UnitBattle* u : BattleRoleMth().get_all_roles(*b->roles(), true))
@@ -238,6 +253,39 @@ TEST_F(RoomFightTest, EachRoomChangeSetsTheViewAndLayersBack) {
         ASSERT_TRUE(newest);
         EXPECT_NEAR(newest->position().x, utils.get_fight_idx_real_posi(true, 2, 18.0 * n), 1e-6);
         EXPECT_EQ(room->executed_cmds().back(), "Wait");
+    }
+}
+
+TEST_F(RoomFightTest, ABigEnemyOfTheNextRoomKeepsItsExtraSlotBodyBesideIt) {
+    ASSERT_TRUE(
+        enter_with({{"mapId", 2}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}, 0));
+    s.seconds(6.0); // the walk-in
+    RoomContainer* room = b->room();
+    // The first room change shifts the world by two room widths, later ones by one.
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        Record next = {{"type", "Ts"},
+                       {"enemyList", Record::array({enemy("8404", 2)})},
+                       {"ctx", cmds({"Wait"})}};
+        room->generate_custom_next_room(next);
+        room->goto_next_room();
+        s.seconds(4.7);
+        ASSERT_TRUE(room->isCurrentRoom);
+        UnitBattle* main = nullptr;
+        UnitBattle* body = nullptr;
+        for (UnitBattle* u : b->roles()->units()) {
+            if (!u->is_enemy() || u->profession_id() != "8404") continue;
+            if (u->isBigChild && !body) body = u;
+            if (!u->isBigChild && !main) main = u;
+        }
+        ASSERT_TRUE(main && body);
+        EXPECT_NEAR(main->position().x,
+                    Utils().get_fight_idx_real_posi(true, 2, room->view_offset()), 1e-6);
+        EXPECT_NEAR(body->position().x - main->position().x, 16, 1e-6);
+        // Clear the lane for the next round.
+        for (UnitBattle* u : b->roles()->units())
+            if (u->is_enemy()) u->remove_and_queue_free();
+        s.frames(1);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "engine/io/scene_registry.h"
+#include "engine/render/sprite.h"
 #include "tests/support/battle_scene_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -227,6 +228,13 @@ TEST_F(WeatherTest, APreviewOfEachKindPlaysWhereItStandsAndTouchesNoFight) {
         EXPECT_FALSE(clock->weatherEffectPlayState);
         s.seconds(0.3);
         EXPECT_DOUBLE_EQ(preview->position().x, 40);
+        if (std::string(kind) == "8204-01") {
+            // It comes from one side: one of its two pictures shows.
+            auto* left = preview->get_node_as<dl::Sprite>("SpriteLeft");
+            auto* right = preview->get_node_as<dl::Sprite>("SpriteRight");
+            ASSERT_TRUE(left && right);
+            EXPECT_NE(left->visible(), right->visible());
+        }
         s.seconds(1.0);
         // Its clip has ended and it is gone, having hurt nobody.
         EXPECT_TRUE(ref.gone());

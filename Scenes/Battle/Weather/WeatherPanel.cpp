@@ -7,6 +7,7 @@
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
+#include "Scenes/Battle/RoleComponents/UnitFeedback.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/SkillTipArrowPanel.h"
@@ -292,8 +293,20 @@ double lane_x(const FightEffect& e, int64_t posi, bool isEnemy) {
 class WeatherBase : public FightEffect {
 public:
     explicit WeatherBase(const std::string& kind) : FightEffect("Weather_" + kind), kind_(kind) {
-        sprite_ = make_child<dl::Sprite>("Sprite");
-        sprite_->set_texture_path("Assets/Images/Battle/FightEffect/Weather_" + kind);
+        const std::string picture = "Assets/Images/Battle/FightEffect/Weather_" + kind;
+        if (kind == TWO_SIDED_KIND) {
+            // Two pictures, one shown per strike: it comes from the left or
+            // from the right (`set_random_skill_dir`).
+            sprite_ = make_child<dl::Sprite>("SpriteLeft");
+            sprite_->set_texture_path(picture);
+            otherSprite_ = make_child<dl::Sprite>("SpriteRight");
+            otherSprite_->set_texture_path(picture);
+            otherSprite_->set_flip_h(true);
+            otherSprite_->hide();
+        } else {
+            sprite_ = make_child<dl::Sprite>("Sprite");
+            sprite_->set_texture_path(picture);
+        }
         // The handbook makes the strike by its path and calls this by name.
         register_op("play_anim_effect", [this](const Record&) {
             play_anim_effect();
@@ -331,6 +344,8 @@ protected:
         if (!onlyPlayAnim && schedule_) schedule_->weatherEffectPlayState = true;
         clip_ = 0;
         playing_ = true;
+        // Its clip picks its side at the start.
+        if (otherSprite_) set_random_skill_dir();
         sprite_->set_position({0, -wt::STRIKE_FALL});
     }
     void advance(double delta) override {
@@ -353,6 +368,20 @@ protected:
     }
 
 private:
+    static constexpr const char* TWO_SIDED_KIND = "8204-01";
+    // Shows "SpriteLeft" or "SpriteRight", one at random; the shown one falls.
+    // A look only: the draw comes from the feedback source, so a seeded
+    // fight replays the same.
+    void set_random_skill_dir() {
+        dl::Sprite* left = get_node_as<dl::Sprite>("SpriteLeft");
+        dl::Sprite* right = get_node_as<dl::Sprite>("SpriteRight");
+        if (!left || !right) return;
+        const bool fromRight = feedback_random().range_int(0, 1) == 1;
+        left->set_visible(!fromRight);
+        right->set_visible(fromRight);
+        sprite_ = fromRight ? right : left;
+        otherSprite_ = fromRight ? left : right;
+    }
     void _play_effect_end() {
         if (!playing_) return;
         playing_ = false;
@@ -377,7 +406,9 @@ private:
     }
 
     std::string kind_;
+    // The picture that falls; a two-sided kind keeps its other one hidden.
     dl::Sprite* sprite_;
+    dl::Sprite* otherSprite_ = nullptr;
     TimeLineSchedule* schedule_ = nullptr;
     double clip_ = 0;
     bool playing_ = false;
