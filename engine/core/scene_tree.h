@@ -150,6 +150,9 @@ public:
     // The node's effective time scale changed (its tickers keep a copy).
     void ticker_time_scale_changed(Node* node);
     enum TickerKind { TICK_TIMER = 0, TICK_TWEEN = 1, TICK_CLIP = 2, TICK_KINDS = 3 };
+    // From this many tickers of a kind on, the pass asks the tickers ahead
+    // to fetch their data (Ticker::engine_prefetch).
+    static constexpr size_t TICKER_FETCH_FROM = 8192;
     void node_entered(Node* node);
     void node_exiting(Node* node);
     size_t node_count() const { return node_count_; }
