@@ -45,7 +45,9 @@ TEST(SmallVector, MatchesAVectorThroughGrowthRemovalAndClearing) {
         }
         EXPECT_EQ(v.is_inline(), c.inline_after);
         EXPECT_EQ(contents(v), expected);
-        if (c.pushed > 0) EXPECT_EQ(v.front(), text(0));
+        if (c.pushed > 0) {
+            EXPECT_EQ(v.front(), text(0));
+        }
 
         int index = 0;
         std::vector<std::string> kept;
