@@ -235,6 +235,16 @@ public:
         std::function<void()> beforeUse;
         std::function<int64_t()> targetSlot;
     };
+    // The plainest decision: skill `id` after `wait` s, its command on no
+    // particular slot (-1) of the side `skIsEnemy`.
+    static SkillDecision skill_decision(const std::string& id, double wait,
+                                        bool skIsEnemy = false) {
+        SkillDecision d;
+        d.skillId = id;
+        d.wait = wait;
+        d.skIsEnemy = skIsEnemy;
+        return d;
+    }
     // The standard enemy skill decision for one skill, run each frame.
     void standard_skill_decision(const SkillDecision& skill);
     // The victory check: a non-minion whose side has no counted unit left
@@ -253,6 +263,13 @@ protected:
     // An attack or skill done where the unit stands: a move to its own x
     // less 1 px (the minimum 0.1 s).
     void in_place_move(const std::string& moveType);
+    // A skill done where the unit stands: its id and level kept, the
+    // in-place "goSkill" move.
+    void in_place_skill(const std::string& skId, const std::string& skLevel) {
+        skillId = skId;
+        skillLevel = skLevel;
+        in_place_move("goSkill");
+    }
     // The smoke of hook 15 as most kinds narrow it: only "goAttack" and
     // "goSkill" moves longer than 3 px.
     void go_move_smoke(const std::string& moveType, double posX);

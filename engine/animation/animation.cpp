@@ -73,6 +73,7 @@ void AnimationPlayer::_entered_tree_internal() {
 
 void AnimationPlayer::add_animation(std::shared_ptr<Animation> clip) {
     if (!clip) return;
+    if (clip->name() == current_) current_clip_ = clip;
     clips_[clip->name()] = std::move(clip);
 }
 
@@ -109,6 +110,7 @@ Node* AnimationPlayer::root_node() const {
 void AnimationPlayer::start_clip(const std::string& name, double speed, bool from_end) {
     auto clip = get_animation(name);
     current_ = name;
+    current_clip_ = clip;
     assigned_ = name;
     play_speed_ = speed;
     position_ = from_end ? clip->length() : 0.0;
@@ -139,6 +141,7 @@ void AnimationPlayer::stop(bool reset) {
     queue_.clear();
     if (reset) position_ = 0;
     current_.clear();
+    current_clip_.reset();
 }
 
 void AnimationPlayer::seek(double time, bool update) {
@@ -224,7 +227,7 @@ void AnimationPlayer::fire_calls(const Animation& clip, double from, double to, 
 
 void AnimationPlayer::engine_tick(double delta) {
     if (!playing_) return;
-    auto clip = get_animation(current_);
+    auto clip = current_clip_;
     if (!clip) {
         playing_ = false;
         return;
@@ -286,6 +289,7 @@ void AnimationPlayer::engine_tick(double delta) {
         apply_values(*get_animation(next), position_);
     } else {
         current_.clear();
+        current_clip_.reset();
     }
     animation_finished.emit(finished);
 }

@@ -131,6 +131,9 @@ private:
     std::map<std::string, std::shared_ptr<Animation>> clips_;
     std::vector<std::string> queue_;
     std::string current_;
+    // The clip named by current_ (null when none plays), so a tick does not
+    // look it up by name.
+    std::shared_ptr<Animation> current_clip_;
     std::string assigned_;
     double position_ = 0;
     double speed_ = 1.0;

@@ -106,6 +106,10 @@ bool Tween::interpolate_property(Object* target, const std::string& property, Va
     s.from = std::move(from);
     s.to = std::move(to);
     s.key = property;
+    if (const void* at = target->engine_property_address(property)) {
+        const auto offset = static_cast<const char*>(at) - reinterpret_cast<const char*>(target);
+        if (offset >= 0 && offset < INT32_MAX) s.target_hint = static_cast<int32_t>(offset);
+    }
     steps_.push_back(std::move(s));
     return true;
 }
@@ -194,7 +198,7 @@ bool Tween::remove(Object* target, const std::string& property) {
             st.fn = nullptr;
             any = true;
         }
-    if (!ticking_) std::erase_if(steps_, [](const Step& st) { return st.removed; });
+    if (!ticking_) steps_.erase_if([](const Step& st) { return st.removed; });
     return any;
 }
 
@@ -278,9 +282,17 @@ void Tween::engine_prefetch(int stage) const {
         for (; p < end; p += 64)
             __builtin_prefetch(p);
         __builtin_prefetch(end - 1);
-    } else if (first.has_target) {
-        // The object it drives (its table of virtual functions first).
-        if (Object* obj = object_from_id(first.target)) __builtin_prefetch(obj);
+    } else if (!first.has_target) {
+        return;
+    } else if (stage == 1) {
+        // The id table's entry of the object it drives.
+        prefetch_object_id(first.target);
+    } else if (Object* obj = object_from_id(first.target)) {
+        // The object itself: its table of virtual functions, and the
+        // property's value.
+        const char* p = reinterpret_cast<const char*>(obj);
+        __builtin_prefetch(p);
+        if (first.target_hint >= 0) __builtin_prefetch(p + first.target_hint, 1);
     }
 }
 
@@ -288,7 +300,9 @@ void Tween::engine_tick(double delta) {
     if (!active_ || steps_.empty()) return;
     delta *= speed_;
     ++ticking_;
-    ObjectId self = id();
+    // The tween's own id is read only before a call that could free it: in
+    // a big tree the object's first line is one more wait on memory.
+    ObjectId self = 0;
     // Steps added by callbacks during this tick start next tick.
     const size_t count = steps_.size();
     std::vector<std::pair<ObjectId, std::string>> completed;
@@ -307,6 +321,7 @@ void Tween::engine_tick(double delta) {
             if (s.kind == Kind::Property && s.from_current) {
                 if (Object* obj = object_from_id(s.target)) obj->get_property(s.key, s.from);
             }
+            self = id();
             tween_started.emit(s.target, s.key);
             if (!is_instance_valid(self)) return;
         }
@@ -329,6 +344,7 @@ void Tween::engine_tick(double delta) {
                 auto fn = cur.fn;
                 ObjectId tgt = cur.target;
                 std::string key = cur.key;
+                self = id();
                 if (fn) fn();
                 if (!is_instance_valid(self)) return;
                 completed.emplace_back(tgt, key);
@@ -336,6 +352,7 @@ void Tween::engine_tick(double delta) {
                 ObjectId tgt = cur.target;
                 std::string key = cur.key;
                 Record args = cur.args;
+                self = id();
                 if (Object* obj = object_from_id(tgt)) obj->call_op(key, args);
                 if (!is_instance_valid(self)) return;
                 completed.emplace_back(tgt, key);
@@ -343,11 +360,12 @@ void Tween::engine_tick(double delta) {
         }
     }
     --ticking_;
+    if (!completed.empty()) self = id();
     for (auto& [tgt, key] : completed) {
         tween_completed.emit(tgt, key);
         if (!is_instance_valid(self)) return;
     }
-    std::erase_if(steps_, [](const Step& st) { return st.removed; });
+    steps_.erase_if([](const Step& st) { return st.removed; });
     bool all_done =
         std::all_of(steps_.begin(), steps_.end(), [](const Step& st) { return st.finished; });
     if (!all_done) return;

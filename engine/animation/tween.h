@@ -20,6 +20,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/signal.h"
+#include "engine/core/small_vector.h"
 #include "engine/core/value.h"
 
 namespace dl {
@@ -99,6 +100,9 @@ private:
         bool finished = false;
         bool paused = false;
         bool removed = false;
+        // Where the property's value lies inside the target (bytes from
+        // its start), for a cache hint; -1 when unknown.
+        int32_t target_hint = -1;
         ObjectId target = 0;
         double elapsed = 0;
         double duration = 0, delay = 0;
@@ -110,12 +114,13 @@ private:
     bool matches(const Step& s, Object* target, const std::string& property) const;
     void apply(Step& s, double t);
 
-    // Beside the tick hook's table pointer, ahead of the signals.
-    std::vector<Step> steps_;
+    // Beside the tick hook's table pointer, ahead of the signals; the first
+    // step lies in the tween itself (most tweens have one or two).
     bool active_ = false;
     bool repeat_ = false;
     int ticking_ = 0;
     double speed_ = 1.0;
+    SmallVector<Step, 1> steps_;
 
 public:
     Signal<ObjectId, std::string> tween_started{this, "tween_started"};

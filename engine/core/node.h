@@ -136,10 +136,6 @@ public:
     // focus in/out), sent to every node of the tree.
     virtual void _notification(int /*what*/) {}
 
-    Signal<> tree_entered{this, "tree_entered"};
-    Signal<> ready{this, "ready"};
-    Signal<> tree_exiting{this, "tree_exiting"};
-
     bool get_property(std::string_view name, Value& out) const override;
     bool set_property(std::string_view name, const Value& value) override;
 
@@ -186,6 +182,13 @@ private:
     // Where the tree keeps this node in each of its ticker lists (timers,
     // tweens, clips), -1 when not there: removal takes constant time.
     int ticker_slot_[3] = {-1, -1, -1};
+
+public:
+    // After the fields the frame reads, so they share the object's first
+    // cache lines.
+    Signal<> tree_entered{this, "tree_entered"};
+    Signal<> ready{this, "ready"};
+    Signal<> tree_exiting{this, "tree_exiting"};
 };
 
 // Notification codes for Node::_notification.

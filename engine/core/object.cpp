@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/core/object_arena.h"
 #include "engine/core/signal.h"
 
 namespace dl {
@@ -49,6 +50,10 @@ struct ObjectDB {
         free_slots.push_back(static_cast<uint32_t>(slot));
         --live;
     }
+    void prefetch(ObjectId id) const {
+        const size_t slot = id & SLOT_MASK;
+        if (slot < slots.size()) __builtin_prefetch(&slots[slot]);
+    }
     Object* find(ObjectId id) const {
         const size_t slot = id & SLOT_MASK;
         return slot < slots.size() && slots[slot].id == id ? slots[slot].object : nullptr;
@@ -64,8 +69,39 @@ Object* object_from_id(ObjectId id) {
     return id ? db().find(id) : nullptr;
 }
 
+void prefetch_object_id(ObjectId id) {
+    db().prefetch(id);
+}
+
 size_t live_object_count() {
     return db().live;
+}
+
+// The sanitizer build keeps objects on the ordinary heap, where a use after
+// free is caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define DL_OBJECTS_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DL_OBJECTS_ON_HEAP 1
+#endif
+#endif
+
+void* Object::operator new(size_t size) {
+#ifdef DL_OBJECTS_ON_HEAP
+    return ::operator new(size);
+#else
+    return object_arena().allocate(size);
+#endif
+}
+
+void Object::operator delete(void* block, size_t size) {
+#ifdef DL_OBJECTS_ON_HEAP
+    (void)size;
+    ::operator delete(block);
+#else
+    object_arena().deallocate(block, size);
+#endif
 }
 
 Object::Object() : id_(db().add(this)) {}

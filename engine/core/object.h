@@ -28,6 +28,9 @@ class SignalBase;
 
 // The object with this id, or null once it has been destroyed.
 Object* object_from_id(ObjectId id);
+// A cache hint: brings in the id table's entry for this id, so that a
+// lookup of it soon after does not wait on memory. Changes nothing.
+void prefetch_object_id(ObjectId id);
 inline bool is_instance_valid(ObjectId id) {
     return object_from_id(id) != nullptr;
 }
@@ -43,6 +46,10 @@ public:
     ObjectId id() const { return id_; }
     virtual const char* class_name() const { return "Object"; }
 
+    // Objects are made in the object arena (object_arena.h).
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
+
     // ---- properties ----
     // Reads or writes a named property. Classes override these, handle their
     // own names and pass the rest to their base. Custom properties registered
@@ -53,6 +60,11 @@ public:
     // is logged once per class and name.
     Value get(std::string_view name) const;
     bool set(std::string_view name, const Value& value);
+
+    // Where the value of a property lives inside the object, as a hint for
+    // bringing it into the cache ahead of a write; null when unknown. Only
+    // an address: it is never read or written through.
+    virtual const void* engine_property_address(std::string_view /*name*/) const { return nullptr; }
 
     using Getter = std::function<Value()>;
     using Setter = std::function<void(const Value&)>;

@@ -40,7 +40,7 @@ public:
     // ticks apart: each stage may bring into the cache what the next one
     // (or the tick) reads, following the ticker's data one pointer further
     // each time. It changes nothing; the default does nothing.
-    static constexpr int PREFETCH_STAGES = 2;
+    static constexpr int PREFETCH_STAGES = 3;
     virtual void engine_prefetch(int /*stage*/) const {}
 };
 
@@ -150,6 +150,9 @@ public:
     // The node's effective time scale changed (its tickers keep a copy).
     void ticker_time_scale_changed(Node* node);
     enum TickerKind { TICK_TIMER = 0, TICK_TWEEN = 1, TICK_CLIP = 2, TICK_KINDS = 3 };
+    // From this many tickers of a kind on, the pass asks the tickers ahead
+    // to fetch their data (Ticker::engine_prefetch).
+    static constexpr size_t TICKER_FETCH_FROM = 8192;
     void node_entered(Node* node);
     void node_exiting(Node* node);
     size_t node_count() const { return node_count_; }

@@ -18,8 +18,14 @@
 //     button->pressed.disconnect(this, &DialogConatiner::on_tween_done);
 //
 // Such a connection is identified by its receiver and the member function.
+//
+// A signal's name is text that lives as long as the program (a literal, as
+// above), and its connections are kept apart from it until the first one is
+// made: objects hold many signals that are never connected, and small
+// objects keep more of a tree in the cache.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -42,14 +48,14 @@ enum ConnectFlags : unsigned {
 
 class SignalBase {
 public:
-    SignalBase(Object* owner, std::string name) : owner_(owner), name_(std::move(name)) {
+    SignalBase(Object* owner, const char* name) : owner_(owner), name_(name) {
         if (owner_) owner_->register_signal_(this);
     }
     virtual ~SignalBase() = default;
     SignalBase(const SignalBase&) = delete;
     SignalBase& operator=(const SignalBase&) = delete;
 
-    const std::string& name() const { return name_; }
+    const char* name() const { return name_; }
     Object* owner() const { return owner_; }
 
     virtual bool is_connected(const Object* receiver, std::string_view method) const = 0;
@@ -63,7 +69,7 @@ public:
 
 protected:
     Object* owner_;
-    std::string name_;
+    const char* name_;
 };
 
 // Conversion of dynamic (record) arguments to a signal's argument types.
@@ -116,7 +122,7 @@ template <class... A> class Signal final : public SignalBase {
 public:
     using Fn = std::function<void(const A&...)>;
 
-    Signal(Object* owner, std::string name) : SignalBase(owner, std::move(name)) {}
+    Signal(Object* owner, const char* name) : SignalBase(owner, name) {}
 
     // `receiver` may be null for a connection tied to no object (it then
     // lives until disconnected by method name with a null receiver).
@@ -131,7 +137,8 @@ public:
                                                  : method));
             return false;
         }
-        conns_.push_back(
+        if (!conns_) conns_ = std::make_unique<Conns>();
+        conns_->list.push_back(
             Conn{receiver ? receiver->id() : 0, std::move(method), std::move(fn), flags, false});
         return true;
     }
@@ -178,47 +185,54 @@ public:
     }
 
     void disconnect_all() override {
-        for (size_t i = 0; i < conns_.size(); ++i)
+        if (!conns_) return;
+        for (size_t i = 0; i < conns_->list.size(); ++i)
             remove_at(i);
     }
 
     size_t connection_count() const override {
         size_t n = 0;
-        for (const auto& c : conns_)
-            if (!c.removed && (c.receiver == 0 || is_instance_valid(c.receiver))) ++n;
+        if (conns_)
+            for (const auto& c : conns_->list)
+                if (!c.removed && (c.receiver == 0 || is_instance_valid(c.receiver))) ++n;
         return n;
     }
 
     size_t arity() const override { return sizeof...(A); }
 
     void emit(const A&... args) {
+        if (!conns_) return;
+        // The block stays while the signal lives, also when a call
+        // disconnects everything.
+        Conns& block = *conns_;
+        auto& conns = block.list;
         const ObjectId owner_id = owner_ ? owner_->id() : 0;
-        ++emitting_;
-        const size_t count = conns_.size();
-        for (size_t i = 0; i < count && i < conns_.size(); ++i) {
-            if (conns_[i].removed) continue;
-            if (conns_[i].receiver != 0 && !is_instance_valid(conns_[i].receiver)) {
-                conns_[i].removed = true;
+        ++block.emitting;
+        const size_t count = conns.size();
+        for (size_t i = 0; i < count && i < conns.size(); ++i) {
+            if (conns[i].removed) continue;
+            if (conns[i].receiver != 0 && !is_instance_valid(conns[i].receiver)) {
+                conns[i].removed = true;
                 continue;
             }
-            if (conns_[i].flags & CONNECT_ONESHOT) conns_[i].removed = true;
-            if (conns_[i].flags & CONNECT_DEFERRED) {
-                ObjectId receiver = conns_[i].receiver;
-                Fn fn = conns_[i].fn;
+            if (conns[i].flags & CONNECT_ONESHOT) conns[i].removed = true;
+            if (conns[i].flags & CONNECT_DEFERRED) {
+                ObjectId receiver = conns[i].receiver;
+                Fn fn = conns[i].fn;
                 std::tuple<A...> copy(args...);
                 call_deferred([receiver, fn, copy]() {
                     if (receiver != 0 && !is_instance_valid(receiver)) return;
                     std::apply(fn, copy);
                 });
             } else {
-                Fn fn = conns_[i].fn; // the call may disconnect or free this signal's entry
+                Fn fn = conns[i].fn; // the call may disconnect or free this signal's entry
                 fn(args...);
                 // The call may also have freed the owner, and this signal with it:
                 // then nothing of the signal is touched any more.
                 if (owner_id != 0 && !is_instance_valid(owner_id)) return;
             }
         }
-        if (--emitting_ == 0) compact();
+        if (--block.emitting == 0) compact();
     }
 
     bool emit_dynamic(const Record& args) override {
@@ -253,21 +267,23 @@ private:
     }
 
     int find(const Object* receiver, std::string_view method) const {
+        if (!conns_) return -1;
+        const auto& conns = conns_->list;
         ObjectId rid = receiver ? receiver->id() : 0;
-        for (size_t i = 0; i < conns_.size(); ++i)
-            if (!conns_[i].removed && conns_[i].receiver == rid && !conns_[i].method.empty() &&
-                conns_[i].method == method)
+        for (size_t i = 0; i < conns.size(); ++i)
+            if (!conns[i].removed && conns[i].receiver == rid && !conns[i].method.empty() &&
+                conns[i].method == method)
                 return static_cast<int>(i);
         return -1;
     }
 
     void remove_at(size_t i) {
-        conns_[i].removed = true;
-        if (emitting_ == 0) compact();
+        conns_->list[i].removed = true;
+        if (conns_->emitting == 0) compact();
     }
 
     void compact() {
-        std::erase_if(conns_, [](const Conn& c) { return c.removed; });
+        std::erase_if(conns_->list, [](const Conn& c) { return c.removed; });
     }
 
     template <size_t... I> bool emit_from(const Record& args, std::index_sequence<I...>) {
@@ -282,8 +298,11 @@ private:
         return true;
     }
 
-    std::vector<Conn> conns_;
-    int emitting_ = 0;
+    struct Conns {
+        std::vector<Conn> list;
+        int emitting = 0;
+    };
+    std::unique_ptr<Conns> conns_;
 };
 
 } // namespace dl

@@ -186,7 +186,21 @@ bool CanvasItem::set_property(std::string_view name, const Value& value) {
     return true;
 }
 
+const void* CanvasItem::engine_property_address(std::string_view name) const {
+    if (name.starts_with("modulate")) return &modulate_;
+    if (name.starts_with("self_modulate")) return &self_modulate_;
+    return Node::engine_property_address(name);
+}
+
 // ---------------- Node2D ----------------
+
+const void* Node2D::engine_property_address(std::string_view name) const {
+    // The transform's fields lie together.
+    if (name.starts_with("position") || name.starts_with("rotation") || name == "scale" ||
+        name == "pivot")
+        return &position_;
+    return CanvasItem::engine_property_address(name);
+}
 
 Vec2 Node2D::global_position() const {
     return global_transform().origin();
@@ -261,6 +275,14 @@ bool Node2D::set_property(std::string_view name, const Value& value) {
 }
 
 // ---------------- Control ----------------
+
+const void* Control::engine_property_address(std::string_view name) const {
+    // The rectangle's fields lie together.
+    if (name.starts_with("position") || name.starts_with("rect_") || name == "size" ||
+        name == "scale" || name.starts_with("rotation") || name == "pivot_offset")
+        return &position_;
+    return CanvasItem::engine_property_address(name);
+}
 
 Control::Control(std::string name) : CanvasItem(std::move(name)) {
     kind_flags_ |= KIND_CONTROL;

@@ -132,6 +132,7 @@ public:
 
     bool get_property(std::string_view name, Value& out) const override;
     bool set_property(std::string_view name, const Value& value) override;
+    const void* engine_property_address(std::string_view name) const override;
 
     Signal<> visibility_changed{this, "visibility_changed"};
 
@@ -185,6 +186,7 @@ public:
 
     bool get_property(std::string_view name, Value& out) const override;
     bool set_property(std::string_view name, const Value& value) override;
+    const void* engine_property_address(std::string_view name) const override;
 
 private:
     Vec2 position_;
@@ -274,6 +276,7 @@ public:
 
     bool get_property(std::string_view name, Value& out) const override;
     bool set_property(std::string_view name, const Value& value) override;
+    const void* engine_property_address(std::string_view name) const override;
 
     Signal<> resized{this, "resized"};
     Signal<> mouse_entered{this, "mouse_entered"};

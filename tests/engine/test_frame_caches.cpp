@@ -258,8 +258,14 @@ TEST(Tickers, RemovalsAndAdditionsKeepEveryOtherTickerTickingOncePerFrame) {
 TEST(Tickers, TicksThatFreeLaterTickersAndTheirTargetsAtOnceLeaveTheRestRunning) {
     // Forty tweens, each moving its own target; the tick of the fifth
     // deletes, at once, the next fifteen tweens and the targets of the ten
-    // after them (the tree looks ahead at later tickers while it ticks).
+    // after them (the tree looks ahead at later tickers while it ticks, in
+    // a list as long as a big tree's: idle tweens fill it first).
     Headless h;
+    Node* filler = nullptr;
+    for (size_t i = 0; i < SceneTree::TICKER_FETCH_FROM; ++i) {
+        if (i % 128 == 0) filler = h.root()->make_child<Node>("Idle"); // short sibling lists
+        filler->make_child<Tween>();
+    }
     std::vector<Node2D*> targets;
     std::vector<Tween*> tweens;
     for (int i = 0; i < 40; ++i) {

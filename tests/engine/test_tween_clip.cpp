@@ -109,6 +109,49 @@ TEST(Tweens, RepeatAndFreedTargetAndBadProperty) {
     EXPECT_FALSE(tween->interpolate_property(nullptr, "position", 0.0, 1.0, 1.0));
 }
 
+TEST(Tweens, ItsOwnCallbacksAddStepsOrFreeItWhileItTicks) {
+    Headless h;
+    Node2D* nodes[3] = {h.root()->make_child<Node2D>("A"), h.root()->make_child<Node2D>("B"),
+                        h.root()->make_child<Node2D>("C")};
+    auto* tween = h.root()->make_child<Tween>();
+    std::vector<std::string> done;
+    tween->tween_completed.connect(tween,
+                                   [&](ObjectId, const std::string& key) { done.push_back(key); });
+    // The tween's only step adds three more as it runs, so the steps move
+    // out of the tween's own storage in the middle of the tick.
+    tween->interpolate_callback(
+        nullptr, 0,
+        [&] {
+            for (int i = 0; i < 3; ++i)
+                tween->interpolate_property(nodes[i], "position:x", 0.0, 10.0 * (i + 1), 0.1);
+        },
+        "grow");
+    tween->start();
+    h.frames(1); // the added steps wait for the next tick
+    EXPECT_EQ(done, std::vector<std::string>{"grow"});
+    EXPECT_EQ(tween->step_count(), 4u);
+    EXPECT_EQ(nodes[0]->position().x, 0.0);
+    h.frames(6); // 0.1 s
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(nodes[i]->position().x, 10.0 * (i + 1), 1e-9) << i;
+    EXPECT_EQ(done.size(), 4u);
+    EXPECT_EQ(tween->step_count(), 0u);
+    EXPECT_FALSE(tween->is_active());
+
+    // A callback between other steps frees the tween at once: the steps
+    // after it are never run, and nothing of the tween is touched after.
+    auto* doomed = h.root()->make_child<Tween>();
+    doomed->interpolate_property(nodes[0], "position:x", 0.0, 1.0, 1.0);
+    doomed->interpolate_callback(nullptr, 0, [&] { h.root()->remove_child(doomed); });
+    doomed->interpolate_property(nodes[1], "position:x", 5.0, 6.0, 1.0);
+    doomed->start();
+    const Ref<Tween> handle(doomed);
+    h.frames(2);
+    EXPECT_TRUE(handle.gone());
+    EXPECT_GT(nodes[0]->position().x, 0.0);
+    EXPECT_EQ(nodes[1]->position().x, 20.0); // where the first tween left it
+}
+
 TEST(Tweens, CustomRegisteredPropertiesCanBeTweened) {
     Headless h;
     auto* n = h.root()->make_child<Node2D>("Bar");

@@ -16,10 +16,12 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleMedal.h"
 #include "Components/Role/RoleResistanceLabels.h"
+#include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scenes/Home/Dialog/RolePanel.h"
 #include "Scenes/Home/Dialog/TaskBoard.h"
 #include "Scenes/Home/HomeBottombar.h"
+#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
 #include "tests/support/camp_fixture.h"
@@ -158,6 +160,30 @@ TEST_F(CampTextFit, TaskCardsShowTheirWholeTitleAndDescription) {
             const auto& desc = *card->get_node_as<dl::Label>("Desc");
             EXPECT_LE(shown_width(title), title.size().x) << title.shown_text();
             EXPECT_LE(desc.text_size().y, desc.size().y) << "cut: " << desc.shown_text();
+        }
+    }
+}
+
+TEST_F(CampTextFit, RewardNoticeDescriptionsStayInsideTheNotice) {
+    // The texts a notice shows under its picture: the unlocked skills', the
+    // recruited professions', the repaired buildings' and the fixed ones.
+    std::vector<std::string> keys = {"HomeScene_GetRewardSuccess_CarriageType_Desc",
+                                     "HomeScene_GetRewardSuccess_MakeSacredType_Desc",
+                                     "HomeScene_GetRewardSuccess_NewSacredType_Desc"};
+    for (const char* table : {"HOME_BOTTOM_DIST_DATA", "ROLE_FIGHT_DIST_DATA"})
+        for (const auto& [id, row] : dm.tables().get(table).items())
+            keys.push_back(dl::rec_str(row, "desc", ""));
+    for (const auto& [id, row] : dm.tables().get("ROLE_SKILL_DATA").items())
+        keys.push_back(dl::rec_str(row, "desc", ""));
+    ASSERT_GT(keys.size(), 30u);
+    dl::RichTextLabel& desc = *home->reward_notices()->desc_label();
+    const double room = GetRewardSuccessDialogContent::HEIGHT - desc.position().y;
+    for (const char* lang : LANGUAGES) {
+        dl::set_locale(lang);
+        for (const std::string& key : keys) {
+            if (key.empty()) continue;
+            desc.set_text("[center]" + dl::tr(key));
+            EXPECT_LE(desc.content_height(desc.size().x), room) << lang << " " << key;
         }
     }
 }

@@ -140,6 +140,8 @@ TEST(AssetGenCatalog, EveryUnitSceneAndSoundTheGameNamesIsDrawn) {
         }
     }
     EXPECT_TRUE(catalog().has_image("Assets/Images/Battle/Enemy/-1/head"));
+    // The empty head of a party place (the save slots) or of a card without holder.
+    EXPECT_TRUE(catalog().has_image("Assets/Images/Role/-1/head"));
     int sceneTypes = 0;
     for (const auto& [type, row] : tables().scenes.items()) {
         if (type == "-1") continue;

@@ -415,14 +415,15 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
         return c;
     });
     // Buttons and their states.
-    const Argb wood = hex(0x8A6038), green = hex(0x4A8A4A), red = hex(0xB04A3A);
+    const Argb wood = hex(0x8A6038), red = hex(0xB04A3A);
     cat.image("Assets/Images/GUI/popupMenu/popupMenu-btn-normal",
               [wood] { return button(40, 16, wood); });
     cat.image("Assets/Images/GUI/popupMenu/popupMenu-btn-active",
               [wood] { return button(40, 16, wood, ButtonState::Pressed); });
     cat.image("Assets/Images/GUI/base-btn-bg-1",
               [wood] { return button(40, 16, wood, ButtonState::Disabled); });
-    cat.image("Assets/Images/GUI/base-btn-bg-2", [green] { return button(40, 16, green); });
+    // A light face: the join button writes its label in dark "4d4c44" on it.
+    cat.image("Assets/Images/GUI/base-btn-bg-2", [] { return button(40, 16, hex(0xB8D89A)); });
     // The close button: a cross on red (the dialog's one is drawn larger).
     for (const auto& [path, w, h] : {std::tuple{"Assets/Images/GUI/Dialog/close-btn", 48, 32},
                                      std::tuple{"Assets/Images/GUI/close-btn", 40, 16}})
@@ -496,6 +497,85 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
         c.fill_rect(13, 6, 5, 3, hex(0x9AA0A8));
         return c;
     });
+    // The open buildings of the camp's bottom bar (16 x 16): a framed tile
+    // with the building's sign.
+    const struct {
+        const char* id;
+        Argb back;
+        const char* rows[5];
+        Argb ink;
+    } buildings[] = {
+        {"4001", hex(0x5A3A2A), {"  #  ", " ### ", " ### ", "#####", " # # "}, hex(0xF0A040)},
+        {"4003", hex(0x4A3A24), {"#####", "# # #", "#####", "# # #", "#####"}, hex(0xE8D8A8)},
+        {"4004", hex(0x2E3E4E), {" ### ", "# # #", "#####", "# # #", " ### "}, hex(0xC89A5A)},
+        {"4005", hex(0x4A2E2E), {"#### ", "#  ##", "#  ##", "#### ", "#### "}, hex(0xE8C060)},
+        {"4006", hex(0x2E2A4E), {"  #  ", " # # ", "#   #", " # # ", "  #  "}, hex(0x8FE3FF)},
+        {"4007", hex(0x2E4A32), {" ### ", "  #  ", " ### ", "#####", " ### "}, hex(0xF5D547)},
+    };
+    for (const auto& b : buildings)
+        cat.image(std::string("Assets/Images/Home/GUI/BottomBar/") + b.id, [b] {
+            Canvas c = panel(16, 16, b.back, FRAME);
+            glyph(c, b.rows, 6, 5, b.ink);
+            return c;
+        });
+    // The handbook's enemy frames (26 x 26): plain, and gold for a boss.
+    cat.image("Assets/Images/Home/GUI/4002/enemy-border",
+              [] { return panel(26, 26, hex(0x24212F, 230), hex(0x7A6AA0)); });
+    cat.image("Assets/Images/Home/GUI/4002/boss-border",
+              [] { return panel(26, 26, hex(0x2F2418, 230), FRAME_LIGHT); });
+    // The task board's card and its difficulty stars (5 x 5, full and half).
+    cat.image("Assets/Images/Home/Dialog/4003/task-bg",
+              [] { return panel(24, 24, hex(0x3A3424, 240), FRAME); });
+    for (const bool half : {false, true})
+        cat.image(std::string("Assets/Images/Home/Dialog/4003/") + (half ? "StarHalf" : "Star"),
+                  [half] {
+                      Canvas c(5, 5);
+                      const char* rows[5] = {"  #  ", "#####", " ### ", " ### ", "#   #"};
+                      glyph(c, rows, 0, 0, hex(0x6A5A30));
+                      const char* lit[5] = {"  #  ", "###  ", " ##  ", " ##  ", "#    "};
+                      glyph(c, half ? lit : rows, 0, 0, hex(0xF5D547));
+                      return c;
+                  });
+    // The run preparation: the party's window, the card slots and the shop
+    // button (long beside an empty party, short beside Go).
+    cat.image("Assets/Images/Home/GUI/PrepareEquipmentDialog/role-window-bg", [] {
+        Canvas c = panel(100, 44, hex(0x2A3A4A, 240), FRAME_DARK);
+        c.fill_rect(2, 34, 96, 8, hex(0x3E5A34));
+        c.fill_rect(2, 34, 96, 1, hex(0x5A7A48));
+        return c;
+    });
+    cat.image("Assets/Images/Home/GUI/PrepareEquipmentDialog/eq-slot",
+              [] { return panel(18, 18, hex(0x24212F, 230), FRAME_DARK); });
+    cat.image("Assets/Images/Home/GUI/PrepareEquipmentDialog/eq-slot-open",
+              [] { return panel(18, 18, hex(0x2E3A52, 240), FRAME_LIGHT); });
+    cat.image("Assets/Images/Home/GUI/PrepareEquipmentDialog/eq-lock", [] {
+        Canvas c(18, 18);
+        c.fill_rect(6, 8, 7, 6, hex(0xA0A0A8));
+        c.frame(7, 4, 5, 5, hex(0xA0A0A8));
+        c.set(9, 10, INK);
+        c.set(9, 11, INK);
+        return c;
+    });
+    const struct {
+        const char* name;
+        ButtonState state;
+    } shopStates[] = {{"normal", ButtonState::Normal},
+                      {"pressed", ButtonState::Pressed},
+                      {"disabled", ButtonState::Disabled}};
+    for (const auto& st : shopStates)
+        for (const bool shortForm : {false, true}) {
+            const std::string name = std::string("shop-btn-") + st.name + (shortForm ? "2" : "");
+            cat.image("Assets/Images/Home/GUI/PrepareEquipmentDialog/" + name, [st, shortForm] {
+                const int h = shortForm ? 18 : 37;
+                Canvas c = button(21, h, hex(0x8A5A2A), st.state);
+                // A bag: its body and the knot.
+                const int y = h / 2 - 3;
+                c.fill_rect(7, y + 2, 7, 5, hex(0xE8C878));
+                c.fill_rect(9, y, 3, 2, hex(0xE8C878));
+                c.set(10, y + 4, hex(0x8A5A2A));
+                return c;
+            });
+        }
     // Bars: the action-value pips (3 x 4, as the bottom bar lays them out).
     cat.image("Assets/Images/Battle/BottomPanel/progress-av", [] {
         Canvas c(3, 4, hex(0x58C0F0));

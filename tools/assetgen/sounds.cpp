@@ -92,6 +92,14 @@ using Recipe = std::function<void(Pcm&)>;
 
 const std::map<std::string, Recipe>& effect_recipes() {
     static const std::map<std::string, Recipe> r = {
+        // The first screen's opening chime: a rising arpeggio that rings out.
+        {"FristScreen",
+         [](Pcm& p) {
+             const int steps[] = {0, 4, 7, 12};
+             for (int i = 0; i < 4; ++i)
+                 add_tone(p, {note(steps[i] + 7), note(steps[i] + 7), 0.12 * i, 0.9 - 0.12 * i,
+                              0.005, 0.5, 0.4, Wave::Triangle});
+         }},
         {"ButtonPressed",
          [](Pcm& p) {
              add_tone(p, {1200, 900, 0, 0.05, 0.002, 0.8, 0.6, Wave::Square});

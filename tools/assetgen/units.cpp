@@ -1073,6 +1073,13 @@ void add_unit_assets(Catalog& cat, const Tables& tables) {
     // Goblin 8602 after its five spears: the same sheet, empty-handed.
     cat.image("Assets/Images/Battle/Enemy/8602/main-no_arrow",
               [] { return unit_sheet("8602-no_arrow"); });
+    // A role's empty head: a party place or a card holder with nobody in it.
+    cat.image("Assets/Images/Role/-1/head", [] {
+        Canvas head(16, 16);
+        head.circle(8, 8, 8, hex(0x2A2A32));
+        head.circle(8, 8, 7, hex(0x3C3C46));
+        return head;
+    });
     // The hidden head of an entry not met yet.
     cat.image("Assets/Images/Battle/Enemy/-1/head", [] {
         Canvas head(16, 16);

@@ -73,6 +73,19 @@ UnitBattle* KindBehaviour::front_role() const {
     return mth.get_parent_node(*c, mth.get_role_real_frist_pos(*c, false));
 }
 
+UnitBattle* KindBehaviour::strike_front_role(const std::string& moveType, double offset,
+                                             const std::string& id, const std::string& level) {
+    UnitBattle* self = unit();
+    UnitBattle* target = front_role();
+    if (!self || !target) {
+        go_miss();
+        return nullptr;
+    }
+    self->set_role_battle_to_move(moveType, slot_x(false, target->posIdx) + offset);
+    push_hurt_entry(*target, id, level);
+    return target;
+}
+
 UnitBattle* KindBehaviour::unit_behind(UnitBattle& target) const {
     RoleContainer* c = container();
     if (!c || target.posIdx + 1 > kMaxPos) return nullptr;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Scenes/Battle/UnitBehaviour.h"
@@ -42,6 +43,11 @@ protected:
     // The living unit right behind `target` on its side (its main unit for
     // an extra slot body), when it is another unit; else null.
     UnitBattle* unit_behind(UnitBattle& target) const;
+    // A strike at the front living role: the move `moveType` to `offset` px
+    // in front of its slot and the hurt entry of row `id`; with no unit or
+    // no role, the miss. The role struck, or null.
+    UnitBattle* strike_front_role(const std::string& moveType, double offset, const std::string& id,
+                                  const std::string& level);
     // A second hurt entry of row `id` for the unit behind the target: the
     // same damage, no sp or av gain (earned once).
     void push_follow_up_entry(UnitBattle& target, const std::string& id, const std::string& level);
@@ -93,4 +99,62 @@ protected:
 
     // The distance that designates role slot r from slot s.
     static int64_t distance_to_role_slot(int64_t r, int64_t s) { return r + s - 1; }
+};
+
+// What a volley skill is made of: its row (and intent arrows), where its
+// throw distances are kept, the fight effect of one arrow and what it adds
+// to every arrow, the clip op that ends its clip, the tag of its warnings
+// and how long its intent arrows stand.
+struct VolleySkill {
+    const char* key;
+    const char* cache;
+    const char* effect;
+    dl::Record extra;
+    const char* endOp;
+    const char* origin;
+    double wait;
+};
+
+// A kind whose skill is a volley of arrows aimed by throw distances, over
+// its family's base `Base`: the skill is done in place, its clip throws the
+// arrows at its hit and waits for them at its end, and the intent arrows
+// follow the unit's slot moves while the volley is pending. The kind keeps
+// its decision and how it aims.
+template <class Base> class VolleyKind : public Base {
+public:
+    template <class... BaseArgs>
+    explicit VolleyKind(VolleySkill volley, BaseArgs&&... baseArgs)
+        : Base(std::forward<BaseArgs>(baseArgs)...), volley_(std::move(volley)) {
+        this->register_clip_op(
+            kThrowOp, [this] { this->throw_volley(volley_.cache, volley_.effect, volley_.extra); });
+        this->register_clip_op(volley_.endOp,
+                               [this] { this->end_volley_clip(volley_.cache, volley_.origin); });
+    }
+
+    void edit_clips(std::vector<UnitClipSpec>& clips) const override {
+        // The clip throws the arrows at its hit; the arrows end the skill.
+        Base::redirect_volley_clip(clips, volley_.key, kThrowOp, volley_.endOp);
+    }
+
+    void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
+                           bool) override {
+        this->in_place_skill(skId, skLevel);
+    }
+
+    void role_pos_move_tween_before_hook(int64_t currentPosIdx, int64_t toPosIdx) override {
+        this->slot_move_smoke(currentPosIdx, toPosIdx);
+        if (volley_pending()) show_volley_from(toPosIdx);
+    }
+
+protected:
+    // Whether an announced volley is waiting (its arrows follow the unit).
+    virtual bool volley_pending() const = 0;
+    // The intent arrows over the kept distances, counted from `slot`.
+    void show_volley_from(int64_t slot) {
+        this->show_volley_arrows(volley_.key, volley_.cache, slot, volley_.wait);
+    }
+
+private:
+    static constexpr const char* kThrowOp = "_add_fly_arrow";
+    const VolleySkill volley_;
 };

@@ -137,9 +137,7 @@ public:
             UnitBehaviour::handle_role_skill(skId, skLevel, -1, false);
             return;
         }
-        skillId = skId;
-        skillLevel = skLevel;
-        in_place_move("goSkill");
+        in_place_skill(skId, skLevel);
     }
 
     void role_tween_go_skill_hook() override {

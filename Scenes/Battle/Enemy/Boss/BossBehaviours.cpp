@@ -166,11 +166,7 @@ private:
 
     // The splash: aimed at two neighbouring role slots, 1.5 s of warning.
     void _handle_use_8901_11() {
-        SkillDecision d;
-        d.skillId = kSplashKey;
-        d.wait = kSplashWait;
-        d.posIdx = -1;
-        d.skIsEnemy = false;
+        SkillDecision d = skill_decision(kSplashKey, kSplashWait);
         d.onLackingSp = [this] { remove_arrows(kSplashKey); };
         d.onAnnounce = [this] { announce_splash(); };
         d.beforeUse = [this] { remove_arrows(kSplashKey); };

@@ -55,11 +55,7 @@ public:
     }
 
     void process_decision() override {
-        SkillDecision d;
-        d.skillId = kSpearKey;
-        d.wait = kSpearWait;
-        d.posIdx = -1;
-        d.skIsEnemy = false;
+        SkillDecision d = skill_decision(kSpearKey, kSpearWait);
         d.onLackingSp = [this] { remove_arrow(); };
         d.onAnnounce = [this] { announce(); };
         d.beforeUse = [this] { remove_arrow(); };
@@ -68,9 +64,7 @@ public:
 
     void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
                            bool) override {
-        skillId = skId;
-        skillLevel = skLevel;
-        in_place_move("goSkill");
+        in_place_skill(skId, skLevel);
     }
 
     void role_pos_move_tween_before_hook(int64_t currentPosIdx, int64_t toPosIdx) override {
@@ -145,11 +139,7 @@ public:
     }
 
     void process_decision() override {
-        SkillDecision d;
-        d.skillId = kChargeId;
-        d.wait = 0.5;
-        d.posIdx = -1;
-        d.skIsEnemy = true;
+        SkillDecision d = skill_decision(kChargeId, 0.5, true);
         d.condition = [this] {
             UnitBattle* self = unit();
             return self && self->posIdx > kChargeFromAfter;

@@ -32,17 +32,6 @@ void bleed_first(std::vector<HitRecord>& hurtList, UnitBattle* source, double ti
         target->role_buff_add(source, "bleed", time, 0, true, probability);
 }
 
-// A skill decision with the murlocs' command: slot -1 on the roles' side.
-EnemyBehaviour::SkillDecision murloc_skill(const std::string& id, double wait,
-                                           bool skIsEnemy = false) {
-    EnemyBehaviour::SkillDecision d;
-    d.skillId = id;
-    d.wait = wait;
-    d.posIdx = -1;
-    d.skIsEnemy = skIsEnemy;
-    return d;
-}
-
 // ---------------- 8201: the bleeding lunge ----------------
 
 class Enemy8201Behaviour : public KindBehaviour {
@@ -53,20 +42,13 @@ public:
         standard_attack(AttackForm::FrontOrNext, kMurlocAttackOffset);
     }
 
-    void process_decision() override { standard_skill_decision(murloc_skill("8201-11", 0.5)); }
+    void process_decision() override { standard_skill_decision(skill_decision("8201-11", 0.5)); }
 
     void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
                            bool) override {
         skillId = skId;
         skillLevel = skLevel;
-        UnitBattle* self = unit();
-        UnitBattle* target = front_role();
-        if (!self || !target) {
-            go_miss();
-            return;
-        }
-        self->set_role_battle_to_move("goSkill", slot_x(false, target->posIdx) + kLungeOffset);
-        push_hurt_entry(*target, skId, skLevel);
+        strike_front_role("goSkill", kLungeOffset, skId, skLevel);
     }
 
     void handle_damage_spec(std::vector<HitRecord>& hurtList) override {
@@ -88,50 +70,41 @@ constexpr const char* kVolleyKey = "8202-11";
 constexpr const char* kVolleyCache = "skill_8202_11_cache";
 constexpr double kVolleyWait = 1.5;
 
-class Enemy8202Behaviour : public KindBehaviour {
+class Enemy8202Behaviour : public VolleyKind<KindBehaviour> {
 public:
-    Enemy8202Behaviour() {
+    Enemy8202Behaviour()
+        : VolleyKind({.key = kVolleyKey,
+                      .cache = kVolleyCache,
+                      .effect = "Enemy_8202_11",
+                      .extra = Record::object(),
+                      .endOp = "_handle_8202_11_anim_complated",
+                      .origin = "[Enemy8202]",
+                      .wait = kVolleyWait}) {
         privateDataTemplate = {{kVolleyCache, Record::array()}};
         privateData = privateDataTemplate;
-        register_clip_op("_add_fly_arrow", [this] { add_fly_arrow(); });
-        register_clip_op("_handle_8202_11_anim_complated", [this] { anim_complated(); });
     }
     const char* class_name() const override { return "Enemy8202Behaviour"; }
-
-    void edit_clips(std::vector<UnitClipSpec>& clips) const override {
-        // The clip throws the arrows at its hit; the arrows end the skill.
-        redirect_volley_clip(clips, kVolleyKey, "_add_fly_arrow", "_handle_8202_11_anim_complated");
-    }
 
     void handle_attack(const std::string&, const std::string&) override {
         standard_attack(AttackForm::FrontOrNext, kMurlocAttackOffset);
     }
 
     void process_decision() override {
-        SkillDecision d = murloc_skill(kVolleyKey, kVolleyWait);
+        SkillDecision d = skill_decision(kVolleyKey, kVolleyWait);
         d.onLackingSp = [this] { remove_arrows(kVolleyKey); };
         d.onAnnounce = [this] { announce(); };
         d.beforeUse = [this] { remove_arrows(kVolleyKey); };
         standard_skill_decision(d);
     }
 
-    void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
-                           bool) override {
-        skillId = skId;
-        skillLevel = skLevel;
-        in_place_move("goSkill");
-    }
-
     void handle_damage_spec(std::vector<HitRecord>& hurtList) override {
         if (attackId == "8202-01") bleed_first(hurtList, unit(), 2, 80);
     }
 
-    void role_pos_move_tween_before_hook(int64_t currentPosIdx, int64_t toPosIdx) override {
-        slot_move_smoke(currentPosIdx, toPosIdx);
-        if (skillWaitTime > 0) show_volley_arrows(kVolleyKey, kVolleyCache, toPosIdx, kVolleyWait);
-    }
-
     void role_tween_go_skill_hook() override { queue_back_reposition(); }
+
+protected:
+    bool volley_pending() const override { return skillWaitTime > 0; }
 
 private:
     void announce() {
@@ -149,11 +122,8 @@ private:
             cache = Record::array({distance_to_role_slot(r, s), distance_to_role_slot(r2, s)});
         }
         privateData[kVolleyCache] = cache;
-        show_volley_arrows(kVolleyKey, kVolleyCache, s, kVolleyWait);
+        show_volley_from(s);
     }
-
-    void add_fly_arrow() { throw_volley(kVolleyCache, "Enemy_8202_11"); }
-    void anim_complated() { end_volley_clip(kVolleyCache, "[Enemy8202]"); }
 };
 
 // ---------------- 8203: the charge and the dash ----------------
@@ -195,18 +165,12 @@ public:
     }
 
     void handle_attack(const std::string&, const std::string&) override {
-        UnitBattle* self = unit();
-        if (!self) return;
+        if (!unit()) return;
         attackId = "8203-01";
         attackLevel = "1";
-        UnitBattle* target = front_role();
-        if (!target) {
-            go_miss();
-            return;
-        }
-        self->set_role_battle_to_move("goAttack", slot_x(false, target->posIdx) + kAttackOffset);
-        push_hurt_entry(*target, attackId, attackLevel);
-        push_follow_up_entry(*target, attackId, attackLevel);
+        if (UnitBattle* target =
+                strike_front_role("goAttack", kAttackOffset, attackId, attackLevel))
+            push_follow_up_entry(*target, attackId, attackLevel);
     }
 
     void process_decision() override {
@@ -293,7 +257,7 @@ private:
     void dash_decision() {
         UnitBattle* self = unit();
         if (!self) return;
-        SkillDecision d = murloc_skill(kDashKey, 0.5, true);
+        SkillDecision d = skill_decision(kDashKey, 0.5, true);
         d.condition = [self] { return self->posIdx > 3; };
         d.onLackingSp = [this] { set_used_skill_id(""); };
         d.onAnnounce = [this] { set_used_skill_id(kDashKey); };
@@ -430,13 +394,11 @@ public:
         in_place_move("goAttack");
     }
 
-    void process_decision() override { standard_skill_decision(murloc_skill("8204-11", 0.5)); }
+    void process_decision() override { standard_skill_decision(skill_decision("8204-11", 0.5)); }
 
     void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
                            bool) override {
-        skillId = skId;
-        skillLevel = skLevel;
-        in_place_move("goSkill");
+        in_place_skill(skId, skLevel);
     }
 
     void role_tween_go_skill_hook() override { queue_back_reposition(); }

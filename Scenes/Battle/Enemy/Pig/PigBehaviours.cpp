@@ -204,9 +204,7 @@ public:
 
     void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
                            bool) override {
-        skillId = skId;
-        skillLevel = skLevel;
-        in_place_move("goSkill");
+        in_place_skill(skId, skLevel);
     }
 
     void handle_damage_spec(std::vector<HitRecord>& hurtList) override {
@@ -297,14 +295,7 @@ public:
                            bool) override {
         skillId = skId;
         skillLevel = skLevel;
-        UnitBattle* self = unit();
-        UnitBattle* target = front_role();
-        if (!self || !target) {
-            go_miss();
-            return;
-        }
-        self->set_role_battle_to_move("goSkill", slot_x(false, target->posIdx) + kChargeOffset);
-        push_hurt_entry(*target, skId, skLevel);
+        strike_front_role("goSkill", kChargeOffset, skId, skLevel);
     }
 
     void handle_damage_spec(std::vector<HitRecord>& hurtList) override {
@@ -330,19 +321,21 @@ constexpr const char* kVolleyKey = "8213-11";
 constexpr const char* kVolleyCache = "skill_8213_11_cache";
 constexpr double kVolleyWait = 1.5;
 
-class Enemy8213Behaviour : public PigBehaviour {
+class Enemy8213Behaviour : public VolleyKind<PigBehaviour> {
 public:
-    Enemy8213Behaviour() : PigBehaviour("8213-12", "skill_8213_12_cache") {
+    Enemy8213Behaviour()
+        : VolleyKind({.key = kVolleyKey,
+                      .cache = kVolleyCache,
+                      .effect = "Enemy_8213_11",
+                      .extra = {{"isTurned", true}},
+                      .endOp = "_handle_8213_11_anim_complated",
+                      .origin = "[Enemy8213]",
+                      .wait = kVolleyWait},
+                     "8213-12", "skill_8213_12_cache") {
         privateDataTemplate = pig_template({{kVolleyCache, Record::array()}});
         privateData = privateDataTemplate;
-        register_clip_op("_add_fly_arrow", [this] { add_fly_arrow(); });
-        register_clip_op("_handle_8213_11_anim_complated", [this] { anim_complated(); });
     }
     const char* class_name() const override { return "Enemy8213Behaviour"; }
-
-    void edit_clips(std::vector<UnitClipSpec>& clips) const override {
-        redirect_volley_clip(clips, kVolleyKey, "_add_fly_arrow", "_handle_8213_11_anim_complated");
-    }
 
     void handle_attack(const std::string&, const std::string&) override {
         standard_attack(AttackForm::FrontOnly, kPigAttackOffset);
@@ -361,18 +354,8 @@ public:
         });
     }
 
-    void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
-                           bool) override {
-        skillId = skId;
-        skillLevel = skLevel;
-        in_place_move("goSkill");
-    }
-
-    void role_pos_move_tween_before_hook(int64_t currentPosIdx, int64_t toPosIdx) override {
-        slot_move_smoke(currentPosIdx, toPosIdx);
-        if (used_skill_id() == kVolleyKey)
-            show_volley_arrows(kVolleyKey, kVolleyCache, toPosIdx, kVolleyWait);
-    }
+protected:
+    bool volley_pending() const override { return used_skill_id() == kVolleyKey; }
 
 private:
     // Two neighbouring role slots: a living role's (at most 4) and the one
@@ -389,11 +372,8 @@ private:
             cache = Record::array({d, d + 1});
         }
         privateData[kVolleyCache] = cache;
-        show_volley_arrows(kVolleyKey, kVolleyCache, self->posIdx, kVolleyWait);
+        show_volley_from(self->posIdx);
     }
-
-    void add_fly_arrow() { throw_volley(kVolleyCache, "Enemy_8213_11", {{"isTurned", true}}); }
-    void anim_complated() { end_volley_clip(kVolleyCache, "[Enemy8213]"); }
 };
 
 } // namespace

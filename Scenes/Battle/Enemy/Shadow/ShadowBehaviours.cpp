@@ -33,21 +33,6 @@ protected:
         if (withCaster && self) extra["currentRoleNode"] = self->unit_id();
         add_weather(kMarkKind, kMarkLevel, slot, false, kMarkKind, -1, extra);
     }
-
-    SkillDecision shadow_skill(const std::string& id, double wait) const {
-        SkillDecision d;
-        d.skillId = id;
-        d.wait = wait;
-        d.posIdx = -1;
-        d.skIsEnemy = false;
-        return d;
-    }
-
-    void in_place_skill(const std::string& skId, const std::string& skLevel) {
-        skillId = skId;
-        skillLevel = skLevel;
-        in_place_move("goSkill");
-    }
 };
 
 // ---------------- 8401: the shell ----------------
@@ -113,7 +98,7 @@ private:
             skillWaitTime = 0.0;
             return;
         }
-        SkillDecision d = shadow_skill(kShellKey, 0.5);
+        SkillDecision d = skill_decision(kShellKey, 0.5);
         d.beforeUse = [this] { privateData[kShellUsed] = true; };
         standard_skill_decision(d);
     }
@@ -148,15 +133,9 @@ public:
     void handle_attack(const std::string&, const std::string&) override {
         attackId = "8402-01";
         attackLevel = "1";
-        UnitBattle* self = unit();
-        UnitBattle* target = front_role();
-        if (!self || !target) {
-            go_miss();
-            return;
-        }
-        self->set_role_battle_to_move("goAttack", slot_x(false, target->posIdx) + kDoubleOffset);
-        push_hurt_entry(*target, attackId, attackLevel);
-        push_follow_up_entry(*target, attackId, attackLevel);
+        if (UnitBattle* target =
+                strike_front_role("goAttack", kDoubleOffset, attackId, attackLevel))
+            push_follow_up_entry(*target, attackId, attackLevel);
     }
 
     void process_decision() override { _handle_use_8402_11(); }
@@ -165,17 +144,10 @@ public:
                            bool) override {
         skillId = skId;
         skillLevel = skLevel;
-        UnitBattle* self = unit();
-        UnitBattle* target = front_role();
-        if (!self || !target) {
-            privateData[kDoubleCache] = -1;
-            go_miss();
-            return;
-        }
-        self->set_role_battle_to_move("goSkill", slot_x(false, target->posIdx) + kDoubleOffset);
-        push_hurt_entry(*target, kDoubleKey, "1");
-        privateData[kDoubleCache] = target->posIdx;
-        push_follow_up_entry(*target, kDoubleKey, "1");
+        // The slot struck is kept for the marks of its hit (-1: a miss).
+        UnitBattle* target = strike_front_role("goSkill", kDoubleOffset, kDoubleKey, "1");
+        privateData[kDoubleCache] = target ? target->posIdx : -1;
+        if (target) push_follow_up_entry(*target, kDoubleKey, "1");
     }
 
     void handle_damage_spec(std::vector<HitRecord>&) override {
@@ -183,7 +155,7 @@ public:
     }
 
 private:
-    void _handle_use_8402_11() { standard_skill_decision(shadow_skill(kDoubleKey, 0.5)); }
+    void _handle_use_8402_11() { standard_skill_decision(skill_decision(kDoubleKey, 0.5)); }
 
     // Marks on the stored slot and the one behind it, once per skill.
     void _handle_8402_11_add_tentacles() {
@@ -227,7 +199,7 @@ public:
     }
 
 private:
-    void _handle_use_8403_11() { standard_skill_decision(shadow_skill("8403-11", 1.0)); }
+    void _handle_use_8403_11() { standard_skill_decision(skill_decision("8403-11", 1.0)); }
 
     // 20 sp back, then marks on two random role slots (rising order).
     void add_marks() {
@@ -289,7 +261,7 @@ public:
     }
 
 private:
-    void _handle_use_8404_11() { standard_skill_decision(shadow_skill("8404-11", 1.0)); }
+    void _handle_use_8404_11() { standard_skill_decision(skill_decision("8404-11", 1.0)); }
 
     // Every living role moves to a random other slot when next idle (80 %).
     void shuffle_roles() {

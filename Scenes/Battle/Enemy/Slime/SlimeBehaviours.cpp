@@ -35,14 +35,10 @@ public:
 
 protected:
     // The decision of the kind's one skill with the slimes' wait.
-    SkillDecision slime_skill(const std::string& id, bool skIsEnemy) const {
-        SkillDecision d;
-        d.skillId = id;
-        d.wait = 0.5;
-        d.posIdx = -1;
-        d.skIsEnemy = skIsEnemy;
-        return d;
+    static SkillDecision slime_skill(const std::string& id, bool skIsEnemy) {
+        return skill_decision(id, kSlimeWait, skIsEnemy);
     }
+    static constexpr double kSlimeWait = 0.5;
 };
 
 // ---------------- 8001: the slowing hit ----------------
@@ -226,9 +222,7 @@ public:
 
     void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
                            bool) override {
-        skillId = skId;
-        skillLevel = skLevel;
-        in_place_move("goSkill");
+        in_place_skill(skId, skLevel);
     }
 
 private:

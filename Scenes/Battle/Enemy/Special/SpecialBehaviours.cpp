@@ -197,9 +197,7 @@ public:
 
     void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
                            bool) override {
-        skillId = skId;
-        skillLevel = skLevel;
-        in_place_move("goSkill");
+        in_place_skill(skId, skLevel);
     }
 
     void role_pos_move_tween_before_hook(int64_t currentPosIdx, int64_t toPosIdx) override {
