@@ -205,6 +205,10 @@ void Home::build_dialogs() {
     };
     reviveDialog_ = dialog(dialogs, "ReviveDialog");
     revive_ = reviveDialog_->set_content(std::make_unique<ReviveDialogContent>());
+    menu_parts::dialog_panel(
+        reviveDialog_,
+        {{(288 - ReviveDialogContent::WIDTH) / 2, (162 - ReviveDialogContent::HEIGHT) / 2},
+         {ReviveDialogContent::WIDTH, ReviveDialogContent::HEIGHT}});
     revive_->dialog = reviveDialog_;
     reviveDialog_->dialog_after_close.connect(this, "revive_closed",
                                               [this] { revive_->on_closed(); });

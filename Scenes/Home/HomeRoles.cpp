@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Components/Bag/PropItem.h"
+#include "Components/Common/BaseButton.h"
+#include "Components/Common/Build.h"
+#include "Components/Common/MenuParts.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Dialog/MessageBox.h"
 #include "ComponentsEffect/BurstEffects.h"
@@ -309,21 +313,20 @@ Record HomeRoleMth::get_up_battle_roles(const Record& roleList) {
 // ---------------- ReviveDialogContent ----------------
 
 ReviveDialogContent::ReviveDialogContent() : dl::Control("Content") {
-    desc_ = make_child<dl::Label>("Desc");
-    desc_->set_auto_translate(false);
-    desc_->set_position({8, 8});
-    desc_->set_size({104, 24});
-    cost_ = make_child<dl::Label>("Cost");
-    cost_->set_auto_translate(false);
-    cost_->set_position({8, 34});
-    cost_->set_size({60, 12});
-    ok_ = make_child<dl::Button>("OkBtn", "HomeScene_ReviveDialog_Ok");
-    ok_->set_position({8, 52});
-    ok_->set_size({48, 14});
+    set_mouse_filter(dl::MouseFilter::Ignore);
+    set_size({WIDTH, HEIGHT});
+    desc_ = build::plain_label(this, "Desc", "", {6, 5});
+    desc_->set_size({WIDTH - 12, 18});
+    desc_->set_autowrap(true);
+    desc_->set_align(dl::Label::Align::Center);
+    // The price: one prop item, centred under the question.
+    costs_ =
+        build::pass_through(this, "PropList", {{(WIDTH - COST_WIDTH) / 2, 26}, {COST_WIDTH, 18}});
+    ok_ = menu_parts::button(this, "OkBtn", "HomeScene_ReviveDialog_Ok",
+                             {{10, HEIGHT - 18}, {44, 14}});
     ok_->pressed.connect(this, "on_ok", [this] { on_ok(); });
-    auto* cancel = make_child<dl::Button>("CancelBtn", "HomeScene_ReviveDialog_Cancel");
-    cancel->set_position({64, 52});
-    cancel->set_size({48, 14});
+    BaseButton* cancel = menu_parts::button(this, "CancelBtn", "HomeScene_ReviveDialog_Cancel",
+                                            {{66, HEIGHT - 18}, {44, 14}});
     cancel->pressed.connect(this, "on_cancel", [this] { on_cancel(); });
     ok_->set_disabled(true);
     ok_->set_modulate({1, 1, 1, 0.3});
@@ -345,7 +348,16 @@ void ReviveDialogContent::render() {
     if (auto at = text.find(mark); at != std::string::npos)
         text.replace(at, mark.size(), std::to_string(roleNode->rest()));
     desc_->set_text(text);
-    cost_->set_text(dl::tr("HomeScene_ReviveDialog_Cost") + " " + std::to_string(cost));
+    std::vector<dl::Node*> old;
+    for (const auto& c : costs_->children())
+        old.push_back(c.get());
+    for (dl::Node* c : old)
+        c->remove_and_queue_free();
+    auto* item = costs_->add(std::make_unique<PropItem>());
+    item->set_name("PropItem0");
+    item->init_prop_item("coin", cost, 2);
+    item->set_position({0, 0});
+    item->set_scale({0.9, 0.9});
     HomeLiveCounts* counts = need_service(SLOT_HOME_COUNTS, "ReviveDialog");
     if (!counts || counts->get_prop_num("coin") < cost) set_canRevive(false);
 }

@@ -22,6 +22,7 @@ class Sprite;
 class LeafEffect;
 class MessageBox;
 class ReviveEffect;
+class BaseButton;
 class DialogConatiner;
 class HomeRoleContainer;
 
@@ -105,9 +106,17 @@ RoleHome* find_role_by_professionid(dl::Node* container, const std::string& prof
 dl::Record get_up_battle_roles(const dl::Record& roleList);
 } // namespace HomeRoleMth
 
-// The revival dialog's content (`GUI/Dialog/ReviveDialog/Bg/Content`).
+// The revival dialog's content (`GUI/Dialog/ReviveDialog/Bg/Content`): the
+// question with the role's runs of rest left, the price in coin of the
+// role's level as a prop item, and OK (enabled only while the top bar holds
+// the price, at opacity 0.3 otherwise) and Cancel.
 class ReviveDialogContent : public dl::Control {
 public:
+    static constexpr double WIDTH = 120;
+    static constexpr double HEIGHT = 70;
+    // The width the price's prop item takes (its picture and "x" number).
+    static constexpr double COST_WIDTH = 38;
+
     ReviveDialogContent();
     const char* class_name() const override { return "ReviveDialogContent"; }
 
@@ -121,15 +130,17 @@ public:
     void on_cancel();
     void on_closed();
 
-    dl::Button* ok_button() const { return ok_; }
+    BaseButton* ok_button() const { return ok_; }
+    dl::Control* cost_list() const { return costs_; }
+    dl::Label* desc_label() const { return desc_; }
 
     DialogConatiner* dialog = nullptr;
 
 private:
     bool canRevive_ = false;
     dl::Label* desc_ = nullptr;
-    dl::Label* cost_ = nullptr;
-    dl::Button* ok_ = nullptr;
+    dl::Control* costs_ = nullptr;
+    BaseButton* ok_ = nullptr;
 };
 
 // The camp's `RoleContainer`.

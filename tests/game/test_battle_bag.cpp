@@ -154,7 +154,12 @@ TEST_F(BagTest, AReleaseThatUsesNothingKeepsThePropAndRestoresTheSpeed) {
          {Case{"over no slot", true, false}, Case{"outside a fight", false, true}}) {
         SCOPED_TRACE(c.name);
         start(bag_of({{"normal", "smallHealBottle"}}), c.fight);
-        use_cell(0, c.overSlot ? slot_point(false, 1) : Vec2{140, 20});
+        press_cell(0);
+        // The masks stand over the lane once the press has lit them.
+        const Vec2 to = c.overSlot ? slot_point(false, 1) : Vec2{140, 20};
+        drag_to(cell_point(0), to);
+        EXPECT_EQ(bag_dialog()->selectArrowIdx, c.overSlot ? 1 : 0) << "where the arrow is";
+        touch(InputType::TouchRelease, to);
         EXPECT_TRUE(schedule().battleBagCmdList.empty());
         EXPECT_EQ(slots()[0]["battlePropId"], "smallHealBottle");
         EXPECT_DOUBLE_EQ(battle.battleUsedSkillSpeed, 1.0);

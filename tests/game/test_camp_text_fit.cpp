@@ -18,6 +18,7 @@
 #include "Components/Role/RoleResistanceLabels.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scenes/Home/Dialog/RolePanel.h"
+#include "Scenes/Home/Dialog/TaskBoard.h"
 #include "Scenes/Home/HomeBottombar.h"
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
@@ -139,14 +140,37 @@ TEST_F(CampTextFit, BottomBarTitlesKeepClearOfTheirNeighbours) {
     }
 }
 
+TEST_F(CampTextFit, TaskCardsShowTheirWholeTitleAndDescription) {
+    // Every task of the table whose texts are keys stands on the board once.
+    Record ids = Record::array();
+    for (const auto& [id, row] : dm.tables().get("TASK_DATA").items())
+        if (dl::rec_str(row, "title", "").rfind("DataInfo_", 0) == 0) ids.push_back(id);
+    ASSERT_FALSE(ids.empty());
+    dm.game_data["task"] = ids;
+    TaskBoardContent& board = *home->task_board();
+    for (const char* lang : LANGUAGES) {
+        dl::set_locale(lang);
+        board.create_task_list();
+        s.frames(1);
+        for (Task* card : board.cards()) {
+            SCOPED_TRACE(dl::str(lang, " task ", card->taskId));
+            const auto& title = *card->get_node_as<dl::Label>("Title");
+            const auto& desc = *card->get_node_as<dl::Label>("Desc");
+            EXPECT_LE(shown_width(title), title.size().x) << title.shown_text();
+            EXPECT_LE(desc.text_size().y, desc.size().y) << "cut: " << desc.shown_text();
+        }
+    }
+}
+
 TEST(CampTextFitScenario, APlayerWhoChoosesEnglishSeesTheCampsTextsClearOfEachOther) {
     const std::filesystem::path dir = scenario::fresh_dir("english_camp");
     ASSERT_TRUE(scenario::write_camp_archive(dir));
     const std::filesystem::path script = scenario::script_path("camp/english_camp.txt");
     const scenario::Played run = scenario::play(dir, script);
     EXPECT_TRUE(run.ok()) << run.log;
-    scenario::expect_screenshots(dir, {"english_slots.png", "english_camp.png",
-                                       "english_role_panel.png", "english_preparation.png"});
+    scenario::expect_screenshots(dir,
+                                 {"english_slots.png", "english_camp.png", "english_role_panel.png",
+                                  "english_task_board.png", "english_preparation.png"});
     scenario::expect_tree_lines(script, run.log);
     // The choice is the archive's.
     EXPECT_EQ(scenario::decoded_root(dir)["trans"], "en");

@@ -136,6 +136,16 @@ TEST_F(EventTest, EnteringTheCardShowsTheFirstPageTypedOut) {
     EXPECT_NEAR(ev()->desc()->percent_visible(), 0.5, 0.05);
     s.seconds(0.6);
     EXPECT_DOUBLE_EQ(ev()->desc()->percent_visible(), 1.0);
+    // Characters, not bytes: 50 ideographs (three bytes each) take 0.5 s.
+    std::string zh;
+    for (int i = 0; i < 50; ++i)
+        zh += "\u6c34";
+    ev()->eventData["evt"]["1"]["desc"] = zh;
+    ev()->render_event_item("1");
+    s.seconds(0.25);
+    EXPECT_NEAR(ev()->desc()->percent_visible(), 0.5, 0.05);
+    s.seconds(0.3);
+    EXPECT_DOUBLE_EQ(ev()->desc()->percent_visible(), 1.0);
 }
 
 TEST_F(EventTest, CommandsChangeTheRunAsTheirTableSays) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Components/Card/SkillDescItem.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/BottomBar/NormalPanel.h"
@@ -17,6 +19,7 @@
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
+#include "Scripts/Method/BattleRoleMth.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "tests/support/battle_scene_fixture.h"
 #include "tests/support/log_capture.h"
@@ -92,10 +95,13 @@ struct FightControls : BattleSceneFixture {
     void press(SkillItem* it, int index = 0) {
         touch(InputType::TouchPress, centre(*it->button()), index);
     }
-    // Press the item, drag to `to` in a few steps, let go there.
-    void drag(SkillItem* it, Vec2 to) {
+    // Press the item, drag in a few steps onto a lane slot (found once the
+    // press has lit the masks, which are placed over the lane as they light)
+    // and let go there.
+    void drag_to_slot(SkillItem* it, bool isEnemy, int64_t posIdx) {
         Vec2 from = centre(*it->button());
         touch(InputType::TouchPress, from);
+        Vec2 to = slot_point(isEnemy, posIdx);
         for (int i = 1; i <= 4; ++i)
             touch(InputType::TouchDrag, from.lerp(to, i / 4.0));
         touch(InputType::TouchRelease, to);
@@ -155,7 +161,7 @@ TEST_F(FightControls, AnAimedSkillIsCastOnlyOnALitSlot) {
     for (const auto& c : cases) {
         role->set_sp(60);
         int before = casts();
-        drag(item(1), slot_point(c.isEnemy, c.slot));
+        drag_to_slot(item(1), c.isEnemy, c.slot);
         EXPECT_EQ(casts() - before, c.cast ? 1 : 0) << c.what;
         EXPECT_EQ(role->sp(), c.cast ? 30 : 60) << c.what;
         if (c.cast) {
@@ -171,6 +177,35 @@ TEST_F(FightControls, AnAimedSkillIsCastOnlyOnALitSlot) {
     int before = casts();
     tap(item(1));
     EXPECT_EQ(casts(), before);
+}
+
+// The enemy under the arrow dies during the hold: it is no longer the
+// target, its mask goes out, and the release casts nothing.
+TEST_F(FightControls, AnEnemyDyingUnderTheArrowIsNoLongerTheTarget) {
+    start({{"101", taken({"101-01", "101-13"})}});
+    Record& row = (*battle.battle_role_skill_cache)["101-13"]["1"];
+    row["type"] = "select";
+    row["list"] = Record::array({"front-enemy-1", "front-enemy-2"});
+    scene->gui().bottomBar->change_bottom_panel("fight");
+    unit()->set_sp(60);
+    const Vec2 from = centre(*item(1)->button());
+    touch(InputType::TouchPress, from);
+    const Vec2 to = slot_point(true, 2); // the masks stand over the lane once lit
+    for (int i = 1; i <= 4; ++i)
+        touch(InputType::TouchDrag, from.lerp(to, i / 4.0));
+    ASSERT_EQ(panel()->selectArrowIdx, 2);
+    ASSERT_TRUE(panel()->selectArrowIsEnemy);
+    UnitBattle* target = BattleRoleMth().find_role_by_posidx(*scene->roles(), 2, true);
+    ASSERT_NE(target, nullptr);
+    target->set_hp(0);
+    for (int i = 0; i < 600 && masks()->mask(true, 2)->visible(); ++i)
+        s.frames(1);
+    EXPECT_FALSE(masks()->mask(true, 2)->visible()) << "its mask goes out";
+    EXPECT_EQ(panel()->selectArrowIdx, 0);
+    EXPECT_TRUE(masks()->mask(true, 1)->visible()) << "the other enemy stays a candidate";
+    touch(InputType::TouchRelease, to);
+    EXPECT_EQ(casts(), 0);
+    EXPECT_GE(unit()->sp(), 60) << "nothing paid (the fight's hits still give sp)";
 }
 
 TEST_F(FightControls, AHoldSlowsBattleTimeUntilItsReleaseEvenWhenTheRoleDies) {
@@ -399,6 +434,35 @@ TEST_F(FightControls, AWonFightEmptiesSpAndSleepAndDropsTheFallenRolesNormalCont
     // The slots drop back at once, the control rises after 0.5 s, in 0.5 s.
     s.seconds(1.1);
     EXPECT_DOUBLE_EQ(normal->controls()[0]->position().y, NormalControl::NORMAL_Y);
+}
+
+// The fight face asks for the skill kinds' tutorial only when a shown skill
+// is aimed or passive; a passive skill's press only shows its card.
+TEST_F(FightControls, APassiveSkillIsOnlyInspectedAndAsksForTheKindsTutorial) {
+    battle_test::FakeTutorials tutorials;
+    services().tutorials = &tutorials;
+    start({{"101", taken({"101-01", "101-11", "101-12"})}});
+    const std::string key = BottomBar::SKILL_TYPE_TUTORIAL;
+    EXPECT_EQ(std::count(tutorials.asked.begin(), tutorials.asked.end(), key), 0)
+        << "click skills only";
+    Record& row = (*battle.battle_role_skill_cache)["101-12"]["1"];
+    row["type"] = "passive";
+    tutorials.asked.clear();
+    scene->gui().bottomBar->change_bottom_panel("fight");
+    EXPECT_EQ(std::count(tutorials.asked.begin(), tutorials.asked.end(), key), 1);
+    unit()->set_sp(90);
+    const int64_t sp = unit()->sp();
+    press(item(2));
+    EXPECT_EQ(panel()->pressedId, "1101-12");
+    EXPECT_TRUE(scene->gui().skillDescTip->item()->visible()) << "its card shows";
+    for (bool enemy : {true, false})
+        for (int64_t slot = 1; slot <= 5; ++slot)
+            EXPECT_FALSE(masks()->mask(enemy, slot)->visible()) << enemy << slot;
+    touch(InputType::TouchRelease, centre(*item(2)->button()));
+    EXPECT_EQ(casts(), 0);
+    EXPECT_GE(unit()->sp(), sp) << "nothing paid";
+    EXPECT_TRUE(panel()->pressedId.empty());
+    services().tutorials = nullptr;
 }
 
 TEST_F(FightControls, BadInputDoesNothing) {

@@ -22,6 +22,7 @@
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "engine/io/scene_registry.h"
 #include "engine/text/rich_text.h"
+#include "engine/text/translation.h"
 #include "engine/ui/containers.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/handbook_fixture.h"
@@ -168,9 +169,11 @@ TEST_F(Handbook, RoadLevelsShowTheirValuesAndTheLastingTime) {
     EXPECT_EQ(catalog->cells()[1]->position(), (dl::Vec2{1, 45}));
     for (int level : {1, 2, 3}) {
         water->select_level(level);
-        EXPECT_NE(
-            water->time_line()->text().find("GlobalInfo_CatalogGroundDetail_ExecutePerpetual"),
-            std::string::npos)
+        // The lasting text in the language in force (the key itself when no
+        // table is loaded, as in most tests of this process).
+        EXPECT_NE(water->time_line()->text().find(
+                      dl::tr("GlobalInfo_CatalogGroundDetail_ExecutePerpetual")),
+                  std::string::npos)
             << level;
     }
     EXPECT_NE(fire->time_line()->text().find(": 0.8"), std::string::npos);

@@ -13,11 +13,12 @@ namespace fs = std::filesystem;
 TEST(HomeCampScenario, TheTestRecordsSlotOpensTheCampAtItsThreeViewPositions) {
     const fs::path dir = scenario::fresh_dir("home_camp");
     ASSERT_TRUE(scenario::write_camp_archive(dir));
-    const scenario::Played played =
-        scenario::play(dir, scenario::script_path("camp/home_camp.txt"), "");
+    const fs::path script = scenario::script_path("camp/home_camp.txt");
+    const scenario::Played played = scenario::play(dir, script, "");
     ASSERT_TRUE(played.ok()) << played.log;
-    scenario::expect_screenshots(
-        dir, {"home_camp_middle.png", "home_camp_left.png", "home_camp_right.png"});
+    scenario::expect_screenshots(dir, {"home_camp_middle.png", "home_camp_revive.png",
+                                       "home_camp_left.png", "home_camp_right.png"});
+    scenario::expect_tree_lines(script, played.log);
     EXPECT_NE(played.log.find("text=\"9500\""), std::string::npos) << played.log;
     fs::remove_all(dir);
 }

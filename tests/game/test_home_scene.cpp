@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "Components/Bag/PropItem.h"
+#include "Components/Common/BaseButton.h"
+#include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Home/Home.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scenes/Home/HomeTopbar.h"
@@ -217,6 +220,14 @@ TEST_F(HomeScene, RevivalPaysItsLevelsCoinAndIsRefusedWithoutIt) {
     EXPECT_EQ(dialog.roleNode, role_of(1));
     EXPECT_TRUE(dialog.canRevive());
     EXPECT_FALSE(dialog.ok_button()->disabled());
+    // The price stands as one coin item with "x" and the level's price, in
+    // the dialog's framed panel.
+    ASSERT_EQ(dialog.cost_list()->child_count(), 1u);
+    auto* price = dynamic_cast<PropItem*>(dialog.cost_list()->children()[0].get());
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->image()->texture()->name(), PropItem::image_path("coin"));
+    EXPECT_EQ(price->num_label_2()->text(), "x120");
+    EXPECT_NE(dialog.dialog->Bg()->get_node("Panel"), nullptr);
     dialog.ok_button()->pressed.emit();
     EXPECT_EQ(bar().get_prop_num("coin"), 0);
     EXPECT_EQ(role_of(1)->rest(), 0);

@@ -134,6 +134,23 @@ TEST_F(ShopTest, OffersAreDrawnOnceAndTheBagOpensBeside) {
     EXPECT_EQ(offers()["props"], props);
 }
 
+// The shop has no close button: a press outside its panel closes it (and
+// the bag beside it); the room stays on the map. A press on the panel does not.
+TEST_F(ShopTest, APressOutsideThePanelLeavesTheShop) {
+    enter_shop(run_with_shop(60));
+    DialogConatiner* dialog = b->gui().businessDialog;
+    touch(InputType::TouchPress, centre(*shop()));
+    touch(InputType::TouchRelease, centre(*shop()));
+    s.seconds(0.6);
+    EXPECT_TRUE(dialog->visible()) << "a press on the panel keeps the shop";
+    battle_test::tap_at(*s.tree, {4, 158});
+    s.seconds(0.6);
+    EXPECT_FALSE(dialog->visible());
+    EXPECT_FALSE(b->gui().bagDialog->visible());
+    EXPECT_TRUE(b->gui().mapDialogContainer->visible()) << "the map stays behind";
+    EXPECT_FALSE(dl::rec_bool(battle.battle_data["mapData"][0][1], "closed", true));
+}
+
 TEST_F(ShopTest, APropDraggedIntoAnEmptyCellIsBoughtAndOtherDropsBuyNothing) {
     enter_shop(run_with_shop(30));
     ASSERT_TRUE(b->gui().bagDialog->visible());

@@ -75,10 +75,10 @@ TEST(CardEngine, RegistersEachSlotsCardUnderItsHooksInSlotOrder) {
          false,
          "fightAttrHook 2407 2201 | beInjuredHook 2407 2222 | recoveryHook 2407",
          ""},
-        {"a card in two slots acts once",
+        {"a card in several slots is registered once per slot",
          {"2201", "2213", "2201", "2201"},
          false,
-         "fightAttrHook 2201 | beInjuredHook 2213",
+         "fightAttrHook 2201 2201 2201 | beInjuredHook 2213",
          ""},
         {"broken cards still register",
          {"2208", "2402"},
@@ -186,6 +186,28 @@ TEST(CardEngine, CardsOfAHookRunInSlotOrderEachWithItsNestedHooksFirst) {
                        }));
     // The changed damage is the one applied.
     EXPECT_EQ(enemy->hp(), enemyHp - 10);
+    g_journal = nullptr;
+}
+
+TEST(CardEngine, ACardInTwoSlotsActsTwicePerHookOnOneStateRecord) {
+    std::vector<std::string> journal;
+    g_journal = &journal;
+    TestCards cards;
+    // Counts its calls in its fight-long value.
+    cards.add("2291", std::make_shared<JournalCard>("A", [](CardHook, SacredCardCall& c) {
+                  dl::Record& n = c.fight_value("calls");
+                  n = dl::rec_int(n, 0) + 1;
+              }));
+    CardLane lane;
+    lane.add_card_row("2291", {"recoveryHook"});
+    RoleBattle* role = lane.card_role(1, 1, {"2291", "-1", "2291"});
+    lane.start_fight();
+    journal.clear();
+    role->sacred_manage()->to_execute_sacred_hook("recoveryHook");
+    EXPECT_EQ(journal, (std::vector<std::string>{"A recoveryHook start", "A recoveryHook end",
+                                                 "A recoveryHook start", "A recoveryHook end"}));
+    EXPECT_EQ(dl::rec_int(dl::rec_get(role->sacred_manage()->priviteProps, "2291"), "calls", -1), 2)
+        << "both registrations count on one state record";
     g_journal = nullptr;
 }
 

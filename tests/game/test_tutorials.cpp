@@ -9,6 +9,7 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "engine/platform/links.h"
 #include "engine/text/rich_text.h"
+#include "engine/text/translation.h"
 #include "tests/support/front_end_fixture.h"
 
 using dl::Record;
@@ -256,4 +257,30 @@ TEST_F(TutorialService, TheServiceHoldsItsSlotWhileInTheTree) {
     s.frames(1);
     tutorials = nullptr;
     EXPECT_EQ(services().tutorials, nullptr);
+}
+
+TEST_F(TutorialService, EveryDialogPageFitsAboveItsButtonsInBothLanguages) {
+    // A page's text stands between the picture and the button row; a text
+    // longer than that would run under the buttons.
+    TutorialDialogContent& page = *tutorials->DialogContent();
+    const dl::Control* row = page.get_node_as<dl::Control>("BtnContainer");
+    ASSERT_NE(row, nullptr);
+    const dl::RichTextLabel& ctx = *page.Ctx();
+    const double room = row->position().y - ctx.position().y;
+    int pages = 0;
+    for (const char* lang : {"zh", "en"}) {
+        dl::set_locale(lang);
+        for (const auto& [key, row_] : dm.tables().get("TUTORIAL_INFO_DATA").items()) {
+            if (dl::rec_str(row_, "type", "") != "dialog") continue;
+            page.init_tutorial_dialog(row_);
+            const int n = static_cast<int>(dl::rec_get(row_, "content").size());
+            for (int i = 0; i < n; ++i, ++pages) {
+                page.set_nowIdx(i);
+                SCOPED_TRACE(dl::str(lang, " ", key, " page ", i));
+                EXPECT_LE(ctx.content_height(ctx.size().x), room) << ctx.text();
+            }
+        }
+    }
+    dl::set_locale("zh");
+    EXPECT_GT(pages, 40);
 }

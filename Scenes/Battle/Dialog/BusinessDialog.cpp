@@ -174,6 +174,9 @@ BusinessDialog::BusinessDialog(Battle* battle) : dl::Control("Content"), battle_
 
 void BusinessDialog::set_container(DialogConatiner* container) {
     container_ = container;
+    // The shop has no close button: a press outside its panel leaves it,
+    // as the cancel key does (the room stays on the map).
+    container->hasPressedMaskToClose = true;
     container->dialog_before_open.connect(this,
                                           &BusinessDialog::_on_BusinessDialog_dialog_before_open);
     container->dialog_after_open.connect(this,

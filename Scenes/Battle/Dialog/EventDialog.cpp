@@ -23,6 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
+#include "engine/text/font.h"
 #include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
@@ -601,7 +602,8 @@ void EventDialog::show_text(const std::string& text) {
     typeTween_->remove_all();
     desc_->set_text(text);
     desc_->set_percent_visible(0);
-    double time = TYPE_TIME_PER_CHAR * static_cast<double>(text.size());
+    // Per character (a code point), tags included; not per byte of UTF-8.
+    double time = TYPE_TIME_PER_CHAR * static_cast<double>(dl::utf8_length(text));
     if (time <= 0) {
         desc_->set_percent_visible(1);
         stop_typing();

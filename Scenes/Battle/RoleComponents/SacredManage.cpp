@@ -116,8 +116,8 @@ void SacredManage::init_role_hook() {
         std::string id = dl::rec_str(slot, "sacredId", "-1");
         std::string type = dl::rec_str(slot, "sacredType", "");
         if (id == "-1" || type.empty()) continue;
-        // The same card in a second slot adds nothing: it acts once.
-        if (is_registered(id)) continue;
+        // The same card in a second slot is registered again: it acts once
+        // per slot, both times on its one state record.
         register_card(*role, id, type);
     }
 }

@@ -8,8 +8,8 @@
 // `battleSacredPerpetualData[pid]` (or fresh from the template), then each
 // slot "eq1".."eq4" that holds a card adds the card id to the lists of the
 // hooks its table row names, in slot order. A slot's broken mark is not
-// consulted. A card id sitting in two slots is registered once: it acts once
-// per hook, as one card with one state record. A card that cannot act (no
+// consulted. A card id sitting in two slots is registered twice: it acts
+// twice for each hook, both times on its one state record. A card that cannot act (no
 // row in the card table, a hook name that is not one of the twelve, a role
 // card bound to a skill the holder does not have) is reported once with the
 // card and the role and left out; the fight goes on.

@@ -6,6 +6,7 @@
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Build.h"
 #include "Components/Common/MenuParts.h"
+#include "Components/Common/Theme.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleHeadIcon.h"
 #include "Scripts/Global/AudioManager.h"
@@ -59,7 +60,8 @@ HostelItem::HostelItem() : dl::Control("HostelItem") {
     head_->set_position({4, 9});
     name_ = build::label(this, "NameLabel", "", {24, 3});
     desc_ = build::label(this, "DescLabel", "", {24, 13});
-    desc_->set_size({WIDTH - 58, 19});
+    // Two whole lines: a taller box would show the top of a third line.
+    desc_->set_size({WIDTH - 58, 2 * theme::FONT_SIZE});
     desc_->set_autowrap(true);
     desc_->set_clip_text(true);
     desc_->set_font_color(dl::Color(0.8, 0.8, 0.85, 1));

@@ -72,7 +72,8 @@ Task::Task(TaskBoardContent* board, std::string name)
     title_->set_size({120, 9});
     title_->set_clip_text(true);
     desc_ = build::label(this, "Desc", "", {4, 13});
-    desc_->set_size({150, 18});
+    // Two whole lines: a taller box would show the top of a third line.
+    desc_->set_size({150, 2 * theme::FONT_SIZE});
     desc_->set_autowrap(true);
     desc_->set_clip_text(true);
     stars_ = build::pass_through(this, "Stars", {{128, 3}, {30, 6}});
