@@ -27,10 +27,10 @@ public:
     dl::Node* holder() const { return holder_; }
 
     // Makes the camp figure of a role in a holder at a position with a role
-    // type ("prepareEquip": a figure that stands still). The camp's role
-    // library (generate_role) is not written yet; until it is, a still
-    // picture of the profession stands in, named by the role's pid. The camp
-    // replaces this maker when its library lands.
+    // type ("prepareEquip": a figure that stands still). The camp installs
+    // its role library's generate_role here when it is built; before that
+    // (the widget gallery) a still picture of the profession stands in,
+    // named by the role's pid.
     using CampFigureMaker =
         std::function<dl::Node*(dl::Node* holder, const dl::Record& roleInfo, dl::Vec2 position,
                                 const std::string& roleType)>;

@@ -4,6 +4,7 @@
 #include "Components/Common/MenuParts.h"
 #include "Components/Common/SceneTiltle.h"
 #include "Components/Common/WidgetSupport.h"
+#include "Components/Role/RoleWindow.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Home/Dialog/CampDialogue.h"
 #include "Scenes/Home/Dialog/CardDetail.h"
@@ -73,7 +74,14 @@ DialogConatiner* dialog(dl::Node* parent, const std::string& name) {
 
 } // namespace
 
-Home::Home() : dl::Node2D("Home") {}
+Home::Home() : dl::Node2D("Home") {
+    // The framed figures of the role panel and the level-up dialog are the
+    // camp's own standing figures.
+    RoleWindow::camp_figure_maker() = [](dl::Node* holder, const Record& roleInfo, dl::Vec2 position,
+                                         const std::string& roleType) -> dl::Node* {
+        return HomeRoleMth::generate_role(holder, roleInfo, position, roleType);
+    };
+}
 
 void Home::register_screen(dl::SceneRegistry& registry) {
     registry.register_path(PATH, [] { return build(); });
@@ -135,8 +143,9 @@ void Home::build_gui() {
     bottombar_ = gui->add(std::make_unique<Bottombar>());
     dl::Control* bottom = bottombar_;
     auto arrow = [&](const char* name, const char* text, double x) {
-        auto* b = bottom->make_child<dl::Button>(name, text);
+        auto* b = bottom->make_child<dl::Button>(name);
         b->set_auto_translate(false);
+        b->set_text(text);
         b->set_position({x, 72});
         b->set_size({14, 18});
         return b;

@@ -29,8 +29,10 @@ HomeTopbar::HomeTopbar() : dl::Control("Topbar") {
         icon->set_position({x, 2});
         icon->set_size({10, 10});
         icon->set_mouse_filter(dl::MouseFilter::Ignore);
-        auto* l = make_child<dl::Label>(KEYS[i], "0");
+        // A count, never a text key: the lookup is off before the text is set.
+        auto* l = make_child<dl::Label>(KEYS[i]);
         l->set_auto_translate(false);
+        l->set_text("0");
         l->set_position({x + 18, 1});
         l->set_size({SLOT_WIDTH - 20, 12});
         l->set_mouse_filter(dl::MouseFilter::Ignore);

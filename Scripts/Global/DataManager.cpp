@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/Tables/GameRecordTable.h"
 #include "Scripts/Global/Utils.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
@@ -107,7 +108,8 @@ Record DataManager::base_handbook_data() {
 
 bool DataManager::load_tables(const std::filesystem::path& resourceRoot, std::string* err) {
     std::vector<TableSpec> specs = all_table_specs();
-    specs.insert(specs.begin(), TableSpec{"INIT_INFO_DATA", "Data/init", nullptr});
+    specs.insert(specs.begin(), TableSpec{"INIT_INFO_DATA", game_record_table::INIT_ASSET,
+                                          game_record_table::check_game_record});
     if (!tables_.load(specs, resourceRoot, err)) return false;
     // The card table's working copy: its descriptions are rewritten for the
     // language, the asset itself stays reachable untouched.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -128,6 +129,9 @@ struct SdlRenderer::Impl {
         int page;      // -1: a texture of its own
         bool mirrored_h, mirrored_v;
         std::weak_ptr<const Texture> owner;
+        // Every pixel opaque: drawn without blending (the same pixels,
+        // several times faster on the software renderer).
+        bool opaque = false;
     };
     std::unordered_map<uint64_t, Upload> uploads; // key: uid * 4 + mirror bits
 
@@ -135,11 +139,15 @@ struct SdlRenderer::Impl {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         uint64_t last_used = 0;
+        // The run's pixels (straight ARGB), kept on software renderers for
+        // turned and scaled runs (see warp_picture).
+        std::vector<uint32_t> pixels;
     };
     std::unordered_map<std::string, TextEntry> texts;
 
     struct PendingText {
         SDL_Texture* tex;
+        const TextEntry* entry; // stays valid to the end of the frame
         SDL_Vertex quad[4];
         bool axis_aligned;
         SDL_FRect dst;
@@ -155,7 +163,12 @@ struct SdlRenderer::Impl {
     std::vector<PendingText> pending;
     std::vector<Rect2> pending_bounds; // canvas pixels
     Rect2 pending_union;
-    SDL_Rect dirty{0, 0, 0, 0};
+    // Where the current layer was drawn (canvas pixels): a few rectangles
+    // rather than one box around them, because a later layer is put on the
+    // output at a cost that grows with its area, and the pictures of a
+    // screen's top and bottom bars would otherwise make it the whole canvas.
+    static constexpr size_t MAX_DIRTY = 8;
+    std::vector<SDL_Rect> dirty;
     int layer = 0;
     bool on_canvas = false;
     std::vector<Rect2> clips;
@@ -171,6 +184,20 @@ struct SdlRenderer::Impl {
     Stats stats;
     std::vector<uint32_t> scratch;
 
+    // SDL's software renderer draws textured triangles many times slower per
+    // pixel than a plain copy, and scaled blended copies several times
+    // slower (a turned damage number at 800x450 cost about 70 us). There a
+    // small turned or scaled picture is resampled here instead, each
+    // covered pixel centre taking its nearest texel, into a scratch texture
+    // that is then copied unscaled.
+    bool software = false;
+    bool resample = true;                // set_resampled_pictures
+    static constexpr int MAX_WARP = 256; // larger pictures keep SDL's path
+    SDL_Texture* warp = nullptr;
+    int warp_w = 0, warp_h = 0;
+    bool warp_queued = false; // a queued copy still reads `warp`
+    std::vector<uint32_t> warp_pixels;
+
     ~Impl() {
         for (auto& [id, u] : uploads)
             if (u.page < 0) SDL_DestroyTexture(u.tex);
@@ -183,6 +210,7 @@ struct SdlRenderer::Impl {
         if (scaled_layer) SDL_DestroyTexture(scaled_layer);
         if (capture) SDL_DestroyTexture(capture);
         if (grab) SDL_DestroyTexture(grab);
+        if (warp) SDL_DestroyTexture(warp);
         if (r) SDL_DestroyRenderer(r);
         if (surface) SDL_FreeSurface(surface);
     }
@@ -238,6 +266,136 @@ struct SdlRenderer::Impl {
         return capture != nullptr;
     }
 
+    static std::vector<uint32_t> surface_pixels(SDL_Surface* s) {
+        std::vector<uint32_t> out;
+        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? s
+                                : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return out;
+        out.resize(static_cast<size_t>(argb->w) * argb->h);
+        for (int y = 0; y < argb->h; ++y)
+            std::memcpy(&out[static_cast<size_t>(y) * argb->w],
+                        static_cast<const uint8_t*>(argb->pixels) +
+                            static_cast<ptrdiff_t>(y) * argb->pitch,
+                        static_cast<size_t>(argb->w) * 4);
+        if (argb != s) SDL_FreeSurface(argb);
+        return out;
+    }
+
+    bool ensure_warp(int w, int h) {
+        if (warp && warp_w >= w && warp_h >= h) return true;
+        if (warp) SDL_DestroyTexture(warp);
+        int nw = std::max(w, warp_w), nh = std::max(h, warp_h);
+        warp = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, nw, nh);
+        warp_w = warp ? nw : 0;
+        warp_h = warp ? nh : 0;
+        warp_queued = false;
+        if (warp) SDL_SetTextureScaleMode(warp, SDL_ScaleModeNearest);
+        return warp != nullptr;
+    }
+
+    // Draws the picture `px` (w x h texels of straight ARGB in rows of
+    // `pitch`) laid on origin + s * ex + t * ey, s in 0..w and t in 0..h,
+    // into the current target inside `limit` (target pixels), every texel
+    // multiplied by `mod`. A pixel is covered when its centre falls inside
+    // the picture and takes the texel under its centre. False when the
+    // picture is too large for this path (nothing is drawn then).
+    bool warp_picture(const uint32_t* px, int pitch, int w, int h, Vec2 origin, Vec2 ex, Vec2 ey,
+                      SDL_Color mod, SDL_BlendMode blend, SDL_Rect limit) {
+        Vec2 c[4] = {origin, origin + ex * w, origin + ex * w + ey * h, origin + ey * h};
+        Rect2 b = bounds_of(c, 4);
+        int x0 = std::max(limit.x, static_cast<int>(std::floor(b.position.x)));
+        int y0 = std::max(limit.y, static_cast<int>(std::floor(b.position.y)));
+        int x1 = std::min(limit.x + limit.w, static_cast<int>(std::ceil(b.end().x)));
+        int y1 = std::min(limit.y + limit.h, static_cast<int>(std::ceil(b.end().y)));
+        if (x1 <= x0 || y1 <= y0) return true;
+        const int bw = x1 - x0, bh = y1 - y0;
+        if (bw > MAX_WARP || bh > MAX_WARP) return false;
+        const double det = ex.x * ey.y - ex.y * ey.x;
+        if (std::abs(det) < 1e-12) return true;
+        // The texel coordinates of a point: the inverse of the mapping.
+        const double sdx = ey.y / det, sdy = -ey.x / det;
+        const double tdx = -ex.y / det, tdy = ex.x / det;
+        const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+        warp_pixels.assign(static_cast<size_t>(bw) * bh, 0);
+        bool any = false;
+        for (int y = 0; y < bh; ++y) {
+            const double dx = x0 + 0.5 - origin.x, dy = y0 + y + 0.5 - origin.y;
+            double s = sdx * dx + sdy * dy, t = tdx * dx + tdy * dy;
+            uint32_t* row = &warp_pixels[static_cast<size_t>(y) * bw];
+            for (int x = 0; x < bw; ++x, s += sdx, t += tdx) {
+                if (s < 0 || t < 0 || s >= w || t >= h) continue;
+                uint32_t p = px[static_cast<ptrdiff_t>(t) * pitch + static_cast<ptrdiff_t>(s)];
+                if (!plain) p = modulated(p, mod);
+                row[x] = p;
+                any = any || (p >> 24) != 0;
+            }
+        }
+        if (!any || !ensure_warp(bw, bh)) return true;
+        // The scratch texture is filled again for every picture: copies
+        // still queued must read it first.
+        if (warp_queued) SDL_RenderFlush(r);
+        SDL_Rect src{0, 0, bw, bh}, dst{x0, y0, bw, bh};
+        SDL_UpdateTexture(warp, &src, warp_pixels.data(), bw * 4);
+        SDL_SetTextureBlendMode(warp, blend);
+        SDL_RenderCopy(r, warp, &src, &dst);
+        warp_queued = true;
+        ++stats.resampled;
+        return true;
+    }
+
+    // The canvas pixels a picture may cover: the canvas inside the clip in
+    // force.
+    SDL_Rect target_limit() const {
+        SDL_Rect all{0, 0, canvas_w, canvas_h};
+        if (const Rect2* c = current_clip()) {
+            SDL_Rect rc = to_sdl_outer(*c);
+            if (!SDL_IntersectRect(&all, &rc, &all)) return SDL_Rect{0, 0, 0, 0};
+        }
+        return all;
+    }
+
+    // A turned or skewed picture on a software renderer (see warp_picture);
+    // false when it is left to the triangles.
+    bool warp_texture(const Transform2D& xf, const Texture& texture, const Rect2& dest,
+                      const Rect2& src, const Color& modulate, bool flip_h, bool flip_v,
+                      BlendMode blend) {
+        const Image& img = texture.image();
+        if (img.empty()) return false;
+        const int sx0 = snap(src.position.x), sy0 = snap(src.position.y);
+        const int sw = snap(src.end().x) - sx0, sh = snap(src.end().y) - sy0;
+        if (sw <= 0 || sh <= 0 || sx0 < 0 || sy0 < 0 || sx0 + sw > img.width ||
+            sy0 + sh > img.height)
+            return false;
+        // Parts that do not start on whole texels keep the triangles.
+        if (std::abs(src.position.x - sx0) > 1e-6 || std::abs(src.position.y - sy0) > 1e-6 ||
+            std::abs(src.size.x - sw) > 1e-6 || std::abs(src.size.y - sh) > 1e-6)
+            return false;
+        Vec2 origin = xf.xform(dest.position);
+        Vec2 ex = xf.basis_xform({dest.size.x / sw, 0});
+        Vec2 ey = xf.basis_xform({0, dest.size.y / sh});
+        if (flip_h) {
+            origin = origin + ex * sw;
+            ex = -ex;
+        }
+        if (flip_v) {
+            origin = origin + ey * sh;
+            ey = -ey;
+        }
+        Vec2 c[4] = {origin, origin + ex * sw, origin + ex * sw + ey * sh, origin + ey * sh};
+        if (!begin_picture(bounds_of(c, 4))) return true;
+        return warp_picture(&img.pixels[static_cast<size_t>(sy0) * img.width + sx0], img.width, sw,
+                            sh, origin, ex, ey,
+                            SDL_Color{modulate.r8(), modulate.g8(), modulate.b8(), modulate.a8()},
+                            sdl_blend(blend), target_limit());
+    }
+
+    static uint32_t modulated(uint32_t p, SDL_Color m) {
+        auto mul = [](uint32_t c, uint32_t k) { return (c * k + 127) / 255; };
+        return (mul(p >> 24, m.a) << 24) | (mul((p >> 16) & 255, m.r) << 16) |
+               (mul((p >> 8) & 255, m.g) << 8) | mul(p & 255, m.b);
+    }
+
     // A place of w x h on an atlas page; -1 when none can be had.
     int pack(int w, int h, SDL_Rect& out) {
         const int pad = 1;
@@ -290,6 +448,8 @@ struct SdlRenderer::Impl {
         }
         Upload u{nullptr,           SDL_Rect{0, 0, t.width(), t.height()}, -1, mirror_h, mirror_v,
                  t.weak_from_this()};
+        u.opaque = std::all_of(pixels->pixels.begin(), pixels->pixels.end(),
+                               [](uint32_t p) { return (p >> 24) == 255; });
         if (small) {
             int page = pack(t.width(), t.height(), u.rect);
             if (page >= 0) {
@@ -368,6 +528,7 @@ struct SdlRenderer::Impl {
         TextEntry e;
         e.w = s->w;
         e.h = s->h;
+        if (software) e.pixels = surface_pixels(s);
         SDL_FreeSurface(s);
         if (!tex) return nullptr;
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
@@ -445,13 +606,47 @@ struct SdlRenderer::Impl {
         }
         target_canvas();
         apply_clip();
-        SDL_Rect b = to_sdl_outer(bounds);
-        if (dirty.w <= 0) {
-            dirty = b;
-        } else {
-            SDL_UnionRect(&dirty, &b, &dirty);
-        }
+        add_dirty(to_sdl_outer(bounds));
         return true;
+    }
+
+    // Adds a drawn rectangle to the layer's list. Rectangles that overlap
+    // are merged, so the list never covers a pixel twice; past MAX_DIRTY
+    // the two whose merge adds the least area become one.
+    void add_dirty(SDL_Rect b) {
+        if (b.w <= 0 || b.h <= 0) return;
+        for (size_t i = 0; i < dirty.size();) {
+            if (SDL_HasIntersection(&dirty[i], &b)) {
+                SDL_UnionRect(&dirty[i], &b, &b);
+                dirty[i] = dirty.back();
+                dirty.pop_back();
+                i = 0; // the grown rectangle may reach others now
+            } else {
+                ++i;
+            }
+        }
+        dirty.push_back(b);
+        if (dirty.size() <= MAX_DIRTY) return;
+        auto area = [](const SDL_Rect& r) { return int64_t(r.w) * r.h; };
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < dirty.size(); ++i)
+            for (size_t j = i + 1; j < dirty.size(); ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&dirty[i], &dirty[j], &u);
+                int64_t grow = area(u) - area(dirty[i]) - area(dirty[j]);
+                if (grow < best) {
+                    best = grow;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        SDL_Rect u;
+        SDL_UnionRect(&dirty[bi], &dirty[bj], &u);
+        dirty[bj] = dirty.back();
+        dirty.pop_back();
+        dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(bi));
+        add_dirty(u);
     }
 
     SDL_Rect canvas_to_output(const SDL_Rect& c) const {
@@ -470,14 +665,20 @@ struct SdlRenderer::Impl {
             if (layer == 0) {
                 target_output();
                 set_sdl_clip(nullptr);
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-                SDL_RenderClear(r);
-                SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
                 SDL_Rect vp = to_sdl_outer(fit.viewport);
+                // The bars beside a letterboxed canvas are black; a canvas
+                // that covers the whole output needs no clearing first.
+                if (vp.x > 0 || vp.y > 0 || vp.x + vp.w < frame_out_w ||
+                    vp.y + vp.h < frame_out_h) {
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                    SDL_RenderClear(r);
+                }
+                SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
                 SDL_RenderCopy(r, canvas, nullptr, &vp);
-            } else if (dirty.w > 0 && dirty.h > 0) {
-                put_straight_layer();
+            } else {
+                for (const SDL_Rect& rect : dirty)
+                    put_straight_layer(rect);
             }
             target_output();
             draw_pending_texts();
@@ -487,7 +688,7 @@ struct SdlRenderer::Impl {
         pending_union = Rect2();
         ++layer;
         ++stats.layers;
-        dirty = SDL_Rect{0, 0, 0, 0};
+        dirty.clear();
         if (output != canvas) {
             target_canvas();
             set_sdl_clip(nullptr);
@@ -515,8 +716,8 @@ struct SdlRenderer::Impl {
         return premultiplied != SDL_BLENDMODE_INVALID;
     }
 
-    void put_straight_layer() {
-        SDL_Rect d = dirty;
+    // Puts one drawn rectangle of a later layer on the output.
+    void put_straight_layer(SDL_Rect d) {
         SDL_Rect all{0, 0, canvas_w, canvas_h};
         SDL_IntersectRect(&d, &all, &d);
         if (d.w <= 0 || d.h <= 0) return;
@@ -534,11 +735,13 @@ struct SdlRenderer::Impl {
         scratch.resize(static_cast<size_t>(d.w) * d.h);
         if (SDL_RenderReadPixels(r, &d, SDL_PIXELFORMAT_ARGB8888, scratch.data(), d.w * 4) != 0)
             return;
+        const uint8_t* un = unpremultiply_table();
         for (uint32_t& p : scratch) {
             uint32_t a = p >> 24;
             if (a == 0 || a == 255) continue;
-            auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-            p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+            const uint8_t* row = un + a * 256;
+            p = (a << 24) | (uint32_t(row[(p >> 16) & 255]) << 16) |
+                (uint32_t(row[(p >> 8) & 255]) << 8) | row[p & 255];
         }
         SDL_UpdateTexture(straight, &d, scratch.data(), d.w * 4);
         SDL_Rect o = canvas_to_output(d);
@@ -565,6 +768,54 @@ struct SdlRenderer::Impl {
         SDL_RenderCopy(r, straight, &d, &o);
     }
 
+    // un[a * 256 + c]: the straight colour of a premultiplied channel c at
+    // alpha a (made once; the division per channel was the dearest part of
+    // putting a layer on).
+    static const uint8_t* unpremultiply_table() {
+        static const std::vector<uint8_t> table = [] {
+            std::vector<uint8_t> t(256 * 256, 0);
+            for (uint32_t a = 1; a < 256; ++a)
+                for (uint32_t c = 0; c < 256; ++c)
+                    t[a * 256 + c] = uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+            return t;
+        }();
+        return table.data();
+    }
+
+    // A turned or scaled text run on a software renderer (see
+    // warp_picture); false when SDL draws it.
+    bool warp_text(const PendingText& t) {
+        const TextEntry* e = t.entry;
+        if (!software || !resample || !e || e->pixels.empty() || e->w <= 0 || e->h <= 0)
+            return false;
+        Vec2 origin, ex, ey;
+        if (t.axis_aligned) {
+            if (std::abs(t.dst.w - e->w) < 1e-3 && std::abs(t.dst.h - e->h) < 1e-3)
+                return false; // a plain copy is SDL's fast path
+            origin = {t.dst.x, t.dst.y};
+            ex = {t.dst.w / e->w, 0};
+            ey = {0, t.dst.h / e->h};
+            if (t.flip & SDL_FLIP_HORIZONTAL) {
+                origin.x += t.dst.w;
+                ex = -ex;
+            }
+            if (t.flip & SDL_FLIP_VERTICAL) {
+                origin.y += t.dst.h;
+                ey = -ey;
+            }
+        } else {
+            auto at = [&](int i) { return Vec2{t.quad[i].position.x, t.quad[i].position.y}; };
+            origin = at(0);
+            ex = (at(1) - origin) / e->w;
+            ey = (at(3) - origin) / e->h;
+        }
+        SDL_Rect limit{0, 0, frame_out_w, frame_out_h};
+        if (t.clipped && !SDL_IntersectRect(&limit, &t.clip, &limit)) return true;
+        return warp_picture(e->pixels.data(), e->w, e->w, e->h, origin, ex, ey,
+                            SDL_Color{255, 255, 255, t.quad[0].color.a}, SDL_BLENDMODE_BLEND,
+                            limit);
+    }
+
     void draw_pending_texts() {
         for (const PendingText& t : pending) {
             if (t.clipped) {
@@ -573,6 +824,7 @@ struct SdlRenderer::Impl {
             } else {
                 set_sdl_clip(nullptr);
             }
+            if (warp_text(t)) continue;
             SDL_SetTextureColorMod(t.tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(t.tex, t.quad[0].color.a);
             if (t.axis_aligned) {
@@ -598,6 +850,7 @@ struct SdlRenderer::Impl {
         stats.text_rasterised = 0;
         stats.layers = 0;
         stats.readbacks = 0;
+        stats.resampled = 0;
         if (frame_no % 60 == 0) sweep();
         Vec2 cs = tree.canvas_size();
         int cw = std::max(1, static_cast<int>(std::lround(cs.x)));
@@ -613,7 +866,7 @@ struct SdlRenderer::Impl {
         pending.clear();
         pending_bounds.clear();
         pending_union = Rect2();
-        dirty = SDL_Rect{0, 0, 0, 0};
+        dirty.clear();
         clips.clear();
         on_canvas = false;
         target_canvas();
@@ -696,6 +949,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::for_window(SDL_Window* window) {
     impl->window = window;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0) impl->backend = info.name;
+    impl->software = impl->backend == "software";
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     impl->out_w = w;
@@ -722,6 +976,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
     impl->r = r;
     impl->surface = s;
     impl->backend = "software";
+    impl->software = true;
     impl->out_w = width;
     impl->out_h = height;
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
@@ -756,6 +1011,9 @@ void SdlRenderer::set_output_size(int width, int height) {
         d_->scaled_w = d_->scaled_h = 0;
         std::swap(fresh.capture, d_->capture);
         std::swap(fresh.grab, d_->grab);
+        std::swap(fresh.warp, d_->warp);
+        d_->warp_w = d_->warp_h = 0;
+        d_->warp_queued = false;
         d_->canvas_w = d_->canvas_h = d_->capture_w = d_->capture_h = 0;
         d_->grab_w = d_->grab_h = 0;
         // `fresh` now holds the old renderer and frees it with its textures.
@@ -788,6 +1046,10 @@ void SdlRenderer::set_clear_color(const Color& c) {
 
 void SdlRenderer::set_scaled_blend_layers(bool on) {
     d_->slow_layers = on;
+}
+
+void SdlRenderer::set_resampled_pictures(bool on) {
+    d_->resample = on;
 }
 
 SdlRenderer::Stats SdlRenderer::stats() const {
@@ -843,7 +1105,10 @@ void SdlRenderer::fill_rect(const Transform2D& xf, const Rect2& rect, const Colo
         int y0 = snap(std::min(p0.y, p1.y)), y1 = snap(std::max(p0.y, p1.y));
         if (x1 <= x0 || y1 <= y0) return;
         if (!d.begin_picture(Rect2(x0, y0, x1 - x0, y1 - y0))) return;
-        SDL_SetRenderDrawBlendMode(d.r, SDL_BLENDMODE_BLEND);
+        // An opaque colour covers what is under it: the same pixels without
+        // blending, which the software renderer fills many times faster.
+        SDL_SetRenderDrawBlendMode(d.r,
+                                   color.a8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(d.r, color.r8(), color.g8(), color.b8(), color.a8());
         SDL_Rect rc{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderFillRect(d.r, &rc);
@@ -896,7 +1161,8 @@ void SdlRenderer::draw_texture(const Transform2D& xf, const Texture& texture, co
         const Impl::Upload* up = d.upload(texture, flip_h, flip_v);
         if (!up) return;
         SDL_Texture* t = up->tex;
-        SDL_SetTextureBlendMode(t, sdl_blend(blend));
+        const bool cover = blend == BlendMode::Normal && up->opaque && modulate.a8() == 255;
+        SDL_SetTextureBlendMode(t, cover ? SDL_BLENDMODE_NONE : sdl_blend(blend));
         SDL_SetTextureColorMod(t, modulate.r8(), modulate.g8(), modulate.b8());
         SDL_SetTextureAlphaMod(t, modulate.a8());
         int sx0 = snap(src.position.x), sy0 = snap(src.position.y);
@@ -914,6 +1180,9 @@ void SdlRenderer::draw_texture(const Transform2D& xf, const Texture& texture, co
             SDL_RenderCopy(d.r, t, &s, &o);
         return;
     }
+    if (d.software && d.resample &&
+        d.warp_texture(xf, texture, dest, src, modulate, flip_h, flip_v, blend))
+        return;
     // Turned or skewed: two textured triangles.
     double u0 = src.position.x / whole.size.x, u1 = src.end().x / whole.size.x;
     double v0 = src.position.y / whole.size.y, v1 = src.end().y / whole.size.y;
@@ -1021,11 +1290,17 @@ void SdlRenderer::draw_text(const Transform2D& xf, Vec2 position, std::string_vi
                        snap(origin.y + h) - snap(origin.y)};
             SDL_RenderCopy(d.r, e->tex, nullptr, &o);
         } else {
-            SDL_Vertex q[4];
-            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             Vec2 full[4] = {origin, origin + ex * (w / std::max(sx, 1e-9)),
                             origin + ex * (w / std::max(sx, 1e-9)) + ey * (h / std::max(sy, 1e-9)),
                             origin + ey * (h / std::max(sy, 1e-9))};
+            if (d.software && d.resample && !e->pixels.empty() &&
+                d.warp_picture(e->pixels.data(), e->w, e->w, e->h, origin,
+                               (full[1] - origin) / e->w, (full[3] - origin) / e->h,
+                               SDL_Color{255, 255, 255, color.a8()}, SDL_BLENDMODE_BLEND,
+                               d.target_limit()))
+                return;
+            SDL_Vertex q[4];
+            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             SDL_Color vc{255, 255, 255, color.a8()};
             for (int i = 0; i < 4; ++i)
                 q[i] = SDL_Vertex{{float(full[i].x), float(full[i].y)}, vc, {uv[i][0], uv[i][1]}};
@@ -1039,6 +1314,7 @@ void SdlRenderer::draw_text(const Transform2D& xf, Vec2 position, std::string_vi
 
     Impl::PendingText p{};
     p.tex = e->tex;
+    p.entry = e;
     const Vec2 vp = d.fit.viewport.position;
     auto to_out = [&](Vec2 c) { return vp + c * scale; };
     p.axis_aligned = xf.is_axis_aligned();
@@ -1063,11 +1339,14 @@ void SdlRenderer::draw_text(const Transform2D& xf, Vec2 position, std::string_vi
                           float(oh)};
         p.flip = static_cast<SDL_RendererFlip>(flip);
     } else {
+        // w and h are output pixels already: the corners are laid out from
+        // the origin's place on the output.
         Vec2 ux = ex / std::max(sx, 1e-9), uy = ey / std::max(sy, 1e-9);
-        Vec2 full[4] = {origin, origin + ux * w, origin + ux * w + uy * h, origin + uy * h};
+        Vec2 o0 = to_out(origin);
+        Vec2 full[4] = {o0, o0 + ux * w, o0 + ux * w + uy * h, o0 + uy * h};
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int i = 0; i < 4; ++i) {
-            Vec2 o = to_out(full[i]);
+            Vec2 o = full[i];
             p.quad[i].position = SDL_FPoint{float(o.x), float(o.y)};
             p.quad[i].tex_coord = SDL_FPoint{uv[i][0], uv[i][1]};
         }

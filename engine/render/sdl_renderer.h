@@ -70,7 +70,9 @@ public:
         int frames = 0;
         int text_rasterised = 0; // glyph runs rasterised in the last frame
         int layers = 0;          // canvas layers put on the output in the last frame
-        int readbacks = 0;       // layers read back to the CPU for blending (no GPU blend)
+        int readbacks = 0;       // rectangles of later layers read back to the CPU for blending
+                                 // (no GPU blend)
+        int resampled = 0;       // turned or scaled pictures resampled by the renderer itself
         size_t text_cache = 0;   // glyph runs kept
         size_t uploads = 0;      // textures uploaded and kept
     };
@@ -80,6 +82,12 @@ public:
     // on, they take the one scaled blended copy instead (benchmarks compare
     // the two).
     void set_scaled_blend_layers(bool on);
+    // On a software renderer small turned and scaled pictures and text runs
+    // are resampled by the renderer itself and copied unscaled, which is
+    // many times faster there than SDL's triangles and scaled blended
+    // copies (on by default; off, SDL draws them: tests and benchmarks
+    // compare the two).
+    void set_resampled_pictures(bool on);
 
     // ---- Renderer ----
     Vec2 canvas_size() const override;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/sprite.h"
 #include "engine/ui/controls.h"
 #include "tests/support/render.h"
@@ -404,4 +406,181 @@ TEST(Render, TurnedSpritesAndMeshesCoverTheirShape) {
     img = d.canvas();
     EXPECT_EQ(rgb(img, 103, 103), 0x0000FFu);
     EXPECT_EQ(rgb(img, 117, 117), 0u);
+}
+
+namespace {
+
+// A 12x8 picture of 3x2 checks with a half-transparent corner texel and a
+// clear 3x3 corner.
+Image checks() {
+    Image pic(12, 8, 0xFF20C040u);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            if ((x / 3 + y / 2) % 2) pic.set(x, y, 0xFFE03010u);
+    pic.set(0, 0, 0x80FFFFFFu);
+    pic.fill_rect(9, 5, 3, 3, 0x00000000u);
+    return pic;
+}
+
+// The pixels of `img` that are not `back`, and the box around them.
+struct Lit {
+    int count = 0;
+    Rect2 box;
+};
+Lit lit_pixels(const Image& img, uint32_t back) {
+    Lit out;
+    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (rgb(img, x, y) != back) {
+                ++out.count;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 >= 0) out.box = Rect2(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    return out;
+}
+
+const Color BACKDROP_COLOUR(0.1, 0.1, 0.3, 1);
+const uint32_t BACKDROP = Image::argb(BACKDROP_COLOUR) & 0xFFFFFFu;
+
+} // namespace
+
+TEST(Render, TurnedPicturesTakeTheTexelUnderEachPixelCentre) {
+    // On a software renderer a small turned picture is resampled by the
+    // renderer itself: each pixel whose centre falls inside the picture
+    // takes the texel under that centre. Quarter turns and mirrors then
+    // move texels exactly, and a turn too small to move a centre changes
+    // nothing (SDL's triangles put such a picture half a pixel off).
+    const Image pic = checks();
+    auto tex = make_texture(pic, "checks");
+    struct Case {
+        const char* what;
+        double degrees;
+        bool flip_h;
+        Color modulate;
+        // Texel (tx, ty) shows on canvas pixel
+        // (x0 + where[0] * tx + where[1] * ty, y0 + where[2] * tx + where[3] * ty).
+        int where[4];
+        int x0, y0;
+    };
+    const Case cases[] = {
+        {"a turn too small to move a centre",
+         0.001,
+         false,
+         Color(1, 1, 1, 1),
+         {1, 0, 0, 1},
+         100,
+         60},
+        {"a quarter turn", 90, false, Color(1, 1, 1, 1), {0, -1, 1, 0}, 99, 60},
+        // Upside down is a mirrored copy, not a resampled picture.
+        {"a half turn", 180, false, Color(1, 1, 1, 1), {-1, 0, 0, -1}, 99, 59},
+        {"three quarters", 270, false, Color(1, 1, 1, 1), {0, 1, -1, 0}, 100, 59},
+        {"a quarter turn, mirrored", 90, true, Color(1, 1, 1, 1), {0, -1, -1, 0}, 99, 71},
+        {"a quarter turn, tinted", 90, false, Color(0.5, 1, 0.8, 1), {0, -1, 1, 0}, 99, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawn d;
+        auto* bg = d.root()->make_child<ColorRect>("Bg", BACKDROP_COLOUR);
+        bg->set_size({288, 162});
+        auto* s = d.root()->make_child<Sprite>("S");
+        s->set_texture(tex);
+        s->set_centered(false);
+        s->set_flip_h(c.flip_h);
+        s->set_position({100, 60});
+        s->set_rotation_degrees(c.degrees);
+        s->set_modulate(c.modulate);
+        Image img = d.canvas();
+        EXPECT_EQ(d.renderer->stats().resampled, c.degrees == 180 ? 0 : 1);
+        int shown = 0;
+        for (int ty = 0; ty < pic.height; ++ty)
+            for (int tx = 0; tx < pic.width; ++tx) {
+                uint32_t texel = pic.at(tx, ty);
+                int x = c.x0 + c.where[0] * tx + c.where[1] * ty;
+                int y = c.y0 + c.where[2] * tx + c.where[3] * ty;
+                uint32_t got = rgb(img, x, y);
+                if ((texel >> 24) == 0) {
+                    EXPECT_EQ(got, BACKDROP) << tx << "," << ty;
+                    continue;
+                }
+                ++shown;
+                if ((texel >> 24) != 255) continue;
+                Color want = Image::color(texel) * c.modulate;
+                EXPECT_NEAR(int((got >> 16) & 255), want.r8(), 1) << tx << "," << ty;
+                EXPECT_NEAR(int((got >> 8) & 255), want.g8(), 1) << tx << "," << ty;
+                EXPECT_NEAR(int(got & 255), want.b8(), 1) << tx << "," << ty;
+            }
+        EXPECT_EQ(lit_pixels(img, BACKDROP).count, shown) << "no pixel beside the picture";
+    }
+}
+
+TEST(Render, TurnedAndScaledTextKeepsItsSizeOnTheWindow) {
+    // Text runs are rasterised at the window's scale; turned or scaled, a
+    // run must still cover the place of its line box on the window (a
+    // turned run was once laid out at the window's scale twice, several
+    // times too large), by SDL's triangles and by the renderer's own
+    // resampling alike. The resampled run, turned too little to move a
+    // pixel centre, is the upright run exactly.
+    struct Case {
+        const char* what;
+        int output_w, output_h;
+        double degrees;
+        double scale;
+    };
+    const Case cases[] = {
+        {"turned a little", 800, 450, 8, 1},
+        {"turned the other way, shrunk", 800, 450, -9, 0.6},
+        {"popping up", 800, 450, 0, 0.45},
+        {"turned and shrunk at full HD", 1920, 1080, 6, 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawn d(c.output_w, c.output_h);
+        auto* bg = d.root()->make_child<ColorRect>("Bg", BACKDROP_COLOUR);
+        bg->set_size({288, 162});
+        auto* holder = d.root()->make_child<Node2D>("Holder");
+        holder->set_position({100, 60});
+        auto* l = holder->make_child<Label>("L", "-128 +7");
+        l->set_auto_translate(false);
+        l->set_font_size(16);
+        const double k = d.renderer->fit().scale;
+        const Lit upright = lit_pixels(d.output(), BACKDROP);
+        ASSERT_GT(upright.count, 50);
+        if (c.degrees == 0 && c.scale == 1) continue;
+        holder->set_rotation_degrees(c.degrees);
+        holder->set_scale({c.scale, c.scale});
+        // The line box of 7 characters of 8 by 16 canvas pixels, turned
+        // and scaled, on the window.
+        const double a = c.degrees * M_PI / 180;
+        const double w = 56 * c.scale * k, h = 16 * c.scale * k;
+        const double box_w = std::abs(w * std::cos(a)) + std::abs(h * std::sin(a));
+        const double box_h = std::abs(w * std::sin(a)) + std::abs(h * std::cos(a));
+        const Lit own = lit_pixels(d.output(), BACKDROP);
+        EXPECT_GT(d.renderer->stats().resampled, 0);
+        d.renderer->set_resampled_pictures(false);
+        const Lit sdl = lit_pixels(d.output(), BACKDROP);
+        EXPECT_EQ(d.renderer->stats().resampled, 0);
+        for (const Lit* run : {&own, &sdl}) {
+            SCOPED_TRACE(run == &own ? "resampled" : "SDL");
+            EXPECT_LE(run->box.size.x, box_w + 2);
+            EXPECT_GE(run->box.size.x, box_w * 0.7);
+            EXPECT_LE(run->box.size.y, box_h + 2);
+        }
+        EXPECT_NEAR(own.count, sdl.count, sdl.count * 0.15);
+        EXPECT_NEAR(own.count, upright.count * c.scale * c.scale, upright.count * 0.3);
+    }
+    // A turn too small to move a pixel centre.
+    Drawn d(800, 450);
+    auto* holder = d.root()->make_child<Node2D>("Holder");
+    holder->set_position({100.3, 60.2});
+    auto* l = holder->make_child<Label>("L", "-128 +7");
+    l->set_auto_translate(false);
+    const Image upright = d.output();
+    holder->set_rotation_degrees(0.001);
+    const Image turned = d.output();
+    EXPECT_EQ(d.renderer->stats().resampled, 1);
+    EXPECT_EQ(turned, upright);
 }

@@ -17,6 +17,7 @@
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Autoplay/Autoplay.h"
+#include "Scripts/Global/AudioManager.h"
 #include "engine/ui/button.h"
 #include "tests/support/battle_scene_fixture.h"
 #include "tests/support/log_capture.h"
@@ -202,6 +203,21 @@ TEST_F(BagTest, TheShopModeIgnoresPressesAndHidesTheCloseButton) {
     bag_dialog()->open_bag_dialog("battle");
     s.seconds(0.5);
     EXPECT_TRUE(bag_dialog()->close_button()->visible());
+}
+
+TEST_F(BagTest, TheCloseButtonClosesTheBagWithTheButtonSound) {
+    auto* audio = s.root()->make_child<AudioManager>();
+    services().audio = audio;
+    audio->start();
+    start(bag_of({{"normal", "smallHealBottle"}}), false);
+    bag_dialog()->open_bag_dialog("battle");
+    s.seconds(0.5);
+    const size_t before = audio->repeat_player_count();
+    bag_dialog()->close_button()->pressed.emit();
+    EXPECT_EQ(audio->repeat_player_count(), before + 1) << "\"ButtonPressed\"";
+    s.seconds(0.5);
+    EXPECT_FALSE(b->gui().bagDialog->visible());
+    services().audio = nullptr;
 }
 
 TEST_F(BagTest, ADialogueOpeningDuringAHoldReleasesItOverItsSlot) {

@@ -41,27 +41,12 @@
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_tutorials.h"
 #include "tests/support/temp_folder.h"
 
 using dl::Record;
 
 namespace {
-
-struct Toasts : ToastQueue {
-    std::vector<std::string> shown;
-    void add_toast_info(const std::string& key) override { shown.push_back(key); }
-    bool is_opened() const override { return false; }
-};
-
-struct Tutorials : TutorialControl {
-    std::vector<std::string> asked;
-    bool check_and_open_tutorial(const std::string& key) override {
-        asked.push_back(key);
-        return false;
-    }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
 
 Record camp_role(int64_t pid, const std::string& p = "101", const std::string& level = "1") {
     Record skill = {{p + "-01", {{"level", "1"}, {"take", true}}},
@@ -76,27 +61,10 @@ Record camp_role(int64_t pid, const std::string& p = "101", const std::string& l
         {"blessMedal", false}, {"skill", skill},    {"roleSacredEquipment", camp_test::eq_slots()}};
 }
 
-struct Camp : ::testing::Test {
-    UserDataFolder dir;
-    testing_support::Headless s;
-    DataManager dm;
-    FlowManager flow;
-    Toasts toasts;
-    Tutorials tutorials;
-    Home* home = nullptr;
-
+struct Camp : camp_test::CampServices {
     void SetUp() override {
-        test_tables::give_tables(dm);
-        Services& sv = services();
-        sv.tables = &dm.tables();
-        sv.data = &dm;
-        sv.flow = &flow;
-        sv.tree = s.tree.get();
-        sv.toasts = &toasts;
-        sv.tutorials = &tutorials;
-        LogCapture quiet;
-        ASSERT_TRUE(dm.to_init_data(0));
-        dm.game_data["scene"] = "home";
+        wire_services(false);
+        if (HasFatalFailure()) return;
         dm.game_data["roleList"] = Record::array({camp_role(1), camp_role(2, "102")});
         dm.game_data["bottomMenu"] = {{"4001", 1}, {"4003", 1}, {"4004", 1},
                                       {"4005", 0}, {"4006", 0}, {"4007", -1}};
@@ -107,18 +75,11 @@ struct Camp : ::testing::Test {
         ASSERT_TRUE(dm.to_save_game_data());
         dl::rng().set_fixed_seed(7);
     }
-    void TearDown() override {
-        s.tree.reset();
-        services() = Services{};
-        dl::rng().set_fixed_seed(std::nullopt);
-        dl::set_file_system_hooks({});
-    }
     void enter() {
         home = camp_test::build_home(s);
         ASSERT_NE(home, nullptr);
         s.frames(2);
     }
-    Record stored_game() const { return camp_test::stored_slot_game(); }
     GetRewardSuccessDialogContent& notices() const { return *home->reward_notices(); }
     bool notice_open() const { return notices().dialog()->is_visible_in_tree(); }
     void fail_writes() {

@@ -365,6 +365,9 @@ TEST_F(CardsTest, ACardSignalFlashesTheFirstSlotHoldingIt) {
     EXPECT_NE(slot(1, 4)->clips()->assigned_animation(), "execute");
     s.seconds(EquipmentBorderBox::EXECUTE_TIME);
     EXPECT_GT(slot(1, 2)->execute_effects()->child_count(), 0) << "the burst at the clip's key";
+    // The id of an empty slot names no card: no empty slot flashes for it.
+    panel()->control_of(1)->play_eq_sacred_execute_effect("-1");
+    EXPECT_NE(slot(1, 1)->clips()->assigned_animation(), "execute");
 }
 
 TEST_F(CardsTest, TheMiniCardLightsTakesAndDropsOnTheLastSlotEntered) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "Scripts/Global/BattleManager.h"
@@ -98,7 +99,7 @@ TEST(SlimeBoss8901, TheSplashHitsPutsToSleepAndFloodsBothSlots) {
     for (int64_t slot : {2, 3})
         EXPECT_EQ(lane.roads->get_road_item(slot, false)->currentRoadBuff, "waterRoad") << slot;
     EXPECT_TRUE(lane.roads->get_road_item(1, false)->is_empty());
-    EXPECT_EQ(lane.tutorials.keys, std::vector<std::string>{"battleGroundIntro"});
+    EXPECT_EQ(lane.tutorials.asked, std::vector<std::string>{"battleGroundIntro"});
     // Nothing logged but the tips' texts, which this lane does not load.
     for (const auto& line : log.lines)
         if (line.level != dl::LogLevel::Print && line.text.find("[Translation]") != 0)
@@ -191,7 +192,7 @@ TEST(MurlocBoss8921, TheLightningPrefersAWaterRoadElseTheBackMostRole) {
         EXPECT_EQ(lane.strikes(), std::vector<std::string>{dl::str("lightning L1 role", c.slot)});
         EXPECT_EQ(dl::rec_int(lane.weather->waitTriggleWeatherList[0], "num", 0), 18);
         EXPECT_EQ(boss->sp(), 20);
-        EXPECT_EQ(lane.tutorials.keys, std::vector<std::string>{"battleWeatherIntro"});
+        EXPECT_EQ(lane.tutorials.asked, std::vector<std::string>{"battleWeatherIntro"});
     }
 }
 
@@ -230,6 +231,32 @@ TEST(MurlocBoss8921, TheWeatherSkillsAimAtTwoBackSlotsAvoidingTheirOwnRoad) {
         EXPECT_TRUE(lane.clock.moves[0].slots.empty());
         EXPECT_EQ(lane.clock.moves[0].probability, 999);
     }
+}
+
+TEST(MurlocBoss8921, WithNoLivingRoleTheWeatherSkillsAimAtARandomBackPair) {
+    // A random slot 1..5 held to at least 2: slot 2 comes twice as often as
+    // each of 3, 4 and 5; the pair is always that slot and the one before.
+    KindLane lane;
+    EnemyBattle* boss = lane.enemy("8921", 3);
+    lane.frames(1);
+    std::map<int64_t, int> firsts;
+    const int tries = 1000;
+    for (int i = 0; i < tries; ++i) {
+        for (auto [skill, cache] : {std::pair{"8921-11", "skill_8921_11_cache"},
+                                    std::pair{"8921-12", "skill_8921_12_cache"}}) {
+            boss->behaviour()->handle_role_skill(skill, "1", -1, false);
+            const Record& pair = boss->behaviour()->privateData[cache];
+            ASSERT_EQ(pair.size(), 2u);
+            const int64_t p = dl::rec_int(pair[0], "posIdx", -1);
+            EXPECT_EQ(dl::rec_int(pair[1], "posIdx", -1), p - 1);
+            EXPECT_FALSE(dl::rec_bool(pair[0], "skIsEnemy", true));
+            ++firsts[p];
+        }
+    }
+    EXPECT_EQ(firsts.count(1), 0u);
+    EXPECT_NEAR(firsts[2], 2 * tries * 2 / 5, 90);
+    for (int64_t p : {3, 4, 5})
+        EXPECT_NEAR(firsts[p], 2 * tries / 5, 70) << p;
 }
 
 TEST(MurlocBoss8921, RainAndFireAlternateAndTheVigourRoadsComeOnceAt200) {

@@ -15,6 +15,7 @@
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/BattleRewards.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scripts/Global/AudioManager.h"
 #include "engine/io/secure_file.h"
 #include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
@@ -324,6 +325,19 @@ TEST_F(EventTest, ADewButtonPaysItsCostAndASecondPressIsIgnored) {
     s.seconds(EventDialog::PRESS_GUARD_TIME + 0.1);
     press(0);
     EXPECT_EQ(ev()->currentPageId, "1");
+}
+
+TEST_F(EventTest, AChoicePressPlaysTheButtonSound) {
+    auto* audio = s.root()->make_child<AudioManager>();
+    services().audio = audio;
+    audio->start();
+    ASSERT_TRUE(enter_event());
+    use_pages({{"1", page(Record::array({button(Record::array({"custom"}), "-1")}))}});
+    s.seconds(0.5);
+    const size_t before = audio->repeat_player_count();
+    press(0);
+    EXPECT_EQ(audio->repeat_player_count(), before + 1) << "\"ButtonPressed\"";
+    services().audio = nullptr;
 }
 
 TEST_F(EventTest, AFightFromTheEventComesBackToTheRememberedButton) {

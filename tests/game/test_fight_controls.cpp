@@ -376,6 +376,31 @@ TEST_F(FightControls, ControlsFollowTheirUnit) {
     EXPECT_FALSE(c->av()->pip_full(2));
 }
 
+// A won fight: every living role's sp is emptied and its sleep mark goes;
+// the normal control of a role that fell is emptied, the living ones rise.
+TEST_F(FightControls, AWonFightEmptiesSpAndSleepAndDropsTheFallenRolesNormalControl) {
+    start({{"101", taken({"101-01", "101-11"})}, {"102", taken({"102-01", "102-11"})}});
+    NormalPanel* normal = scene->gui().bottomBar->normal_panel();
+    unit(0)->set_sp(30);
+    control(0)->set_isSleep(true);
+    unit(1)->set_hp(0);
+    s.frames(2);
+    ASSERT_TRUE(control(1)->isLock()) << "the fallen role's control locked";
+    scene->roles()->report_fight_success();
+    s.frames(1);
+    EXPECT_EQ(unit(0)->sp(), 0);
+    EXPECT_EQ(control(0)->sp_label()->text(), "0");
+    EXPECT_FALSE(control(0)->isSleep());
+    EXPECT_FALSE(control(0)->sleep_bg()->visible());
+    EXPECT_EQ(normal->nowPanelType, "normal");
+    EXPECT_EQ(normal->controls()[0]->rolePid(), 1);
+    EXPECT_EQ(normal->controls()[1]->rolePid(), 0) << "the fallen role's place is free";
+    EXPECT_EQ(normal->controls()[1]->roleNode(), nullptr);
+    // The slots drop back at once, the control rises after 0.5 s, in 0.5 s.
+    s.seconds(1.1);
+    EXPECT_DOUBLE_EQ(normal->controls()[0]->position().y, NormalControl::NORMAL_Y);
+}
+
 TEST_F(FightControls, BadInputDoesNothing) {
     start({{"101", taken({"101-01", "101-19", "101-11"})}});
     // 101-19 has no row: a disabled button and one error.

@@ -30,6 +30,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "tests/support/game_tables.h"
+#include "tests/support/handbook_fixture.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
 
@@ -52,35 +53,12 @@ void expect_same_rect(const dl::Rect2& got, const dl::Rect2& want) {
     EXPECT_NEAR(got.size.y, want.size.y, 1e-6);
 }
 
-struct HandbookDetail : ::testing::Test {
-    testing_support::Headless s;
-    DataManager dm;
-    CatalogContent* catalog = nullptr;
+struct HandbookDetail : handbook_test::HandbookWorld {
     HandbookCardDetail* detail = nullptr;
 
-    void SetUp() override {
-        test_tables::give_tables(dm);
-        services().tables = &dm.tables();
-        services().data = &dm;
-        register_weather_effects(dl::scene_registry());
-        register_road_buff_effects(dl::scene_registry(), dm.tables());
-        dm.handbook_data = dm.build_new_handbook(0);
-        auto* layer = s.root()->make_child<dl::CanvasLayer>("SettingManager", 30);
-        auto* cd = build::dialog(layer, "CatalogDialog", {{4, 6}, {280, 150}});
-        catalog = cd->set_content(std::make_unique<CatalogContent>());
-        auto* ed = build::dialog(layer, "EnemyDetailDialog", {{18, 12}, {252, 140}});
-        auto* enemy = ed->set_content(std::make_unique<EnemyDetailContent>());
-        catalog->attach(cd, ed, enemy);
+    void add_parts() override {
         detail = layer->make_child<HandbookCardDetail>();
         catalog->set_card_detail(detail);
-        s.frames(1);
-    }
-    void TearDown() override {
-        s.tree.reset();
-        services() = Services{};
-    }
-    void see_tutorial(const std::string& key) {
-        dm.handbook_data["tutorial"][key] = {{"now", 1}, {"max", 1}};
     }
     // Opens the catalog on a tab (by its index among the shown tabs).
     void open_tab(int idx) {

@@ -24,6 +24,7 @@
 #include "engine/text/rich_text.h"
 #include "engine/ui/containers.h"
 #include "tests/support/game_tables.h"
+#include "tests/support/handbook_fixture.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
 
@@ -31,39 +32,13 @@ using dl::Record;
 
 namespace {
 
-struct Handbook : ::testing::Test {
-    testing_support::Headless s;
-    DataManager dm;
-    CatalogContent* catalog = nullptr;
-    EnemyDetailContent* enemy = nullptr;
-    DialogConatiner* enemyDialog = nullptr;
+struct Handbook : handbook_test::HandbookWorld {
     TutorialPageContent* page = nullptr;
 
-    void SetUp() override {
-        test_tables::give_tables(dm);
-        services().tables = &dm.tables();
-        services().data = &dm;
-        // The road and weather cells play their previews.
-        register_weather_effects(dl::scene_registry());
-        register_road_buff_effects(dl::scene_registry(), dm.tables());
-        dm.handbook_data = dm.build_new_handbook(0);
-        auto* layer = s.root()->make_child<dl::CanvasLayer>("SettingManager", 30);
-        auto* cd = build::dialog(layer, "CatalogDialog", {{4, 6}, {280, 150}});
-        catalog = cd->set_content(std::make_unique<CatalogContent>());
-        enemyDialog = build::dialog(layer, "EnemyDetailDialog", {{18, 12}, {252, 140}});
-        enemy = enemyDialog->set_content(std::make_unique<EnemyDetailContent>());
-        catalog->attach(cd, enemyDialog, enemy);
+    void add_parts() override {
         auto* td = build::dialog(layer, "TutorialPage", {{24, 10}, {240, 142}});
         page = td->set_content(std::make_unique<TutorialPageContent>());
         page->attach(td);
-        s.frames(1);
-    }
-    void TearDown() override {
-        s.tree.reset();
-        services() = Services{};
-    }
-    void see_tutorial(const std::string& key) {
-        dm.handbook_data["tutorial"][key] = {{"now", 1}, {"max", 1}};
     }
     void open(DialogConatiner* d) {
         d->open_dialog("center");

@@ -52,18 +52,6 @@ using dl::Record;
 
 namespace {
 
-struct QuietTutorials : TutorialControl {
-    bool check_and_open_tutorial(const std::string&) override { return false; }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
-
-struct Toasts : ToastQueue {
-    std::vector<std::string> shown;
-    void add_toast_info(const std::string& key) override { shown.push_back(key); }
-    bool is_opened() const override { return false; }
-};
-
 Record role(int64_t pid, const std::string& level, int64_t rest,
             const std::string& profession = "101") {
     return {{"pid", pid},
@@ -77,43 +65,15 @@ Record role(int64_t pid, const std::string& level, int64_t rest,
             {"roleSacredEquipment", camp_test::eq_slots()}};
 }
 
-struct HomePlaces : ::testing::Test {
-    UserDataFolder dir;
-    testing_support::Headless s;
-    DataManager dm;
-    FlowManager flow;
-    QuietTutorials tutorials;
-    Toasts toasts;
-    Home* home = nullptr;
-
+struct HomePlaces : camp_test::CampServices {
     void SetUp() override {
-        test_tables::give_tables(dm);
-        Services& sv = services();
-        sv.tables = &dm.tables();
-        sv.data = &dm;
-        sv.flow = &flow;
-        sv.tree = s.tree.get();
-        sv.tutorials = &tutorials;
-        sv.toasts = &toasts;
-        LogCapture quiet;
-        ASSERT_TRUE(dm.to_init_data(0));
-        dm.game_data["scene"] = "home";
+        wire_services(false);
+        if (HasFatalFailure()) return;
         dm.game_data["roleList"] = Record::array({role(1, "1", 0), role(2, "2", 0, "102")});
         dm.game_data["baseStoreProps"] = {{"coin", 100}, {"5001", 0}, {"5002", 0}, {"5003", 0}};
         dm.game_data["reduceRestTime"] = 0;
         dl::rng().set_fixed_seed(5);
     }
-    void TearDown() override {
-        s.tree.reset();
-        services() = Services{};
-        dl::rng().set_fixed_seed(std::nullopt);
-    }
-    Home* enter() {
-        home = camp_test::build_home(s);
-        if (home) s.frames(1);
-        return home;
-    }
-    Record stored_game() const { return camp_test::stored_slot_game(); }
     GroundPropBase* prop(const std::string& id) const {
         return HomeGroundMth::find_ground_item_node_by_id(home->ground(), id);
     }

@@ -26,21 +26,12 @@
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_tutorials.h"
 #include "tests/support/temp_folder.h"
 
 using dl::Record;
 
 namespace {
-
-struct FakeTutorials : TutorialControl {
-    std::vector<std::string> asked;
-    bool check_and_open_tutorial(const std::string& key) override {
-        asked.push_back(key);
-        return false;
-    }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
 
 Record role(int64_t pid, const std::string& level, int64_t rest, int64_t fightIdx = -1,
             const std::string& profession = "101") {
@@ -49,42 +40,16 @@ Record role(int64_t pid, const std::string& level, int64_t rest, int64_t fightId
             {"blessMedal", false},  {"skill", Record::object()}};
 }
 
-struct HomeScene : ::testing::Test {
-    UserDataFolder dir;
-    testing_support::Headless s;
-    DataManager dm;
-    FlowManager flow;
-    FakeTutorials tutorials;
-    Home* home = nullptr;
-
+struct HomeScene : camp_test::CampServices {
     void SetUp() override {
-        test_tables::give_tables(dm);
-        Services& sv = services();
-        sv.tables = &dm.tables();
-        sv.data = &dm;
-        sv.flow = &flow;
-        sv.tree = s.tree.get();
-        sv.tutorials = &tutorials;
-        LogCapture quiet;
-        ASSERT_TRUE(dm.to_init_data(0));
-        dm.game_data["scene"] = "home";
+        wire_services(false);
+        if (HasFatalFailure()) return;
         dm.game_data["roleList"] = Record::array({role(1, "1", 0), role(2, "2", 0)});
         dm.game_data["baseStoreProps"] = {{"coin", 100}, {"5001", 3}, {"5002", 0}, {"5003", 7}};
         dm.game_data["reduceRestTime"] = 0;
         dl::rng().set_fixed_seed(11);
     }
-    void TearDown() override {
-        s.tree.reset();
-        services() = Services{};
-        dl::rng().set_fixed_seed(std::nullopt);
-    }
 
-    Home* enter() {
-        home = camp_test::build_home(s);
-        if (home) s.frames(1);
-        return home;
-    }
-    Record stored_game() const { return camp_test::stored_slot_game(); }
     HomeTopbar& bar() const { return *home->topbar(); }
     RoleHome* role_of(int64_t pid) const {
         return HomeRoleMth::find_role_by_pid(home->roles(), pid);

@@ -297,6 +297,31 @@ TEST(Murloc8203, TheChargeArrowFollowsWhoeverStepsInFrontAndHitsThatAlly) {
     EXPECT_TRUE(log.quiet_so_far());
 }
 
+TEST(Murloc8203, AChargeWithdrawnAndAnnouncedAgainShowsItsArrowAgain) {
+    KindLane lane;
+    lane.roles_at({1});
+    EnemyBattle* murloc = lane.enemy("8203", 3);
+    lane.frames(1);
+    murloc->set_sp(30);
+    lane.decide_at(1.0);
+    lane.decide_at(1.1);
+    // An sp loss withdraws the charge with its arrow.
+    lane.ports.arrows.clear();
+    murloc->set_sp(5);
+    lane.decide_at(1.2);
+    EXPECT_TRUE(used_skill(murloc).empty());
+    EXPECT_EQ(lane.ports.arrows, std::vector<std::string>{"del 8203-11"});
+    EXPECT_EQ(dl::rec_int(murloc->behaviour()->privateData["fristRoleInfo"], "posIdx", 0), -1);
+    // Announced again against the same front role: the arrow comes back.
+    lane.ports.arrows.clear();
+    murloc->set_sp(30);
+    lane.decide_at(1.3);
+    lane.decide_at(1.4);
+    EXPECT_EQ(used_skill(murloc), "8203-11");
+    ASSERT_FALSE(lane.ports.arrows.empty());
+    EXPECT_EQ(lane.ports.arrows.back(), "add 8203-11 front-role-1 1.5 0.25");
+}
+
 TEST(Murloc8204, StrikesFallOnSlotsAsDelayedWeather) {
     struct Case {
         std::initializer_list<int64_t> roles;

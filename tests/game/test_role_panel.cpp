@@ -14,10 +14,14 @@
 #include "Components/Common/SwiperHead.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleHeadIcon.h"
+#include "Components/Role/RoleResistanceLabels.h"
 #include "Components/Role/RoleSelectList.h"
 #include "Components/Role/RoleWindow.h"
 #include "Scenes/Home/Dialog/RolePanel.h"
+#include "Scenes/Home/HomeRoles.h"
 #include "Scenes/Home/HomeTopbar.h"
+#include "engine/text/font.h"
+#include "engine/text/translation.h"
 #include "engine/ui/containers.h"
 #include "tests/support/camp_fixture.h"
 
@@ -252,6 +256,52 @@ TEST_F(RolePanel, TabSlotsArriveOneAfterAnotherAndASwitchDropsTheWaitingOnes) {
     s.seconds(0.5);
     EXPECT_EQ(panel().activeRoleIdx(), 0);
     EXPECT_TRUE(panel().role_window()->figures().empty());
+}
+
+TEST_F(RolePanel, TheFramedFigureIsTheCampsOwnFigureStandingStill) {
+    open_panel();
+    auto figures = panel().role_window()->figures();
+    ASSERT_FALSE(figures.empty());
+    auto* figure = dynamic_cast<RoleHome*>(figures[0]);
+    ASSERT_NE(figure, nullptr) << "a camp figure, not a still picture";
+    EXPECT_EQ(figure->roleType, "prepareEquip");
+    EXPECT_EQ(figure->pid(), dl::rec_int(dm.game_data["roleList"][0], "pid", -1));
+    // Idle turns come and go; the figure keeps its place in the frame.
+    s.seconds(8);
+    EXPECT_EQ(figure->position(), RoleWindow::FIGURE_POSITION);
+}
+
+TEST_F(RolePanel, TheStatLabelsOfEveryProfessionFitTheirColumnsInBothLanguages) {
+    ASSERT_TRUE(dl::load_translations());
+    const char* professions[] = {"101", "102", "103", "104"};
+    for (int i = 0; i < 4; ++i)
+        set_role(i, "professionId", professions[i]);
+    for (const char* lang : {"zh", "en"}) {
+        dl::set_locale(lang);
+        open_panel();
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(dl::str(lang, " ", professions[i]));
+            panel().set_activeRoleIdx(i);
+            s.seconds(0.3);
+            std::vector<dl::Label*> shown;
+            for (const auto& name : RoleResistanceLabels::cell_names())
+                if (dl::Label* l = panel().attrs()->cell(name); l->visible()) shown.push_back(l);
+            ASSERT_FALSE(shown.empty());
+            // A label's text ends before the next label of its row begins.
+            for (dl::Label* a : shown)
+                for (dl::Label* b : shown) {
+                    if (a == b || a->position().y != b->position().y ||
+                        b->position().x <= a->position().x)
+                        continue;
+                    const double end =
+                        a->position().x + dl::Font::main().text_width(a->text(), a->font_size());
+                    EXPECT_LT(end, b->position().x) << a->text() << " | " << b->text();
+                }
+        }
+        panel().dialog()->close_dialog();
+        s.seconds(0.5);
+    }
+    dl::set_locale("zh");
 }
 
 } // namespace

@@ -110,26 +110,25 @@ TEST_F(RoleWidgets, StatLabelsByLevel) {
     tables.set("ROLE_FIGHT_DIST_DATA", units_with_steps(tables));
     auto* labels = h.root()->make_child<RoleResistanceLabels>();
     labels->set_render_num_len(false, 31, 5, 3);
-    const std::vector<std::string> resist = {"displacement=Displace res.: 12%",
-                                             "bleed=Bleed res.: 12%", "tired=Tired res.: 10%",
-                                             "sleep=Sleep res.: 10%"};
+    const std::vector<std::string> resist = {"displacement=Push: 12%", "bleed=Bleed: 12%",
+                                             "tired=Tired: 10%", "sleep=Sleep: 10%"};
     const struct {
         const char* level;
         std::vector<std::string> cells;
     } cases[] = {
         {"1",
          {"hp=HP: 78", "sp=SP: 15/100", "av=AV: 2/5", "empty1=", "armor=Armour: 31",
-          "speed=Speed: 34", "slow=Slow res.: 22%"}},
+          "speed=Speed: 34", "slow=Slow: 22%"}},
         {"2",
          {"hp=HP: 88", "sp=SP: 15/100", "av=AV: 2/5", "empty1=", "armor=Armour: 33",
-          "speed=Speed: 34", "slow=Slow res.: 27%"}},
+          "speed=Speed: 34", "slow=Slow: 27%"}},
         {"3",
          {"hp=HP: 88", "sp=SP: 20/110", "av=AV: 2/6", "empty1=", "armor=Armour: 33",
-          "speed=Speed: 37", "slow=Slow res.: 27%"}},
+          "speed=Speed: 37", "slow=Slow: 27%"}},
         // A level beyond the steps shows the base row.
         {"4",
          {"hp=HP: 78", "sp=SP: 15/100", "av=AV: 2/5", "empty1=", "armor=Armour: 31",
-          "speed=Speed: 34", "slow=Slow res.: 22%"}},
+          "speed=Speed: 34", "slow=Slow: 22%"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(dl::str("level ", c.level));
@@ -214,7 +213,7 @@ TEST_F(RoleWidgets, CellsAreLaidOutInColumnsAndTheEnemyLayoutLeavesNoGap) {
     labels->parser_role_attr("8001");
     EXPECT_FALSE(labels->cell("sp")->visible());
     EXPECT_EQ(labels->cell("hp")->text(), "HP: 90");
-    EXPECT_EQ(labels->cell("bleed")->text(), "Bleed res.: 20%");
+    EXPECT_EQ(labels->cell("bleed")->text(), "Bleed: 20%");
     // An unknown unit shows blank cells (the stats report it).
     LogCapture log;
     labels->parser_role_attr("7777");

@@ -18,6 +18,8 @@
 #include "Components/Role/RoleSelectList.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/Dialog/BattleEndDialog.h"
+#include "Scenes/Battle/Role/RoleBattle.h"
+#include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scenes/Home/Dialog/SkillItem.h"
@@ -43,6 +45,7 @@
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_tutorials.h"
 #include "tests/support/temp_folder.h"
 
 using dl::Record;
@@ -52,30 +55,6 @@ using dl::Record;
 int register_battle_units(dl::SceneRegistry& registry, const StaticTables& tables);
 
 namespace {
-
-struct Toasts : ToastQueue {
-    std::vector<std::string> shown;
-    void add_toast_info(const std::string& key) override { shown.push_back(key); }
-    bool is_opened() const override { return false; }
-};
-
-struct Tutorials : TutorialControl {
-    bool opens = false;
-    std::vector<std::string> asked;
-    bool check_and_open_tutorial(const std::string& key) override {
-        asked.push_back(key);
-        return opens;
-    }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
-
-struct Story : StoryAnimControl {
-    std::vector<std::string> played;
-    void play_game_story(const std::string& key) override { played.push_back(key); }
-    void stop_story_anim() override {}
-    bool is_opened() const override { return false; }
-};
 
 using camp_test::camp_role;
 
@@ -97,33 +76,11 @@ const StaticTables& tables_with_units() {
     return test_tables::loaded();
 }
 
-struct RunLoop : ::testing::Test {
-    UserDataFolder dir;
-    testing_support::Headless s;
-    DataManager dm;
-    FlowManager flow;
-    BattleManager battle;
-    Utils utils;
-    Toasts toasts;
-    Tutorials tutorials;
-    Story story;
-
+struct RunLoop : camp_test::CampServices {
     void SetUp() override {
         tables_with_units();
-        test_tables::give_tables(dm);
-        Services& sv = services();
-        sv.tables = &dm.tables();
-        sv.data = &dm;
-        sv.flow = &flow;
-        sv.battle = &battle;
-        sv.utils = &utils;
-        sv.tree = s.tree.get();
-        sv.toasts = &toasts;
-        sv.tutorials = &tutorials;
-        sv.story_anim = &story;
-        LogCapture quiet;
-        ASSERT_TRUE(dm.to_init_data(0));
-        dm.game_data["scene"] = "home";
+        wire_services();
+        if (HasFatalFailure()) return;
         dm.game_data["task"] = Record::array({"1992", "1991"});
         dm.game_data["roleList"] =
             Record::array({camp_role(1, -1), camp_role(2, -1), camp_role(3, -1), camp_role(4, -1),
@@ -133,14 +90,6 @@ struct RunLoop : ::testing::Test {
         ASSERT_TRUE(dm.to_save_game_data());
         dl::rng().set_fixed_seed(5);
     }
-    void TearDown() override {
-        s.tree.reset();
-        services() = Services{};
-        dl::rng().set_fixed_seed(std::nullopt);
-        dl::set_file_system_hooks({});
-    }
-
-    Record stored_game() const { return camp_test::stored_slot_game(); }
 
     template <class Scene> Scene* enter_scene() {
         dl::SceneBuild b = Scene::build();
@@ -158,7 +107,6 @@ struct RunLoop : ::testing::Test {
 // ---------------- the camp side ----------------
 
 struct CampLoop : RunLoop {
-    Home* home = nullptr;
     void SetUp() override {
         RunLoop::SetUp();
         home = enter_scene<Home>();
@@ -439,7 +387,7 @@ TEST_F(CampLoop, TheFinishedTaskIsClosedByItsOutcome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         story.played.clear();
-        tutorials.opens = c.tutorialOpens;
+        tutorials.answer = c.tutorialOpens;
         const Record info = {{"taskSource", "4003"},
                              {"taskId", c.taskId},
                              {"isSuccess", c.success},
@@ -601,6 +549,76 @@ TEST_F(EndLoop, ACarriageVictoryGivesMedalsButAnnouncesNone) {
     EXPECT_EQ(after["task"], Record::array({"1992", "1991"}));
     EXPECT_EQ(after["4004"][0]["id"], "1952");
 }
+
+// Cards found in a run: after more than three fights with the workshop
+// open, one card cell for every whole card the workshop has never seen,
+// after the gathered rewards; five cells make the dialog one row taller.
+struct FoundCardsCase {
+    int64_t battleNum;
+    int64_t workshop; // bottomMenu "4006"
+    size_t cardCells;
+};
+
+struct EndFoundCards : EndLoop, testing::WithParamInterface<FoundCardsCase> {};
+
+TEST_P(EndFoundCards, TheGridAddsACellPerUnseenWholeCard) {
+    const FoundCardsCase& c = GetParam();
+    start_run();
+    b->gui().rewards->set_realNum("5001", 1); // coin, 5001, 5002: three cells
+    battle.battle_data["statisticData"]["battleNum"] = c.battleNum;
+    dm.game_data["bottomMenu"]["4006"] = c.workshop;
+    auto entry = [](int64_t state) { return Record{{"type", "sacred"}, {"workshopState", state}}; };
+    dm.game_data["4006"] = {
+        {"2201", entry(-1)}, {"2202", entry(0)}, {"2203", entry(-1)}, {"2204", entry(-1)}};
+    auto wear = [](const char* id, bool broken) {
+        return Record{{"sacredId", id}, {"sacredType", "sacred"}, {"isBroken", broken}};
+    };
+    int roles = 0;
+    for (UnitBattle* u : b->roles()->units()) {
+        auto* role = dynamic_cast<RoleBattle*>(u);
+        if (!role || role->is_enemy()) continue;
+        ++roles;
+        if (role->role_pid() == 1) {
+            role->roleSacredEquipment["eq1"] = wear("2201", false); // counted
+            role->roleSacredEquipment["eq2"] = wear("2203", true);  // broken
+        } else {
+            role->roleSacredEquipment["eq1"] = wear("2202", false); // seen before
+            role->roleSacredEquipment["eq3"] = wear("2204", false); // counted
+        }
+    }
+    ASSERT_EQ(roles, 2);
+    BattleEndDialogContent* end = b->gui().battleEndDialog;
+    end->open_battle_end_dialog(false);
+    std::vector<std::string> want = {"coin", "5001", "5002"};
+    want.insert(want.end(), c.cardCells, "prop-icon-card");
+    const std::vector<std::string> got = cell_ids();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NE(got[i].find(want[i]), std::string::npos) << i << ": " << got[i];
+        PropItem* cell = end->cells()[i];
+        EXPECT_EQ(cell->position(),
+                  (dl::Vec2{17.0 * static_cast<double>(i % 5), 16.0 * static_cast<double>(i / 5)}))
+            << i;
+        // Rewards show their amount alone, inside the cell; cards none.
+        EXPECT_EQ(cell->num_label_1()->visible(), i < 3) << i;
+        EXPECT_FALSE(cell->num_label_2()->visible()) << i;
+        if (i < 3) {
+            EXPECT_EQ(cell->num_label_1()->text(), i == 0 ? "7" : i == 1 ? "1" : "5");
+        }
+        ASSERT_TRUE(cell->border()->texture());
+        EXPECT_NE(cell->border()->texture()->name().find("prop-border2"), std::string::npos)
+            << "a defeat's border";
+    }
+    EXPECT_EQ(end->size().y, BattleEndDialogContent::HEIGHT + (want.size() >= 5 ? 16.0 : 0.0));
+    const Record after = stored_game();
+    // The hand-over marks the counted cards found, and only them.
+    EXPECT_EQ(after["4006"]["2201"]["workshopState"], c.cardCells ? 0 : -1);
+    EXPECT_EQ(after["4006"]["2203"]["workshopState"], -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndLoop, EndFoundCards,
+                         testing::Values(FoundCardsCase{4, 1, 2}, FoundCardsCase{3, 1, 0},
+                                         FoundCardsCase{4, 0, 0}));
 
 TEST_F(EndLoop, AnUnknownTaskSourceIsReportedAndTheRunStillEnds) {
     start_run("test", 0);

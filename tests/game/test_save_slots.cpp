@@ -7,6 +7,8 @@
 #include "Components/Role/RoleHeadIcon.h"
 #include "Scenes/MainMenu/PlayGameDialog.h"
 #include "engine/text/rich_text.h"
+#include "engine/text/translation.h"
+#include "engine/ui/controls.h"
 #include "tests/support/front_end_fixture.h"
 
 using archive_view::SlotState;
@@ -276,4 +278,27 @@ TEST_F(SaveSlots, ASlotShowsItsScenesPictureTextsAndParty) {
     EXPECT_EQ(item(2)->Head(1)->shownId(), "501");
     EXPECT_EQ(item(2)->Head(2)->shownId(), "-1");
     EXPECT_EQ(item(2)->Head(3)->shownId(), "103");
+}
+
+TEST_F(SaveSlots, EverySceneTitleAndDescriptionFitsTheSlotInBothLanguages) {
+    // The slot is narrow: the title stays on its line and the description
+    // ends above the party heads, in Chinese and in the longer English.
+    const Record& scenes = dm.tables().get("GAME_SCENE_INFO_DATA");
+    ArchivedItem* it = item(2);
+    const auto* heads = it->get_node_as<dl::Control>("UI/HeadContainer");
+    ASSERT_NE(heads, nullptr);
+    for (const char* lang : {"zh", "en"}) {
+        dl::set_locale(lang);
+        for (const auto& [type, row] : scenes.items()) {
+            SCOPED_TRACE(dl::str(lang, " scene type ", type));
+            it->Title()->set_text(dl::rec_str(row, "title", ""));
+            it->Desc()->set_translation_key(dl::rec_str(row, "desc", ""));
+            EXPECT_LE(it->Title()->text_width(it->Title()->shown_text()), it->Title()->size().x)
+                << it->Title()->shown_text();
+            const dl::RichTextLabel& desc = *it->Desc();
+            EXPECT_LE(desc.position().y + desc.content_height(desc.size().x), heads->position().y)
+                << "the description runs into the heads";
+        }
+    }
+    dl::set_locale("zh");
 }

@@ -18,6 +18,7 @@
 #include "Scripts/Global/TutorialControl.h"
 #include "tests/support/lane_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_tutorials.h"
 
 using dl::Record;
 using testing_support::LogCapture;
@@ -46,15 +47,7 @@ struct ClockTimeline : lane_test::FakeTimeline {
     void add_skill_cmd(const SkillCmd& cmd) override { cmds.push_back(cmd); }
 };
 
-struct FakeTutorials : TutorialControl {
-    std::vector<std::string> keys;
-    bool check_and_open_tutorial(const std::string& key) override {
-        keys.push_back(key);
-        return false;
-    }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
+using FakeTutorials = testing_support::RecordingTutorials;
 
 struct EnemyLane : lane_test::Lane {
     ArrowPorts ports;
@@ -66,25 +59,6 @@ struct EnemyLane : lane_test::Lane {
         services().tutorials = &tutorials;
     }
     ~EnemyLane() { services().tutorials = nullptr; }
-
-    // Roles (101) on the given slots, pids = slots.
-    void roles_at(std::initializer_list<int64_t> slots) {
-        for (int64_t s : slots)
-            role(s, s);
-    }
-    // Frames until the unit is back in "Idle" (false after 5 s).
-    bool until_idle(UnitBattle* u) {
-        for (int i = 0; i < 300; ++i) {
-            frames(1);
-            if (u->state() == ActionState::Idle) return true;
-        }
-        return false;
-    }
-    // The unit's skill from its start to its end.
-    bool run_skill(UnitBattle* u, const std::string& id, int64_t slot = -1, bool side = false) {
-        u->role_to_skill(id, "1", slot, side);
-        return until_idle(u);
-    }
 };
 
 EnemyBehaviour& behaviour_of(UnitBattle* u) {
@@ -144,7 +118,7 @@ TEST(Slime8001, TheHitDealsItsRangeSlowsTheTargetAndAsksForTheBuffTutorial) {
     EXPECT_GE(hp - role->hp(), 7);
     EXPECT_LE(hp - role->hp(), 8);
     EXPECT_TRUE(role->buff_manage()->has_buff("slow"));
-    EXPECT_EQ(lane.tutorials.keys, std::vector<std::string>{"battleBuffIntro"});
+    EXPECT_EQ(lane.tutorials.asked, std::vector<std::string>{"battleBuffIntro"});
     EXPECT_FALSE(behaviour_of(slime).isSkilling);
     // Its attack hits without a slow.
     role->role_buff_remove("slow");

@@ -138,6 +138,8 @@ TEST_F(SmallEffects, RewardItemsLeaveATrailInTheirColour) {
                  {"dew", "708b8f"},         {"map", "737064"},
                  {"advMedalNum", "aca99b"}, {"blessMedalNum", "7d907a"},
                  {"sacred", "4d4c46"},      {"gems", ""}};
+    // The launches are drawn: the same draws whatever ran before.
+    dl::rng().seed_with(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         LogCapture logs;

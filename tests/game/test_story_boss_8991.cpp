@@ -122,7 +122,7 @@ TEST(StoryBoss8991, TheLaneDecidesBetweenSweepAndQuakeAndTheQuakesMiddleSlot) {
             std::string a = announced(lane);
             seen.insert(a);
             sweeps += a.rfind("8991-11", 0) == 0;
-            EXPECT_EQ(lane.tutorials.keys, std::vector<std::string>{"battleOprDialog-2"});
+            EXPECT_EQ(lane.tutorials.asked, std::vector<std::string>{"battleOprDialog-2"});
             EXPECT_EQ(boss->message_box()->msgBoxState(), "open");
         }
         EXPECT_EQ(seen, c.seen);
@@ -228,9 +228,9 @@ TEST(StoryBoss8991, ItsAttackSweepAndQuakeStrikeTheirSlotsAndEndTheirActions) {
         }
         EXPECT_EQ(lane.effectPorts.shakes, c.shakes);
         EXPECT_EQ(lane.fightEffects->effect_count(), 0u);
-        EXPECT_EQ(lane.tutorials.keys, std::string(c.tutorial).empty()
-                                           ? std::vector<std::string>{}
-                                           : std::vector<std::string>{c.tutorial});
+        EXPECT_EQ(lane.tutorials.asked, std::string(c.tutorial).empty()
+                                            ? std::vector<std::string>{}
+                                            : std::vector<std::string>{c.tutorial});
         EXPECT_EQ(dl::rec_str(boss->behaviour()->privateData, "has_used_skill_id", "?"), "");
         EXPECT_FALSE(behaviour_of(boss).isSkilling);
     }

@@ -1,8 +1,8 @@
 // Thrown projectiles ("Enemy_8011_11", "Enemy_8202_11", "Enemy_8213_11"):
 // where each lands and when at battle speeds 1 and 2, the curve kept through
 // a change of speed, the bleed of 8202's arrows, the spin of 8213's, and a
-// miss lying on the ground on the frame clock; on a headless lane with a
-// fixed frame and a seeded source.
+// miss lying on the ground on the frame clock; the bleeding bottle
+// "Role_107_12"; on a headless lane with a fixed frame and a seeded source.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "engine/render/sprite.h"
 #include "tests/support/boss_lane_fixture.h"
+#include "tests/support/log_capture.h"
 
 using dl::Record;
 
@@ -157,4 +158,76 @@ TEST(ThrownEffects, TheArrowsOf8213SpinInFlightAndPointAlongItAfterTheLanding) {
     double r = std::remainder(sprite->rotation(), 2 * M_PI);
     EXPECT_GT(std::abs(r), M_PI / 2);
     EXPECT_EQ(g_skillEnds, 1);
+}
+
+TEST(ThrownEffects, TheBleedingBottleOf107BleedsAndPullsWhatStandsInItsSlot) {
+    struct Case {
+        double speed;
+        int64_t slot;      // the role slot aimed at
+        bool occupied;     // a role stands there
+        int64_t num;       // bleed layers
+        int least, most;   // frames until the landing
+        int64_t slotAfter; // where the role stands at the end
+    };
+    // Back at its height after 2 x 90 / 200 = 0.9 s at speed 1 (54 frames).
+    const Case cases[] = {
+        {1, 4, true, 3, 53, 56, 2},  {2, 4, true, 3, 26, 29, 2},
+        {1, 2, true, 2, 53, 56, 1}, // pulled to slot max(1, 0)
+        {1, 4, true, 0, 53, 56, 4}, // no layers: nothing on it
+        {1, 3, false, 3, 53, 56, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(dl::str("speed ", c.speed, " slot ", c.slot, " num ", c.num));
+        ThrowLane lane;
+        lane.speed = c.speed;
+        RoleBattle* target = c.occupied ? lane.role(1, c.slot, "501") : nullptr;
+        if (target)
+            for (const char* k : {"bleed", "displacement"})
+                target->buff_manage()->debuffResistance[k] = 0;
+        EnemyBattle* thrower = lane.enemy("8003", 2);
+        lane.frames(1);
+        thrower->set_action_state(ActionState::Skill);
+        lane.fightEffects->play_fight_effect(
+            thrower, "Role_107_12",
+            Record{{"toPosIdx", c.slot}, {"isEnemy", false}, {"isTurned", true}, {"num", c.num}});
+        int n = 0;
+        while (lane.fightEffects->effect_count() > 0 && n < 200) {
+            lane.frames(1);
+            ++n;
+        }
+        EXPECT_GE(n, c.least);
+        EXPECT_LE(n, c.most);
+        ASSERT_TRUE(lane.until_idle(thrower));
+        EXPECT_EQ(g_skillEnds, 1) << "the landing ends the skill";
+        if (!target) continue;
+        EXPECT_EQ(target->buff_manage()->has_buff("bleed"), c.num > 0);
+        lane.seconds(1.0);
+        EXPECT_EQ(target->posIdx, c.slotAfter);
+    }
+}
+
+TEST(ThrownEffects, EveryBleedingBottleEndsTheSkillAndNoneFliesWithoutAThrower) {
+    ThrowLane lane;
+    RoleBattle* near = lane.role(1, 1, "501");
+    RoleBattle* far = lane.role(2, 3, "501");
+    for (RoleBattle* r : {near, far})
+        r->buff_manage()->debuffResistance["bleed"] = 0;
+    EnemyBattle* thrower = lane.enemy("8003", 1);
+    lane.frames(1);
+    thrower->set_action_state(ActionState::Skill);
+    for (int64_t slot : {1, 3})
+        lane.fightEffects->play_fight_effect(
+            thrower, "Role_107_12", Record{{"toPosIdx", slot}, {"isEnemy", false}, {"num", 2}});
+    lane.frames(60);
+    EXPECT_EQ(lane.fightEffects->effect_count(), 0u);
+    ASSERT_TRUE(lane.until_idle(thrower));
+    EXPECT_EQ(g_skillEnds, 1) << "one skill, ended once";
+    for (RoleBattle* r : {near, far})
+        EXPECT_TRUE(r->buff_manage()->has_buff("bleed"));
+
+    LogCapture log;
+    lane.fightEffects->play_fight_effect(nullptr, "Role_107_12",
+                                         Record{{"toPosIdx", 1}, {"isEnemy", false}, {"num", 2}});
+    EXPECT_TRUE(log.has(dl::LogLevel::Error, "[Role_107_12] 未找到 selfNode"));
+    EXPECT_EQ(lane.fightEffects->effect_count(), 0u);
 }

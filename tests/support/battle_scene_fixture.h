@@ -23,6 +23,7 @@
 #include "engine/core/random.h"
 #include "engine/io/scene_registry.h"
 #include "tests/support/headless.h"
+#include "tests/support/recording_tutorials.h"
 
 namespace battle_test {
 
@@ -78,16 +79,7 @@ inline Record run_record(Record roles, Record enemies, std::vector<std::string> 
     return run;
 }
 
-struct FakeTutorials : TutorialControl {
-    bool answer = false;
-    std::vector<std::string> asked;
-    bool check_and_open_tutorial(const std::string& key) override {
-        asked.push_back(key);
-        return answer;
-    }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
+using FakeTutorials = testing_support::RecordingTutorials;
 
 struct FakeStory : StoryAnimControl {
     std::vector<std::string> played;

@@ -12,6 +12,7 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TutorialControl.h"
 #include "tests/support/lane_fixture.h"
+#include "tests/support/recording_tutorials.h"
 
 namespace boss_test {
 
@@ -86,15 +87,7 @@ struct ClockTimeline : lane_test::FakeTimeline {
     }
 };
 
-struct FakeTutorials : TutorialControl {
-    std::vector<std::string> keys;
-    bool check_and_open_tutorial(const std::string& key) override {
-        keys.push_back(key);
-        return false;
-    }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
+using FakeTutorials = testing_support::RecordingTutorials;
 
 struct BossLane : lane_test::Lane {
     BossPorts ports;
@@ -111,14 +104,8 @@ struct BossLane : lane_test::Lane {
     }
     ~BossLane() { services().tutorials = nullptr; }
 
-    // Frames until the unit is "Idle" again (false after `limit` frames).
-    bool until_idle(UnitBattle* u, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            frames(1);
-            if (u->state() == ActionState::Idle) return true;
-        }
-        return false;
-    }
+    // Bosses' skills run longer: up to 10 s before "Idle".
+    bool until_idle(UnitBattle* u, int limit = 600) { return Lane::until_idle(u, limit); }
 };
 
 } // namespace boss_test

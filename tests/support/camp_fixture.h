@@ -27,6 +27,7 @@
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_tutorials.h"
 #include "tests/support/temp_folder.h"
 
 namespace camp_test {
@@ -37,14 +38,11 @@ struct Toasts : ToastQueue {
     bool is_opened() const override { return false; }
 };
 
-struct Tutorials : TutorialControl {
-    bool check_and_open_tutorial(const std::string&) override { return false; }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
+using Tutorials = testing_support::RecordingTutorials;
 
 struct Story : StoryAnimControl {
-    void play_game_story(const std::string&) override {}
+    std::vector<std::string> played;
+    void play_game_story(const std::string& key) override { played.push_back(key); }
     void stop_story_anim() override {}
     bool is_opened() const override { return false; }
 };
@@ -93,7 +91,11 @@ inline dl::Record stored_slot_game() {
     return r.record["game"][0];
 }
 
-struct CampFixture : ::testing::Test {
+// The services a camp reaches, wired to this fixture's own fakes and
+// managers, and a new game in slot index 0 (in memory) whose scene is the
+// camp; the derived fixture shapes the slot, saves it if it wants, and
+// enters.
+struct CampServices : ::testing::Test {
     UserDataFolder dir;
     testing_support::Headless s;
     DataManager dm;
@@ -105,34 +107,26 @@ struct CampFixture : ::testing::Test {
     Story story;
     Home* home = nullptr;
 
-    // Called before the slot is saved and the camp entered.
-    virtual void shape_slot(dl::Record& /*game*/) {}
-
-    void SetUp() override {
+    // `with_run` also wires the battle manager, the utilities and the story
+    // fake (a camp that sends a party out needs them; a test that brings its
+    // own story player does not want the fake).
+    void wire_services(bool with_run = true) {
         test_tables::give_tables(dm);
         Services& sv = services();
         sv.tables = &dm.tables();
         sv.data = &dm;
         sv.flow = &flow;
-        sv.battle = &battle;
-        sv.utils = &utils;
         sv.tree = s.tree.get();
         sv.toasts = &toasts;
         sv.tutorials = &tutorials;
-        sv.story_anim = &story;
+        if (with_run) {
+            sv.battle = &battle;
+            sv.utils = &utils;
+            sv.story_anim = &story;
+        }
         LogCapture quiet;
         ASSERT_TRUE(dm.to_init_data(0));
-        dl::Record& game = dm.game_data;
-        game["scene"] = "home";
-        game["roleList"] = dl::Record::array({camp_role(1, -1), camp_role(2, -1), camp_role(3, -1),
-                                              camp_role(4, -1), camp_role(5, -1, 2)});
-        game["baseStoreProps"] = {{"coin", 100}, {"5001", 1}, {"5002", 2}, {"5003", 3}};
-        shape_slot(game);
-        ASSERT_TRUE(dm.to_save_game_data());
-        dl::rng().set_fixed_seed(5);
-        home = build_home(s);
-        ASSERT_NE(home, nullptr);
-        s.frames(3);
+        dm.game_data["scene"] = "home";
     }
     void TearDown() override {
         s.tree.reset();
@@ -141,7 +135,31 @@ struct CampFixture : ::testing::Test {
         dl::set_file_system_hooks({});
     }
 
+    // The camp built and shown, after `settle` frames.
+    Home* enter(int settle = 1) {
+        home = build_home(s);
+        if (home) s.frames(settle);
+        return home;
+    }
     dl::Record stored_game() const { return stored_slot_game(); }
+};
+
+struct CampFixture : CampServices {
+    // Called before the slot is saved and the camp entered.
+    virtual void shape_slot(dl::Record& /*game*/) {}
+
+    void SetUp() override {
+        wire_services();
+        if (HasFatalFailure()) return;
+        dl::Record& game = dm.game_data;
+        game["roleList"] = dl::Record::array({camp_role(1, -1), camp_role(2, -1), camp_role(3, -1),
+                                              camp_role(4, -1), camp_role(5, -1, 2)});
+        game["baseStoreProps"] = {{"coin", 100}, {"5001", 1}, {"5002", 2}, {"5003", 3}};
+        shape_slot(game);
+        ASSERT_TRUE(dm.to_save_game_data());
+        dl::rng().set_fixed_seed(5);
+        ASSERT_NE(enter(3), nullptr);
+    }
 
     // Input as a player gives it, at canvas points.
     void touch(dl::InputType type, dl::Vec2 at) {

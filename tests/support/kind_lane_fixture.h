@@ -18,6 +18,7 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TutorialControl.h"
 #include "tests/support/lane_fixture.h"
+#include "tests/support/recording_tutorials.h"
 
 namespace kind_test {
 
@@ -87,15 +88,7 @@ struct ClockTimeline : lane_test::FakeTimeline {
     }
 };
 
-struct Tutorials : TutorialControl {
-    std::vector<std::string> keys;
-    bool check_and_open_tutorial(const std::string& key) override {
-        keys.push_back(key);
-        return false;
-    }
-    void clear_and_close_tutorial() override {}
-    bool is_opened() const override { return false; }
-};
+using Tutorials = testing_support::RecordingTutorials;
 
 // Every table of the game (roads and weather besides the units), loaded
 // once.
@@ -135,26 +128,6 @@ struct KindLane : lane_test::Lane {
     }
     ~KindLane() { services().tutorials = nullptr; }
 
-    void roles_at(std::initializer_list<int64_t> slots) {
-        for (int64_t s : slots)
-            role(s, s);
-    }
-    // Frames until the unit is "Idle" again (false after 5 s).
-    bool until_idle(UnitBattle* u) {
-        for (int i = 0; i < 300; ++i) {
-            frames(1);
-            if (u->state() == ActionState::Idle) return true;
-        }
-        return false;
-    }
-    bool run_skill(UnitBattle* u, const std::string& id, int64_t slot = -1, bool side = false) {
-        u->role_to_skill(id, "1", slot, side);
-        return until_idle(u);
-    }
-    bool run_attack(UnitBattle* u) {
-        u->role_to_attack();
-        return until_idle(u);
-    }
     // One frame of the decision at battle time t.
     void decide_at(double t, int n = 1) {
         clock.now = t;

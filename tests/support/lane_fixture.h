@@ -151,6 +151,30 @@ struct Lane : testing_support::Headless {
                                   {slot_x(true, slot), UnitBattle::GROUND_Y});
     }
 
+    // Roles (101) on the given slots, pids = slots.
+    void roles_at(std::initializer_list<int64_t> slots) {
+        for (int64_t s : slots)
+            role(s, s);
+    }
+
+    // Frames until the unit is back in "Idle" (false after `limit` frames).
+    bool until_idle(UnitBattle* u, int limit = 300) {
+        for (int i = 0; i < limit; ++i) {
+            frames(1);
+            if (u->state() == ActionState::Idle) return true;
+        }
+        return false;
+    }
+    // The unit's skill, or its attack, from its start to its end.
+    bool run_skill(UnitBattle* u, const std::string& id, int64_t slot = -1, bool side = false) {
+        u->role_to_skill(id, "1", slot, side);
+        return until_idle(u);
+    }
+    bool run_attack(UnitBattle* u) {
+        u->role_to_attack();
+        return until_idle(u);
+    }
+
     double slot_x(bool isEnemy, int64_t slot) const {
         return Utils().get_fight_idx_real_posi(isEnemy, slot, 0);
     }

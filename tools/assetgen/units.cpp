@@ -998,6 +998,31 @@ Canvas unit_head(const std::string& id, bool timeline) {
     return head;
 }
 
+namespace {
+
+// An object lying on the ground: its standing figure squashed to a third of
+// its height in darker tones over a shadow; broken, with pieces missing.
+Canvas ground_picture(const std::string& id, bool broken) {
+    const Canvas figure = unit_frame(id, SheetRow::Idle, 0);
+    const Canvas::Box box = figure.opaque_box();
+    if (box.width() == 0) return Canvas(8, 4, hex(0x3A3A3A));
+    const int w = box.width();
+    const int h = box.height() / 3 + 1;
+    Canvas pic(w + 4, h + 3);
+    pic.ellipse(0, h - 1, w + 4, 4, hex(0x000000, 90));
+    Dice dice(id + (broken ? "-broken" : "-ground"));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Argb c = figure.get(box.x0 + x, box.y0 + std::min(box.height() - 1, y * 3));
+            if (alpha_of(c) == 0) continue;
+            if (broken && dice.next() % 3 == 0) continue;
+            pic.blend(x + 2, y, shade(c, broken ? 0.45 : 0.65));
+        }
+    return pic;
+}
+
+} // namespace
+
 void add_unit_assets(Catalog& cat, const Tables& tables) {
     std::vector<std::string> ids;
     for (const auto& [id, row] : tables.units.items())
@@ -1030,6 +1055,13 @@ void add_unit_assets(Catalog& cat, const Tables& tables) {
             });
         }
     }
+    // Static objects of the lane leave a picture on the ground when the
+    // fight is won ("icon"); the sun tower leaves its rubble when it falls.
+    for (const char* id : {"9001", "9002", "9003", "9004", "9005"})
+        cat.image(std::string("Assets/Images/Battle/Enemy/") + id + "/icon",
+                  [id] { return ground_picture(id, false); });
+    cat.image("Assets/Images/Battle/Enemy/9004/icon-died",
+              [] { return ground_picture("9004", true); });
     // Shadow 8401 in its shell (its skill "8401-11"): its sheet under a
     // grey-blue carapace.
     cat.image("Assets/Images/Battle/Enemy/8401/main-shield", [] {

@@ -105,6 +105,7 @@ void NormalControl::render_slots() {
 }
 
 void NormalControl::play_eq_sacred_execute_effect(const std::string& sacredId) {
+    if (sacredId == "-1") return; // the id of an empty slot, not a card
     for (EquipmentBorderBox* box : slots_) {
         if (box->eqId() != sacredId) continue;
         box->clips()->stop();

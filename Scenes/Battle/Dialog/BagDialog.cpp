@@ -3,6 +3,7 @@
 #include "Components/Bag/Bag.h"
 #include "Components/Common/Build.h"
 #include "Components/Common/PanelFrame.h"
+#include "Components/Common/WidgetSupport.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleLane.h"
@@ -79,6 +80,7 @@ void BattleBagDialog::_on_BagDialog_dialog_after_close() {
 }
 
 void BattleBagDialog::_on_CloseButton_pressed() {
+    widget_support::play_button_sound();
     if (container_) container_->close_dialog();
 }
 

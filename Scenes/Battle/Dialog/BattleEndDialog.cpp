@@ -197,7 +197,11 @@ void BattleEndDialogContent::pay_task_rewards(const std::string& taskId) {
 void BattleEndDialogContent::add_cell(const std::string& propId, int64_t num, bool isSuccess) {
     const int i = cellCount_++;
     auto* cell = propList_->make_child<PropItem>(dl::str("PropItem", i));
-    cell->init_prop_item(propId, num, num > 0 ? 2 : 0, true, isSuccess ? "1" : "2");
+    // A reward shows its amount alone inside the cell (the "x" form of the
+    // camp's lists would stand under the next cell); a card cell none.
+    cell->init_prop_item(propId, num, num > 0 ? 1 : 0, true, isSuccess ? "1" : "2");
+    // A long amount reaches over the next cell: it is drawn above the cells.
+    cell->num_label_1()->set_z_index(1);
     cell->set_position({CELL_W * (i % CELLS_PER_ROW), CELL_H * (i / CELLS_PER_ROW)});
     cell->to_play_delay_anim(0.2 + 0.3 * i);
 }

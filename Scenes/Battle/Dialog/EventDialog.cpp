@@ -4,6 +4,7 @@
 
 #include "Components/Common/PanelFrame.h"
 #include "Components/Common/Theme.h"
+#include "Components/Common/WidgetSupport.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleHeadIcon.h"
 #include "Scenes/Battle/Battle.h"
@@ -210,6 +211,7 @@ bool EventButtonItem::check_conditions(const Record& cond) {
 void EventButtonItem::_on_TextureButton_pressed() {
     if (disabled_ || dialog_->btnIsPressed) return;
     dialog_->start_press_guard();
+    widget_support::play_button_sound();
     const Record& cond = dl::rec_get(btnInfo, "disabled");
     if (dl::rec_bool(cond, "on", false)) {
         int64_t dew = dl::rec_int(cond, "dew", 0);

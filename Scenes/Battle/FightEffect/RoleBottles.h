@@ -15,7 +15,17 @@
 // distance per second: so at constant s the bottle lands 1 / s seconds
 // after the throw, over its slot, and a change of s in flight keeps the
 // landing point. Parameters: {toPosIdx 1, isEnemy false, isTurned false,
-// isLastBottle true, bleedNum 0}.
+// isLastBottle true, bleedNum 0}. Spin: a whole number of 4 to 13 rad/s.
+//
+// "Role_107_12", the same bottle for any skill thrower that gives it a
+// slot, a side and `num` bleed layers: it leaves 8 px in front and 8 px up
+// at 90 px/s upward (landing 0.9 / s seconds after the throw), spins at 10
+// to 15 rad/s with `isTurned`, ends the skill of a thrower still in "Skill"
+// with every bottle, and puts "bleed" of `num` layers and then a pull to
+// slot max(1, toPosIdx - 2) (displacement) on the living unit in its slot,
+// passive, chance 100, the thrower as source; nothing with `num` 0 or an
+// empty slot. Parameters: {toPosIdx 1, isEnemy false, isTurned false,
+// num 0}.
 
 #include "engine/io/scene_registry.h"
 

@@ -70,8 +70,10 @@ RewardCounter::RewardCounter(std::string name, std::string iconPath)
     icon->set_expand(true);
     icon->set_size({ICON, ICON});
     icon->set_mouse_filter(dl::MouseFilter::Ignore);
-    label_ = make_child<dl::Label>("Label", "0");
+    // A count, never a text key: the lookup is off before the text is set.
+    label_ = make_child<dl::Label>("Label");
     label_->set_auto_translate(false);
+    label_->set_text("0");
     label_->set_font_size(theme::FONT_SIZE);
     label_->set_position({ICON + 2, 0});
     label_->set_size({COUNTER_WIDTH - ICON - 2, ICON});

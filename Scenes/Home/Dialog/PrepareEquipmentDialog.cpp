@@ -212,7 +212,8 @@ PrepareEquipmentDialogContent::PrepareEquipmentDialogContent() : dl::Control("Co
     moveBox_ = box(roleSkill, "MoveSkillContainer", {92, 10});
 
     auto* skillInfo = make_child<dl::Control>("RoleSkillInfo");
-    skillInfo->set_position({28, 104});
+    // Right of the attack column with a gap, also for the English "Attack".
+    skillInfo->set_position({31, 104});
     skillInfo->set_size({64, 40});
     skillInfo->set_mouse_filter(dl::MouseFilter::Ignore);
     build::label(skillInfo, "SkillTitle", "HomeScene_PrepareEquipmentDialog_Skill", {0, 0});

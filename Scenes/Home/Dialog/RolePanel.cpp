@@ -296,10 +296,11 @@ RolePanelContent::RolePanelContent() : dl::Control("Content") {
     medal_ = info->make_child<RoleMedal>();
     medal_->set_position({0, 46});
     attrs_ = info->make_child<RoleResistanceLabels>("RoleResistanceLabels");
-    attrs_->set_position({-48, 76});
-    // Three stats a row, as wide as the longest caption with its value in the
-    // interface font.
-    attrs_->set_render_num_len(false, 48, 9, 3);
+    attrs_->set_position({-54, 76});
+    // Three stats a row, each column a little wider than the longest caption
+    // with its value in the interface font ("位移抗性: 12%" is 52 px), so that
+    // neighbours never touch; the third ends left of the skill tabs.
+    attrs_->set_render_num_len(false, 54, 9, 3);
 
     dl::Control* btns = group(this, "RoleBtnContainer", {{8, 56}, {44, 20}});
     up_ = menu_parts::button(btns, "UpLevelButton", "HomeScene_4001_RoleBtnContainer_PowerUp",

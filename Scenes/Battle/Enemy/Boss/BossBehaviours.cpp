@@ -144,16 +144,8 @@ public:
     }
 
     void process_decision() override {
-        SkillDecision d;
-        d.skillId = kSplashKey;
-        d.wait = kSplashWait;
-        d.posIdx = -1;
-        d.skIsEnemy = false;
-        d.onLackingSp = [this] { remove_arrows(kSplashKey); };
-        d.onAnnounce = [this] { announce_splash(); };
-        d.beforeUse = [this] { remove_arrows(kSplashKey); };
-        standard_skill_decision(d);
-        summon_decision();
+        _handle_use_8901_11();
+        _handle_use_8901_12();
     }
 
     void role_pos_move_tween_before_hook(int64_t currentPosIdx, int64_t toPosIdx) override {
@@ -171,6 +163,19 @@ public:
 private:
     static constexpr double kIdleTime = 0.6;
     static constexpr double kEndTime = 0.4;
+
+    // The splash: aimed at two neighbouring role slots, 1.5 s of warning.
+    void _handle_use_8901_11() {
+        SkillDecision d;
+        d.skillId = kSplashKey;
+        d.wait = kSplashWait;
+        d.posIdx = -1;
+        d.skIsEnemy = false;
+        d.onLackingSp = [this] { remove_arrows(kSplashKey); };
+        d.onAnnounce = [this] { announce_splash(); };
+        d.beforeUse = [this] { remove_arrows(kSplashKey); };
+        standard_skill_decision(d);
+    }
 
     // The aim N: a living role's slot (slot 1 with none), held to 1..4.
     void announce_splash() {
@@ -191,7 +196,7 @@ private:
     }
 
     // Below half, then below a fifth: one summons each, when a slot is free.
-    void summon_decision() {
+    void _handle_use_8901_12() {
         UnitBattle* self = unit();
         RoleContainer* c = container();
         if (!self || !c || self->is_died() || self->state() == ActionState::Sleep) return;
@@ -309,7 +314,7 @@ public:
         skillId = skId;
         skillLevel = skLevel;
         if (skId == kRainKey || skId == kFireKey) {
-            const int64_t p = get_skill_posi(skId);
+            const int64_t p = _get_skill_posi(skId);
             privateData[skId == kRainKey ? kRainCache : kFireCache] = Record::array(
                 {{{"posIdx", p}, {"skIsEnemy", false}}, {{"posIdx", p - 1}, {"skIsEnemy", false}}});
         }
@@ -317,9 +322,9 @@ public:
     }
 
     void process_decision() override {
-        if (allowed(kRainKey)) weather_decision(kRainKey, false);
-        if (allowed(kFireKey)) weather_decision(kFireKey, true);
-        if (allowed(kVigourKey)) vigour_decision();
+        if (allowed(kRainKey)) _handle_use_8921_11();
+        if (allowed(kFireKey)) _handle_use_8921_12();
+        if (allowed(kVigourKey)) _handle_use_8921_13();
     }
 
     void role_tween_go_skill_hook() override { queue_random_reposition(Record::array()); }
@@ -333,7 +338,7 @@ public:
     }
 
     // The slot P of a weather skill (it strikes P and P - 1).
-    int64_t get_skill_posi(const std::string& id) const {
+    int64_t _get_skill_posi(const std::string& id) const {
         const std::string avoid = id == kRainKey ? "waterRoad" : "fireRoad";
         int64_t p = dl::rng().range_int(0, 4) + 1;
         RoleContainer* c = container();
@@ -363,6 +368,9 @@ private:
         unit()->message_box()->play_message("msgskill:" + id, true, -1);
     }
 
+    void _handle_use_8921_11() { weather_decision(kRainKey, false); }
+    void _handle_use_8921_12() { weather_decision(kFireKey, true); }
+
     // Rain and fire in strict turn (`switchSkill`: the fire is next).
     void weather_decision(const std::string& id, bool isFire) {
         UnitBattle* self = unit();
@@ -390,7 +398,7 @@ private:
     }
 
     // The vigour roads: once a fight at 200 hp or less; no cost.
-    void vigour_decision() {
+    void _handle_use_8921_13() {
         UnitBattle* self = unit();
         if (!self) return;
         Record& cache = privateData[kVigourCache];

@@ -93,8 +93,18 @@ public:
         shake_camera();
     }
 
+    void process_decision() override { _handle_use_8401_11(); }
+
+    void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
+                           bool) override {
+        in_place_skill(skId, skLevel);
+    }
+
+    bool shell_shown() const { return shellShown_; }
+
+private:
     // Once a fight at half health or less; healed above half, withdrawn.
-    void process_decision() override {
+    void _handle_use_8401_11() {
         UnitBattle* self = unit();
         if (!self) return;
         if (dl::rec_bool(privateData, kShellUsed, false) ||
@@ -108,14 +118,6 @@ public:
         standard_skill_decision(d);
     }
 
-    void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
-                           bool) override {
-        in_place_skill(skId, skLevel);
-    }
-
-    bool shell_shown() const { return shellShown_; }
-
-private:
     // The shell stays for the rest of the unit's life.
     void switch_sprite() {
         sprite()->set_texture_path(kShellPicture);
@@ -157,7 +159,7 @@ public:
         push_follow_up_entry(*target, attackId, attackLevel);
     }
 
-    void process_decision() override { standard_skill_decision(shadow_skill(kDoubleKey, 0.5)); }
+    void process_decision() override { _handle_use_8402_11(); }
 
     void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
                            bool) override {
@@ -177,12 +179,14 @@ public:
     }
 
     void handle_damage_spec(std::vector<HitRecord>&) override {
-        if (skillId == kDoubleKey) add_tentacles();
+        if (skillId == kDoubleKey) _handle_8402_11_add_tentacles();
     }
 
 private:
+    void _handle_use_8402_11() { standard_skill_decision(shadow_skill(kDoubleKey, 0.5)); }
+
     // Marks on the stored slot and the one behind it, once per skill.
-    void add_tentacles() {
+    void _handle_8402_11_add_tentacles() {
         int64_t slot = dl::rec_int(privateData, kDoubleCache, -1);
         if (slot == -1) return;
         tentacle_mark(slot);
@@ -215,7 +219,7 @@ public:
         in_place_move("goAttack");
     }
 
-    void process_decision() override { standard_skill_decision(shadow_skill("8403-11", 1.0)); }
+    void process_decision() override { _handle_use_8403_11(); }
 
     void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
                            bool) override {
@@ -223,6 +227,8 @@ public:
     }
 
 private:
+    void _handle_use_8403_11() { standard_skill_decision(shadow_skill("8403-11", 1.0)); }
+
     // 20 sp back, then marks on two random role slots (rising order).
     void add_marks() {
         UnitBattle* self = unit();
@@ -275,7 +281,7 @@ public:
                               true, 90);
     }
 
-    void process_decision() override { standard_skill_decision(shadow_skill("8404-11", 1.0)); }
+    void process_decision() override { _handle_use_8404_11(); }
 
     void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t,
                            bool) override {
@@ -283,6 +289,8 @@ public:
     }
 
 private:
+    void _handle_use_8404_11() { standard_skill_decision(shadow_skill("8404-11", 1.0)); }
+
     // Every living role moves to a random other slot when next idle (80 %).
     void shuffle_roles() {
         RoleContainer* c = container();

@@ -55,7 +55,7 @@ public:
         standard_attack(AttackForm::FrontOrNext, kSlimeAttackOffset);
     }
 
-    void process_decision() override { standard_skill_decision(slime_skill("8001-11", false)); }
+    void process_decision() override { _handle_use_8001_11(); }
 
     void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t /*slot*/,
                            bool skIsEnemy) override {
@@ -104,6 +104,9 @@ public:
         dl::log::print("【8001】Died");
         enemy_victory_check();
     }
+
+private:
+    void _handle_use_8001_11() { standard_skill_decision(slime_skill("8001-11", false)); }
 };
 
 // ---------------- 8002: the healing bottle ----------------

@@ -1,0 +1,154 @@
+// The camp's texts fit their places in both languages: the stat cells of the
+// role panel and of the run preparation never run into their neighbours, a
+// profession's description stays above what follows it, and the bottom
+// bar's building titles (or their "repair" label) keep clear of each other.
+// The English texts are longer than the Chinese ones, so a layout that only
+// fits Chinese fails here. The player's way there, the language chosen in
+// the main menu, is tests/scenarios/camp/english_camp.txt.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Components/Dialog/DialogConatiner.h"
+#include "Components/Role/RoleMedal.h"
+#include "Components/Role/RoleResistanceLabels.h"
+#include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
+#include "Scenes/Home/Dialog/RolePanel.h"
+#include "Scenes/Home/HomeBottombar.h"
+#include "engine/text/translation.h"
+#include "engine/ui/controls.h"
+#include "tests/support/camp_fixture.h"
+#include "tests/support/scenario_run.h"
+
+using dl::Record;
+
+namespace {
+
+constexpr const char* PROFESSIONS[] = {"101", "102", "103", "107", "108"};
+constexpr const char* LANGUAGES[] = {"zh", "en"};
+
+struct CampTextFit : camp_test::CampFixture {
+    void shape_slot(Record& game) override {
+        // One role of each profession a player can recruit, all awake, and
+        // every building of the bar in the record.
+        for (size_t i = 0; i < game["roleList"].size(); ++i) {
+            game["roleList"][i]["professionId"] = PROFESSIONS[i];
+            game["roleList"][i]["diedRestTime"] = 0;
+        }
+        game["bottomMenu"] = {{"4001", 1}, {"4003", 1}, {"4004", 1},
+                              {"4005", 0}, {"4006", 1}, {"4007", 0}};
+    }
+    // The texts are loaded before the camp is built, so that every label
+    // shows its text from the start; the table found is put back after.
+    void SetUp() override {
+        saved_ = dl::translations();
+        ASSERT_TRUE(dl::load_translations());
+        CampFixture::SetUp();
+    }
+    void TearDown() override {
+        dl::set_locale("zh");
+        dl::translations() = saved_;
+        CampFixture::TearDown();
+    }
+    dl::TranslationTable saved_;
+};
+
+double shown_width(const dl::Label& l) {
+    return l.text_width(l.shown_text());
+}
+
+// Cells of one row (same y), left to right: each one's text ends before the
+// next cell begins.
+void expect_cells_apart(const RoleResistanceLabels& attrs, const std::string& where) {
+    std::map<double, std::vector<const dl::Label*>> rows;
+    for (const std::string& name : RoleResistanceLabels::cell_names()) {
+        const dl::Label* c = attrs.cell(name);
+        if (c && c->visible() && !c->shown_text().empty()) rows[c->position().y].push_back(c);
+    }
+    ASSERT_FALSE(rows.empty()) << where;
+    for (auto& [y, row] : rows) {
+        std::sort(row.begin(), row.end(), [](const dl::Label* a, const dl::Label* b) {
+            return a->position().x < b->position().x;
+        });
+        for (size_t i = 0; i + 1 < row.size(); ++i)
+            EXPECT_LT(row[i]->position().x + shown_width(*row[i]), row[i + 1]->position().x)
+                << where << ": \"" << row[i]->shown_text() << "\" runs into \""
+                << row[i + 1]->shown_text() << "\"";
+    }
+}
+
+} // namespace
+
+TEST_F(CampTextFit, RolePanelAndPreparationShowEveryProfessionReadably) {
+    RolePanelContent& panel = *home->role_panel();
+    PrepareEquipmentDialogContent& prepare = *home->prepare();
+    panel.dialog()->open_dialog("default");
+    s.seconds(0.6);
+    for (const char* lang : LANGUAGES) {
+        dl::set_locale(lang);
+        for (int idx = 0; idx < 5; ++idx) {
+            const std::string where = dl::str(lang, " ", PROFESSIONS[idx]);
+            SCOPED_TRACE(where);
+            // Away and back, so that both redraw in the language now set.
+            panel.set_activeRoleIdx(idx == 0 ? 1 : 0);
+            panel.set_activeRoleIdx(idx);
+            prepare.set_activeRoleIdx(idx == 0 ? 1 : 0);
+            prepare.set_activeRoleIdx(idx);
+
+            expect_cells_apart(*panel.attrs(), "role panel " + where);
+            const dl::Label& desc = *panel.desc_label();
+            EXPECT_LE(desc.position().y + desc.text_size().y, panel.medals()->position().y)
+                << "the role panel's description runs into the medals: " << desc.shown_text();
+
+            expect_cells_apart(*prepare.attrs(), "preparation " + where);
+            const dl::Label& pdesc = *prepare.desc_label();
+            EXPECT_LE(pdesc.position().y + pdesc.text_size().y, prepare.attrs()->position().y)
+                << "the preparation's description runs into the stats: " << pdesc.shown_text();
+        }
+    }
+}
+
+TEST_F(CampTextFit, BottomBarTitlesKeepClearOfTheirNeighbours) {
+    const std::vector<BottombarItem*> items = home->bottombar()->items();
+    ASSERT_EQ(items.size(), 6u);
+    for (const char* lang : LANGUAGES) {
+        dl::set_locale(lang);
+        SCOPED_TRACE(lang);
+        // The widest text an item may show: its title when open, the repair
+        // label when it can be repaired.
+        std::vector<double> half;
+        for (BottombarItem* item : items) {
+            const auto* title = item->get_node_as<dl::Label>("Title/Label");
+            const auto* repair = item->get_node_as<dl::Label>("RepairLable");
+            ASSERT_NE(title, nullptr);
+            ASSERT_NE(repair, nullptr);
+            const std::string name =
+                dl::tr(dl::str("DataInfo_HomeBottomDist_", item->bottomItemId, "_Name"));
+            half.push_back(std::max(title->text_width(name), shown_width(*repair)) / 2);
+        }
+        for (size_t i = 0; i + 1 < items.size(); ++i) {
+            const double a = items[i]->position().x + items[i]->size().x / 2;
+            const double b = items[i + 1]->position().x + items[i + 1]->size().x / 2;
+            EXPECT_GE(b - a, half[i] + half[i + 1] + 1)
+                << items[i]->bottomItemId << " and " << items[i + 1]->bottomItemId << " overlap";
+        }
+    }
+}
+
+TEST(CampTextFitScenario, APlayerWhoChoosesEnglishSeesTheCampsTextsClearOfEachOther) {
+    const std::filesystem::path dir = scenario::fresh_dir("english_camp");
+    ASSERT_TRUE(scenario::write_camp_archive(dir));
+    const std::filesystem::path script = scenario::script_path("camp/english_camp.txt");
+    const scenario::Played run = scenario::play(dir, script);
+    EXPECT_TRUE(run.ok()) << run.log;
+    scenario::expect_screenshots(dir, {"english_slots.png", "english_camp.png",
+                                       "english_role_panel.png", "english_preparation.png"});
+    scenario::expect_tree_lines(script, run.log);
+    // The choice is the archive's.
+    EXPECT_EQ(scenario::decoded_root(dir)["trans"], "en");
+    std::filesystem::remove_all(dir);
+}
