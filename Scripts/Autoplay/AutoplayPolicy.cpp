@@ -17,6 +17,7 @@
 #include "Scenes/Battle/Dialog/BattleEndDialog.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
+#include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Home/Dialog/CardDetail.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
@@ -35,10 +36,29 @@
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/Utils.h"
+#include "Scripts/Method/RoleSkillMth.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/random.h"
 #include "engine/render/canvas_item.h"
 #include "engine/ui/press_area.h"
+
+bool bot_skill_hurts_enemies(const dl::Record& levelRow) {
+    int64_t low = 0, high = 0;
+    if (!Utils::parse_damage_range(dl::rec_str(levelRow, "hp", "0-0"), low, high) || high <= 0)
+        return false;
+    const dl::Record& targets = dl::rec_get(levelRow, "list");
+    if (!targets.is_array()) return false;
+    for (const dl::Record& t : targets) {
+        // "front-enemy-2", "back-enemy-1": a unit of the enemy side; the
+        // road descriptors ("road-enemy-1") and the role side do not count.
+        const std::string d = dl::rec_str(t, "");
+        if (d.rfind("road-", 0) == 0 || d.rfind("self", 0) == 0) continue;
+        if (d.find("-enemy-") != std::string::npos) return true;
+    }
+    return false;
+}
 
 BotAct BotAct::wait(int frames, std::string what) {
     BotAct a;
@@ -252,6 +272,7 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
     // Back from a run: the next one starts at the next Go.
     if (inRun_) workshopVisited_ = slotTried_ = false;
     inRun_ = false;
+    leavingFight_ = false;
     endCounted_ = false;
     dl::CanvasItem* top = view.top_dialog();
     const std::string dialogs = "Home/GUI/Dialog/BottomBarDialogContainer/";
@@ -510,6 +531,21 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         holding_ = false;
         return BotAct::release(holdAt_, "let go of the touch");
     }
+    if (leavingFight_ && !holding_) {
+        // Out of a fight that would not end: the in-game menu, its main
+        // menu button; the slot is entered again from there.
+        BotTarget t;
+        dl::CanvasItem* top = view.top_dialog();
+        if (top && top == view.shown("SettingManager/CloseModal")) {
+            if (view.reachable("SettingManager/CloseModal/Bg/Content/VBoxContainer/MainMenuBtn",
+                               t)) {
+                leavingFight_ = false;
+                return press(t);
+            }
+            return BotAct::wait(5, "the in-game menu opens");
+        }
+        if (!top && view.reachable("SettingManager/SettingButton", t)) return press(t);
+    }
     auto* scene = dynamic_cast<Battle*>(view.shown("Battle"));
     if (scene && !holding_)
         if (std::optional<BotAct> a = rooms_->act(view, *scene, rng)) return *a;
@@ -593,17 +629,43 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
         const dl::Vec2 to = lit[static_cast<size_t>(rng.pick_index(lit.size()))];
         return BotAct::drag_release(holdAt_, to, 8, "aim the held skill");
     }
+    // A fight that drags on: from now on only skills that hurt enemies.
+    const TimeLine* timeline = battle->gui().timeline;
+    const double fightTime = timeline ? timeline->timeLineBattleTime() : 0.0;
+    if (fightTime < LONG_FIGHT_SECONDS) {
+        fightDragging_ = false;
+    } else if (!fightDragging_) {
+        fightDragging_ = true;
+        dl::log::print(dl::str("[Autoplay] the fight has lasted ", LONG_FIGHT_SECONDS,
+                               " s of battle time: only skills that hurt enemies from now on"));
+    }
+    if (fightTime >= LEAVE_FIGHT_SECONDS && !leavingFight_) {
+        leavingFight_ = true;
+        dl::log::print(dl::str("[Autoplay] the fight has lasted ", LEAVE_FIGHT_SECONDS,
+                               " s of battle time: leaves it for the main menu and enters again"));
+        return BotAct::wait(1, "leave the fight");
+    }
     // About once a second an affordable skill, else the fight goes on.
     if (rng.unit() < 0.5) return BotAct::wait(30, "let the fight run");
+    const dl::Record& skills = RoleSkillMth().get_role_skill();
     std::vector<fight_bar::SkillItem*> usable;
+    bool hurtingUnpaid = false; // a skill that hurts waits for its points
     for (RoleControl* c : panel->controls())
         for (int n = 1; n <= 3; ++n) {
             fight_bar::SkillItem* item = c->skill_item(n);
             if (!item || !item->skill() || item->skill()->type == "passive") continue;
-            if (!item->can_pay() || item->button()->disabled()) continue;
-            usable.push_back(item);
+            const bool paid = item->can_pay() && !item->button()->disabled();
+            if (fightDragging_) {
+                const dl::Record& row =
+                    dl::rec_get(dl::rec_get(skills, item->skill()->skillId), item->skill()->level);
+                if (!bot_skill_hurts_enemies(row)) continue;
+                hurtingUnpaid = hurtingUnpaid || !paid;
+            }
+            if (paid) usable.push_back(item);
         }
-    if (usable.empty()) return BotAct::wait(30, "no skill can be paid");
+    if (usable.empty())
+        return BotAct::wait(30, hurtingUnpaid ? "a skill that hurts waits for its points"
+                                              : "no skill can be paid");
     fight_bar::SkillItem* item = usable[static_cast<size_t>(rng.pick_index(usable.size()))];
     BotTarget t;
     if (!view.reachable(item->button(), t)) return BotAct::wait(10, "skill out of reach");

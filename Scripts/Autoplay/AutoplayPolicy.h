@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/record.h"
 
 namespace dl {
 class Random;
@@ -54,6 +55,10 @@ void bot_card_slots(const NormalPanel* panel, const run_offer::OfferedCard& card
                     std::vector<EquipmentBorderBox*>& slots,
                     std::vector<EquipmentBorderBox*>& empty);
 
+// Whether a level row of the skill table hurts enemies: its hp range reaches
+// above 0 and one of its targets is an enemy unit (a road tile is none).
+bool bot_skill_hurts_enemies(const dl::Record& levelRow);
+
 // What the policy tells the bot's driver about the runs.
 class BotRunEvents {
 public:
@@ -69,6 +74,15 @@ public:
 
 class AutoplayPolicy {
 public:
+    // Battle time after which a fight counts as dragging on: the bot then
+    // spends its points only on skills that hurt enemies (a party that
+    // armours and heals as fast as the enemies do would fight for ever).
+    static constexpr double LONG_FIGHT_SECONDS = 120.0;
+    // Battle time after which the bot leaves a fight that still has not
+    // ended for the main menu and enters its slot again, as a player would
+    // (the in-game menu gives no other way out while a fight runs).
+    static constexpr double LEAVE_FIGHT_SECONDS = 300.0;
+
     // `useTestRecord`: play the test record's slot (index 3) instead of a
     // new game in the first slot.
     explicit AutoplayPolicy(bool useTestRecord);
@@ -121,5 +135,7 @@ private:
     int cardTries_ = 0;                    // drops tried in the card room on top
     int64_t skipRoom_ = -1;                // a card room given up: its map card is skipped
     int64_t campIdleFrames_ = 0;           // frames the camp has offered no run in a row
+    bool fightDragging_ = false;           // the fight under way has lasted LONG_FIGHT_SECONDS
+    bool leavingFight_ = false;            // on the way to the main menu out of a fight
     std::shared_ptr<RoomDialogBot> rooms_; // events, shops and the bag
 };

@@ -4,6 +4,10 @@
 #include <functional>
 
 #include "Components/Dialog/DialogConatiner.h"
+#include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Topbar/TimeLine.h"
+#include "Scenes/Battle/UnitBattle.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/platform/automation.h"
@@ -113,5 +117,17 @@ std::string BotView::describe() const {
     out += dl::str(", ", reach.size(), " button(s) in reach");
     for (size_t i = 0; i < reach.size() && i < 6; ++i)
         out += (i ? ", " : ": ") + reach[i].node->path();
+    // In a battle, the lane: a fight that never ends shows why here.
+    dl::Node* scene = tree_.current_scene();
+    if (auto* lane = dynamic_cast<RoleContainer*>(scene ? scene->get_node_or_null("RoleContainer")
+                                                        : nullptr)) {
+        if (auto* battle = dynamic_cast<Battle*>(scene); battle && battle->gui().timeline)
+            out += dl::str("; battle time ", battle->gui().timeline->timeLineBattleTime(), " s");
+        out += "; lane:";
+        for (const UnitBattle* u : lane->units())
+            out += dl::str(" [", u->is_enemy() ? "enemy " : "role ", u->profession_id(), " slot ",
+                           u->posIdx, " hp ", u->hp(), "/", u->max_hp(), " armour ", u->armor(),
+                           " ", u->isActionPlaying(), "]");
+    }
     return out;
 }
