@@ -342,21 +342,19 @@ void RoomContainer::handle_fight_start() {
         set_leaves_follow_units(*lane, false);
         // The dying units' reports of this fight's end reach the room again.
         lane->begin_fight();
-        for (UnitBattle* unit : BattleRoleMth().get_all_roles(*lane, false)) {
-            if (unit->isBigChild) continue;
+        // Every living unit in container order (the first room's enemies
+        // before the party); each role's cards start right after its data.
+        for (UnitBattle* unit : lane->units()) {
+            if (unit->isBigChild || unit->is_died()) continue;
             unit->init_fight_start_data();
-            if (!unit->is_died() && unit->sacred_manage()) {
+            if (!unit->is_enemy() && unit->sacred_manage()) {
                 unit->sacred_manage()->init_role_hook();
                 unit->sacred_manage()->to_execute_sacred_hook("fightAttrHook");
             }
         }
-        FlowManager* flow = services().flow;
-        for (UnitBattle* unit : BattleRoleMth().get_all_roles(*lane, true)) {
-            if (unit->isBigChild) continue;
-            unit->init_fight_start_data();
-            if (flow && !unit->is_died())
+        if (FlowManager* flow = services().flow)
+            for (UnitBattle* unit : BattleRoleMth().get_all_roles(*lane, true))
                 flow->save_battle_add_enemy_handbook(unit->profession_id());
-        }
     }
     if (gui.bottomBar) gui.bottomBar->change_bottom_panel("fight");
 }

@@ -502,6 +502,10 @@ void UnitBattle::set_role_battle_to_move(const std::string& moveType, double pos
 }
 
 void UnitBattle::on_move_arrived() {
+    if (is_died()) {
+        leafEffect_->stop_leaf();
+        return;
+    }
     const std::string& m = moveStateCache;
     if (m == "goAttack") {
         behaviour_->play_role_anim(behaviour_->attackId);
@@ -743,6 +747,10 @@ void UnitBattle::play_clip_if_present(const std::string& name) {
 
 void UnitBattle::died_frame() {
     set_action_state(ActionState::Died);
+    // An action under way ends here: the unit stops where it fell, and no
+    // arrival plays the action's clip over "Died" (whose end completes the
+    // death).
+    call_off_action_move();
     play_clip_if_present("Died");
     RoleContainer* c = role_container();
     if (c && c->timeline()) c->timeline()->handle_role_died(unit_id(), is_enemy());

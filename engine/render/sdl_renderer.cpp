@@ -129,8 +129,8 @@ struct SdlRenderer::Impl {
         int page;      // -1: a texture of its own
         bool mirrored_h, mirrored_v;
         std::weak_ptr<const Texture> owner;
-        // Every pixel opaque: drawn without blending (the same pixels,
-        // several times faster on the software renderer).
+        // Every pixel opaque: drawn without blending on a software renderer
+        // (the same pixels, several times faster there).
         bool opaque = false;
     };
     std::unordered_map<uint64_t, Upload> uploads; // key: uid * 4 + mirror bits
@@ -1168,9 +1168,10 @@ void SdlRenderer::fill_rect(const Transform2D& xf, const Rect2& rect, const Colo
                             box.intersects(d.pending_union) && d.veil_pending_texts(box, color);
         if (!d.begin_picture(box, veiled)) return;
         // An opaque colour covers what is under it: the same pixels without
-        // blending, which the software renderer fills many times faster.
-        SDL_SetRenderDrawBlendMode(d.r,
-                                   color.a8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        // blending, which the software renderer fills many times faster (GPU
+        // renderers keep one blend mode, so that their draws batch).
+        const bool cover = d.software && color.a8() == 255;
+        SDL_SetRenderDrawBlendMode(d.r, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(d.r, color.r8(), color.g8(), color.b8(), color.a8());
         SDL_Rect rc{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderFillRect(d.r, &rc);
@@ -1223,7 +1224,8 @@ void SdlRenderer::draw_texture(const Transform2D& xf, const Texture& texture, co
         const Impl::Upload* up = d.upload(texture, flip_h, flip_v);
         if (!up) return;
         SDL_Texture* t = up->tex;
-        const bool cover = blend == BlendMode::Normal && up->opaque && modulate.a8() == 255;
+        const bool cover =
+            d.software && blend == BlendMode::Normal && up->opaque && modulate.a8() == 255;
         SDL_SetTextureBlendMode(t, cover ? SDL_BLENDMODE_NONE : sdl_blend(blend));
         SDL_SetTextureColorMod(t, modulate.r8(), modulate.g8(), modulate.b8());
         SDL_SetTextureAlphaMod(t, modulate.a8());

@@ -426,6 +426,53 @@ TEST(BattleAction, TheFightsEndCallsOffAnActionUnderWay) {
     }
 }
 
+// A unit killed while it is on its way (an attack, or a miss and its way
+// back) goes straight to "Died": its clip plays to the end and completes the
+// death; the rest of the action does not run (the arrival used to start the
+// attack clip over the "Died" clip, so the death never completed and a fight
+// whose last role fell so never ended).
+TEST(BattleAction, AUnitKilledOnItsWayDiesAndTheRestOfTheActionDoesNotRun) {
+    struct Case {
+        const char* phase;
+        bool withEnemy;
+        std::function<bool(RoleBattle&)> reached;
+    };
+    const std::vector<Case> cases = {
+        {"on the way to its target", true,
+         [](RoleBattle& r) { return r.moveStateCache == "goAttack"; }},
+        {"on the way to the lane centre", false,
+         [](RoleBattle& r) { return r.moveStateCache == "goMiss"; }},
+        {"on the way back", false, [](RoleBattle& r) { return r.moveStateCache == "backMiss"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        ActionLane lane;
+        RoleBattle* role = lane.role(1, 2);
+        if (c.withEnemy) lane.enemy("8001", 1);
+        lane.frames(1);
+        dl::Ref<RoleBattle> ref(role);
+        role->role_to_attack();
+        ASSERT_TRUE(lane.run_until([&] { return c.reached(*role); }));
+        lane.frames(1);
+        ASSERT_EQ(role->state(), ActionState::Attack);
+        const std::string move = role->moveStateCache;
+
+        LogCapture log;
+        role->role_injured(100000, 0, -1, true);
+        lane.frames(1);
+        ASSERT_EQ(role->state(), ActionState::Died);
+        EXPECT_EQ(role->behaviour()->player()->current_animation(), "Died");
+        const double at = role->position().x;
+        lane.frames(2);
+        // It stops where it fell, and its death completes.
+        EXPECT_NEAR(role->position().x, at, 1e-9);
+        EXPECT_EQ(role->moveStateCache, move);
+        ASSERT_TRUE(lane.run_until([&] { return ref.gone(); }, 4));
+        EXPECT_EQ(lane.j.count("fight fail"), 1u);
+        EXPECT_FALSE(log.has(dl::LogLevel::Error, "backMiss"));
+    }
+}
+
 TEST(BattleAction, ASleepingUnitParksItsAttackAndADeadOneIgnoresIt) {
     ActionLane lane;
     EnemyBattle* enemy = lane.enemy("8001", 1, 4);

@@ -12,6 +12,7 @@
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Global/AudioManager.h"
 #include "engine/render/particles.h"
 #include "engine/render/sprite.h"
@@ -254,6 +255,42 @@ TEST_F(RoomFightTest, EachRoomChangeSetsTheViewAndLayersBack) {
         EXPECT_NEAR(newest->position().x, utils.get_fight_idx_real_posi(true, 2, 18.0 * n), 1e-6);
         EXPECT_EQ(room->executed_cmds().back(), "Wait");
     }
+}
+
+namespace {
+// The fight-start hooks of the units, in the order they ran.
+std::vector<std::string>* g_fightStarts = nullptr;
+template <class Base> struct NotingFightStart : Base {
+    void role_fight_start_hook() override {
+        if (g_fightStarts) g_fightStarts->push_back(this->unit()->profession_id());
+    }
+};
+struct BehaviourOverride {
+    std::string id;
+    BehaviourOverride(std::string unitId, UnitBehaviourMaker maker) : id(std::move(unitId)) {
+        set_unit_behaviour_override(id, std::move(maker));
+    }
+    ~BehaviourOverride() { set_unit_behaviour_override(id, nullptr); }
+};
+} // namespace
+
+TEST_F(RoomFightTest, TheFightStartSetsUpTheUnitsInTheirContainerOrder) {
+    std::vector<std::string> order;
+    g_fightStarts = &order;
+    BehaviourOverride enemies("8001",
+                              [] { return std::make_unique<NotingFightStart<EnemyBehaviour>>(); });
+    BehaviourOverride roles("101",
+                            [] { return std::make_unique<NotingFightStart<RoleBehaviour>>(); });
+    ASSERT_TRUE(
+        enter_with({{"mapId", 2}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}, 1));
+    start_fight();
+    g_fightStarts = nullptr;
+    // The first room's enemy was made before the party.
+    std::vector<std::string> expected;
+    for (UnitBattle* u : b->roles()->units())
+        if (!u->isBigChild) expected.push_back(u->profession_id());
+    ASSERT_EQ(expected.front(), "8001");
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(RoomFightTest, ABigEnemyOfTheNextRoomKeepsItsExtraSlotBodyBesideIt) {
