@@ -25,6 +25,7 @@
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
 #include "tests/support/camp_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scenario_run.h"
 
 using dl::Record;
@@ -162,6 +163,36 @@ TEST_F(CampTextFit, TaskCardsShowTheirWholeTitleAndDescription) {
             EXPECT_LE(desc.text_size().y, desc.size().y) << "cut: " << desc.shown_text();
         }
     }
+}
+
+TEST_F(CampTextFit, ATestTasksPlainTextsShowAsTheyStandAndKeysAreLookedUp) {
+    // The test tasks hold plain texts, the others keys.
+    std::string plainId, keyId;
+    for (const auto& [id, row] : dm.tables().get("TASK_DATA").items()) {
+        const bool isKey = dl::rec_str(row, "title", "").rfind("DataInfo_", 0) == 0;
+        (isKey ? keyId : plainId) = id;
+    }
+    ASSERT_FALSE(plainId.empty());
+    ASSERT_FALSE(keyId.empty());
+    dm.game_data["task"] = Record::array({plainId, keyId});
+    TaskBoardContent& board = *home->task_board();
+    LogCapture log;
+    board.create_task_list();
+    s.frames(1);
+    ASSERT_EQ(board.cards().size(), 2u);
+    for (Task* card : board.cards()) {
+        const Record& row = dl::rec_get(dm.tables().get("TASK_DATA"), card->taskId);
+        for (const char* field : {"title", "desc"}) {
+            const std::string text = dl::rec_str(row, field, "");
+            const std::string shown =
+                card->get_node_as<dl::Label>(field == std::string("title") ? "Title" : "Desc")
+                    ->shown_text();
+            EXPECT_EQ(shown, card->taskId == plainId ? text : dl::tr(text))
+                << "task " << card->taskId << " " << field;
+        }
+    }
+    EXPECT_FALSE(log.has(dl::LogLevel::Warning, "no zh text for key"))
+        << "a plain text was looked up as a key";
 }
 
 TEST_F(CampTextFit, RewardNoticeDescriptionsStayInsideTheNotice) {

@@ -248,9 +248,22 @@ TEST_F(EventTest, ThePocketChoicePutsTheCardIntoTheChosenPocket) {
                          Record::array({"toRoleCard", "goNext"}),
                          {{"toRoleCard", {{"card", "2101"}, {"posIdx", 2}}}, {"goNext", "2"}})}))},
                {"2", page(Record::array({button(Record::array({"close"}), "-1")}))}});
+    // The working card table holds the text of the language, no key: the
+    // pocket page shows it as it stands and looks nothing up.
+    Record* cards = dm.tables().get_mutable("SACRED_CARD_DATA");
+    ASSERT_TRUE(cards);
+    const Record savedCards = *cards;
+    const std::string cardText = "战斗开始时，测试用的卡牌文字。";
+    for (auto& [type, section] : cards->items())
+        if (section.is_object() && section.contains("2101")) section["2101"]["desc"] = cardText;
+    LogCapture log;
     press(0);
     s.seconds(0.5);
+    *cards = savedCards;
     ASSERT_TRUE(dialog()->visible());
+    EXPECT_NE(ev()->desc()->text().find("(" + cardText + ")"), std::string::npos)
+        << ev()->desc()->text();
+    EXPECT_FALSE(log.has(dl::LogLevel::Warning, cardText)) << "the card's text looked up as a key";
     auto pockets = ev()->buttons();
     ASSERT_EQ(pockets.size(), 4u);
     for (EventButtonItem* p : pockets)

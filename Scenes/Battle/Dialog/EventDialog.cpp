@@ -480,7 +480,9 @@ std::string EventDialog::card_desc_suffix(const std::string& cardId) const {
     if (cardId.empty() || BattleSacredCardMth().get_sacred_card_type(cardId) == "-1") return "";
     const Record* row = BattleSacredCardMth().get_sacred_card_info(cardId);
     if (!row) return "";
-    return std::string("[color=") + CARD_DESC_COLOR + "](" + dl::tr(dl::rec_str(*row, "desc", "")) +
+    // The working card table holds the text of the language already, as the
+    // card widgets show it: it is no key to look up.
+    return std::string("[color=") + CARD_DESC_COLOR + "](" + dl::rec_str(*row, "desc", "") +
            ")[/color]";
 }
 

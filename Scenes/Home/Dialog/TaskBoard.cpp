@@ -18,6 +18,7 @@
 #include "Scripts/Global/TutorialControl.h"
 #include "Scripts/Method/BattleMapMth.h"
 #include "engine/core/log.h"
+#include "engine/text/translation.h"
 #include "engine/ui/containers.h"
 
 using dl::Record;
@@ -103,8 +104,13 @@ void Task::_ready() {
 }
 
 void Task::render() {
-    title_->set_text(title);
-    desc_->set_text(desc);
+    // A title and a description are keys, but the test tasks hold plain
+    // texts: those are shown as they stand, not looked up.
+    for (auto [label, text] : {std::pair{title_, &title}, {desc_, &desc}}) {
+        const bool isKey = dl::translations().find(*text, dl::locale()) != nullptr;
+        label->set_auto_translate(isKey);
+        label->set_text(*text);
+    }
     for (dl::Control* row : {stars_, rewards_})
         for (const auto& c : row->children())
             c->queue_free();
