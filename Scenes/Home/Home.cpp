@@ -4,8 +4,8 @@
 #include "Components/Common/MenuParts.h"
 #include "Components/Common/SceneTiltle.h"
 #include "Components/Common/WidgetSupport.h"
-#include "Components/Role/RoleWindow.h"
 #include "Components/Dialog/DialogConatiner.h"
+#include "Components/Role/RoleWindow.h"
 #include "Scenes/Home/Dialog/CampDialogue.h"
 #include "Scenes/Home/Dialog/CardDetail.h"
 #include "Scenes/Home/Dialog/CarriageMap.h"
@@ -77,7 +77,8 @@ DialogConatiner* dialog(dl::Node* parent, const std::string& name) {
 Home::Home() : dl::Node2D("Home") {
     // The framed figures of the role panel and the level-up dialog are the
     // camp's own standing figures.
-    RoleWindow::camp_figure_maker() = [](dl::Node* holder, const Record& roleInfo, dl::Vec2 position,
+    RoleWindow::camp_figure_maker() = [](dl::Node* holder, const Record& roleInfo,
+                                         dl::Vec2 position,
                                          const std::string& roleType) -> dl::Node* {
         return HomeRoleMth::generate_role(holder, roleInfo, position, roleType);
     };
