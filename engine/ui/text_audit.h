@@ -1,0 +1,52 @@
+#pragma once
+// A look over every text a frame shows, as a player's eye takes it in: the
+// check behind "every text fits and can be read", run over the built tree
+// of any screen rather than over a list of its labels.
+//
+// The frame's draw order is drawn into a recording renderer (nothing is
+// rasterised), so a text is exactly the runs its control draws, where it
+// draws them, and a picture is its opaque pixels (alpha of at least one
+// half; meshes and effects count as nothing). Then, for every run of text
+// that can be seen:
+//   - small       it is drawn less than `min_height` canvas pixels tall (a
+//                 label under a scaled node);
+//   - cut         a clip or the canvas edge cuts part of it off (the clip of
+//                 a scrolling list is no fault: the rest scrolls into view);
+//   - overlap     it runs into a text of another control;
+//   - covered     a later picture (a control, a panel, a bar) lies over a
+//                 part of it; a run covered whole is hidden (behind a
+//                 dialog) and not looked at further;
+//   - frame       it stands partly off the picture it is drawn on: the
+//                 backdrop is the last picture drawn before it under the
+//                 middle of the run, and every part of the run must be on
+//                 an opaque pixel of the same control. Texts with an
+//                 outline are meant to stand over the scene and skip this.
+// Runs that are transparent, off the canvas or outside their clip are not
+// seen. Each fault names the control's path, its text and what is wrong,
+// once per control and kind.
+
+#include <string>
+#include <vector>
+
+namespace dl {
+
+class SceneTree;
+
+struct TextAuditRules {
+    // The smallest text height a player can read, in canvas pixels.
+    double min_height = 8;
+};
+
+struct TextFault {
+    enum class Kind { Small, Cut, Overlap, Covered, Frame };
+    Kind kind;
+    std::string path; // of the control that draws the text
+    std::string text; // the run of text
+    std::string detail;
+    // "path \"text\": detail"
+    std::string describe() const;
+};
+
+std::vector<TextFault> audit_texts(const SceneTree& tree, const TextAuditRules& rules = {});
+
+} // namespace dl
