@@ -32,11 +32,18 @@ void open_log_file() {
         dl::log::warn(dl::str("[Main] cannot write the log file in ", dir.string()));
 }
 
-// Every text of the frame a screenshot shows is looked over; each fault is
-// an error, so that a script's expect_no_errors fails on it.
-void check_texts(const dl::SceneTree& tree, const std::string& screenshot) {
+// Every text of the frame a screenshot shows is looked over (what moved
+// since the frame before is left out: it is judged where it comes to rest);
+// each fault is an error, so that a script's expect_no_errors fails on it.
+// The developer's test tool is not the player's, and the screen cover of a
+// screen switch passes over everything while the screen is being changed.
+void check_texts(const dl::SceneTree& tree, const dl::DrawSnapshot& before,
+                 const std::string& screenshot) {
     dl::TextAuditRules rules;
     rules.min_height = theme::FONT_SIZE;
+    rules.before = &before;
+    rules.ignored = {"/root/TestTool", "/root/LoadScene/Root"};
+    rules.marks = {"DeleteLine"}; // a bought card's price is struck through
     for (const dl::TextFault& f : dl::audit_texts(tree, rules))
         dl::log::error(dl::str("[TextFit] ", screenshot, ": ", f.describe()));
 }
@@ -134,10 +141,11 @@ int main(int argc, char** argv) {
         }
 
         std::unique_ptr<dl::Automation> automation;
+        dl::DrawSnapshot lastFrame;
         if (!opt.script.empty()) {
             dl::Automation::Hooks hooks;
             hooks.screenshot = [&](const std::string& path, bool canvas) {
-                if (opt.check_texts) check_texts(tree, path);
+                if (opt.check_texts) check_texts(tree, lastFrame, path);
                 return platform->screenshot(tree, path, canvas);
             };
             automation = dl::Automation::load(opt.script, hooks, error);
@@ -147,6 +155,11 @@ int main(int argc, char** argv) {
                 return dl::EXIT_STEP_FAILED;
             }
             loop.add_pre_frame_hook([&](dl::SceneTree& t) { automation->before_frame(t); });
+            // After the steps: where things stand now is "the frame before"
+            // of the next screenshot.
+            if (opt.check_texts)
+                loop.add_pre_frame_hook(
+                    [&](dl::SceneTree& t) { lastFrame = dl::snapshot_draw_order(t); });
         }
         code = loop.run();
     }

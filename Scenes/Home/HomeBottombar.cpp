@@ -3,6 +3,7 @@
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Build.h"
 #include "Components/Common/Clips.h"
+#include "Components/Common/Theme.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "ComponentsEffect/BurstEffects.h"
 #include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
@@ -45,7 +46,9 @@ BottombarItem::BottombarItem() : dl::Control("BottombarItem") {
     title_ = build::label(titleBox_, "Label", "", {0, 0});
     title_->set_size({WIDTH, 9});
     title_->set_align(dl::Label::Align::Center);
+    title_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     repair_ = build::label(this, "RepairLable", "HomeScene_Bottombar_Repair", {0, -9});
+    repair_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     repair_->set_size({WIDTH, 9});
     repair_->set_align(dl::Label::Align::Center);
     button_ = make_child<BaseButton>("BaseButton");

@@ -24,6 +24,17 @@ char32_t last_before(std::u32string_view text, size_t i) {
     return i > 0 ? text[i - 1] : 0;
 }
 
+// A sign ("+", "-", "*", "×", "/", "=") with a space or the text's edge on
+// both sides.
+bool is_lone_sign(std::u32string_view text, size_t i) {
+    const char32_t cp = text[i];
+    const bool sign = cp == '+' || cp == '-' || cp == '*' || cp == 0xD7 || cp == '/' || cp == '=';
+    if (!sign) return false;
+    const bool before = i == 0 || text[i - 1] == ' ';
+    const bool after = i + 1 >= text.size() || text[i + 1] == ' ';
+    return before && after;
+}
+
 } // namespace
 
 bool is_closing_punctuation(char32_t cp) {
@@ -129,6 +140,16 @@ std::vector<bool> line_start_allowed(std::u32string_view text) {
         if (is_opening_punctuation(last_before(text, i))) ok = false;
         if (is_digit(prev)) ok = false; // a number and what follows it (its unit, more digits)
         out[i] = ok;
+    }
+    // A sign standing alone between words ("HP * 1", "- 28SP") binds them:
+    // no line starts with it, nor right after it.
+    for (size_t i = 0; i < n; ++i) {
+        if (!is_lone_sign(text, i)) continue;
+        out[i] = false;
+        size_t j = i + 1;
+        while (j < n && text[j] == ' ')
+            ++j;
+        if (j < n) out[j] = false;
     }
     // A unit word after a number stays whole.
     if (!units().empty()) {

@@ -4,7 +4,9 @@
 //
 // English breaks between words: a line may start after a run of spaces,
 // and the spaces stay at the end of the line before (they are not
-// measured). A word longer than a whole line is the one thing cut inside.
+// measured). A sign standing alone between words ("21HP * 1", "- 28SP")
+// keeps them together. A word longer than a whole line is the one thing
+// cut inside.
 //
 // Chinese (any wide character: ideographs, kana, full-width forms, and
 // pictures, which stand for U+FFFC) may break before and after every

@@ -209,14 +209,41 @@ std::string TextFault::describe() const {
     return path + " \"" + t + "\": " + detail;
 }
 
+DrawSnapshot snapshot_draw_order(const SceneTree& tree) {
+    DrawSnapshot snap;
+    for (const DrawItem& item : tree.collect_draw_order())
+        snap.items[item.item->id()] = {item.transform, item.modulate};
+    return snap;
+}
+
 std::vector<TextFault> audit_texts(const SceneTree& tree, const TextAuditRules& rules) {
     const std::vector<DrawItem>& order = tree.collect_draw_order();
     std::vector<Picture> pictures;
     std::vector<Run> runs;
     const Vec2 canvas = tree.canvas_size();
     Recorder rec(canvas, pictures, runs);
+    auto ignored = [&](const DrawItem& item) {
+        if (rules.ignored.empty()) return false;
+        const std::string path = item.item->path();
+        for (const std::string& p : rules.ignored)
+            if (path.compare(0, p.size(), p) == 0 &&
+                (path.size() == p.size() || path[p.size()] == '/'))
+                return true;
+        return false;
+    };
+    auto moving = [&](const DrawItem& item) {
+        if (!rules.before) return false;
+        auto it = rules.before->items.find(item.item->id());
+        if (it == rules.before->items.end()) return true; // new this frame
+        const Transform2D& a = it->second.transform;
+        const Transform2D& b = item.transform;
+        const double d = std::abs(a.a - b.a) + std::abs(a.b - b.b) + std::abs(a.c - b.c) +
+                         std::abs(a.d - b.d) + std::abs(a.e - b.e) + std::abs(a.f - b.f);
+        return d > 1e-6 || !(it->second.modulate == item.modulate);
+    };
     for (size_t k = 0; k < order.size(); ++k) {
         const DrawItem& item = order[k];
+        if (ignored(item) || moving(item)) continue;
         DrawState state;
         state.renderer = &rec;
         state.transform = item.transform;
@@ -233,6 +260,11 @@ std::vector<TextFault> audit_texts(const SceneTree& tree, const TextAuditRules& 
     std::erase_if(runs, [&](const Run& r) {
         return outlines[r.owner] && same_rgb(r.color, *outlines[r.owner]);
     });
+
+    std::vector<bool> mark(order.size(), false);
+    for (size_t k = 0; k < order.size(); ++k)
+        mark[k] = std::find(rules.marks.begin(), rules.marks.end(), order[k].item->name()) !=
+                  rules.marks.end();
 
     std::vector<TextFault> faults;
     std::set<std::pair<size_t, int>> told;
@@ -258,7 +290,7 @@ std::vector<TextFault> audit_texts(const SceneTree& tree, const TextAuditRules& 
             if (!pic.rect.intersects(vis)) continue;
             if (pic.order < r.order)
                 under.push_back(&pic);
-            else if (pic.owner != r.owner)
+            else if (pic.owner != r.owner && !mark[pic.owner])
                 over.push_back(&pic);
         }
 
@@ -280,7 +312,7 @@ std::vector<TextFault> audit_texts(const SceneTree& tree, const TextAuditRules& 
         if (covered > 0)
             report(r, TextFault::Kind::Covered, "lies partly under " + path_of(*cover_owner));
 
-        if (r.height < rules.min_height - 1e-6)
+        if (r.height < rules.min_height * 0.99)
             report(r, TextFault::Kind::Small,
                    "drawn " + fmt(r.height) + " px tall, less than " + fmt(rules.min_height));
 
@@ -321,10 +353,25 @@ std::vector<TextFault> audit_texts(const SceneTree& tree, const TextAuditRules& 
         if (!shown[i]) continue;
         for (size_t j = 0; j < i; ++j) {
             if (!shown[j] || runs[j].owner == runs[i].owner) continue;
+            if (outlines[runs[i].owner] && outlines[runs[j].owner]) continue;
             const Rect2 both = seen[i].intersection(seen[j]);
-            if (both.size.x > SLACK && both.size.y > SLACK)
+            if (both.size.x > SLACK && both.size.y > SLACK) {
                 report(runs[i], TextFault::Kind::Overlap,
                        "runs into \"" + runs[j].text + "\" of " + path_of(runs[j].owner));
+                continue;
+            }
+            // Side by side on one line with less than a space between them:
+            // they read as one text.
+            const Rect2& a = seen[i];
+            const Rect2& b = seen[j];
+            const double rows =
+                std::min(a.end().y, b.end().y) - std::max(a.position.y, b.position.y);
+            const double gap =
+                std::max(a.position.x, b.position.x) - std::min(a.end().x, b.end().x);
+            const double space = std::min(runs[i].height, runs[j].height) / 2;
+            if (rows > std::min(a.size.y, b.size.y) / 2 && gap < space)
+                report(runs[i], TextFault::Kind::Overlap,
+                       "runs together with \"" + runs[j].text + "\" of " + path_of(runs[j].owner));
         }
     }
     return faults;

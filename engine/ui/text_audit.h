@@ -12,7 +12,9 @@
 //                 label under a scaled node);
 //   - cut         a clip or the canvas edge cuts part of it off (the clip of
 //                 a scrolling list is no fault: the rest scrolls into view);
-//   - overlap     it runs into a text of another control;
+//   - overlap     it runs into a text of another control, or stands beside
+//                 one on its line with less than a space (half the font
+//                 size) between them, so that the two read as one;
 //   - covered     a later picture (a control, a panel, a bar) lies over a
 //                 part of it; a run covered whole is hidden (behind a
 //                 dialog) and not looked at further;
@@ -23,18 +25,47 @@
 //                 outline are meant to stand over the scene and skip this.
 // Runs that are transparent, off the canvas or outside their clip are not
 // seen. Each fault names the control's path, its text and what is wrong,
-// once per control and kind.
+// once per control and kind. Numbers with an outline that pass each other
+// over the scene (damage numbers thrown about) are no overlap.
+//
+// What moves is judged once it is at rest: given where every item stood
+// in the frame before (`before`), an item whose transform or modulation
+// has changed since (a dialog popping in, a toast fading, a number in
+// flight, a screen cover sweeping over) shows no texts and hides none.
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "engine/core/math.h"
 
 namespace dl {
 
 class SceneTree;
 
+// Where every drawn item stood in one frame, by object id.
+struct DrawSnapshot {
+    struct Place {
+        Transform2D transform;
+        Color modulate;
+    };
+    std::unordered_map<uint64_t, Place> items;
+};
+DrawSnapshot snapshot_draw_order(const SceneTree& tree);
+
 struct TextAuditRules {
-    // The smallest text height a player can read, in canvas pixels.
+    // The smallest text height a player can read, in canvas pixels (a text
+    // within 1% of it passes: a scale of 0.999 is no smaller text).
     double min_height = 8;
+    // The frame before, to leave out what moves; null judges everything.
+    const DrawSnapshot* before = nullptr;
+    // Paths whose items (and what is under them) are not looked at: a
+    // developer's overlay.
+    std::vector<std::string> ignored;
+    // Names of pictures drawn over a text on purpose (a strike line over a
+    // price): they cover nothing.
+    std::vector<std::string> marks;
 };
 
 struct TextFault {

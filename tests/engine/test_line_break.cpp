@@ -64,6 +64,9 @@ TEST(LineBreak, FollowsEachLanguagesRules) {
         {"Enemies", 4 * 8, "Enem|ies"},
         {"a (15 dew) offer", 10 * 8, "a (15 dew)|offer"},
         {"Offer dew.", 9 * 8, "Offer|dew."},
+        // A lone sign keeps the words around it together.
+        {"- 28SP    DMG: 21-22HP * 1", 22 * 8, "- 28SP    DMG:|21-22HP * 1"},
+        {"- 28SP    DMG: 21-22HP * 1", 12 * 8, "- 28SP|DMG:|21-22HP * 1"},
         // Chinese: a closing mark never starts a line, the character
         // before it goes along; an opening one never ends a line.
         {"一二三。", 3 * 16, "一二|三。"},

@@ -97,6 +97,20 @@ TEST(TextAudit, NamesWhatAPlayerWouldSeeWrongWithAText) {
              label(bar, "Repair", "Repair", {36, 4});
          },
          {{"Repair", Kind::Overlap}}},
+        {"two captions a letter apart that read as one",
+         [](Node* r) {
+             Node* bar = panel(r, "Bar", {0, 100, 288, 20});
+             label(bar, "Attack", "Attack", {4, 4});
+             label(bar, "Skills", "Skills", {31, 4});
+         },
+         {{"Skills", Kind::Overlap}}},
+        {"a price struck through on purpose",
+         [](Node* r) {
+             Node* box = panel(r, "Box", {0, 0, 100, 40});
+             label(box, "Price", "22", {10, 10});
+             panel(box, "DeleteLine", {8, 13, 14, 2}, {0.8, 0.1, 0.1, 1});
+         },
+         {}},
         {"two titles side by side",
          [](Node* r) {
              Node* bar = panel(r, "Bar", {0, 100, 288, 20});
@@ -188,11 +202,13 @@ TEST(TextAudit, NamesWhatAPlayerWouldSeeWrongWithAText) {
          },
          {{"Next", Kind::Overlap}}},
     };
+    TextAuditRules rules;
+    rules.marks = {"DeleteLine"};
     for (const auto& c : cases) {
         Headless h;
         c.build(h.root());
         h.frames(1);
-        std::vector<TextFault> got = audit_texts(*h.tree);
+        std::vector<TextFault> got = audit_texts(*h.tree, rules);
         std::vector<std::string> names, want;
         for (const TextFault& f : got) {
             const std::string last = f.path.substr(f.path.rfind('/') + 1);
@@ -211,7 +227,30 @@ TEST(TextAudit, AFaultNamesThePathTheTextAndWhatIsWrong) {
     Headless h;
     Node* box = panel(h.root(), "Box", {0, 0, 200, 60});
     label(box, "Slot", "5", {4, 4})->set_scale({0.6, 0.6});
-    std::vector<TextFault> got = audit_texts(*h.tree, TextAuditRules{8});
+    TextAuditRules rules;
+    rules.min_height = 8;
+    std::vector<TextFault> got = audit_texts(*h.tree, rules);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].describe(), "/root/Box/Slot \"5\": drawn 4.8 px tall, less than 8.0");
+}
+
+TEST(TextAudit, WhatMovedSinceTheFrameBeforeIsJudgedOnceItRests) {
+    Headless h;
+    Node* box = panel(h.root(), "Box", {10, 10, 60, 30});
+    Label* title = label(box, "Title", "Nothing was brought", {4, 4});
+    h.frames(1);
+    DrawSnapshot before = snapshot_draw_order(*h.tree);
+    title->set_position({5, 4}); // sliding in
+    h.frames(1);
+    TextAuditRules rules;
+    rules.before = &before;
+    EXPECT_TRUE(audit_texts(*h.tree, rules).empty()) << "a text in motion is not judged";
+    before = snapshot_draw_order(*h.tree);
+    h.frames(1);
+    const std::vector<TextFault> rest = audit_texts(*h.tree, rules);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0].kind, TextFault::Kind::Frame);
+    // An overlay left out is neither looked at nor hiding anything.
+    rules.ignored = {"/root/Box"};
+    EXPECT_TRUE(audit_texts(*h.tree, rules).empty());
 }

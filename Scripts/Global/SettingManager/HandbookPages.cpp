@@ -424,13 +424,16 @@ EnemyDetailContent::EnemyDetailContent() : dl::Control("Content") {
     // Columns as wide as the longest caption with its value in the
     // interface font.
     attrs_->set_render_num_len(true, 56, 9, 2);
-    auto* cards = group(this, "SkillDescContainer", {{124, 8}, {248, 136}});
-    cards->set_scale({0.5, 0.5});
-    for (int i = 0; i < 4; ++i) {
-        auto* card = cards->make_child<SkillDescItem>(dl::str("SkillDescItem", i));
-        card->set_position({(i % 2) * 126.0, (i / 2) * 68.0});
-        cards_.push_back(card);
-    }
+    // The four skill cards at full size, one under another in a list that
+    // scrolls: two show at a time, and every line of them reads.
+    cardList_ = make_child<dl::ScrollContainer>("SkillDescContainer");
+    cardList_->set_position({126, 16});
+    cardList_->set_size({SkillDescItem::WIDTH, 116});
+    auto* cards = cardList_->make_child<dl::VBoxContainer>("Cards");
+    cards->set_separation(2);
+    cards->set_mouse_filter(dl::MouseFilter::Ignore);
+    for (int i = 0; i < 4; ++i)
+        cards_.push_back(cards->make_child<SkillDescItem>(dl::str("SkillDescItem", i)));
     auto* close = make_child<CloseButton>();
     close->set_expand(true);
     close->set_size({12, 12});
@@ -454,6 +457,7 @@ void EnemyDetailContent::render_handbook_item_detail(const std::string& id) {
     for (const auto& [skillId, row] : table("ROLE_SKILL_DATA").items())
         if (skillId.rfind(prefix, 0) == 0) hasSkills = true;
     const Record skills = hasSkills ? RoleSkillMth().get_role_skill_list(id) : Record::array();
+    cardList_->set_scroll_vertical(0);
     for (size_t k = 0; k < cards_.size(); ++k) {
         SkillDescItem* card = cards_[k];
         card->set_isNull(false);

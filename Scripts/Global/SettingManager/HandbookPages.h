@@ -181,6 +181,7 @@ private:
     dl::Label* dew_;
     dl::Label* desc_;
     RoleResistanceLabels* attrs_;
+    dl::ScrollContainer* cardList_;
     std::vector<SkillDescItem*> cards_;
 };
 
