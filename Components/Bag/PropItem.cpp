@@ -68,6 +68,7 @@ void PropItem::init_prop_item(const std::string& propId, int64_t num, int numTyp
     } else if (numType == 1) {
         num1_->set_text(std::to_string(num));
         num1_->show();
+        place_counts();
         image_->set_effect_param("visible", false);
     } else {
         num2_->set_text("x" + std::to_string(num));
@@ -86,11 +87,20 @@ void PropItem::set_icon_scale(double scale) {
     place_counts();
 }
 
+void PropItem::set_count_below(bool below) {
+    countBelow_ = below;
+    place_counts();
+}
+
 void PropItem::place_counts() {
     const double icon = icon_size();
-    // The number alone at the icon's lower right corner; "x" and the
-    // number beside the icon, on its middle.
-    num1_->set_position({icon - 4, icon - 6});
+    // The number alone at the icon's lower right corner (or centred under
+    // it); "x" and the number beside the icon, on its middle.
+    if (countBelow_)
+        num1_->set_position(
+            {std::round((icon - num1_->text_width(num1_->shown_text())) / 2), icon + 1});
+    else
+        num1_->set_position({icon - 4, icon - 6});
     num2_->set_position({icon + 1, std::round((icon - theme::FONT_SIZE) / 2)});
 }
 

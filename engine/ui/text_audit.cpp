@@ -94,6 +94,8 @@ public:
 
     Vec2 canvas_size() const override { return canvas_; }
     double output_scale() const override { return 1; }
+    // How many calls were recorded so far.
+    size_t drawn() const { return order_; }
 
     void fill_rect(const Transform2D& xf, const Rect2& rect, const Color& color) override {
         if (color.a <= 0 || !xf.is_axis_aligned()) return;
@@ -241,8 +243,16 @@ std::vector<TextFault> audit_texts(const SceneTree& tree, const TextAuditRules& 
                          std::abs(a.d - b.d) + std::abs(a.e - b.e) + std::abs(a.f - b.f);
         return d > 1e-6 || !(it->second.modulate == item.modulate);
     };
+    // A control that takes every press on the screen (a dialog's tap area)
+    // puts what is drawn before it behind the dialog: those texts are the
+    // screen under a dialog, not looked at.
+    size_t behind = 0;
     for (size_t k = 0; k < order.size(); ++k) {
         const DrawItem& item = order[k];
+        if (auto* c = dynamic_cast<const Control*>(item.item);
+            c && c->mouse_filter() == MouseFilter::Stop && !ignored(item) &&
+            inside(Rect2({0, 0}, canvas), bounds(item.transform, Rect2({0, 0}, c->size())), 0))
+            behind = rec.drawn();
         if (ignored(item) || moving(item)) continue;
         DrawState state;
         state.renderer = &rec;
@@ -279,7 +289,7 @@ std::vector<TextFault> audit_texts(const SceneTree& tree, const TextAuditRules& 
     std::vector<bool> shown(runs.size(), false);
     for (size_t i = 0; i < runs.size(); ++i) {
         const Run& r = runs[i];
-        if (r.color.a < 0.05 || !has_area(r.rect)) continue;
+        if (r.order < behind || r.color.a < 0.05 || !has_area(r.rect)) continue;
         Rect2 vis = r.rect.intersection(screen);
         if (r.clip) vis = vis.intersection(*r.clip);
         if (!has_area(vis)) continue; // scrolled away, off the screen

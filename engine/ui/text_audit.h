@@ -23,8 +23,9 @@
 //                 middle of the run, and every part of the run must be on
 //                 an opaque pixel of the same control. Texts with an
 //                 outline are meant to stand over the scene and skip this.
-// Runs that are transparent, off the canvas or outside their clip are not
-// seen. Each fault names the control's path, its text and what is wrong,
+// Runs that are transparent, off the canvas, outside their clip or drawn
+// before a control that takes every press on the screen (the screen under
+// a dialog) are not seen. Each fault names the control's path, its text and what is wrong,
 // once per control and kind. Numbers with an outline that pass each other
 // over the scene (damage numbers thrown about) are no overlap.
 //

@@ -131,6 +131,17 @@ TEST(TextAudit, NamesWhatAPlayerWouldSeeWrongWithAText) {
              label(panel(r, "Dialog", {0, 0, 288, 162}), "Front", "shown", {10, 10});
          },
          {}},
+        {"the screen's labels under a dialog that takes every press",
+         [](Node* r) {
+             Node* bar = panel(r, "Bar", {0, 140, 288, 22});
+             label(bar, "Hp", "78/78", {4, 4});
+             label(bar, "Sp", "30", {20, 4}); // would run into "78/78"
+             auto* tap = r->make_child<Control>("TapArea");
+             tap->set_size({288, 162});
+             tap->set_mouse_filter(MouseFilter::Stop);
+             label(panel(r, "Talk", {10, 120, 268, 30}), "Line", "Who did this?", {4, 4});
+         },
+         {}},
         {"a label seen through a faint veil",
          [](Node* r) {
              label(panel(r, "Screen", {0, 0, 288, 162}), "Behind", "dimmed", {10, 10});

@@ -308,7 +308,9 @@ RolePanelContent::RolePanelContent() : dl::Control("Content") {
     up_->pressed.connect(this, &RolePanelContent::_on_UpLevelButton_pressed);
 
     swiper_ = make_child<SwiperHead>();
-    swiper_->set_position({162, 6});
+    // Under the close button's corner: the English tabs ("Attacks") take
+    // the whole width of the skill column.
+    swiper_->set_position({159, 14});
     swiper_->swipeItemTextList = {"HomeScene_4001_SwiperHead1", "HomeScene_4001_SwiperHead2",
                                   "HomeScene_4001_SwiperHead3"};
     swiper_->changed_swiper_item.connect(this, "_on_SwiperHead_changed_swiper_item",
@@ -316,8 +318,8 @@ RolePanelContent::RolePanelContent() : dl::Control("Content") {
     // The tab's four skill cards at full size, one under another in a list
     // that scrolls: two show at a time, and every line of them reads.
     skillList_ = make_child<dl::ScrollContainer>("SkillDescContainer");
-    skillList_->set_position({159, 24});
-    skillList_->set_size({SkillDescItem::WIDTH, 126});
+    skillList_->set_position({159, 29});
+    skillList_->set_size({SkillDescItem::WIDTH, 121});
     auto* column = skillList_->make_child<dl::VBoxContainer>("Cards");
     column->set_separation(2);
     column->set_mouse_filter(dl::MouseFilter::Ignore);
