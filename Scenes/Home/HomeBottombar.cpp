@@ -26,8 +26,8 @@ namespace {
 
 constexpr const char* FOLDER = "Assets/Images/Home/GUI/BottomBar/";
 // The row of items ends left of the screen's bottom-right corner, which
-// holds the settings button.
-constexpr double ROW_X = -110;
+// holds the settings button (the six items span 30 to 248).
+constexpr double ROW_X = -132;
 constexpr double ROW_Y = 138;
 // The smoke keys of the clip "repair".
 constexpr double SMOKE_AT[] = {0.1, 0.4, 0.7, 1.0};
