@@ -87,18 +87,18 @@ void PropItem::set_icon_scale(double scale) {
     place_counts();
 }
 
-void PropItem::set_count_below(bool below) {
-    countBelow_ = below;
+void PropItem::set_count_centred(bool centred) {
+    countCentred_ = centred;
     place_counts();
 }
 
 void PropItem::place_counts() {
     const double icon = icon_size();
-    // The number alone at the icon's lower right corner (or centred under
-    // it); "x" and the number beside the icon, on its middle.
-    if (countBelow_)
+    // The number alone at the icon's lower right corner (or centred on its
+    // lower edge); "x" and the number beside the icon, on its middle.
+    if (countCentred_)
         num1_->set_position(
-            {std::round((icon - num1_->text_width(num1_->shown_text())) / 2), icon + 1});
+            {std::round((icon - num1_->text_width(num1_->shown_text())) / 2), icon - 6});
     else
         num1_->set_position({icon - 4, icon - 6});
     num2_->set_position({icon + 1, std::round((icon - theme::FONT_SIZE) / 2)});

@@ -35,9 +35,10 @@ public:
     // stay readable.
     void set_icon_scale(double scale);
     double icon_size() const { return SIZE * iconScale_; }
-    // The number alone (count style 1) stands centred under the icon
-    // instead of on its corner, clear of the picture and of the next cell.
-    void set_count_below(bool below);
+    // The number alone (count style 1) stands centred on the icon's lower
+    // edge instead of at its corner, so that a long number stays within the
+    // icon's width (cells packed side by side).
+    void set_count_centred(bool centred);
     // The width the item takes with the count shown beside its icon.
     double shown_width() const;
 
@@ -61,5 +62,5 @@ private:
     dl::Timer* timer_;
     dl::AnimationPlayer* player_;
     double iconScale_ = 1;
-    bool countBelow_ = false;
+    bool countCentred_ = false;
 };

@@ -102,7 +102,7 @@ public:
         Picture p;
         p.rect = cut(bounds(xf, rect));
         p.alpha = color.a;
-        add(std::move(p));
+        add(p);
     }
     void draw_texture(const Transform2D& xf, const Texture& texture, const Rect2& dest,
                       const Rect2& src, const Color& modulate, bool flip_h, bool flip_v,
@@ -119,7 +119,7 @@ public:
         p.src = src;
         p.flip_h = flip_h != (xf.a < 0);
         p.flip_v = flip_v != (xf.d < 0);
-        add(std::move(p));
+        add(p);
     }
     void draw_mesh(const Transform2D&, const Texture*, const Vertex*, size_t, const int*, size_t,
                    const Color&, BlendMode) override {}
@@ -151,7 +151,7 @@ private:
         if (!has_area(p.rect)) return;
         p.owner = owner_;
         p.order = order_++;
-        pictures_.push_back(std::move(p));
+        pictures_.push_back(p);
     }
 
     Vec2 canvas_;

@@ -41,10 +41,8 @@ class Button;
 
 class BattleEndDialogContent : public dl::Control, public BattleEndDialogPort {
 public:
-    // A cell: the icon (16) with its count under it, five-digit counts
-    // clear of their neighbours.
-    static constexpr double CELL_W = 20;
-    static constexpr double CELL_H = 26;
+    static constexpr double CELL_W = 17;
+    static constexpr double CELL_H = 16;
     static constexpr int CELLS_PER_ROW = 5;
     static constexpr double HEIGHT = 80;
 
