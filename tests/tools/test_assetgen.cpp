@@ -294,24 +294,52 @@ TEST(AssetGenSounds, EffectsAndTunesStayInTheHeadroomAndLoopsCloseQuietly) {
 
 TEST(AssetGenInterface, PicturesTakeThePlaceholdersSizeSoNoLayoutMoves) {
     // Pictures the widgets show at their own size keep the size of the
-    // placeholder that stood for them. Not so: unit sheets and figures,
-    // backgrounds and camp layers, the title and the review pages (all
-    // laid out by their own size), tutorial pages (stretched into their
-    // frame) and frame strips (a placeholder's width per frame).
+    // placeholder that stood for them. Not so: pictures laid out by their
+    // own size (unit sheets and figures, backgrounds and camp layers, the
+    // title, the review pages, ground props, road tiles, falling strikes,
+    // thrown bottles, the aiming arrow), pictures stretched over a
+    // rectangle the widget sets (tutorial pages, map cards and their fight
+    // pictures, event pictures, the end of a run's light, the speed switch,
+    // the locked role, the sold line) and frame strips (a placeholder's
+    // width per frame).
     const std::vector<std::string> ownSize = {
-        "Assets/Images/Role/",    "Assets/Images/Battle/Enemy/", "Assets/Images/Enemy/",
-        "Assets/Images/GUI/bg/",  "Assets/Images/Home/",         "Assets/Images/MainMenu/",
-        "Assets/Images/Gallery/", "Assets/Images/GUI/tutorial/", "Assets/Particles/"};
+        "Assets/Images/Role/",
+        "Assets/Images/Battle/Enemy/",
+        "Assets/Images/Enemy/",
+        "Assets/Images/GUI/bg/",
+        "Assets/Images/Home/",
+        "Assets/Images/MainMenu/",
+        "Assets/Images/Gallery/",
+        "Assets/Particles/",
+        "Assets/Images/Battle/GroundProps/",
+        "Assets/Images/Battle/RoadBuff/",
+        "Assets/Images/Battle/FightEffect/",
+        "Assets/Images/Battle/skill-arrow",
+    };
+    const std::vector<std::string> stretched = {
+        "Assets/Images/GUI/tutorial/",
+        "Assets/Images/Battle/map/",
+        "Assets/Images/Battle/EventDialog/EventImage/",
+        "Assets/Images/GUI/Dialog/BattleEndDialog/light",
+        "Assets/Images/Battle/speed-x",
+        "Assets/Images/Battle/BottomPanel/role-lock",
+        "Assets/Images/Battle/BusinessDialog/delete-line",
+    };
+    const std::vector<std::string> strips = {"effect-border-", "medal-sparkle",
+                                             "Assets/Images/Battle/GUI/"};
+    auto starts = [](const std::string& path, const std::vector<std::string>& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const std::string& p) { return path.rfind(p, 0) == 0; });
+    };
     int checked = 0;
     for (const auto& entry : catalog().images()) {
         const std::string& path = entry.first;
-        if (std::any_of(ownSize.begin(), ownSize.end(),
-                        [&](const std::string& p) { return path.rfind(p, 0) == 0; }))
-            continue;
+        if (starts(path, ownSize) || starts(path, stretched)) continue;
         const Catalog::Draw& draw = entry.second;
         const Canvas c = draw();
         const dl::assets::PlaceholderInfo p = dl::assets::placeholder_info(path);
-        if (path.find("effect-border-") != std::string::npos || path.ends_with("medal-sparkle")) {
+        if (std::any_of(strips.begin(), strips.end(),
+                        [&](const std::string& s) { return path.find(s) != std::string::npos; })) {
             EXPECT_EQ(c.w % p.width, 0) << path;
             EXPECT_EQ(c.h, p.height) << path;
         } else {

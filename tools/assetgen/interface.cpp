@@ -557,9 +557,12 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
         return c;
     });
     // Props, materials, the dew, the bag.
-    for (const auto& [id, row] : tables.props.items())
+    // Battle props: in the bag, and in a prop cell (a reward or a price).
+    for (const auto& [id, row] : tables.props.items()) {
         cat.image("Assets/Images/GUI/bag/SacredProps/" + id,
                   [id = id] { return battle_prop(id, 16); });
+        cat.image("Assets/Images/Props/" + id, [id = id] { return battle_prop(id, 16); });
+    }
     for (const char* id : {"coin", "5001", "5002", "5003", "prop-icon-map"}) {
         const std::string m = id;
         cat.image("Assets/Images/Props/" + m, [m] { return material(m, 16); });
