@@ -19,6 +19,7 @@
 #include "engine/audio/wav.h"
 #include "engine/render/assets.h"
 #include "engine/render/texture.h"
+#include "tools/assetgen/cards.h"
 #include "tools/assetgen/catalog.h"
 #include "tools/assetgen/files.h"
 #include "tools/assetgen/units.h"
@@ -372,4 +373,45 @@ TEST(AssetGenInterface, CardFacesTellKindAndRarityApart) {
     EXPECT_NE(a.get(1, 16), b.get(1, 16)) << "rim by rarity";
     EXPECT_EQ(b.get(1, 16), c.get(1, 16)) << "rim by rarity";
     EXPECT_NE(b.get(4, 28), c.get(4, 28)) << "field by kind";
+}
+
+TEST(AssetGenInterface, CardTextsGiveTheirEffectsFirstAndTheirConditionsAfter) {
+    const struct {
+        const char* text;
+        std::vector<Sign> signs;
+    } cases[] = {
+        {"Speed +5.", {Sign::Boot}},
+        {"While asleep, damage taken -2.", {Sign::Moon, Sign::Guard}},
+        {"Skill damage +5, attack damage -2.", {Sign::Burst, Sign::Sword}},
+        // A skill's name is a tag, not a word of the text.
+        {"After [skillname]101-13[/skillname], move one slot back.", {Sign::Back}},
+        {"[skillname]101-13[/skillname] pulls its target two slots forward.", {Sign::Forward}},
+        {"[skillname]102-13[/skillname] costs 5 SP less.", {Sign::Coin, Sign::Mana}},
+        // A threshold and the start of a fight are conditions: after the effect.
+        {"At 40 hp or less, attack damage +4. [srb]Active: [battlenum]x[/battlenum][/srb]",
+         {Sign::Sword, Sign::Heart}},
+        {"For the first 6 s of a fight, speed +10.", {Sign::Boot, Sign::Clock}},
+        {"Heals one role 60 hp at once.", {Sign::Heart}},
+        {"Heals every living role 25 hp at once.", {Sign::Heart, Sign::Group}},
+        // At most three signs.
+        {"Gain 8 armour, speed +4, SP +2 and heal 3.", {Sign::Shield, Sign::Boot, Sign::Mana}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(card_text_signs(c.text), c.signs) << c.text;
+}
+
+TEST(AssetGenInterface, NoTwoCardsLookAlike) {
+    // Section, profession, bound skill, signs and rarity together tell every
+    // card of the table from every other without a look-alike's mark, and
+    // every face says something of what the card does.
+    const std::vector<CardLook> looks = card_looks(tables());
+    ASSERT_GT(looks.size(), 100u);
+    for (const CardLook& l : looks) {
+        EXPECT_EQ(l.mark, 0) << "card " << l.id << " looks like an earlier card";
+        EXPECT_FALSE(l.signs.empty()) << l.id;
+    }
+    std::set<std::vector<uint8_t>> faces;
+    for (const CardLook& l : looks)
+        EXPECT_TRUE(faces.insert(encode_png(card_face(l))).second) << l.id;
 }

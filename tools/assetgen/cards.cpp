@@ -128,6 +128,8 @@ std::vector<Sign> card_text_signs(const std::string& englishText) {
         } else if (t == "hp" && (one_of(prev, {"below", "at"}) || one_of(at(i + 1), {"or"}) ||
                                  one_of(i >= 2 ? w[i - 2] : "", {"below"}))) {
             add(conditions, Sign::Heart);
+        } else if (t == "every" && one_of(next, {"living", "party", "role", "member"})) {
+            add(effects, Sign::Group);
         } else if (one_of(t, {"start", "first"})) {
             add(conditions, Sign::Clock);
         } else if (one_of(t, {"move", "moves", "moving", "step", "steps", "sidestep", "slot",

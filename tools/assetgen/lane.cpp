@@ -345,47 +345,64 @@ Canvas river() {
     return c;
 }
 
-// A road tile (20 x 10) of one slot, by the road's key.
+// A road tile (20 x 10) of one slot, by the road's key: a flat patch of
+// ground cover, lying under a unit's feet.
 Canvas road_tile(const std::string& key, const std::string& element) {
     Canvas c(20, 10);
-    const Argb colour = road_colour(key, element);
     Dice d("road-" + key);
-    c.ellipse(0, 4, 20, 6, with_alpha(shade(colour, 0.45), 200));
-    if (key == "fireRoad") {
+    auto patch = [&](Argb ground) {
+        c.ellipse(0, 5, 20, 5, with_alpha(ground, 220));
+        c.ellipse(3, 6, 14, 3, with_alpha(shade(ground, 1.2), 220));
+    };
+    if (key == "fireRoad" || element == "fire") {
+        patch(hex(0x5A2A1A));
         for (int i = 0; i < 5; ++i) {
             const int x = 2 + i * 4, h = d.range(3, 6);
             c.fill_rect(x, 9 - h, 2, h - 1, hex(0xF08A28));
             c.set(x, 9 - h - 1, hex(0xF8D048));
+            c.set(x + 1, 8, hex(0xF8D048));
         }
-    } else if (key == "waterRoad") {
-        c.ellipse(1, 5, 18, 4, hex(0x3A8AD8, 220));
-        c.fill_rect(5, 6, 4, 1, hex(0xA8E0F8));
-        c.fill_rect(12, 7, 3, 1, hex(0xA8E0F8));
-    } else if (key == "thistlesRoad") {
-        for (int i = 0; i < 4; ++i) {
-            const int x = 2 + i * 5;
-            c.line(x, 9, x + 1, 4, hex(0x5A7A2A));
-            c.set(x + 1, 3, hex(0xB05AC8));
-            c.set(x, 3, hex(0xB05AC8));
-            c.set(x + 2, 5, hex(0xD8E0A0));
-        }
-    } else if (key == "lightningRoad") {
-        c.line(2, 7, 7, 5, hex(0xF8E848));
-        c.line(7, 5, 11, 8, hex(0xF8E848));
-        c.line(11, 8, 17, 5, hex(0xF8E848));
-        c.set(5, 3, hex(0xFFFFFF));
+    } else if (key == "waterRoad" || element == "water") {
+        c.ellipse(0, 5, 20, 5, hex(0x2A6AB8, 220));
+        c.ellipse(2, 6, 16, 3, hex(0x4A9AE8, 230));
+        c.fill_rect(5, 6, 4, 1, hex(0xC8F0FF));
+        c.fill_rect(12, 7, 3, 1, hex(0xC8F0FF));
+    } else if (key == "lightningRoad" || element == "lightning") {
+        patch(hex(0x3A3428));
+        c.line(2, 8, 7, 6, hex(0xF8E848));
+        c.line(7, 6, 11, 8, hex(0xF8E848));
+        c.line(11, 8, 17, 6, hex(0xF8E848));
+        c.set(5, 4, hex(0xFFFFFF));
         c.set(14, 3, hex(0xFFFFFF));
-    } else {
-        // The green roads: leaves and sparkles of growth.
-        for (int i = 0; i < 5; ++i) {
-            const int x = 2 + i * 4, y = d.range(4, 7);
-            c.fill_rect(x, y, 2, 1, colour);
-            c.set(x + 1, y - 1, shade(colour, 1.2));
+    } else if (key == "thistlesRoad") {
+        // Brambles: dark stems with purple thistle heads.
+        patch(hex(0x2E4A22));
+        for (int i = 0; i < 4; ++i) {
+            const int x = 2 + i * 5, top = d.range(2, 4);
+            c.line(x, 8, x + 1, top + 1, hex(0x4A6A2A));
+            c.fill_rect(x, top - 1, 3, 2, hex(0xA050C0));
+            c.set(x + 1, top - 2, hex(0xD8A0F0));
+            c.set(x + 2, 6, hex(0xC8D8A0));
         }
-        c.set(6, 2, hex(0xFFFFE0));
-        c.set(14, 1, hex(0xFFFFE0));
+    } else {
+        // The green roads: fresh grass with sparkles of growth (vigour) or
+        // drifting leaves (a leaf blessing).
+        patch(hex(0x3A6A2A));
+        const bool leaves = key.find("leaf") != std::string::npos;
+        for (int i = 0; i < 5; ++i) {
+            const int x = 2 + i * 4, y = d.range(3, 6);
+            if (leaves) {
+                c.fill_rect(x, y, 2, 1, hex(0x9AE070));
+                c.set(x + 1, y - 1, hex(0xC8F0A0));
+            } else {
+                c.line(x, 8, x, y, hex(0x7AD05A));
+                c.set(x + 1, y + 1, hex(0x9CE07A));
+            }
+        }
+        c.set(6, 1, hex(0xFFFFE0));
+        c.set(14, 2, hex(0xFFFFE0));
     }
-    c.outline(with_alpha(INK, 150));
+    c.outline(with_alpha(INK, 120));
     return c;
 }
 
