@@ -305,14 +305,21 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
               [wood] { return button(40, 16, wood, ButtonState::Disabled); });
     // A light face: the join button writes its label in dark "4d4c44" on it.
     cat.image("Assets/Images/GUI/base-btn-bg-2", [] { return button(40, 16, hex(0xB8D89A)); });
-    // The close button: a cross on red (the dialog's one is drawn larger).
+    // The close button: a bold cross on red. Dialogs squeeze the picture
+    // into a small square (12 x 12 or 12 x 8), so the cross is drawn in
+    // strokes of a sixth of the picture: a thin one would fall between the
+    // pixels the squeeze keeps.
     for (const auto& [path, w, h] : {std::tuple{"Assets/Images/GUI/Dialog/close-btn", 48, 32},
                                      std::tuple{"Assets/Images/GUI/close-btn", 40, 16}})
         cat.image(path, [red, w = w, h = h] {
             Canvas c = button(w, h, red);
-            const int cx = w / 2, cy = h / 2 - 1, r = h / 4;
-            c.line(cx - r, cy - r, cx + r, cy + r, hex(0xF8F0E0));
-            c.line(cx + r, cy - r, cx - r, cy + r, hex(0xF8F0E0));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const double u = (x + 0.5) / w, v = (y + 0.5) / h;
+                    const bool inside = u > 0.22 && u < 0.78 && v > 0.2 && v < 0.76;
+                    if (inside && (std::abs(u - v) < 0.09 || std::abs(u + v - 0.98) < 0.09))
+                        c.set(x, y, hex(0xF8F0E0));
+                }
             return c;
         });
     for (const char* state : {"red", "green", "gold", "disabled"}) {
