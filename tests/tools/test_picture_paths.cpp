@@ -76,7 +76,8 @@ std::set<std::string> ground_prop_ids() {
             for (const auto& [k, v] : j.items()) {
                 if (k == "propPos" && v.is_array()) {
                     for (const auto& p : v)
-                        if (p.is_object() && p.contains("id")) ids.insert(p["id"].get<std::string>());
+                        if (p.is_object() && p.contains("id"))
+                            ids.insert(p["id"].get<std::string>());
                 } else {
                     walk(v);
                 }
@@ -86,7 +87,8 @@ std::set<std::string> ground_prop_ids() {
                 walk(v);
         }
     };
-    for (const Json* t : {&tables().rooms, &tables().bossRooms, &tables().specRooms, &tables().tasks})
+    for (const Json* t :
+         {&tables().rooms, &tables().bossRooms, &tables().specRooms, &tables().tasks})
         walk(*t);
     // The birds are a figure of their own (the camp's bird pictures).
     ids.erase("19404");
@@ -229,8 +231,8 @@ std::vector<Family> families() {
             borders.push_back(std::string(type) + state);
     add(img + "GUI/Skill/skill-border-", borders);
     add(img + "GUI/bag/SacredProps/", battleProps);
-    std::vector<std::string> backgrounds = each({"home-bg-1", "home-bg-2", "home-bg-3",
-                                                 "home-front-bg", "battle-river", "wall-bg"});
+    std::vector<std::string> backgrounds =
+        each({"home-bg-1", "home-bg-2", "home-bg-3", "home-front-bg", "battle-river", "wall-bg"});
     for (const std::string& s : scenes)
         for (const char* layer : {"-2", "-3", "-4"})
             backgrounds.push_back("battle-bg-" + s + layer);
@@ -243,28 +245,29 @@ std::vector<Family> families() {
         levels.push_back(std::to_string(lv));
     add(img + "GUI/medal/medal-lv-", levels);
     add(img + "GUI/medal/medal-",
-        join(each({"adv-lock", "adv-unlock", "bless-lock", "bless-unlock"}), with(levels, "lv-", "")));
+        join(each({"adv-lock", "adv-unlock", "bless-lock", "bless-unlock"}),
+             with(levels, "lv-", "")));
     add(img + "GUI/tutorial/", {tutorialImages.begin(), tutorialImages.end()});
     add(img + "Props/", join(each({"coin", "5001", "5002", "5003", "prop-icon-map",
                                    "prop-icon-card", "prop-border1", "prop-border2"}),
                              battleProps));
     // A reward cell's border: "1" after a victory, "2" after a defeat.
     add(img + "Props/prop-border", each({"1", "2"}));
-    add(img + "Role/", join(join(with(roles, "", "/head"), with(roles, "", "/time-head")),
-                            join(join(with(roles, "", "/home"), roles),
-                                 join(each({"-1/head"}), [&] {
-                                     std::vector<std::string> sheets;
-                                     for (const std::string& id : roles)
-                                         sheets.push_back(id + "/" + id);
-                                     return sheets;
-                                 }()))));
+    add(img + "Role/",
+        join(join(with(roles, "", "/head"), with(roles, "", "/time-head")),
+             join(join(with(roles, "", "/home"), roles), join(each({"-1/head"}), [&] {
+                      std::vector<std::string> sheets;
+                      for (const std::string& id : roles)
+                          sheets.push_back(id + "/" + id);
+                      return sheets;
+                  }()))));
     // The camp.
     add(img + "Home/Effect/",
         each({"brid-still", "brid-fly-1-0", "brid-fly-1-1", "brid-fly-2-0", "brid-fly-2-1"}));
     add(img + "Home/GUI/4002/", join(with(rarities, "handbook-card-rarity-bg-", ""),
                                      each({"enemy-border", "boss-border"})));
-    add(img + "Home/GUI/4004/", each({"map-bg", "map-item-1", "map-item-2", "map-item-3",
-                                      "boss-border"}));
+    add(img + "Home/GUI/4004/",
+        each({"map-bg", "map-item-1", "map-item-2", "map-item-3", "boss-border"}));
     add(img + "Home/GUI/4004/item-icon/", join(scenes, each({"-1"})));
     add(img + "Home/GUI/4005/", each({"hostel-item-bg", "hostel-item-empty"}));
     add(img + "Home/GUI/BottomBar/",
@@ -274,8 +277,7 @@ std::vector<Family> families() {
               "shop-btn-pressed", "shop-btn-disabled", "shop-btn-normal2", "shop-btn-pressed2",
               "shop-btn-disabled2", "battle-shop-border-actived", "battle-shop-border-1", "man-pop",
               "man-pop-bubble"}));
-    add(img + "MainMenu/Ground/menu-ground-",
-        each({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    add(img + "MainMenu/Ground/menu-ground-", each({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     add("Assets/Particles/leaf-", scenes);
     add("Assets/Particles/road-", roads);
     return out;

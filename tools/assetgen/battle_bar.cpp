@@ -152,7 +152,8 @@ void add_battle_bar_assets(Catalog& cat, const Tables& tables) {
     });
     // The intent icons of every skill a unit can announce (any skill id).
     for (const auto& [id, row] : tables.skills.items())
-        cat.image("Assets/Images/Battle/DelayBuff/icon/" + id, [id = id] { return intent_icon(id); });
+        cat.image("Assets/Images/Battle/DelayBuff/icon/" + id,
+                  [id = id] { return intent_icon(id); });
 }
 
 } // namespace assetgen

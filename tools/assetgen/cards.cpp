@@ -24,9 +24,12 @@ struct Emblem {
 Emblem profession_emblem(const std::string& id) {
     if (id == "101") return {hex(0x3A9A6A), "....#|...#.|#.#..|.#...|#.#.."}; // the rover's dagger
     if (id == "102") return {hex(0xC85A3A), "###..|#####|#####|.####|.###."}; // the brawler's fist
-    if (id == "103") return {hex(0x4A7AB0), "#####|#####|#####|.###.|..#.."}; // the guardian's shield
-    if (id == "107") return {hex(0x9A5AC8), ".###.|..#..|.###.|#####|.###."}; // the alchemist's flask
-    if (id == "108") return {hex(0x3A8AC8), ".###.|#####|.....|#.#.#|.#.#."}; // the rainmaker's cloud
+    if (id == "103")
+        return {hex(0x4A7AB0), "#####|#####|#####|.###.|..#.."}; // the guardian's shield
+    if (id == "107")
+        return {hex(0x9A5AC8), ".###.|..#..|.###.|#####|.###."}; // the alchemist's flask
+    if (id == "108")
+        return {hex(0x3A8AC8), ".###.|#####|.....|#.#.#|.#.#."}; // the rainmaker's cloud
     if (id == "501") return {hex(0xC8A040), "..#..|#####|.###.|.#.#.|#...#"}; // the hero's star
     Dice d("profession-" + id);
     return {mix(hex(0x5A8AD8), hex(0xD86A5A), d.unit()), ".###.|#####|#####|#####|.###."};
@@ -92,12 +95,12 @@ bool one_of(const std::string& w, std::initializer_list<const char*> list) {
 // The sign a hook stands for, when a card has no text.
 Sign hook_sign(const std::string& hook) {
     static const std::map<std::string, Sign> signs = {
-        {"hurtStartHook", Sign::Sword},       {"beInjuredHook", Sign::Shield},
-        {"killedHook", Sign::Skull},          {"displacementEnd", Sign::Forward},
-        {"sleepStartHook", Sign::Moon},       {"sleepEndHook", Sign::Moon},
-        {"attackEndMoveEnd", Sign::Sword},    {"skillEndMoveEnd", Sign::Burst},
-        {"fightEndHook", Sign::Dew},          {"recoveryHook", Sign::Heart},
-        {"getBuffHook", Sign::Shield},        {"fightAttrHook", Sign::Star}};
+        {"hurtStartHook", Sign::Sword},    {"beInjuredHook", Sign::Shield},
+        {"killedHook", Sign::Skull},       {"displacementEnd", Sign::Forward},
+        {"sleepStartHook", Sign::Moon},    {"sleepEndHook", Sign::Moon},
+        {"attackEndMoveEnd", Sign::Sword}, {"skillEndMoveEnd", Sign::Burst},
+        {"fightEndHook", Sign::Dew},       {"recoveryHook", Sign::Heart},
+        {"getBuffHook", Sign::Shield},     {"fightAttrHook", Sign::Star}};
     auto it = signs.find(hook);
     return it == signs.end() ? Sign::None : it->second;
 }
@@ -118,7 +121,7 @@ std::vector<Sign> card_text_signs(const std::string& englishText) {
         const std::string& t = w[i];
         const std::string prev = i ? w[i - 1] : std::string(), next = at(i + 1);
         if (t == "damage") {
-            add(effects, next == "taken" ? Sign::Guard
+            add(effects, next == "taken"   ? Sign::Guard
                          : prev == "skill" ? Sign::Burst
                                            : Sign::Sword);
         } else if ((t == "attack" || t == "attacks") && prev == "normal") {
@@ -246,7 +249,8 @@ Canvas card_face(const CardLook& look) {
 
 void add_card_assets(Catalog& cat, const Tables& tables) {
     for (const CardLook& look : card_looks(tables))
-        cat.image("Assets/Images/Battle/SacredProps/" + look.id, [look] { return card_face(look); });
+        cat.image("Assets/Images/Battle/SacredProps/" + look.id,
+                  [look] { return card_face(look); });
     // The back of an offered card before it turns.
     cat.image("Assets/Images/Battle/SacredProps/card-back", [] {
         Canvas c(24, 32);

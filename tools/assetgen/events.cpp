@@ -151,7 +151,8 @@ void card_floating(Canvas& c, int cx, int y, Argb rim) {
 
 void bushes(Canvas& c, int x, int ground) {
     for (int i = 0; i < 3; ++i)
-        c.ellipse(x + i * 12, ground - 12 + (i % 2) * 2, 16, 13, i % 2 ? hex(0x3E7A30) : hex(0x4F8F3A));
+        c.ellipse(x + i * 12, ground - 12 + (i % 2) * 2, 16, 13,
+                  i % 2 ? hex(0x3E7A30) : hex(0x4F8F3A));
     c.set(x + 8, ground - 8, hex(0xE05050));
     c.set(x + 26, ground - 6, hex(0xE05050));
 }
@@ -278,7 +279,8 @@ void lava_crack(Canvas& c, int cx, int ground, int w) {
     c.fill_rect(0, ground, W, H - ground, hex(0x3A2E2A));
     for (int y = 0; y < H - ground; ++y) {
         const int half = std::max(1, w / 2 - y);
-        c.fill_rect(cx - half + (y % 2), ground + y, 2 * half, 1, y < 3 ? hex(0xF8D048) : hex(0xF06A28));
+        c.fill_rect(cx - half + (y % 2), ground + y, 2 * half, 1,
+                    y < 3 ? hex(0xF8D048) : hex(0xF06A28));
     }
     for (int r = 0; r < 3; ++r)
         c.circle(cx, ground, w / 2 + 6 - r * 3, hex(0xF08A28, 30 + r * 20));

@@ -226,7 +226,7 @@ Canvas statue_head() {
     c.fill_rect(6, 5, 2, 3, shade(stone, 0.85));
     c.fill_rect(5, 9, 4, 1, shade(stone, 0.7));
     c.line(9, 0, 11, 5, shade(stone, 0.6)); // a crack
-    c.set(2, 9, hex(0x5DA04A)); // moss
+    c.set(2, 9, hex(0x5DA04A));             // moss
     c.set(3, 10, hex(0x5DA04A));
     c.outline(INK);
     return c;
@@ -261,11 +261,11 @@ Canvas banner() {
 Canvas bystander() {
     Canvas c(14, 22);
     const Argb skin = hex(0xE8C8A0), coat = hex(0x6A7A4A), hat = hex(0x9A7A48);
-    c.fill_rect(4, 12, 7, 8, coat);           // coat
-    c.fill_rect(5, 20, 2, 2, hex(0x4A3A2A));  // legs
+    c.fill_rect(4, 12, 7, 8, coat);          // coat
+    c.fill_rect(5, 20, 2, 2, hex(0x4A3A2A)); // legs
     c.fill_rect(8, 20, 2, 2, hex(0x4A3A2A));
-    c.ellipse(4, 4, 7, 8, skin);              // head
-    c.fill_rect(3, 3, 9, 2, hat);             // straw hat
+    c.ellipse(4, 4, 7, 8, skin);  // head
+    c.fill_rect(3, 3, 9, 2, hat); // straw hat
     c.fill_rect(5, 1, 5, 2, hat);
     c.set(5, 7, INK);                         // an eye, looking left
     c.fill_rect(4, 9, 4, 2, hex(0xF0F0F0));   // white beard
@@ -505,7 +505,8 @@ void add_lane_assets(Catalog& cat, const Tables& tables) {
     cat.image("Assets/Images/GUI/bg/battle-river", [] { return river(); });
     for (const auto& [key, row] : tables.roads.items()) {
         const std::string k = key, element = row.value("type", std::string());
-        cat.image("Assets/Images/Battle/RoadBuff/" + k, [k, element] { return road_tile(k, element); });
+        cat.image("Assets/Images/Battle/RoadBuff/" + k,
+                  [k, element] { return road_tile(k, element); });
     }
     // The strikes of the weather, of the goblin captain's skill that falls
     // like it and the wind that blows weather off a slot.
@@ -514,7 +515,8 @@ void add_lane_assets(Catalog& cat, const Tables& tables) {
         strikes.push_back(key);
     strikes.insert(strikes.end(), {"8902-11", "wind"});
     for (const std::string& k : strikes)
-        cat.image("Assets/Images/Battle/FightEffect/Weather_" + k, [k] { return weather_strike(k); });
+        cat.image("Assets/Images/Battle/FightEffect/Weather_" + k,
+                  [k] { return weather_strike(k); });
     cat.image("Assets/Images/Battle/FightEffect/Role_101_12/bottle",
               [] { return thrown_bottle(hex(0xD03848)); });
     cat.image("Assets/Images/Battle/FightEffect/Role_107_12/bottle",

@@ -113,8 +113,9 @@ Canvas event_card() {
     c.fill_rect(x - 2, y, 36, 4, hex(0xC8A870));
     c.fill_rect(x - 2, y + 32, 36, 4, hex(0xC8A870));
     Canvas q(12, 18);
-    sign(q, "..######..|.########.|##......##|........##|......###.|....###...|....##....|....##...."
-            "|..........|....##....|....##....",
+    sign(q,
+         "..######..|.########.|##......##|........##|......###.|....###...|....##....|....##...."
+         "|..........|....##....|....##....",
          1, 2, hex(0x3A5AA8));
     c.draw(q, x + 10, y + 8);
     c.fill_rect(x + 2, y + 29, 28, 1, hex(0xC8B888));
@@ -154,8 +155,8 @@ Canvas next_scene_card() {
 }
 
 Canvas fight_card(bool boss) {
-    Canvas c = boss ? card_base(hex(0xB8283A), hex(0x2A1418))
-                    : card_base(hex(0xA8583A), hex(0x2A1E1C));
+    Canvas c =
+        boss ? card_base(hex(0xB8283A), hex(0x2A1418)) : card_base(hex(0xA8583A), hex(0x2A1E1C));
     const int cx = CARD_W / 2;
     if (boss) {
         // A crown standing on the top edge.

@@ -147,9 +147,9 @@ Canvas shrunk(const Canvas& c, int k) {
                     ++seen[v];
                 }
             if (opaque * 2 < k * k || seen.empty()) continue;
-            auto best = std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
-                return a.second < b.second;
-            });
+            auto best =
+                std::max_element(seen.begin(), seen.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
             out.set(x, y, best->first);
         }
     return out;

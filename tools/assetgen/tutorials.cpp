@@ -35,8 +35,10 @@ Canvas part(const Parts& parts, const std::string& path) {
 // A tapping hand (a pointer) with its tip at (x, y).
 void pointer(Canvas& c, int x, int y) {
     Canvas p(9, 11);
-    sign(p, "..#......|..##.....|..###....|..####...|..#####..|..######.|..####...|..#.##...|......##.",
-         0, 0, hex(0xFFFFFF));
+    sign(
+        p,
+        "..#......|..##.....|..###....|..####...|..#####..|..######.|..####...|..#.##...|......##.",
+        0, 0, hex(0xFFFFFF));
     p.outline(INK);
     c.draw(p, x - 2, y - 1);
     c.circle(x + 0.5, y + 0.5, 3.5, hex(0xFFFFFF, 70));
@@ -221,7 +223,8 @@ const std::map<std::string, Recipe>& recipes() {
          [](const Parts& p) {
              Canvas c = camp(p, "Workshop", 8);
              for (int k = 0; k < 3; ++k)
-                 c.draw(part(p, "Assets/Images/Battle/SacredProps/card-back"), 56 + k * 16, 12 + (k % 2) * 4);
+                 c.draw(part(p, "Assets/Images/Battle/SacredProps/card-back"), 56 + k * 16,
+                        12 + (k % 2) * 4);
              return c;
          }},
         {"home-workshop-tutorial-2",
@@ -240,8 +243,8 @@ const std::map<std::string, Recipe>& recipes() {
              plate(c, 4, 4, 104, 55);
              stand(c, "101", 22, 52);
              for (int k = 0; k < 4; ++k)
-                 c.draw(part(p, "Assets/Images/Home/GUI/PrepareEquipmentDialog/eq-slot"), 42 + k * 16,
-                        30);
+                 c.draw(part(p, "Assets/Images/Home/GUI/PrepareEquipmentDialog/eq-slot"),
+                        42 + k * 16, 30);
              c.draw(part(p, "Assets/Images/Battle/SacredProps/2531"), 44, 4);
              pointer(c, 50, 38);
              return c;
@@ -290,7 +293,8 @@ const std::map<std::string, Recipe>& recipes() {
              Canvas c = lane("1", 60);
              stand(c, "101", slot_x(1, false), LANE_GROUND);
              stand(c, "8011", slot_x(2, true), LANE_GROUND, SheetRow::Skill, 1);
-             c.draw(part(p, "Assets/Images/Battle/DelayBuff/icon/8011-11"), slot_x(1, false) - 8, 10);
+             c.draw(part(p, "Assets/Images/Battle/DelayBuff/icon/8011-11"), slot_x(1, false) - 8,
+                    10);
              plate(c, 4, 42, 46, 20);
              c.draw(part(p, "Assets/Images/GUI/Skill/101-11"), 10, 44);
              c.draw(part(p, "Assets/Images/GUI/Skill/skill-border-click"), 10, 44);
@@ -407,8 +411,8 @@ const std::map<std::string, Recipe>& recipes() {
              stand(c, "8201", 56, LANE_GROUND);
              const char* buffs[] = {"bleed", "slow", "armor"};
              for (int k = 0; k < 3; ++k)
-                 c.draw(part(p, std::string("Assets/Images/Battle/BuffIcon/") + buffs[k]), 30 + k * 18,
-                        6);
+                 c.draw(part(p, std::string("Assets/Images/Battle/BuffIcon/") + buffs[k]),
+                        30 + k * 18, 6);
              return c;
          }},
         // Roads.
@@ -430,8 +434,8 @@ const std::map<std::string, Recipe>& recipes() {
                  const int x = 8 + k * 26;
                  c.draw(part(p, std::string("Assets/Images/Battle/RoadBuff/") + roads[k]), x,
                         LANE_GROUND - 5);
-                 c.draw(part(p, std::string("Assets/Images/Battle/RoadBuff/icon/") + roads[k]), x + 2,
-                        16);
+                 c.draw(part(p, std::string("Assets/Images/Battle/RoadBuff/icon/") + roads[k]),
+                        x + 2, 16);
              }
              return c;
          }},
@@ -473,8 +477,8 @@ const std::map<std::string, Recipe>& recipes() {
                     LANE_GROUND - 5);
              stand(c, "101", slot_x(1, false), LANE_GROUND, SheetRow::Walk, 2);
              arrow(c, slot_x(2, false), slot_x(1, false) + 2, 20);
-             c.draw(part(p, "Assets/Images/Battle/DelayBuff/icon/weather-rain"), slot_x(2, true) - 8,
-                    12);
+             c.draw(part(p, "Assets/Images/Battle/DelayBuff/icon/weather-rain"),
+                    slot_x(2, true) - 8, 12);
              stand(c, "8001", slot_x(2, true), LANE_GROUND);
              return c;
          }},
