@@ -296,13 +296,13 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
         return c;
     });
     // Buttons and their states.
-    const Argb wood = hex(0x8A6038), red = hex(0xB04A3A);
+    constexpr Argb wood = hex(0x8A6038), red = hex(0xB04A3A);
     cat.image("Assets/Images/GUI/popupMenu/popupMenu-btn-normal",
-              [wood] { return button(40, 16, wood); });
+              [] { return button(40, 16, wood); });
     cat.image("Assets/Images/GUI/popupMenu/popupMenu-btn-active",
-              [wood] { return button(40, 16, wood, ButtonState::Pressed); });
+              [] { return button(40, 16, wood, ButtonState::Pressed); });
     cat.image("Assets/Images/GUI/base-btn-bg-1",
-              [wood] { return button(40, 16, wood, ButtonState::Disabled); });
+              [] { return button(40, 16, wood, ButtonState::Disabled); });
     // A light face: the join button writes its label in dark "4d4c44" on it.
     cat.image("Assets/Images/GUI/base-btn-bg-2", [] { return button(40, 16, hex(0xB8D89A)); });
     // The close button: a bold cross on red. Dialogs squeeze the picture
@@ -311,7 +311,7 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
     // pixels the squeeze keeps.
     for (const auto& [path, w, h] : {std::tuple{"Assets/Images/GUI/Dialog/close-btn", 48, 32},
                                      std::tuple{"Assets/Images/GUI/close-btn", 40, 16}})
-        cat.image(path, [red, w = w, h = h] {
+        cat.image(path, [w = w, h = h] {
             Canvas c = button(w, h, red);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
