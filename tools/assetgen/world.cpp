@@ -7,6 +7,8 @@
 // drawn at both ends), so the left and right edges meet.
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 
 #include "tools/assetgen/catalog.h"
 #include "tools/assetgen/world.h"
@@ -406,7 +408,14 @@ Canvas scene_backdrop(const std::string& type) {
 }
 
 Canvas backdrop_window(const std::string& type, int x, int y, int w, int h) {
-    const Canvas full = scene_backdrop(type);
+    // Many pictures show a piece of the same few backdrops: each is drawn
+    // once (the drawing is the same every time, so keeping it changes nothing).
+    static std::map<std::string, Canvas> drawn;
+    static std::mutex lock;
+    std::unique_lock<std::mutex> hold(lock);
+    auto it = drawn.find(type);
+    if (it == drawn.end()) it = drawn.emplace(type, scene_backdrop(type)).first;
+    const Canvas& full = it->second;
     Canvas out(w, h);
     for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx)
