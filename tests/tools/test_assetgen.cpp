@@ -391,6 +391,10 @@ TEST(AssetGenInterface, CardTextsGiveTheirEffectsFirstAndTheirConditionsAfter) {
         {"At 40 hp or less, attack damage +4. [srb]Active: [battlenum]x[/battlenum][/srb]",
          {Sign::Sword, Sign::Heart}},
         {"For the first 6 s of a fight, speed +10.", {Sign::Boot, Sign::Clock}},
+        {"When your normal attack hits, gain armour worth half the damage.",
+         {Sign::Shield, Sign::Sword}},
+        {"Your normal attack deals double damage but gains half the SP.",
+         {Sign::Double, Sign::Sword, Sign::Mana}},
         {"Heals one role 60 hp at once.", {Sign::Heart}},
         {"Heals every living role 25 hp at once.", {Sign::Heart, Sign::Group}},
         // At most three signs.

@@ -110,7 +110,8 @@ Sign hook_sign(const std::string& hook) {
 std::vector<Sign> card_text_signs(const std::string& englishText) {
     const std::vector<std::string> w = words(plain_text(englishText));
     // Effects in the order the text names them; conditions (the start of
-    // a fight, a threshold of hp) after them.
+    // a fight, a threshold of hp, the normal attack or a skill that sets the
+    // card off) after them.
     std::vector<Sign> effects, conditions;
     auto add = [](std::vector<Sign>& list, Sign s) {
         if (s != Sign::None && std::find(list.begin(), list.end(), s) == list.end())
@@ -125,9 +126,10 @@ std::vector<Sign> card_text_signs(const std::string& englishText) {
                          : prev == "skill" ? Sign::Burst
                                            : Sign::Sword);
         } else if ((t == "attack" || t == "attacks") && prev == "normal") {
-            add(effects, Sign::Sword);
+            // The normal attack and a skill used are when a card acts.
+            add(conditions, Sign::Sword);
         } else if (t == "skill" && next != "damage" && one_of(prev, {"each", "every", "a"})) {
-            add(effects, Sign::Burst);
+            add(conditions, Sign::Burst);
         } else if (t == "hp" && (one_of(prev, {"below", "at"}) || one_of(at(i + 1), {"or"}) ||
                                  one_of(i >= 2 ? w[i - 2] : "", {"below"}))) {
             add(conditions, Sign::Heart);
