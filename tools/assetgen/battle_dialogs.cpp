@@ -1,4 +1,4 @@
-// The battle's dialog pieces: the panels of the event, shop and bag dialogs
+// The battle's dialog parts: the panels of the event, shop and bag dialogs
 // and of the end of a run (nine-patch, cut at 4 px: their edges are plain
 // lines that stretch cleanly, their fills opaque so nothing behind shows
 // through), the glow behind a victory, the map cards' close icon, the

@@ -1,5 +1,5 @@
 // The event dialog's pictures (80 x 60, the size the dialog shows them):
-// one per page image the event table names. Each is a piece of the event's
+// one per page image the event table names. Each is a stretch of the event's
 // scene (its battle backdrop, the ground at y 48) with what the page tells
 // of: a spring among reeds, a mossy shrine and the stone that falls from
 // it, a cave of embers and its fire spirit, a pond of jelly with dozing

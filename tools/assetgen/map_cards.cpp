@@ -45,7 +45,7 @@ Canvas card_base(Argb frame, Argb body) {
     return c;
 }
 
-// Paints the art window with a piece of a scene's backdrop.
+// Paints the art window with a stretch of a scene's backdrop.
 void art_backdrop(Canvas& c, const std::string& type, int x) {
     c.draw(backdrop_window(type, x, 78, ART_W, ART_H), ART_X, ART_Y);
 }

@@ -53,7 +53,7 @@ void arrow(Canvas& c, int x0, int x1, int y, Argb colour = LIGHT) {
         c.fill_rect(x1 - dir * (3 - k), y - 3 + k, 1, 7 - 2 * k, colour);
 }
 
-// A piece of the lane: backdrop, the ground, the ten slots' marks.
+// A stretch of the lane: backdrop, the ground, the ten slots' marks.
 Canvas lane(const std::string& scene, int from) {
     Canvas c = backdrop_window(scene, from, 80, W, H);
     for (int s = 0; s < 10; ++s) {

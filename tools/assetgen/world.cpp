@@ -408,7 +408,7 @@ Canvas scene_backdrop(const std::string& type) {
 }
 
 Canvas backdrop_window(const std::string& type, int x, int y, int w, int h) {
-    // Many pictures show a piece of the same few backdrops: each is drawn
+    // Many pictures show a stretch of the same few backdrops: each is drawn
     // once (the drawing is the same every time, so keeping it changes nothing).
     static std::map<std::string, Canvas> drawn;
     static std::mutex lock;
