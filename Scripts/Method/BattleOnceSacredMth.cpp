@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/DataManager.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"

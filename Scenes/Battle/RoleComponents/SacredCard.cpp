@@ -11,10 +11,10 @@
 #include "Scenes/Battle/RoleComponents/SacredCardPorts.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Utils.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/random.h"
 
 using dl::Record;

@@ -7,9 +7,9 @@
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/RoleComponents/SacredCard.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/log.h"
 
 using dl::Record;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/call_queue.h"
 #include "engine/core/log.h"
