@@ -15,8 +15,6 @@
 #include "engine/core/record.h"
 
 class BattleUnit;
-class RoleContainer;
-class UnitBattle;
 
 class BattleSacredCardMth {
 public:
@@ -68,17 +66,6 @@ public:
     dl::Record get_random_sacred_card_info(std::string_view source, std::string_view cardType,
                                            int64_t cardNum,
                                            const dl::Record& probabilityRule) const;
-
-    // A one-use card dropped on a role's card slot outside a fight: "2001",
-    // "2002", "2003", "2051" heal `roleNode` by 15, 30, 55, 60 hp (no use at
-    // full hp); "2052" heals every living role by 25 (no use when none lacks
-    // hp); "2004", "2053" bring a fallen role of the run (`roleList` of
-    // `battleData`, picked at random) back with 35, 40 hp, on its own slot
-    // when free, else on the first free slot (no use without a fallen role
-    // or with three living ones). True when the card acted and is spent.
-    // Any other id is logged and has no use.
-    bool handle_once_sacred(RoleContainer& roles, UnitBattle* roleNode, std::string_view cardId,
-                            dl::Record& battleData) const;
 
     // The offer record of a card: its row's fields, its id and type and
     // hasBuy false.

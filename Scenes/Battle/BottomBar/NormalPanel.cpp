@@ -10,6 +10,7 @@
 #include "Scenes/Battle/Dialog/CardOffer.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleOnceSacredMth.h"
 #include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
@@ -284,7 +285,7 @@ bool NormalPanel::role_may_take(const RoleBattle& role, const Record& row) const
 void NormalPanel::use_once_card(RoleBattle& role, const std::string& cardId) {
     const bool used =
         units_ && battle_ &&
-        BattleSacredCardMth().handle_once_sacred(*units_, &role, cardId, battle_->battle_data);
+        BattleOnceSacredMth().handle_once_sacred(*units_, &role, cardId, battle_->battle_data);
     if (!used) {
         toast("ToastInfo_buyFailNoState");
     } else if (CardOfferContent* shop = open_offer_dialog(OfferPlace::Shop)) {
