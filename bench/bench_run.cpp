@@ -112,7 +112,8 @@ static void BM_DrawCardPool(benchmark::State& state) {
     Record party = game.party();
     Record map = Record::array();
     for (auto _ : state)
-        benchmark::DoNotOptimize(cards.generate_battle_sacred_card_pool(party, map));
+        benchmark::DoNotOptimize(
+            cards.generate_battle_sacred_card_pool(*services().tables, party, map));
 }
 BENCHMARK(BM_DrawCardPool)->Unit(benchmark::kMicrosecond);
 
@@ -121,8 +122,10 @@ static void BM_DrawCardOffers(benchmark::State& state) {
     Game game;
     BattleSacredCardMth cards;
     game.battle.battle_data["sacredPool"] =
-        cards.generate_battle_sacred_card_pool(game.party(), Record::array());
+        cards.generate_battle_sacred_card_pool(*services().tables, game.party(), Record::array());
+    const BattleSacredCardMth::OfferSources sources = game.battle.card_offer_sources();
     for (auto _ : state)
-        benchmark::DoNotOptimize(cards.get_random_sacred_card_info("sacred", "sacred", 6, nullptr));
+        benchmark::DoNotOptimize(
+            cards.get_random_sacred_card_info(sources, "sacred", "sacred", 6, nullptr));
 }
 BENCHMARK(BM_DrawCardOffers)->Unit(benchmark::kMicrosecond);

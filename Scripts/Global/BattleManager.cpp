@@ -4,7 +4,7 @@
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Method/BattleSacredCardMth.h"
+#include "Scripts/Global/StaticTables.h"
 #include "engine/core/log.h"
 
 using dl::Record;
@@ -56,13 +56,21 @@ bool BattleManager::set_battle_game_data_frist_in_scene(const std::string& taskS
     Record bag = dl::rec_get(data->game_data, "battleBagData");
     if (!bag.is_array()) bag = Record::array();
 
-    Record pool = BattleSacredCardMth().generate_battle_sacred_card_pool(roles, map);
+    Record pool =
+        BattleSacredCardMth().generate_battle_sacred_card_pool(data->tables(), roles, map);
 
     flow->save_battle_frist_start_data(
         taskSource, taskIdx, 0, roles, map, bossData.is_array() ? bossData : Record::array(),
         battle_data_base["rewardsData"], bag, pool, battle_data_base["statisticData"]);
     init_battle_data();
     return true;
+}
+
+BattleSacredCardMth::OfferSources BattleManager::card_offer_sources() const {
+    static const Record none = Record::object();
+    const DataManager* data = services().data;
+    return {static_tables(), battle_data, data ? dl::rec_get(data->game_data, "battleData") : none,
+            remove_sacred_cache_list};
 }
 
 void BattleManager::init_battle_data() {

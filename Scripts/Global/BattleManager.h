@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "Scripts/Method/BattleSacredCardMth.h"
 #include "engine/core/record.h"
 
 class BattleManager {
@@ -56,6 +57,10 @@ public:
     // `hasSaveData`, else they reach the file with the next save of the run.
     void set_battle_map_init_sacred_data(int64_t mapId, const dl::Record& mapCacheData,
                                          bool hasSaveData);
+
+    // What the card offers of the run's rooms are drawn against: the tables,
+    // this run, the run as last saved and the cards taken off a slot.
+    BattleSacredCardMth::OfferSources card_offer_sources() const;
 
     // A fresh copy of ROLE_SKILL_DATA for the fight.
     void reset_role_skill_cache();

@@ -320,7 +320,7 @@ void NormalPanel::add_sacred_card_from_cache() {
     BattleSacredCardMth cards;
     const std::string type = dl::rec_str(drop, "type", "");
     const std::string cardType = type.empty() ? cards.get_sacred_card_type(cardId) : type;
-    const Record* row = cards.get_sacred_card_info(cardId, cardType);
+    const Record* row = cards.get_sacred_card_info(static_tables(), cardId, cardType);
     if (!row) return;
     if (!role_may_take(*role, *row)) return;
     if (cardType == "once" || cardType == "speconce") {
