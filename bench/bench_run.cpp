@@ -89,7 +89,7 @@ static void BM_BuildAndSaveCarriageRun(benchmark::State& state) {
     Record party = game.party();
     for (auto _ : state) {
         game.data.game_data = game.camp;
-        auto run = maps.gen_random_battle_map_by_taskid("1954");
+        auto run = maps.gen_random_battle_map_by_taskid(*services().tables, "1954");
         bool built = run && game.battle.set_battle_game_data_frist_in_scene(
                                 "4004", 0, party, (*run)["mapData"], (*run)["bossData"]);
         benchmark::DoNotOptimize(built);
@@ -102,7 +102,7 @@ static void BM_GenerateCarriageMap(benchmark::State& state) {
     Game game;
     BattleMapMth maps;
     for (auto _ : state)
-        benchmark::DoNotOptimize(maps.gen_random_battle_map_by_taskid("1954"));
+        benchmark::DoNotOptimize(maps.gen_random_battle_map_by_taskid(*services().tables, "1954"));
 }
 BENCHMARK(BM_GenerateCarriageMap)->Unit(benchmark::kMicrosecond);
 

@@ -26,7 +26,7 @@ protected:
     void start_run() {
         camp_slot();
         dm.game_data["4004"] = Record::array({Record{{"id", "1951"}, {"state", 1}}});
-        auto run = BattleMapMth().gen_random_battle_map_by_taskid("1951");
+        auto run = BattleMapMth().gen_random_battle_map_by_taskid(dm.tables(), "1951");
         ASSERT_TRUE(run);
         ASSERT_TRUE(battle.set_battle_game_data_frist_in_scene(
             "4004", 0, party(), (*run)["mapData"], (*run)["bossData"]));
@@ -62,7 +62,7 @@ TEST_F(BattleRun, BuildingARunFromTheParty) {
     camp_slot();
     Record before = dm.game_data;
     Record roles = party();
-    auto run = BattleMapMth().gen_random_battle_map_by_taskid("1951");
+    auto run = BattleMapMth().gen_random_battle_map_by_taskid(dm.tables(), "1951");
     ASSERT_TRUE(run);
     LogCapture log;
     ASSERT_TRUE(battle.set_battle_game_data_frist_in_scene("4004", 0, roles, (*run)["mapData"],

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "Scripts/Global/RecordShapes.h"
-#include "Scripts/Global/Services.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
+#include "engine/core/random.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/no_services.h"
 #include "tests/support/run_fixture.h"
 
 using dl::Record;
@@ -31,20 +32,14 @@ const Record& card_table() {
 // offers read them; every service stays empty while a test runs.
 class CardPool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        before_ = services();
-        services() = Services{};
-    }
-    void TearDown() override { services() = before_; }
+    void SetUp() override { dl::rng().seed_with(20240611); }
     BattleSacredCardMth::OfferSources sources() const { return {tables, run, saved, removed}; }
 
+    NoServices none;
     const StaticTables& tables = test_tables::loaded();
     Record run = base_battle_data();
     Record saved = base_battle_data();
     Record removed = Record::array();
-
-private:
-    Services before_;
 };
 
 const Record& sacred_row(const std::string& id) {

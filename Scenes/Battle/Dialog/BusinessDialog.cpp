@@ -256,7 +256,8 @@ void BusinessDialog::render_props() {
     Record& c = cache();
     Record& business = c["business"];
     if (!dl::rec_bool(c, "isinit", false))
-        business["props"] = BattleBagPropMth().get_random_bag_props_info(PROP_COUNT);
+        business["props"] =
+            BattleBagPropMth().get_random_bag_props_info(static_tables(), PROP_COUNT);
     const Record& list = business["props"];
     if (!list.is_array()) return;
     for (size_t i = 0; i < list.size() && i < static_cast<size_t>(PROP_COUNT); ++i) {
