@@ -12,12 +12,13 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleResistanceLabels.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
-#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/SettingManager/HandbookCardDetail.h"
+#include "Scripts/Global/TableRows.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/log.h"
@@ -30,6 +31,12 @@
 using dl::Record;
 
 namespace {
+
+// A boss of the unit table (ids 8901..8999).
+bool is_boss(std::string_view id) {
+    std::optional<int64_t> n = id_number(id);
+    return n && unit_kind(*n) == UnitKind::Boss;
+}
 
 void page_turn() {
     if (AudioManager* audio = services().audio) audio->play_once_repeat_effect("PageTurn");
@@ -291,8 +298,7 @@ void CatalogCell::init_item(const std::string& itemKey, const Record& record) {
             icon_->set_texture_path("Assets/Images/Battle/Enemy/-1/head");
             break;
         }
-        if (BattleRoleMth().is_boss_role(key))
-            frame_->set_texture_path("Assets/Images/Home/GUI/4002/boss-border");
+        if (is_boss(key)) frame_->set_texture_path("Assets/Images/Home/GUI/4002/boss-border");
         icon_->set_texture_path("Assets/Images/Battle/Enemy/" + key + "/head");
         break;
     }
@@ -440,9 +446,8 @@ EnemyDetailContent::EnemyDetailContent() : dl::Control("Content") {
 void EnemyDetailContent::render_handbook_item_detail(const std::string& id) {
     enemyId = id;
     const Record& row = dl::rec_get(table("ROLE_FIGHT_DIST_DATA"), id);
-    frame_->set_texture_path(BattleRoleMth().is_boss_role(id)
-                                 ? "Assets/Images/Home/GUI/4002/boss-border"
-                                 : "Assets/Images/Home/GUI/4002/enemy-border");
+    frame_->set_texture_path(is_boss(id) ? "Assets/Images/Home/GUI/4002/boss-border"
+                                         : "Assets/Images/Home/GUI/4002/enemy-border");
     head_->set_texture_path("Assets/Images/Battle/Enemy/" + id + "/head");
     name_->set_text(dl::tr(dl::rec_str(row, "nickname", "")));
     dew_->set_text(widget_support::number_text(dl::rec_get(row, "dew")));
