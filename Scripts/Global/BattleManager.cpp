@@ -5,6 +5,7 @@
 #include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StaticTables.h"
+#include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/log.h"
 
 using dl::Record;
@@ -129,4 +130,13 @@ void BattleManager::reset_battle_data() {
     battle_data = battle_data_base;
     remove_sacred_cache_list = Record::array();
     battleUsedSkillSpeed = 1.0;
+}
+
+const Record& skill_table_in_force() {
+    const Services& s = services();
+    const Record* fightCopy = nullptr;
+    if (s.battle && s.data && s.battle->battle_role_skill_cache &&
+        dl::rec_str(s.data->game_data, "scene", "") == "battle")
+        fightCopy = &*s.battle->battle_role_skill_cache;
+    return RoleSkillMth().get_role_skill(static_tables(), fightCopy);
 }

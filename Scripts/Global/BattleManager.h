@@ -67,3 +67,8 @@ public:
     void destroy_role_skill_cache();
     void reset_battle_data();
 };
+
+// The skill table in force (RoleSkillMth::get_role_skill): the fight's
+// working copy while one exists and the slot is in a battle, else
+// ROLE_SKILL_DATA itself.
+const dl::Record& skill_table_in_force();

@@ -13,6 +13,7 @@
 #include "Components/Role/RoleResistanceLabels.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Layers.h"
@@ -458,7 +459,8 @@ void EnemyDetailContent::render_handbook_item_detail(const std::string& id) {
     const std::string prefix = id + "-";
     for (const auto& [skillId, row] : table("ROLE_SKILL_DATA").items())
         if (skillId.rfind(prefix, 0) == 0) hasSkills = true;
-    const Record skills = hasSkills ? RoleSkillMth().get_role_skill_list(id) : Record::array();
+    const Record skills = hasSkills ? RoleSkillMth().get_role_skill_list(skill_table_in_force(), id)
+                                    : Record::array();
     for (size_t k = 0; k < cards_.size(); ++k) {
         SkillDescItem* card = cards_[k];
         card->set_isNull(false);
