@@ -4,6 +4,9 @@
     tools/check_layers.py            checks, prints a summary, fails on a fault
     tools/check_layers.py --graph    also prints the module graph and its cycles
 
+(--root DIR checks another tree and --known FILE takes the known faults from
+a file, one "file -> include" a line: the check's own test uses both.)
+
 Each source file belongs to one module (see `module_of`):
 
     engine/<folder>    the engine's folders, in the order of ENGINE_ORDER: a folder
@@ -243,10 +246,18 @@ def cycles(edges):
     return groups
 
 
+def option(argv, name, default):
+    return argv[argv.index(name) + 1] if name in argv[:-1] else default
+
+
 def main(argv):
-    tree = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    tree = option(argv, "--root", os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     show_graph = "--graph" in argv
-    known = {line.strip() for line in KNOWN.strip().splitlines() if line.strip()}
+    known_text = KNOWN
+    if "--known" in argv:
+        with open(option(argv, "--known", ""), encoding="utf-8") as f:
+            known_text = f.read()
+    known = {line.strip() for line in known_text.strip().splitlines() if line.strip()}
     faults, seen_known, edges, known_edges = [], set(), Counter(), Counter()
     files = source_files(tree)
     for src in files:
@@ -287,7 +298,7 @@ def main(argv):
             print("  " + f, file=sys.stderr)
         return 1
     print(f"[layers] {len(files)} files: every include follows the order of the layers "
-          f"({len(seen_known)} known faults left)")
+          f"(known faults left: {len(seen_known)})")
     return 0
 
 
