@@ -38,8 +38,9 @@ std::vector<std::string>* g_journal = nullptr;
 struct JournalCard : SacredCard {
     std::string name;
     std::function<void(CardHook, SacredCardCall&)> act;
-    JournalCard(std::string n, std::function<void(CardHook, SacredCardCall&)> a = nullptr)
-        : name(std::move(n)), act(std::move(a)) {}
+    JournalCard(std::string n, std::vector<CardHook> hooks,
+                std::function<void(CardHook, SacredCardCall&)> a = nullptr)
+        : SacredCard(std::move(hooks)), name(std::move(n)), act(std::move(a)) {}
     void on_hook(CardHook hook, SacredCardCall& c) const override {
         if (g_journal) g_journal->push_back(dl::str(name, " ", card_hook_name(hook), " start"));
         if (act) act(hook, c);
@@ -148,13 +149,15 @@ TEST(CardEngine, CardsOfAHookRunInSlotOrderEachWithItsNestedHooksFirst) {
     TestCards cards;
     // "2291" injures its holder inside "hurtStartHook" and doubles the first
     // hit; "2292" listens to the injury; "2293" comes after both.
-    cards.add("2291", std::make_shared<JournalCard>("A", [](CardHook hook, SacredCardCall& c) {
-                  if (hook != CardHook::HurtStart) return;
-                  c.injure(c.holder(), 2);
-                  (*c.hurt_list())[0].hpDamage *= 2;
-              }));
-    cards.add("2292", std::make_shared<JournalCard>("B"));
-    cards.add("2293", std::make_shared<JournalCard>("C"));
+    cards.add("2291", std::make_shared<JournalCard>("A", std::vector{CardHook::HurtStart},
+                                                    [](CardHook hook, SacredCardCall& c) {
+                                                        if (hook != CardHook::HurtStart) return;
+                                                        c.injure(c.holder(), 2);
+                                                        (*c.hurt_list())[0].hpDamage *= 2;
+                                                    }));
+    cards.add("2292", std::make_shared<JournalCard>(
+                          "B", std::vector{CardHook::BeInjured, CardHook::HurtStart}));
+    cards.add("2293", std::make_shared<JournalCard>("C", std::vector{CardHook::HurtStart}));
     CardLane lane;
     lane.add_card_row("2291", {"hurtStartHook"});
     lane.add_card_row("2292", {"beInjuredHook", "hurtStartHook"});
@@ -194,10 +197,11 @@ TEST(CardEngine, ACardInTwoSlotsActsTwicePerHookOnOneStateRecord) {
     g_journal = &journal;
     TestCards cards;
     // Counts its calls in its fight-long value.
-    cards.add("2291", std::make_shared<JournalCard>("A", [](CardHook, SacredCardCall& c) {
-                  dl::Record& n = c.fight_value("calls");
-                  n = dl::rec_int(n, 0) + 1;
-              }));
+    cards.add("2291", std::make_shared<JournalCard>("A", std::vector{CardHook::Recovery},
+                                                    [](CardHook, SacredCardCall& c) {
+                                                        dl::Record& n = c.fight_value("calls");
+                                                        n = dl::rec_int(n, 0) + 1;
+                                                    }));
     CardLane lane;
     lane.add_card_row("2291", {"recoveryHook"});
     RoleBattle* role = lane.card_role(1, 1, {"2291", "-1", "2291"});
@@ -217,9 +221,11 @@ TEST(CardEngine, ArmourGivenInsideTheHitStartFiresGetBuffBeforeTheHitLands) {
     TestCards cards;
     CardLane lane;
     EnemyBattle* enemy = nullptr;
-    cards.add("2292", std::make_shared<JournalCard>("B", [&](CardHook, SacredCardCall& c) {
-                  journal.push_back(dl::str("enemy hp ", enemy->hp(), " ", c.param().dump()));
-              }));
+    cards.add("2292",
+              std::make_shared<JournalCard>(
+                  "B", std::vector{CardHook::GetBuff}, [&](CardHook, SacredCardCall& c) {
+                      journal.push_back(dl::str("enemy hp ", enemy->hp(), " ", c.param().dump()));
+                  }));
     lane.add_card_row("2292", {"getBuffHook"});
     RoleBattle* role = lane.card_role(1, 1, {"2208", "2292"});
     enemy = lane.enemy("8001", 1);
@@ -267,7 +273,7 @@ TEST(CardEngine, BeInjuredRunsWhenArmourTakesTheHitNotWhenReductionDoes) {
     std::vector<std::string> journal;
     g_journal = &journal;
     TestCards cards;
-    cards.add("2292", std::make_shared<JournalCard>("B"));
+    cards.add("2292", std::make_shared<JournalCard>("B", std::vector{CardHook::BeInjured}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         journal.clear();

@@ -25,8 +25,9 @@ std::string pid_key(int64_t pid) {
     return std::to_string(pid);
 }
 
-// A card id without an effect is reported once per program, as a warning:
-// a card that is worn but not built yet must not stop a fight.
+// A card id without a class is reported once per program, as a warning. The
+// start-up check of the card table refuses a row that lists hooks with no
+// class, so only a table made by hand (a test's) gets here; the fight goes on.
 void warn_no_effect_once(const std::string& id) {
     static std::vector<std::string> reported;
     if (std::find(reported.begin(), reported.end(), id) != reported.end()) return;
@@ -36,35 +37,13 @@ void warn_no_effect_once(const std::string& id) {
 
 } // namespace
 
+// The starting values are those the card classes declare (SacredCard.h).
 const Record& SacredManage::privitePropsTemplate() {
-    static const Record templ = {
-        {"2210", {{"isFristSleep", false}}},
-        {"2212", {{"attackNum", 0}}},
-        {"2219", {{"isUsed", false}}},
-        {"2220", {{"isUsed", false}}},
-        {"2221", {{"isUsed", false}}},
-        {"2407", {{"isAdd", false}}},
-        {"2408", {{"isAdd", false}}},
-        {"2409", {{"isAdd", false}}},
-        {"2410", {{"isFristSleep", false}}},
-        {"2601", {{"isAdd", false}}},
-        {"2615", {{"isUsed", false}}},
-        {"2707", {{"hurtNum", 0.0}}},
-        {"2723", {{"armorNum", 0}, {"damage", 0}}},
-        {"2736", {{"isAdd", false}}},
-        {"2737", {{"hurtNum", 0}}},
-        {"2739", {{"isAdd", false}}},
-        {"2741", {{"isAdd", false}}},
-    };
-    return templ;
+    return sacred_card_state_templates().fight;
 }
 
 const Record& SacredManage::privitePerpetualPropsTemplate() {
-    static const Record templ = {
-        {"2220", {{"killNum", 0}}},  {"2221", {{"moveNum", 0}}},  {"2222", {{"beHurtNum", 0}}},
-        {"2534", {{"skillDmg", 0}}}, {"2539", {{"speedNum", 0}}}, {"2636", {{"time", 0.0}}},
-    };
-    return templ;
+    return sacred_card_state_templates().run;
 }
 
 SacredManage::SacredManage(std::string name)

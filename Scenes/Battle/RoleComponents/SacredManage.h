@@ -67,7 +67,8 @@ public:
     const char* class_name() const override { return "SacredManage"; }
 
     // Per-fight and run-long starting values of the cards that keep some:
-    // card id -> {key: value}.
+    // card id -> {key: value}, in the order of the ids, as each card's class
+    // declares them.
     static const dl::Record& privitePropsTemplate();
     static const dl::Record& privitePerpetualPropsTemplate();
 
