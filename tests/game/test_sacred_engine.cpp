@@ -10,6 +10,7 @@
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Global/GameIds.h"
+#include "tests/support/card_case_table.h"
 #include "tests/support/card_lane_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -93,11 +94,12 @@ TEST(CardEngine, RegistersEachSlotsCardUnderItsHooksInSlotOrder) {
          false,
          "beInjuredHook 2213",
          "noSuchHook"},
-        {"a skill the role lacks leaves the card out",
+        // What needs the skill then finds none (below).
+        {"a card bound to a skill the role lacks is registered as any other",
          {"2297", "2296"},
          false,
-         "fightAttrHook 2296",
-         "101-12"},
+         "fightAttrHook 2297 2296",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +123,27 @@ TEST(CardEngine, RegistersEachSlotsCardUnderItsHooksInSlotOrder) {
         role->sacred_manage()->clear_role_hook();
         EXPECT_EQ(lists_of(*role->sacred_manage()), "");
     }
+}
+
+TEST(CardEngine, ACardWhoseBoundSkillTheRoleLacksActsOnlyWhereItNeedsNoSkill) {
+    LogCapture log;
+    CardLane lane;
+    // A role of 101 with its attack only: "2602" (bound to 102-01) slows its
+    // holder besides widening the skill, "2706" (103-11) casts its skill at
+    // fight start, "2509" (101-11) widens the skill.
+    RoleBattle* role = lane.card_role(1, 1, {"2602", "2706", "2509"});
+    lane.enemy("8001", 1);
+    lane.start_fight(false);
+    EXPECT_EQ(lists_of(*role->sacred_manage()), "fightAttrHook 2602 2706 2509");
+    const card_test::Snapshot before = card_test::snapshot(lane, "102");
+    const dl::Record skillsBefore = *lane.ports.skills;
+    role->sacred_manage()->to_execute_sacred_hook("fightAttrHook");
+    // The slow-down acts; no skill entry changes and nothing is cast.
+    EXPECT_EQ(card_test::changes(before, card_test::snapshot(lane, "102")),
+              "r1 speedAddition -8, r1 signals 2602 2706 2509");
+    EXPECT_EQ(*lane.ports.skills, skillsBefore);
+    EXPECT_TRUE(lane.ports.skillCmds.empty());
+    EXPECT_TRUE(card_test::quiet_but_fallbacks(log));
 }
 
 TEST(CardEngine, HooksOfEnemiesAndOfRolesWithoutCardsDoNothing) {

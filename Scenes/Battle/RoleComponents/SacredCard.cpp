@@ -311,6 +311,8 @@ void SacredCardCall::free_cast() const {
     RoleBattle* role = holder_role();
     RoleContainer* c = lane();
     if (!role || !c || !c->timeline()) return;
+    // A holder without the bound skill has nothing to cast.
+    if (bound_skill_level().empty()) return;
     SkillCmd cmd;
     cmd.pid = role->roleInfo.pid;
     cmd.isEnemy = false;

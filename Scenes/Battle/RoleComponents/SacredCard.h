@@ -138,7 +138,8 @@ public:
     // Both ends of an entry's damage range: +n, or x n rounded down.
     void damage_range_add(dl::Record& entry, double n) const;
     void damage_range_times(dl::Record& entry, double n) const;
-    // Queues the bound skill on the timeline, without cost.
+    // Queues the bound skill on the timeline, without cost; nothing when the
+    // holder does not have the skill.
     void free_cast() const;
     // A "hurtStartHook" of the bound skill (attack ids count as skills).
     bool is_hit_of_bound_skill() const;

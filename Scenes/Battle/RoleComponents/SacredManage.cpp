@@ -124,15 +124,11 @@ bool SacredManage::register_card(const RoleBattle& role, const std::string& id,
             hooks.push_back(*hook);
         }
     }
+    // A role card is registered whether or not the holder has its bound
+    // skill: what needs the skill then finds none and does nothing.
     std::string boundSkill;
-    if (dl::rec_str(row, "scType", "") == "role") {
+    if (dl::rec_str(row, "scType", "") == "role")
         boundSkill = dl::rec_str(dl::rec_get(row, "scParam"), "skillId", "");
-        if (boundSkill != "normal" && !dl::rec_has(role.roleInfo.skill, boundSkill)) {
-            dl::log::error(dl::str(ORIGIN, "卡牌 ", id, " 绑定的技能 ", boundSkill,
-                                   " 角色没有 (角色 ", pid, ")"));
-            return false;
-        }
-    }
     if (!find_sacred_card(id) && !hooks.empty()) warn_no_effect_once(id);
     for (CardHook hook : hooks)
         hooks_[static_cast<size_t>(hook)].push_back(id);
