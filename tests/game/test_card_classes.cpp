@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/StaticTables.h"
+#include "tests/support/card_case_table.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/temp_folder.h"
 
@@ -81,6 +83,52 @@ TEST(CardClasses, AClassAndARowThatDifferAreReportedWithTheCardsId) {
     Record table = test_tables::loaded().get("SACRED_CARD");
     ASSERT_TRUE(table["sacred"]["2507"]["hook"].empty());
     EXPECT_TRUE(class_check_errors(table).empty());
+}
+
+// A branch of a card's effect for a hook its class does not name would never
+// run: the engine registers the card only under its row's hooks, which the
+// start-up check holds equal to the class's. Each card, handed every other
+// hook with a parameter that would tempt such a branch, changes nothing.
+TEST(CardClasses, ACardDoesNothingOnAHookItsClassDoesNotName) {
+    int cards = 0;
+    for (const auto& [section, rows] : test_tables::loaded().get("SACRED_CARD").items())
+        for (const auto& [id, row] : rows.items()) {
+            const SacredCard* card = find_sacred_card(id);
+            if (!card) continue;
+            ++cards;
+            const Record& param = dl::rec_get(row, "scParam");
+            const std::string profession = dl::rec_str(param, "professionId", "101");
+            std::string skill = dl::rec_str(param, "skillId", "normal");
+            if (skill == "normal") skill = profession + "-01";
+            card_test::CardLane lane;
+            RoleBattle* holder = lane.profession_role(1, 2, {id}, profession);
+            lane.card_role(2, 1, {});
+            EnemyBattle* enemy = lane.enemy("8001", 1);
+            lane.start_fight();
+            holder->behaviour()->skillId = skill;
+            std::vector<HitRecord> hits(1);
+            hits[0].node = enemy;
+            hits[0].hpDamage = 5;
+            SacredHookArgs args;
+            args.param = {{"type", "PosIdxMoveActive"}, {"skillId", skill},
+                          {"skillLevel", "1"},          {"attackId", skill},
+                          {"buffType", "armor"},        {"buffNum", 3.0},
+                          {"hurtRolePid", 1},           {"hurtRoleIsEnemy", true}};
+            args.hurtList = &hits;
+            args.node = enemy;
+
+            const card_test::Snapshot before = card_test::snapshot(lane, profession, &hits);
+            for (size_t h = 0; h < CARD_HOOK_NAMES.size(); ++h) {
+                const auto hook = static_cast<CardHook>(h);
+                const auto& named = card->hooks();
+                if (std::find(named.begin(), named.end(), hook) != named.end()) continue;
+                SacredCardCall call(*holder->sacred_manage(), *holder, id, hook, args);
+                card->on_hook(hook, call);
+            }
+            EXPECT_EQ(card_test::changes(before, card_test::snapshot(lane, profession, &hits)), "")
+                << "card " << id;
+        }
+    EXPECT_GT(cards, 100);
 }
 
 TEST(CardClasses, ACardThatDiffersFromItsClassStopsStartUp) {
