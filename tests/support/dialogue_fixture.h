@@ -51,21 +51,26 @@ struct FakeStory : StoryAnimControl {
 };
 
 struct GameData {
-    // The game's tables and texts, shared by every test of a suite.
+    // The game's tables, loaded once and shared by the tests of the process.
     static DataManager& data() {
         static std::unique_ptr<DataManager> dm = [] {
             auto d = std::make_unique<DataManager>();
             std::string why;
             if (!d->load_tables(DEWLANE_RESOURCE_DIR, &why)) ADD_FAILURE() << why;
-            // The game's texts replace whatever an earlier test loaded (added
-            // on top, every key would be reported as given twice).
-            dl::translations().clear();
-            if (!dl::translations().add_folder(std::string(DEWLANE_RESOURCE_DIR) +
-                                               "/Assets/Translations"))
-                ADD_FAILURE() << "the game's texts do not load";
             return d;
         }();
         return *dm;
+    }
+    // The game's texts, read once; each test that wants them puts them in
+    // place (every test starts with none loaded).
+    static const dl::TranslationTable& texts() {
+        static const dl::TranslationTable t = [] {
+            dl::TranslationTable loaded;
+            if (!loaded.add_folder(std::string(DEWLANE_RESOURCE_DIR) + "/Assets/Translations"))
+                ADD_FAILURE() << "the game's texts do not load";
+            return loaded;
+        }();
+        return t;
     }
 };
 
@@ -77,6 +82,7 @@ struct DialogueFixture : ::testing::Test {
 
     void SetUp() override {
         DataManager& dm = GameData::data();
+        dl::translations() = GameData::texts();
         services().tables = &dm.tables();
         services().data = &dm;
         services().home_counts = &home;
