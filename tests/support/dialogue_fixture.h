@@ -19,6 +19,7 @@
 #include "engine/platform/paths.h"
 #include "engine/text/translation.h"
 #include "tests/support/global_services.h"
+#include "tests/support/per_test.h"
 
 namespace dialogue_test {
 
@@ -51,14 +52,23 @@ struct FakeStory : StoryAnimControl {
 };
 
 struct GameData {
-    // The game's tables, loaded once and shared by the tests of the process.
+    // A data service with the game's tables, loaded once per process; each
+    // test gets a new service with a copy of its own.
     static DataManager& data() {
-        static std::unique_ptr<DataManager> dm = [] {
-            auto d = std::make_unique<DataManager>();
+        static const StaticTables loaded = [] {
+            DataManager d;
             std::string why;
-            if (!d->load_tables(DEWLANE_RESOURCE_DIR, &why)) ADD_FAILURE() << why;
-            return d;
+            if (!d.load_tables(DEWLANE_RESOURCE_DIR, &why)) ADD_FAILURE() << why;
+            return d.tables();
         }();
+        static std::unique_ptr<DataManager> dm;
+        static uint64_t madeIn = ~uint64_t{0};
+        if (madeIn != testing_support::tests_begun()) {
+            dm.reset();
+            dm = std::make_unique<DataManager>();
+            dm->tables() = loaded;
+            madeIn = testing_support::tests_begun();
+        }
         return *dm;
     }
     // The game's texts, read once; each test that wants them puts them in

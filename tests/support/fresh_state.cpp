@@ -2,16 +2,18 @@
 // each test starts from the state a fresh program has, whatever the tests
 // before it left behind: a test that passes alone passes in any order.
 //
-// Put back before every test: the queued calls, every services() entry and
-// the record of absences already reported, the random source (with a fixed
-// seed, so a screen that reseeds at its start draws the same numbers in
-// every run), the translations (none loaded, locale "zh"), the log (no sink,
-// counts at zero, every "once" key new again), the file-system hooks, the
-// link launcher, the resource and generated folders, the caches of pictures
-// and sounds, the audio backend, the camp figure maker and the game's
-// placeholder rule. Each test also gets an empty user data folder of its
-// own, removed after it, so no test reads what another one saved and none
-// writes into the real one.
+// Put back before every test: the queued calls, the registry of screens and
+// objects by path (empty: a test registers what it makes by path), every
+// services() entry and the record of absences already reported, the random
+// source (with a fixed seed, so a screen that reseeds at its start draws the
+// same numbers in every run), the translations (none loaded, locale "zh"),
+// the log (no sink, counts at zero, every "once" key new again), the
+// file-system hooks, the link launcher, the resource and generated folders,
+// the caches of pictures and sounds, the audio backend, the camp figure
+// maker and the game's placeholder rule. Each test also gets an empty user
+// data folder of its own, removed after it, so no test reads what another
+// one saved and none writes into the real one. Tables that tests share are
+// copied afresh for each test (per_test.h).
 
 #include <gtest/gtest.h>
 
@@ -27,13 +29,17 @@
 #include "engine/core/call_queue.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/io/scene_registry.h"
 #include "engine/io/secure_file.h"
 #include "engine/platform/links.h"
 #include "engine/platform/paths.h"
 #include "engine/render/assets.h"
 #include "engine/text/translation.h"
+#include "tests/support/per_test.h"
 
 namespace {
+
+uint64_t g_testsBegun = 0;
 
 // The seed every test starts with; a test that needs others sets them.
 constexpr uint64_t TEST_SEED = 20240601;
@@ -43,7 +49,9 @@ public:
     FreshState() : campFigureMaker_(RoleWindow::camp_figure_maker()) {}
 
     void OnTestStart(const ::testing::TestInfo&) override {
+        ++g_testsBegun;
         dl::call_queue::clear();
+        dl::scene_registry() = dl::SceneRegistry{};
 
         services() = Services{};
         service_slots::forget_reports();
@@ -94,6 +102,14 @@ private:
     RoleWindow::CampFigureMaker campFigureMaker_;
     std::string userFolder_;
 };
+
+} // namespace
+
+uint64_t testing_support::tests_begun() {
+    return g_testsBegun;
+}
+
+namespace {
 
 const bool installed = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
