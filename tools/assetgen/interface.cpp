@@ -415,19 +415,19 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
         return c;
     });
     // Buttons and their states.
-    const Argb wood = hex(0x8A6038), red = hex(0xB04A3A);
+    constexpr Argb wood = hex(0x8A6038), red = hex(0xB04A3A);
     cat.image("Assets/Images/GUI/popupMenu/popupMenu-btn-normal",
-              [wood] { return button(40, 16, wood); });
+              [] { return button(40, 16, wood); });
     cat.image("Assets/Images/GUI/popupMenu/popupMenu-btn-active",
-              [wood] { return button(40, 16, wood, ButtonState::Pressed); });
+              [] { return button(40, 16, wood, ButtonState::Pressed); });
     cat.image("Assets/Images/GUI/base-btn-bg-1",
-              [wood] { return button(40, 16, wood, ButtonState::Disabled); });
+              [] { return button(40, 16, wood, ButtonState::Disabled); });
     // A light face: the join button writes its label in dark "4d4c44" on it.
     cat.image("Assets/Images/GUI/base-btn-bg-2", [] { return button(40, 16, hex(0xB8D89A)); });
     // The close button: a cross on red (the dialog's one is drawn larger).
     for (const auto& [path, w, h] : {std::tuple{"Assets/Images/GUI/Dialog/close-btn", 48, 32},
                                      std::tuple{"Assets/Images/GUI/close-btn", 40, 16}})
-        cat.image(path, [red, w = w, h = h] {
+        cat.image(path, [w = w, h = h] {
             Canvas c = button(w, h, red);
             const int cx = w / 2, cy = h / 2 - 1, r = h / 4;
             c.line(cx - r, cy - r, cx + r, cy + r, hex(0xF8F0E0));
