@@ -2,6 +2,7 @@
 # The whole check of a change; CI runs it on a clean clone. It installs what
 # is missing, then runs one step per check and stops at the first that fails:
 #
+#   layers      the order of the layers (tools/check_layers.py)
 #   format      clang-format over every source
 #   build       the Debug tree with AddressSanitizer and UBSan (GCC), build/test
 #   tests       every test (ctest, a few processes) in a shuffled order, with
@@ -41,6 +42,10 @@ step() {
     echo "[test] ---- $name"
     "$2"
     timings+=("$(printf '%-8s %4d s' "$name" $((SECONDS - t0)))")
+}
+
+check_layers() {
+    python3 tools/check_layers.py
 }
 
 check_format() {
@@ -120,6 +125,7 @@ lint() {
     return "$failed"
 }
 
+step layers check_layers
 step format check_format
 step build build_gcc
 step tests run_tests
