@@ -14,6 +14,8 @@
 #
 #   DEWLANE_TEST_SEED=N   repeats the order of the tests of an earlier run
 #   DEWLANE_FUZZ_SECONDS  how long each fuzz target runs (default 30)
+#   DEWLANE_JOBS          parallel jobs of every step (default: the cores; fewer
+#                         on a machine shared with other builds)
 #
 # Compiler results are kept by ccache (installed with the rest) and lint
 # results by tools/tidy.py, both in the user's cache folder, so a second run,
@@ -23,7 +25,8 @@ cd "$(dirname "$(readlink -f "$0")")"
 source tools/deps.sh
 dewlane_install_deps "${DEWLANE_CHECK_PACKAGES[@]}"
 
-jobs="$(nproc)"
+jobs="${DEWLANE_JOBS:-$(nproc)}"
+export DEWLANE_TIDY_JOBS="${DEWLANE_TIDY_JOBS:-$jobs}"
 export SDL_VIDEODRIVER=dummy
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -84,11 +84,14 @@ def common_key(build):
     version = subprocess.run(["clang-tidy", "--version"], capture_output=True, check=True)
     h.update(version.stdout)
     h.update(" ".join(TIDY_ARGS).encode())
-    configs = subprocess.run(["git", "ls-files", "-z", "--", "*.clang-tidy", ".clang-tidy"],
-                             cwd=ROOT, capture_output=True).stdout.split(b"\0")
-    for name in sorted(c for c in configs if c):
-        h.update(name)
-        h.update((ROOT / name.decode()).read_bytes())
+    listed = subprocess.run(["git", "ls-files", "-z", "--", "*.clang-tidy", ".clang-tidy"],
+                            cwd=ROOT, capture_output=True).stdout.split(b"\0")
+    configs = {c.decode() for c in listed if c} | {".clang-tidy"}
+    for name in sorted(configs):
+        path = ROOT / name
+        if path.is_file():
+            h.update(name.encode())
+            h.update(path.read_bytes())
     return h.hexdigest()
 
 
