@@ -9,7 +9,8 @@
 //                        some output line must start with TEXT (indentation
 //                        included), the expected lines in the order written.
 // Every scenario has an `expect_no_errors` step and at least one expected
-// line, and must end with status 0. The program runs in a fresh data folder
+// line, and must end with status 0, and meet no picture that nothing draws
+// (no placeholder line in its log). The program runs in a fresh data folder
 // with the seed 1, inside a folder of its own, where screenshots land, once
 // in English and once in Chinese, and looks over the texts of every
 // screenshot (--check-texts): a text that does not fit fails the scenario.
@@ -21,11 +22,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/placeholder_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -143,6 +147,10 @@ TEST_P(Scenarios, RunsHeadlessWithoutErrorsAndShowsItsTree) {
 
         ASSERT_TRUE(WIFEXITED(status)) << file << " (" << locale << ")";
         EXPECT_EQ(WEXITSTATUS(status), 0) << file << " (" << locale << ")\n" << tail(logged, 20);
+        const std::set<std::string> unknown = placeholders::missing_pictures(printed + logged);
+        EXPECT_TRUE(unknown.empty())
+            << file << " (" << locale << ") met pictures that nothing draws:\n"
+            << placeholders::listed(unknown);
     }
     const std::string missing = first_missing(sc.expected, lines_of(printed));
     EXPECT_EQ(missing, "") << file << ": this expected line (or one before it) is not in the "
@@ -182,4 +190,17 @@ TEST(ScenarioRunner, ExpectedLinesAreFoundInOrderByTheirStart) {
     EXPECT_EQ(s.expected, std::vector<std::string>{"Gallery (Control)"});
     EXPECT_TRUE(s.checks_errors);
     EXPECT_FALSE(read_scenario("# expect_no_errors in a comment\nwait 1\n").checks_errors);
+}
+
+TEST(ScenarioRunner, PlaceholderLinesNameThePicturesNothingDraws) {
+    const std::string log =
+        "[Assets] no image file for \"Assets/Images/Battle/map/Sw\"; using a placeholder\n"
+        "[Battle] 开始战斗 (lane)\n"
+        "WARNING: [Assets] no image file for \"Assets/Images/GUI/icon/close-icon\"; using a "
+        "placeholder\n"
+        "[Assets] no image file for \"Assets/Images/Battle/map/Sw\"; using a placeholder\n";
+    EXPECT_EQ(placeholders::missing_pictures(log),
+              (std::set<std::string>{"Assets/Images/Battle/map/Sw",
+                                     "Assets/Images/GUI/icon/close-icon"}));
+    EXPECT_TRUE(placeholders::missing_pictures("[Battle] no image here\n").empty());
 }
