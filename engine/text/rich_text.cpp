@@ -7,10 +7,10 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "engine/render/assets.h"
+#include "engine/render/outline.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font.h"
 #include "engine/text/line_break.h"
-#include "engine/text/outline.h"
 #include "engine/text/regex.h"
 #include "engine/text/translation.h"
 

@@ -4,10 +4,10 @@
 
 #include "engine/core/log.h"
 #include "engine/render/assets.h"
+#include "engine/render/outline.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font.h"
 #include "engine/text/line_break.h"
-#include "engine/text/outline.h"
 #include "engine/text/translation.h"
 
 namespace dl {

@@ -1,4 +1,4 @@
-#include "engine/text/outline.h"
+#include "engine/render/outline.h"
 
 namespace dl {
 
