@@ -121,6 +121,7 @@ engine/core/scene_tree.h -> engine/input/input.h
 engine/core/scene_tree.h -> engine/render/canvas_item.h
 engine/render/assets.cpp -> engine/platform/paths.h
 engine/text/rich_text.cpp -> engine/render/assets.h
+engine/text/rich_text.cpp -> engine/render/outline.h
 engine/text/rich_text.cpp -> engine/render/renderer.h
 engine/text/rich_text.h -> engine/render/canvas_item.h
 engine/text/rich_text.h -> engine/render/texture.h

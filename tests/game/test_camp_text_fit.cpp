@@ -159,6 +159,9 @@ TEST_F(CampTextFit, TaskCardsShowTheirWholeTitleAndDescription) {
             SCOPED_TRACE(dl::str(lang, " task ", card->taskId));
             const auto& title = *card->get_node_as<dl::Label>("Title");
             const auto& desc = *card->get_node_as<dl::Label>("Desc");
+            // Both keep their boxes and would end in "…" if they did not fit.
+            EXPECT_FALSE(title.shortened()) << title.shown_text();
+            EXPECT_FALSE(desc.shortened()) << "shortened: " << desc.shown_text();
             EXPECT_LE(shown_width(title), title.size().x) << title.shown_text();
             EXPECT_LE(desc.text_size().y, desc.size().y) << "cut: " << desc.shown_text();
         }
