@@ -111,6 +111,12 @@ int SceneTree::add_physics_step_hook(StepHook hook) {
     return id;
 }
 
+SceneTree::Part* SceneTree::set_part(PartSlot slot, std::unique_ptr<Part> part) {
+    std::unique_ptr<Part>& held = parts_[static_cast<size_t>(slot)];
+    if (!held) held = std::move(part);
+    return held.get();
+}
+
 void SceneTree::remove_physics_step_hook(int id) {
     std::erase_if(physics_hooks_, [id](const auto& h) { return h.first == id; });
 }
