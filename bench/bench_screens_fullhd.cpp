@@ -144,6 +144,9 @@ void BM_FightFullHD(benchmark::State& state) {
     if (const char* shots = std::getenv("DEWLANE_BENCH_SHOTS"))
         run.play(std::string("screenshot ") + shots + "/fight-" + over_names[state.range(0)] +
                  ".png\n");
+    // Glyph runs and pictures are made at their first drawing.
+    for (int i = 0; i < 30; ++i)
+        run.draw();
     FrameClock clock;
     int frame = 0;
     for (auto _ : state) {
@@ -191,6 +194,8 @@ void BM_CampFullHD(benchmark::State& state) {
     }
     if (const char* shots = std::getenv("DEWLANE_BENCH_SHOTS"))
         run.play(std::string("screenshot ") + shots + (menu ? "/camp-menu.png\n" : "/camp.png\n"));
+    for (int i = 0; i < 30; ++i)
+        run.draw();
     FrameClock clock;
     for (auto _ : state)
         clock.frame(run);
