@@ -12,7 +12,8 @@
 //  - CampFullHD: the camp of the test record, idle, with its bottom menu;
 //    argument 1: with the in-game menu open over it.
 // The time is the frame's logic and drawing together; counters say the
-// drawing alone (draw_ms), the logic (logic_ms) and the canvas layers.
+// drawing alone (draw_ms), the logic (logic_ms), the canvas layers and the
+// output pixels of texts under later layers put together again.
 // With DEWLANE_BENCH_SHOTS=FOLDER each benchmark writes a screenshot of the
 // frame it measures into FOLDER, to see what is drawn.
 
@@ -28,11 +29,11 @@
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/RecordShapes.h"
-#include "bench/support/game_run.h"
 #include "engine/core/record.h"
+#include "tests/support/game_run.h"
 
-using bench_support::GameRun;
 using dl::Record;
+using testing_support::GameRun;
 
 namespace {
 
@@ -82,6 +83,7 @@ constexpr const char* over_names[] = {"nothing", "bag", "map", "victory", "defea
 struct FrameClock {
     double logic = 0, draw = 0;
     int frames = 0, layers = 0;
+    double recomposed = 0;
     void frame(GameRun& run) {
         auto t0 = std::chrono::steady_clock::now();
         run.frame();
@@ -91,18 +93,20 @@ struct FrameClock {
         logic += std::chrono::duration<double, std::milli>(t1 - t0).count();
         draw += std::chrono::duration<double, std::milli>(t2 - t1).count();
         layers = run.renderer().stats().layers;
+        recomposed += static_cast<double>(run.renderer().stats().recomposed);
         ++frames;
     }
     void report(benchmark::State& state) const {
         state.counters["logic_ms"] = logic / std::max(1, frames);
         state.counters["draw_ms"] = draw / std::max(1, frames);
         state.counters["layers"] = layers;
+        state.counters["recomposed_px"] = recomposed / std::max(1, frames);
     }
 };
 
 void BM_FightFullHD(benchmark::State& state) {
     const Over over = static_cast<Over>(state.range(0));
-    bench_support::GameRunOptions o;
+    testing_support::GameRunOptions o;
     o.start_battle = busiest_run();
     o.start_fight = true;
     GameRun run(o);
@@ -171,7 +175,7 @@ BENCHMARK(BM_FightFullHD)
     ->MinTime(2.0);
 
 void BM_CampFullHD(benchmark::State& state) {
-    bench_support::GameRunOptions o;
+    testing_support::GameRunOptions o;
     o.test_record = true;
     GameRun run(o);
     if (!run.ok()) return state.SkipWithError("the game did not start");

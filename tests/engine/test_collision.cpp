@@ -446,8 +446,8 @@ TEST(Collision, EachTreeKeepsItsOwnSpaceForAsLongAsItLives) {
     // objects still inside leaves nothing behind for the second or for a
     // tree made later.
     struct World {
+        std::vector<std::string> log; // outlives the tree, whose teardown still reports
         std::unique_ptr<Headless> h = std::make_unique<Headless>();
-        std::vector<std::string> log;
         World() {
             auto* area = rect_area(h->root(), "area", {0, 0}, {5, 5});
             record(area, log);

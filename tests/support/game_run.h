@@ -1,5 +1,5 @@
 #pragma once
-// The game run in the benchmark's process as the executable runs it
+// The game run in the test's or benchmark's process as the executable runs it
 // headless: a fresh user folder, the application object with every service,
 // a software renderer drawing into memory at a chosen output size, and
 // automation steps (the scenario scripts' language) that press through the
@@ -26,7 +26,7 @@
 #include "engine/platform/paths.h"
 #include "engine/render/sdl_renderer.h"
 
-namespace bench_support {
+namespace testing_support {
 
 struct GameRunOptions {
     int width = 1920;
@@ -38,6 +38,8 @@ struct GameRunOptions {
     // with its first fight started once the party stands (--start-fight).
     std::string start_battle;
     bool start_fight = false;
+    // The developer's gallery instead of the main menu (--gallery).
+    bool gallery = false;
 };
 
 class GameRun {
@@ -57,6 +59,7 @@ public:
         tree_ = std::make_unique<dl::SceneTree>();
         tree_->set_canvas_size(renderer_->fit().canvas);
         app_ = std::make_unique<App>();
+        app_->set_gallery(o.gallery);
         if (!o.start_battle.empty()) {
             battle_file_ = folder_ + "/battle.json";
             std::ofstream(battle_file_) << o.start_battle;
@@ -120,4 +123,4 @@ private:
     std::string failure_;
 };
 
-} // namespace bench_support
+} // namespace testing_support
