@@ -199,38 +199,46 @@ void LayerCompositor::blend_run_pixels(const GlyphRun& g, int ry, int x0, int x1
 }
 
 void LayerCompositor::find_under_later_layers() {
-    // The pieces: each run's pixels under each rectangle of a layer above
-    // its own.
+    // The pieces, row by row: each run's inked pixels under each rectangle
+    // of a layer above its own (where a run is transparent, the frame is the
+    // layers alone, which the folded picture already shows).
     pieces_.clear();
     const int last = layers_ - 1;
     for (const Run& r : runs_)
         for (int k = r.layer + 1; k <= last; ++k)
             for (const PixelRect& c : later_[static_cast<size_t>(k - 1)].rects) {
                 const PixelRect a = to_output(c).intersection(r.shown);
-                if (!a.empty()) pieces_.push_back(a);
+                if (a.empty()) continue;
+                const GlyphRun& g = r.run;
+                for (int y = a.y; y < a.bottom(); ++y) {
+                    if (!g.ink) {
+                        pieces_.push_back(PixelRect{a.x, y, a.w, 1});
+                        continue;
+                    }
+                    const int ry = g.flip_v ? g.place.bottom() - 1 - y : y - g.place.y;
+                    const InkSpans& ink = *g.ink;
+                    for (uint32_t i = ink.row_start[static_cast<size_t>(ry)];
+                         i < ink.row_start[static_cast<size_t>(ry) + 1]; ++i) {
+                        const auto [s0, s1] = ink.spans[i];
+                        const int x0 =
+                            std::max(a.x, g.flip_h ? g.place.right() - s1 : g.place.x + s0);
+                        const int x1 =
+                            std::min(a.right(), g.flip_h ? g.place.right() - s0 : g.place.x + s1);
+                        if (x1 > x0) pieces_.push_back(PixelRect{x0, y, x1 - x0, 1});
+                    }
+                }
             }
-    // Their union as rectangles that do not overlap: bands between the
-    // pieces' top and bottom edges, each with its row of merged spans.
+    // Their union as spans that do not overlap, row by row.
     under_.clear();
-    if (pieces_.empty()) return;
-    edges_.clear();
+    std::sort(pieces_.begin(), pieces_.end(), [](const PixelRect& p, const PixelRect& q) {
+        return p.y != q.y ? p.y < q.y : p.x < q.x;
+    });
     for (const PixelRect& p : pieces_) {
-        edges_.push_back(p.y);
-        edges_.push_back(p.bottom());
-    }
-    std::sort(edges_.begin(), edges_.end());
-    edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
-    for (size_t e = 0; e + 1 < edges_.size(); ++e) {
-        const int y0 = edges_[e], y1 = edges_[e + 1];
-        spans_.clear();
-        for (const PixelRect& p : pieces_)
-            if (p.y <= y0 && p.bottom() >= y1) spans_.emplace_back(p.x, p.right());
-        std::sort(spans_.begin(), spans_.end());
-        for (size_t i = 0; i < spans_.size();) {
-            int x0 = spans_[i].first, x1 = spans_[i].second;
-            for (++i; i < spans_.size() && spans_[i].first <= x1; ++i)
-                x1 = std::max(x1, spans_[i].second);
-            under_.push_back(PixelRect{x0, y0, x1 - x0, y1 - y0});
+        if (!under_.empty() && under_.back().y == p.y && p.x <= under_.back().right()) {
+            PixelRect& u = under_.back();
+            u.w = std::max(u.right(), p.right()) - u.x;
+        } else {
+            under_.push_back(p);
         }
     }
 }
@@ -257,9 +265,11 @@ void LayerCompositor::compose(PixelRows out) {
             std::memcpy(dst, row_at(vp_.y + i - 1) + vp_.x, static_cast<size_t>(vp_.w) * 4);
             continue;
         }
+        // Each canvas pixel fills the output pixels it covers.
         const uint32_t* src = &composite_[static_cast<size_t>(ymap_[static_cast<size_t>(i)]) * cw_];
-        for (int x = 0; x < vp_.w; ++x)
-            dst[x] = src[xmap_[static_cast<size_t>(x)]];
+        for (int c = 0; c < cw_; ++c)
+            std::fill(dst + col_from_[static_cast<size_t>(c)],
+                      dst + col_from_[static_cast<size_t>(c) + 1], src[c]);
     }
     // Under the runs that a later layer covers, layer 0 alone: there the
     // layers above go on one by one, between the runs.

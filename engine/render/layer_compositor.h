@@ -14,9 +14,10 @@
 // output once: each canvas row is expanded to the output's width once, and
 // the rows it covers are copies of it. The runs are then blended over the
 // output in draw order. That is exact for every run that no later layer
-// covers. The few output pixels of runs that a later layer does cover are
-// put together again from the start: layer 0, its runs, layer 1, its runs
-// and so on, pixel by pixel. So a frame costs one layer's scaling whatever
+// covers. Where a later layer does cover a run's ink, those few output
+// pixels start from layer 0 alone instead, and the later layers go on there
+// one by one between the runs: layer 0, its runs, layer 1, its runs and so
+// on. So a frame costs one layer's scaling whatever
 // its number of layers, and a later layer costs a fold at canvas size plus
 // the texts under it, instead of a scaled copy and a blend of its whole
 // area on the output.
@@ -158,8 +159,8 @@ private:
     void blend_run_row(const Run& r, int y, int x0, int x1, uint32_t* dst) const;
     // The same for the run's row ry (after its vertical mirroring).
     static void blend_run_pixels(const GlyphRun& g, int ry, int x0, int x1, uint32_t* dst);
-    // The output pixels of runs that a layer above the run's own covers, as
-    // rectangles that do not overlap (under_).
+    // The inked output pixels of runs that a layer above the run's own
+    // covers, as row spans that do not overlap (under_).
     void find_under_later_layers();
 
     int cw_ = 0, ch_ = 0, ow_ = 0, oh_ = 0;
@@ -172,9 +173,7 @@ private:
     std::vector<Run> runs_;
     std::deque<std::vector<uint32_t>> storage_;
     size_t storage_used_ = 0;
-    std::vector<PixelRect> pieces_, under_;
-    std::vector<int> edges_;
-    std::vector<std::pair<int, int>> spans_;
+    std::vector<PixelRect> pieces_, under_; // one row each
     size_t recomposed_ = 0;
 };
 
