@@ -13,9 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Scenes/Battle/BattleDevStart.h"
 #include "Scripts/Global/App.h"
-#include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/TestGame.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
