@@ -16,7 +16,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/io/folder_lock.h"
 #include "engine/platform/automation.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "engine/platform/platform_sdl.h"
 
 namespace {

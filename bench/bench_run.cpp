@@ -17,7 +17,7 @@
 #include "Scripts/Method/BattleSacredCardMth.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 
 using dl::Record;
 

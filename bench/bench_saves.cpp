@@ -17,7 +17,7 @@
 #include "bench/support/archive.h"
 #include "engine/core/log.h"
 #include "engine/io/secure_file.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 
 using dl::Record;
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 
 namespace dl {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/secure_file.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 

@@ -17,7 +17,7 @@
 #include "engine/core/record.h"
 #include "engine/io/secure_file.h"
 #include "engine/platform/automation.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
 #include "engine/io/secure_file.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/temp_folder.h"

@@ -32,7 +32,7 @@
 #include "engine/io/scene_registry.h"
 #include "engine/io/secure_file.h"
 #include "engine/platform/links.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "engine/render/assets.h"
 #include "engine/text/translation.h"
 #include "tests/support/per_test.h"

@@ -21,7 +21,7 @@
 #include "engine/core/record.h"
 #include "engine/core/scene_tree.h"
 #include "engine/platform/automation.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace testing_support {

@@ -17,7 +17,7 @@
 #include "Scripts/Global/ToastQueue.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "engine/text/rich_text.h"
 #include "engine/ui/controls.h"
 
