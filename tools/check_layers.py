@@ -119,10 +119,6 @@ Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Dialog/DialogCo
 engine/core/scene_tree.cpp -> engine/text/translation.h
 engine/core/scene_tree.h -> engine/input/input.h
 engine/core/scene_tree.h -> engine/render/canvas_item.h
-engine/text/rich_text.cpp -> engine/render/assets.h
-engine/text/rich_text.cpp -> engine/render/renderer.h
-engine/text/rich_text.h -> engine/render/canvas_item.h
-engine/text/rich_text.h -> engine/render/texture.h
 """
 
 CHECKED_ROOTS = ("engine", "Scripts", "Scenes", "Components", "ComponentsEffect", "Config")

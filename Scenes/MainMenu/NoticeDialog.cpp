@@ -4,7 +4,7 @@
 #include "Components/Common/MenuParts.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/containers.h"
 
 using dl::Color;

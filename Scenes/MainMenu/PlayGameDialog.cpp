@@ -16,7 +16,7 @@
 #include "engine/core/call_queue.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/containers.h"
 
 using archive_view::SlotState;

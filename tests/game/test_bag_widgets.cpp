@@ -14,7 +14,7 @@
 #include "Scripts/Global/Services.h"
 #include "engine/animation/animation.h"
 #include "engine/input/input.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
 #include "tests/support/global_services.h"

@@ -15,7 +15,7 @@
 #include "Scripts/Method/TransStaticDataMth.h"
 #include "engine/animation/animation.h"
 #include "engine/render/sprite.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/text/translation.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"

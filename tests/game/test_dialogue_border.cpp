@@ -10,7 +10,7 @@
 #include "engine/animation/tween.h"
 #include "engine/audio/audio.h"
 #include "engine/render/sprite.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
 #include "tests/support/dialogue_fixture.h"

@@ -17,7 +17,7 @@
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scripts/Global/AudioManager.h"
 #include "engine/io/secure_file.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
 #include "tests/support/battle_scene_fixture.h"

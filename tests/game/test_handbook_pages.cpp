@@ -21,7 +21,7 @@
 #include "Scripts/Global/SettingManager/HandbookPages.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "engine/io/scene_registry.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/containers.h"
 #include "tests/support/game_tables.h"

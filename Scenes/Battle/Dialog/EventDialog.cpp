@@ -24,7 +24,7 @@
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
 #include "engine/text/font.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
 

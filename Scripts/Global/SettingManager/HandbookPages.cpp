@@ -25,7 +25,7 @@
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
 #include "engine/io/scene_registry.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/containers.h"
 

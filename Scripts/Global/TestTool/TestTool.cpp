@@ -18,7 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/paths.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/controls.h"
 
 #ifndef DEWLANE_TEST_TOOL

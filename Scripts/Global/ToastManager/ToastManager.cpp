@@ -2,7 +2,7 @@
 
 #include "engine/animation/tween.h"
 #include "engine/core/scene_tree.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/text/translation.h"
 
 using dl::Color;

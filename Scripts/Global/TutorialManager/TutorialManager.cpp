@@ -14,7 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/platform/links.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "engine/text/translation.h"
 
 using dl::Color;
