@@ -117,7 +117,6 @@ Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Common/BaseButt
 Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Common/MenuParts.h
 Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Dialog/DialogConatiner.h
 engine/core/scene_tree.cpp -> engine/text/translation.h
-engine/core/scene_tree.h -> engine/input/input.h
 engine/core/scene_tree.h -> engine/render/canvas_item.h
 """
 

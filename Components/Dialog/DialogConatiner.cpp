@@ -7,7 +7,7 @@
 #include "Scripts/Global/Services.h"
 #include "engine/animation/tween.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/ui/controls.h"
 
 using dl::Color;

@@ -8,7 +8,7 @@
 #include "Scripts/Global/Services.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 
 namespace {
 double steady_ms() {

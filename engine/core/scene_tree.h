@@ -22,7 +22,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/render/canvas_item.h"
 
 namespace dl {

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "engine/core/main_loop.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/render/sdl_renderer.h"
 
 union SDL_Event;

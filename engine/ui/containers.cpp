@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 
 namespace dl {
 

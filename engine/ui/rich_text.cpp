@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/render/assets.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font.h"

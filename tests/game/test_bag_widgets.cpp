@@ -13,7 +13,7 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
 #include "engine/animation/animation.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/ui/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"

@@ -25,7 +25,7 @@
 #include "Scripts/Global/SettingManager/HandbookCardDetail.h"
 #include "Scripts/Global/SettingManager/HandbookPages.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/io/scene_registry.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"

@@ -20,7 +20,7 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TutorialControl.h"
 #include "engine/core/random.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/io/secure_file.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"

@@ -8,7 +8,7 @@
 #include "Scripts/Global/BattleManager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 
 using fight_bar::SkillItem;
 

@@ -14,7 +14,7 @@
 #include "Scripts/Global/Services.h"
 #include "engine/animation/tween.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 
 using dl::Record;
 

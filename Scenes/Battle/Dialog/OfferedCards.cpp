@@ -9,7 +9,7 @@
 #include "engine/animation/animation.h"
 #include "engine/animation/tween.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/ui/button.h"
 
 using dl::Record;
