@@ -116,7 +116,6 @@ Scripts/Global/TestTool/TestTool.cpp -> Scenes/Battle/UnitBattle.h
 Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Common/BaseButton.h
 Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Common/MenuParts.h
 Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Dialog/DialogConatiner.h
-engine/core/scene_tree.cpp -> engine/text/translation.h
 engine/core/scene_tree.h -> engine/render/canvas_item.h
 """
 

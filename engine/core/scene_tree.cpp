@@ -4,9 +4,9 @@
 #include <map>
 
 #include "engine/core/call_queue.h"
+#include "engine/core/locale_listeners.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
-#include "engine/text/translation.h"
 
 namespace dl {
 
