@@ -23,8 +23,8 @@
 #include "Scripts/Global/AudioManager.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/core/paths.h"
+#include "engine/core/scene_tree.h"
 #include "engine/platform/platform_sdl.h"
 #include "engine/render/assets.h"
 

@@ -20,9 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
-#include "engine/core/input.h"
 #include "engine/render/canvas_item.h"
 
 namespace dl {

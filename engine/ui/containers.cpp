@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/scene_tree.h"
 #include "engine/core/input.h"
+#include "engine/core/scene_tree.h"
 
 namespace dl {
 

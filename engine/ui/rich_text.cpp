@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/core/input.h"
 #include "engine/render/assets.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font.h"

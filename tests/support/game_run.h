@@ -17,11 +17,11 @@
 #include "Scripts/Global/TestGame.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/random.h"
 #include "engine/core/record.h"
 #include "engine/core/scene_tree.h"
 #include "engine/platform/automation.h"
-#include "engine/core/paths.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace testing_support {
