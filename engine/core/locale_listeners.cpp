@@ -37,13 +37,12 @@ void tell_locale_listeners(const std::string& locale) {
     ids.reserve(l.list.size());
     for (const auto& entry : l.list)
         ids.push_back(entry.first);
-    const std::string now = locale; // a listener may change the locale again
     for (int id : ids) {
         auto it = std::find_if(l.list.begin(), l.list.end(),
                                [id](const auto& p) { return p.first == id; });
         if (it == l.list.end()) continue; // removed by an earlier listener
         LocaleListener fn = it->second;   // the listener may remove itself
-        if (fn) fn(now);
+        if (fn) fn(locale);
     }
 }
 

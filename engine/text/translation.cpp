@@ -266,7 +266,7 @@ bool set_locale(std::string_view loc) {
     }
     if (s.locale == loc) return true;
     s.locale = std::string(loc);
-    tell_locale_listeners(s.locale);
+    tell_locale_listeners(std::string(s.locale)); // a listener may set another locale
     return true;
 }
 
