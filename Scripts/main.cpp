@@ -13,11 +13,11 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
+#include "engine/core/paths.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/folder_lock.h"
 #include "engine/platform/automation.h"
-#include "engine/platform/paths.h"
 #include "engine/platform/platform_sdl.h"
 #include "engine/ui/text_audit.h"
 

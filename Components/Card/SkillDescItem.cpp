@@ -8,7 +8,7 @@
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 namespace {
 constexpr double kWidth = SkillDescItem::WIDTH;

@@ -19,9 +19,9 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
 #include "engine/text/regex.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Record;
 using dl::Vec2;

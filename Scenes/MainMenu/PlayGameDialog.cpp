@@ -16,8 +16,8 @@
 #include "engine/core/call_queue.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/text/rich_text.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/rich_text.h"
 
 using archive_view::SlotState;
 using dl::Record;

@@ -17,9 +17,9 @@
 #include "Scripts/Global/ToastManager/ToastManager.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/scene_registry.h"
-#include "engine/platform/paths.h"
 #include "engine/text/translation.h"
 
 App::App() = default;

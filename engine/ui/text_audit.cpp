@@ -9,9 +9,9 @@
 #include "engine/core/scene_tree.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font.h"
-#include "engine/text/rich_text.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/rich_text.h"
 
 namespace dl {
 

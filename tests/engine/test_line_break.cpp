@@ -11,8 +11,8 @@
 
 #include "engine/text/font.h"
 #include "engine/text/line_break.h"
-#include "engine/text/rich_text.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/rich_text.h"
 
 using namespace dl;
 

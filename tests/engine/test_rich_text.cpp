@@ -8,8 +8,8 @@
 #include <random>
 
 #include "engine/text/font.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
+#include "engine/ui/rich_text.h"
 #include "tests/support/headless.h"
 #include "tests/support/recording_renderer.h"
 

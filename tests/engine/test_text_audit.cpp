@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/render/texture.h"
-#include "engine/text/rich_text.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/text_audit.h"
 #include "tests/support/headless.h"
 

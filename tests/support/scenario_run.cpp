@@ -11,7 +11,7 @@
 
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/TestGame.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/placeholder_lines.h"
 

@@ -27,9 +27,9 @@
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
 #include "engine/io/scene_registry.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Record;
 

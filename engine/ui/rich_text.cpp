@@ -1,11 +1,11 @@
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
 #include "engine/render/assets.h"
 #include "engine/render/outline.h"
 #include "engine/render/renderer.h"
