@@ -70,6 +70,46 @@ double bot_skill_worth(const dl::Record& levelRow, int64_t livingEnemies) {
     return bot_skill_damage(levelRow, livingEnemies) / double(cost);
 }
 
+double bot_skill_damage_on(const dl::Record& levelRow, const std::vector<BotLaneEnemy>& enemies) {
+    int64_t low = 0, high = 0;
+    if (!Utils::parse_damage_range(dl::rec_str(levelRow, "hp", "0-0"), low, high) || high <= 0 ||
+        enemies.empty())
+        return 0.0;
+    const int64_t hits = std::max<int64_t>(1, dl::rec_int(levelRow, "num", 1));
+    const double perUnit = (double(low) + double(high)) / 2.0 * double(hits);
+    int64_t front = 6, back = 0;
+    for (const BotLaneEnemy& e : enemies) {
+        front = std::min(front, e.posIdx);
+        back = std::max(back, e.posIdx + e.volume - 1);
+    }
+    std::vector<const BotLaneEnemy*> reached;
+    const dl::Record& targets = dl::rec_get(levelRow, "list");
+    for (const dl::Record& t : targets.is_array() ? targets : dl::Record::array()) {
+        const std::string d = dl::rec_str(t, "");
+        int64_t slot = 0;
+        if (d.rfind("front-enemy-", 0) == 0)
+            slot = front + trailing_number(d) - 1;
+        else if (d.rfind("back-enemy-", 0) == 0)
+            slot = back - trailing_number(d) + 1;
+        else
+            continue;
+        for (const BotLaneEnemy& e : enemies)
+            if (slot >= e.posIdx && slot < e.posIdx + e.volume &&
+                std::find(reached.begin(), reached.end(), &e) == reached.end())
+                reached.push_back(&e);
+    }
+    double damage = 0.0;
+    for (const BotLaneEnemy* e : reached)
+        damage +=
+            std::min(perUnit, double(std::max<int64_t>(e->hp, 0))) * (e->counts ? 1.0 : 1.0 / 3.0);
+    return damage;
+}
+
+double bot_skill_worth_on(const dl::Record& levelRow, const std::vector<BotLaneEnemy>& enemies) {
+    const int64_t cost = std::max<int64_t>(1, dl::rec_int(levelRow, "cutSp", 0));
+    return bot_skill_damage_on(levelRow, enemies) / double(cost);
+}
+
 std::vector<std::string> bot_skill_choice(const dl::Record& role, const dl::Record& skillTable) {
     struct Option {
         std::string id;
@@ -126,11 +166,43 @@ int64_t bot_recovery_value(const std::vector<BotLaneRole>& living, int64_t falle
     return std::max({v.one, v.all, v.back});
 }
 
+double bot_event_choice_worth(const dl::Record& btnInfo, const std::vector<BotLaneRole>& living) {
+    const dl::Record& param = dl::rec_get(btnInfo, "param");
+    double worth = 0.0;
+    for (const dl::Record& c : dl::rec_get(btnInfo, "cmd")) {
+        const std::string cmd = dl::rec_str(c, "");
+        const dl::Record& p = dl::rec_get(param, cmd);
+        if (cmd == "addHp") {
+            const int64_t num = dl::rec_int(p, "num", 0);
+            for (const BotLaneRole& r : living)
+                worth += double(std::min(num, std::max<int64_t>(0, r.maxHp - r.hp)));
+        } else if (cmd == "damageHp") {
+            const dl::Record& at = dl::rec_get(p, "realPos");
+            const int64_t hit =
+                at.is_array() ? std::min<int64_t>(int64_t(at.size()), int64_t(living.size())) : 1;
+            worth -= double(dl::rec_int(p, "num", 0) * hit);
+        } else if (cmd == "toFight") {
+            worth -= 40.0;
+        } else if (cmd == "toRoleCard") {
+            worth += 25.0;
+        } else if (cmd == "getRewards") {
+            worth += 10.0 * double(p.is_object() ? p.size() : 1);
+        } else if (cmd == "addMapItem") {
+            worth += 15.0;
+        } else if (cmd == "goNext" || cmd == "rdmNext") {
+            worth += 5.0;
+        }
+    }
+    return worth;
+}
+
 BotRoomChoice bot_room_choice(const std::string& type, bool shopVisited, const BotMapState& map) {
     constexpr int64_t MUCH = 40; // the recovery is worth a room now
     if (type == "Zy") return {false, 100};
     if (type == "Hf") {
         if (map.recovery >= MUCH || (map.leaving && map.recovery > 0)) return {false, 95};
+        // Kept for later (it mends more after the next fight), and skipped
+        // only when nothing else is left.
         return {true, 1};
     }
     if (type == "Sw") return {false, 80};

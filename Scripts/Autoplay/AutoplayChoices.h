@@ -34,6 +34,22 @@ double bot_skill_damage(const dl::Record& levelRow, int64_t livingEnemies);
 // as costing one point).
 double bot_skill_worth(const dl::Record& levelRow, int64_t livingEnemies);
 
+// One living enemy unit of the lane as the fight's choices see it.
+struct BotLaneEnemy {
+    int64_t posIdx = 0; // its first slot
+    int64_t volume = 1; // the slots it fills from there
+    int64_t hp = 0;
+    bool counts = true; // its fall counts towards the victory (no minion or static object)
+};
+
+// The enemy hp a level row takes per use on this lane: each unit its target
+// list reaches ("front-enemy-n": the frontmost living unit's slot + n - 1,
+// "back-enemy-n": the backmost's - n + 1) loses at most the hp it has; a
+// unit whose fall does not count for the victory weighs a third.
+double bot_skill_damage_on(const dl::Record& levelRow, const std::vector<BotLaneEnemy>& enemies);
+// The same per skill point of the row's cost.
+double bot_skill_worth_on(const dl::Record& levelRow, const std::vector<BotLaneEnemy>& enemies);
+
 // The skill ids of kind "skill" (ids "-11" to "-19") that `role` should take:
 // its unlocked ones (level not "0") worth most per point against three
 // enemies, at most two, in the order of the role's skill map. `skillTable`
@@ -55,10 +71,17 @@ std::string bot_recovery_card(const std::vector<BotLaneRole>& living, int64_t fa
 // brought back counts as twice the hp it returns with.
 int64_t bot_recovery_value(const std::vector<BotLaneRole>& living, int64_t fallen);
 
+// What a choice of an event page is worth: hp gained by the party (at most
+// what it lacks) and cards, rewards and extra rooms on the plus side; hp
+// lost and a fight forced on the party on the minus side; a page turn a
+// little, leaving nothing. `btnInfo` is the choice's record of
+// ROOM_EVENT_DATA ({cmd, param}).
+double bot_event_choice_worth(const dl::Record& btnInfo, const std::vector<BotLaneRole>& living);
+
 // What the map offers as the bot weighs it.
 struct BotMapState {
     int64_t recovery = 0;     // bot_recovery_value of the party now
-    bool leaving = false;     // the boss or the way on to the next scene is offered
+    bool leaving = false;     // the way on to the next scene is offered
     int64_t dew = 0;          // the run's dew
     int64_t cheapestWare = 0; // the lowest dew price of the shop's props
 };

@@ -1,6 +1,6 @@
 // The autoplay bot in a fight: it presses a role's skill as a player who
 // wants to win would. Each role waits for the skill that takes the most
-// enemy hp per skill point it can cast (bot_skill_worth) and presses it as
+// enemy hp per skill point on the lane as it stands (bot_skill_worth_on) and presses it as
 // soon as its points pay for it; a held skill with a target is aimed at the
 // weakest enemy it may pick (or, for a skill on the own side, the most hurt
 // role). A seeded share of its presses takes any paid skill instead, so
@@ -8,6 +8,8 @@
 // drags on gets only skills that hurt enemies, and one that never ends is
 // left through the in-game menu.
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -31,18 +33,20 @@
 namespace {
 
 // The share of skill presses that take any paid skill, not the best one.
-constexpr double EXPLORE_SHARE = 0.1;
+const double EXPLORE_SHARE = getenv("BOT_EXPLORE") ? atof(getenv("BOT_EXPLORE")) : 0.1; // XXX experiment
 
 std::vector<UnitBattle*> lane_units(Battle& battle) {
     auto* lane = dynamic_cast<RoleContainer*>(battle.get_node_or_null("RoleContainer"));
     return lane ? lane->units() : std::vector<UnitBattle*>{};
 }
 
-int64_t living_enemies(Battle& battle) {
-    int64_t n = 0;
+std::vector<BotLaneEnemy> lane_enemies(Battle& battle) {
+    std::vector<BotLaneEnemy> out;
     for (const UnitBattle* u : lane_units(battle))
-        if (u->is_enemy() && !u->is_big_child() && !u->is_died()) ++n;
-    return n;
+        if (u->is_enemy() && !u->is_big_child() && !u->is_died())
+            out.push_back({u->posIdx, std::max<int64_t>(1, u->roleVolume), u->hp(),
+                           !u->isMinion && !u->isStaticProp});
+    return out;
 }
 
 // How much a lit slot is wanted as the target: on the enemy side the unit
@@ -52,7 +56,10 @@ double target_worth(Battle& battle, const SelectMaskItem& mask) {
     double worth = -1e9;
     for (const UnitBattle* u : lane_units(battle)) {
         if (u->is_died() || u->is_enemy() != mask.isEnemy || u->posIdx != mask.posIdx) continue;
-        worth = mask.isEnemy ? -double(u->hp()) : double(u->max_hp() - u->hp());
+        // A unit whose fall does not win the fight (a minion) comes last.
+        const bool counts = !u->isMinion && !u->isStaticProp;
+        worth =
+            mask.isEnemy ? -double(u->hp()) - (counts ? 0.0 : 1e6) : double(u->max_hp() - u->hp());
     }
     return worth;
 }
@@ -107,7 +114,7 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
         return BotAct::wait(1, "leave the fight");
     }
     const dl::Record& skills = skill_table_in_force();
-    const int64_t enemies = living_enemies(*battle);
+    const std::vector<BotLaneEnemy> enemies = lane_enemies(*battle);
     std::vector<fight_bar::SkillItem*> paid; // every skill that can be cast now
     fight_bar::SkillItem* chosen = nullptr;  // the best one a role waited for
     double chosenWorth = 0.0;
@@ -122,7 +129,7 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
             const dl::Record& row =
                 dl::rec_get(dl::rec_get(skills, item->skill()->skillId), item->skill()->level);
             if (canCast && (!fightDragging_ || bot_skill_hurts_enemies(row))) paid.push_back(item);
-            const double worth = bot_skill_worth(row, enemies);
+            const double worth = bot_skill_worth_on(row, enemies);
             if (worth > bestWorth) {
                 bestWorth = worth;
                 best = item;

@@ -82,9 +82,9 @@ BotAct AutoplayPolicy::map_card(const BotView& view, Battle& scene, dl::Random& 
         if (view.reachable(card->card_button(), t) ||
             (card->isActive() && view.reachable(card->open_button(), t)))
             open.push_back({n, dl::rec_str(room, "type", "?"), {}});
-        if (const std::string type = dl::rec_str(room, "type", "");
-            type == "Boss" || type == "NewScene")
-            state.leaving = true;
+        // The way on: a recovery left behind now is lost (before the boss it
+        // is kept, as the boss may fell a role it can bring back).
+        if (dl::rec_str(room, "type", "") == "NewScene") state.leaving = true;
     }
     if (open.empty()) return any_dialog(view, rng);
     for (Offer& o : open) {

@@ -34,6 +34,8 @@ namespace {
 // props and of cards each).
 constexpr double BAG_CHANCE = 0.02;
 constexpr int SHOP_TRIES = 3;
+// The share of event pages on which any enabled choice is taken.
+constexpr double EVENT_WHIM = 0.1;
 // Waits of 6 frames for the shop (and the bag) to finish opening, at most.
 constexpr int OPEN_WAITS = 20;
 
@@ -70,12 +72,22 @@ std::optional<BotAct> RoomDialogBot::event(const BotView& view, Battle& scene, d
     if (MapItem* card = ev->mapItemNode.get())
         if (seenEvents.insert(card->map_id()).second)
             dl::log::print(dl::str("[Autoplay] event ", ev->eventId, " in room ", card->map_id()));
-    std::vector<BotTarget> choices;
+    // The choice worth most to the party (ties and a seeded share of the
+    // pages: any enabled choice).
+    std::vector<std::pair<BotTarget, double>> choices;
     BotTarget t;
+    const std::vector<BotLaneRole> party = bot_lane_roles(scene);
     for (EventButtonItem* b : ev->buttons())
-        if (!b->disabled() && view.reachable(b->button(), t)) choices.push_back(t);
+        if (!b->disabled() && view.reachable(b->button(), t))
+            choices.emplace_back(t, bot_event_choice_worth(b->btnInfo, party));
     if (choices.empty()) return BotAct::wait(10, "the event's page settles");
-    return tap(choices[static_cast<size_t>(rng.pick_index(choices.size()))]);
+    if (rng.unit() < EVENT_WHIM)
+        return tap(choices[static_cast<size_t>(rng.pick_index(choices.size()))].first);
+    double best = choices.front().second;
+    for (const auto& c : choices)
+        best = std::max(best, c.second);
+    std::erase_if(choices, [best](const auto& c) { return c.second < best; });
+    return tap(choices[static_cast<size_t>(rng.pick_index(choices.size()))].first);
 }
 
 std::optional<BotAct> RoomDialogBot::shop(const BotView& view, Battle& scene, dl::Random& rng) {
