@@ -9,7 +9,6 @@
 // left through the in-game menu.
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -33,7 +32,7 @@
 namespace {
 
 // The share of skill presses that take any paid skill, not the best one.
-const double EXPLORE_SHARE = getenv("BOT_EXPLORE") ? atof(getenv("BOT_EXPLORE")) : 0.1; // XXX experiment
+constexpr double EXPLORE_SHARE = 0.1;
 
 std::vector<UnitBattle*> lane_units(Battle& battle) {
     auto* lane = dynamic_cast<RoleContainer*>(battle.get_node_or_null("RoleContainer"));
