@@ -146,6 +146,7 @@ TEST(AutoplayChoices, TheMapRoomsAreTakenByWhatTheyGive) {
     BotMapState hurt{60, false, 0, 0}; // much to mend
     BotMapState leaving{10, true, 0, 0};
     BotMapState rich{0, false, 50, 30};
+    BotMapState poor{0, false, 10, 30};
     const auto rank = [](const char* type, bool shopVisited, const BotMapState& m) {
         return bot_room_choice(type, shopVisited, m).rank;
     };
@@ -159,7 +160,7 @@ TEST(AutoplayChoices, TheMapRoomsAreTakenByWhatTheyGive) {
     // A shop is worth a visit with the dew for a ware, once.
     EXPECT_FALSE(bot_room_choice("Sd", false, rich).skip);
     EXPECT_TRUE(bot_room_choice("Sd", true, rich).skip);
-    EXPECT_TRUE(bot_room_choice("Sd", false, calm).skip);
+    EXPECT_TRUE(bot_room_choice("Sd", false, poor).skip);
     // Fights before the boss, the boss before the way on.
     EXPECT_GT(rank("Sj", false, calm), rank("Mas", false, calm));
     EXPECT_GT(rank("Mas", false, calm), rank("Boss", false, calm));
