@@ -3,6 +3,7 @@
 // role's card slot in the normal panel, and gives a room up (closes it and
 // skips its map card) when its drops keep being refused.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,10 +105,35 @@ bool AutoplayPolicy::card_room(const BotView& view, Battle& scene, dl::Random& r
         return give_up();
     }
     run_offer::SacredCard* card = cards[static_cast<size_t>(rng.pick_index(cards.size()))];
+    const bool recovery = room == static_cast<CardRoomDialog*>(scene.gui().recoverDialog);
+    if (recovery) {
+        // The card that mends most of what the party lacks; none: the room
+        // is left for later.
+        const std::string want = bot_recovery_card(bot_lane_roles(scene), bot_fallen_roles());
+        auto it = std::find_if(cards.begin(), cards.end(),
+                               [&](const run_offer::SacredCard* c) { return c->cardId == want; });
+        if (it == cards.end()) return give_up();
+        card = *it;
+    }
     // The slots that may take it: living roles that may wear it; empty slots
     // first for a worn card, so it replaces nothing while one is free.
     std::vector<EquipmentBorderBox*> slots, empty;
     bot_card_slots(panel, *card, slots, empty);
+    if (recovery && card->cardId == "2051") {
+        // The one-role heal goes to the role that lacks the most hp.
+        int64_t most = -1;
+        std::vector<EquipmentBorderBox*> hurt;
+        for (EquipmentBorderBox* box : slots) {
+            const RoleBattle* role = box->control()->roleNode();
+            const int64_t missing = role ? role->max_hp() - role->hp() : -1;
+            if (missing > most) {
+                most = missing;
+                hurt.clear();
+            }
+            if (missing == most) hurt.push_back(box);
+        }
+        slots = hurt;
+    }
     const bool once = card->cardType == "once" || card->cardType == "speconce";
     std::vector<EquipmentBorderBox*>& pick = !once && !empty.empty() ? empty : slots;
     ++cardTries_;

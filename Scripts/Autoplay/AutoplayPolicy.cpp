@@ -239,6 +239,7 @@ AutoplayPolicy::~AutoplayPolicy() = default;
 BotAct AutoplayPolicy::decide(const BotView& view, dl::Random& rng, BotRunEvents& events) {
     // A screen change behind its cover takes no input.
     if (services().load && services().load->is_switching()) return BotAct::wait(10, "loading");
+    journal_.sight(view);
     const std::string screen = view.screen_name();
     if (screen == "MainMenu") return main_menu(view, rng);
     if (screen == "Home") return camp(view, rng, events);
@@ -281,11 +282,12 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
         if (top && top == view.shown(dialogs + "PrepareEquipmentDialog"))
             return preparation(view, *prep, rng);
         if (top && top == prep->skill_config_dialog())
-            return skill_config(view, *prep->skill_config(), rng);
+            return skill_config(view, *prep, *prep->skill_config());
         if (top && top == prep->prepare_shop_dialog())
             return prepare_shop(view, *prep->prepare_shop(), rng);
     }
     if (BotAct act; workshop(view, rng, act)) return act;
+    if (BotAct act; camp_chores(view, act)) return act;
     if (top && top == view.shown("Home/GUI/Dialog/DialogueContainer")) {
         // The camp dialogue: the first choice when the menu is open (it
         // stands marked, so one press confirms it), else a tap moves on.
@@ -310,8 +312,9 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
     bool runChosen = false;
     if (auto a = camp_progress(view, rng, needRevival_, runChosen)) {
         if (runChosen) {
-            partyTarget_ = 0;
-            confVisited_ = shopVisited_ = slotTried_ = false;
+            partySteps_ = 0;
+            configured_.clear();
+            shopVisited_ = slotTried_ = false;
         }
         return *a;
     }
@@ -320,8 +323,9 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
         std::vector<BotTarget> tasks = view.buttons(view.shown(dialogs + "4003/Bg/Content"));
         std::erase_if(tasks, [](const BotTarget& t) { return t.node->name() != "OkButton"; });
         if (!tasks.empty()) {
-            partyTarget_ = 0;
-            confVisited_ = shopVisited_ = slotTried_ = false;
+            partySteps_ = 0;
+            configured_.clear();
+            shopVisited_ = slotTried_ = false;
             return press(tasks[static_cast<size_t>(rng.pick_index(tasks.size()))]);
         }
     }
@@ -355,109 +359,6 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
     campIdleFrames_ = 0;
     if (view.reachable("Home/GUI/Bottombar/ItemContainer/4003/BaseButton", t)) return press(t);
     return BotAct::wait(30, "in the camp");
-}
-
-BotAct AutoplayPolicy::preparation(const BotView& view, PrepareEquipmentDialogContent& prep,
-                                   dl::Random& rng) {
-    const DataManager* dm = services().data;
-    RoleSelectList* list = prep.role_list();
-    if (!dm || !list) return BotAct::wait(10, "preparation without roles");
-    const dl::Record& roles = dl::rec_get(dm->game_data, "roleList");
-    if (!roles.is_array()) return BotAct::wait(10, "preparation without roles");
-    if (partyTarget_ == 0) partyTarget_ = static_cast<int>(rng.range_int(1, 3));
-    const size_t party = party_roles(roles).size();
-    // The first head whose role should join (or, resting, leave) the party.
-    RoleHeadItem* want = nullptr;
-    int wantIdx = -1;
-    const int first = (list->pageIdx() - 1) * RoleSelectList::PAGE_SIZE;
-    for (RoleHeadItem* head : list->heads()) {
-        const size_t idx = static_cast<size_t>(first + head->roleIdx);
-        if (idx >= roles.size()) continue;
-        const dl::Record& role = roles[idx];
-        const bool inParty = dl::rec_int(role, "fightIdx", -1) != -1;
-        const bool resting = dl::rec_int(role, "diedRestTime", 0) > 0;
-        if ((inParty && resting) ||
-            (!inParty && !resting && party < static_cast<size_t>(partyTarget_))) {
-            want = head;
-            wantIdx = static_cast<int>(idx);
-            break;
-        }
-    }
-    BotTarget t;
-    if (want) {
-        if (prep.activeRoleIdx() != wantIdx &&
-            view.reachable(want->get_node_as<dl::CanvasItem>("Button"), t))
-            return press(t);
-        if (prep.activeRoleIdx() == wantIdx && view.reachable(prep.up_button(), t)) return press(t);
-        return BotAct::wait(5, "the role list settles");
-    }
-    if (BotAct act; party > 0 && workshop_slot(view, prep, act)) return act;
-    if (party > 0) {
-        BotAct extra = preparation_extras(view, prep, rng);
-        if (extra.kind != BotAct::Kind::Wait) return extra;
-    }
-    if (party > 0 && view.reachable(prep.go_button(), t)) return press(t);
-    // Nobody can join on this page: the next page, once round all pages;
-    // then the camp, where a resting role can be revived.
-    const size_t pages = (roles.size() + RoleSelectList::PAGE_SIZE - 1) / RoleSelectList::PAGE_SIZE;
-    if (pageFlips_ < static_cast<int>(pages) && view.reachable(list->right_button(), t)) {
-        ++pageFlips_;
-        return press(t);
-    }
-    pageFlips_ = 0;
-    needRevival_ = true;
-    if (view.reachable(prep.get_node_as<dl::CanvasItem>("CloseButton"), t)) return press(t);
-    return BotAct::wait(30, "no role can go");
-}
-
-BotAct AutoplayPolicy::preparation_extras(const BotView& view, PrepareEquipmentDialogContent& prep,
-                                          dl::Random& rng) {
-    BotTarget t;
-    // Each at most once per preparation, chosen by the seed.
-    if (!confVisited_) {
-        confVisited_ = true;
-        if ((rng.unit() < 0.5) && !prep.conf_button()->disabled() &&
-            view.reachable(prep.conf_button(), t)) {
-            confSteps_ = 0;
-            return press(t);
-        }
-    }
-    if (!shopVisited_) {
-        shopVisited_ = true;
-        if ((rng.unit() < 0.6) && !prep.shop_button()->disabled() &&
-            view.reachable(prep.shop_button(), t)) {
-            shopMoves_ = 0;
-            return press(t);
-        }
-    }
-    return BotAct::wait(1, "nothing more to prepare");
-}
-
-BotAct AutoplayPolicy::skill_config(const BotView& view, SkillConfigDialogContent& conf,
-                                    dl::Random& rng) {
-    // Presses wait until the dialog has opened.
-    if (conf.dialog() && conf.dialog()->DisableMask()->visible())
-        return BotAct::wait(5, "the skill configuration opens");
-    // Release one of the two skills, take another unlocked one, Save.
-    std::vector<SkillItem*> taken, free;
-    for (SkillItem* item : conf.items()) {
-        if (item->level() == "0") continue;
-        (item->take() ? taken : free).push_back(item);
-    }
-    BotTarget t;
-    if (taken.size() == 2 && confSteps_ == 0 && !free.empty()) {
-        ++confSteps_;
-        if (view.reachable(taken[static_cast<size_t>(rng.pick_index(taken.size()))]->button(), t))
-            return press(t);
-    }
-    if (taken.size() < 2 && !free.empty() && confSteps_ < 4) {
-        ++confSteps_;
-        if (view.reachable(free[static_cast<size_t>(rng.pick_index(free.size()))]->button(), t))
-            return press(t);
-    }
-    if (!conf.save_button()->disabled() && view.reachable(conf.save_button(), t)) return press(t);
-    if (view.reachable(conf.get_node_as<dl::CanvasItem>("CloseButton"), t)) return press(t);
-    return BotAct::wait(10, "the skill configuration settles");
 }
 
 BotAct AutoplayPolicy::prepare_shop(const BotView& view, PrepareShopDialogContent& shop,
@@ -508,6 +409,8 @@ BotAct AutoplayPolicy::prepare_shop(const BotView& view, PrepareShopDialogConten
 BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents& events) {
     if (!inRun_) {
         inRun_ = true;
+        hostelVisited_ = false;
+        campScrolls_ = 0;
         events.run_started();
     }
     const std::string endPath = "Battle/GUI/Dialog/BattleEndDialog/Bg/Content";
@@ -515,6 +418,7 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         if (end->opened && !endCounted_) {
             endCounted_ = true;
             events.run_ended(end->lastIsSuccess);
+            dl::log::print(journal_.close_run(end->lastIsSuccess));
         }
         BotTarget t;
         if (view.reachable(endPath + "/CloseButton", t)) return press(t);
@@ -547,6 +451,7 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         if (!top && view.reachable("SettingManager/SettingButton", t)) return press(t);
     }
     auto* scene = dynamic_cast<Battle*>(view.shown("Battle"));
+    if (scene) journal_.battle(*scene);
     if (scene && !holding_)
         if (std::optional<BotAct> a = rooms_->act(view, *scene, rng)) return *a;
     if (BotAct cards; scene && !holding_ && card_room(view, *scene, rng, cards)) return cards;
@@ -574,105 +479,6 @@ bool AutoplayPolicy::dialogue_tap(const BotView& view, const char* button, BotAc
     if (!view.reachable(button, t)) return false;
     act = press(t);
     return true;
-}
-
-BotAct AutoplayPolicy::map_card(const BotView& view, Battle& scene, dl::Random& rng) {
-    MapDialog* map = scene.gui().mapDialog;
-    if (!map) return BotAct::wait(10, "no map content");
-    // The cards a player can take now: a room, and a face or open button in
-    // reach. One of them is chosen by the seed and kept while it stays so.
-    std::vector<int> open;
-    BotTarget t;
-    for (int n = 1; n <= 3; ++n) {
-        const dl::Record& slot = map->map_item_contaienr_data(n);
-        MapItem* card = map->card(n);
-        if (!card || !slot.is_object() || !slot.contains("mapData")) continue;
-        if (dl::rec_bool(slot["mapData"], "closed", false)) continue;
-        if (view.reachable(card->card_button(), t) ||
-            (card->isActive() && view.reachable(card->open_button(), t)))
-            open.push_back(n);
-    }
-    if (open.empty()) return any_dialog(view, rng);
-    if (std::find(open.begin(), open.end(), chosenCard_) == open.end())
-        chosenCard_ = open[static_cast<size_t>(rng.pick_index(open.size()))];
-    MapItem* card = map->card(chosenCard_);
-    // A card room given up on is skipped by its card's close button.
-    if (card->isActive() && card->map_id() == skipRoom_ && view.reachable(card->close_button(), t))
-        return press(t);
-    if (card->isActive() && view.reachable(card->open_button(), t)) return press(t);
-    if (!card->isActive() && view.reachable(card->card_button(), t)) return press(t);
-    return BotAct::wait(10, "the map's cards settle");
-}
-
-bool AutoplayPolicy::fight_holds(const BotView& view) const {
-    auto* battle = dynamic_cast<Battle*>(view.shown("Battle"));
-    BottomBar* bar = battle ? battle->gui().bottomBar : nullptr;
-    return bar && bar->has_held_skill();
-}
-
-BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
-    auto* battle = dynamic_cast<Battle*>(view.shown("Battle"));
-    BottomBar* bar = battle ? battle->gui().bottomBar : nullptr;
-    FightPanel* panel = bar ? bar->fight_panel() : nullptr;
-    if (!panel || !panel->is_visible_in_tree()) return BotAct::wait(30, "no fight panel");
-    // A held "select" skill: its arrow goes to a lit slot chosen by the seed.
-    if (holding_) {
-        holding_ = false;
-        std::vector<dl::Vec2> lit;
-        if (auto* slots =
-                dynamic_cast<SelectSkillPanel*>(battle->get_node_or_null("GUI/SelectSkillPanel")))
-            for (SelectMaskItem* m : slots->masks())
-                if (m->canTrigger() && m->is_visible_in_tree())
-                    lit.push_back(m->global_transform_with_canvas().xform(
-                        SelectMaskItem::pick_rect().center()));
-        if (lit.empty()) return BotAct::release(holdAt_, "no slot lit: let go");
-        const dl::Vec2 to = lit[static_cast<size_t>(rng.pick_index(lit.size()))];
-        return BotAct::drag_release(holdAt_, to, 8, "aim the held skill");
-    }
-    // A fight that drags on: from now on only skills that hurt enemies.
-    const TimeLine* timeline = battle->gui().timeline;
-    const double fightTime = timeline ? timeline->timeLineBattleTime() : 0.0;
-    if (fightTime < LONG_FIGHT_SECONDS) {
-        fightDragging_ = false;
-    } else if (!fightDragging_) {
-        fightDragging_ = true;
-        dl::log::print(dl::str("[Autoplay] the fight has lasted ", LONG_FIGHT_SECONDS,
-                               " s of battle time: only skills that hurt enemies from now on"));
-    }
-    if (fightTime >= LEAVE_FIGHT_SECONDS && !leavingFight_) {
-        leavingFight_ = true;
-        dl::log::print(dl::str("[Autoplay] the fight has lasted ", LEAVE_FIGHT_SECONDS,
-                               " s of battle time: leaves it for the main menu and enters again"));
-        return BotAct::wait(1, "leave the fight");
-    }
-    // About once a second an affordable skill, else the fight goes on.
-    if (rng.unit() < 0.5) return BotAct::wait(30, "let the fight run");
-    const dl::Record& skills = skill_table_in_force();
-    std::vector<fight_bar::SkillItem*> usable;
-    bool hurtingUnpaid = false; // a skill that hurts waits for its points
-    for (RoleControl* c : panel->controls())
-        for (int n = 1; n <= 3; ++n) {
-            fight_bar::SkillItem* item = c->skill_item(n);
-            if (!item || !item->skill() || item->skill()->type == "passive") continue;
-            const bool paid = item->can_pay() && !item->button()->disabled();
-            if (fightDragging_) {
-                const dl::Record& row =
-                    dl::rec_get(dl::rec_get(skills, item->skill()->skillId), item->skill()->level);
-                if (!bot_skill_hurts_enemies(row)) continue;
-                hurtingUnpaid = hurtingUnpaid || !paid;
-            }
-            if (paid) usable.push_back(item);
-        }
-    if (usable.empty())
-        return BotAct::wait(30, hurtingUnpaid ? "a skill that hurts waits for its points"
-                                              : "no skill can be paid");
-    fight_bar::SkillItem* item = usable[static_cast<size_t>(rng.pick_index(usable.size()))];
-    BotTarget t;
-    if (!view.reachable(item->button(), t)) return BotAct::wait(10, "skill out of reach");
-    if (item->skill()->type == "click") return press(t);
-    holdAt_ = t.point;
-    holding_ = true;
-    return BotAct::hold(t.point, "hold " + item->skill()->skillId);
 }
 
 BotAct AutoplayPolicy::any_dialog(const BotView& view, dl::Random& rng) {

@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Scripts/Autoplay/AutoplayChoices.h"
+#include "Scripts/Autoplay/AutoplayJournal.h"
 #include "engine/core/math.h"
 #include "engine/core/record.h"
 
@@ -55,6 +58,11 @@ void bot_card_slots(const NormalPanel* panel, const run_offer::OfferedCard& card
                     std::vector<EquipmentBorderBox*>& slots,
                     std::vector<EquipmentBorderBox*>& empty);
 
+// The living roles of the lane with their hp, and the run's fallen roles
+// (AutoplayMap.cpp), as the recovery choices weigh them.
+std::vector<BotLaneRole> bot_lane_roles(Battle& scene);
+int64_t bot_fallen_roles();
+
 // Whether a level row of the skill table hurts enemies: its hp range reaches
 // above 0 and one of its targets is an enemy unit (a road tile is none).
 bool bot_skill_hurts_enemies(const dl::Record& levelRow);
@@ -98,7 +106,16 @@ private:
     // The preparation's skill configuration and shop, once per preparation.
     BotAct preparation_extras(const BotView& view, PrepareEquipmentDialogContent& prep,
                               dl::Random& rng);
-    BotAct skill_config(const BotView& view, SkillConfigDialogContent& conf, dl::Random& rng);
+    // The skill configuration of the active role: the skills bot_skill_choice
+    // wants taken, the others released, then Save (AutoplayCamp.cpp).
+    BotAct skill_config(const BotView& view, PrepareEquipmentDialogContent& prep,
+                        SkillConfigDialogContent& conf);
+    // The camp's chores between runs (AutoplayCamp.cpp): revivals the coins
+    // pay for and the hostel's recruiting. True when it chose the act.
+    bool camp_chores(const BotView& view, BotAct& act);
+    // A press on the head of role `idx` in the preparation's role list, or
+    // on the page arrow towards it. False when neither is in reach.
+    bool role_head(const BotView& view, PrepareEquipmentDialogContent& prep, int idx, BotAct& act);
     BotAct prepare_shop(const BotView& view, PrepareShopDialogContent& shop, dl::Random& rng);
     BotAct any_dialog(const BotView& view, dl::Random& rng);
     BotAct fight(const BotView& view, dl::Random& rng);
@@ -119,13 +136,14 @@ private:
     bool slotEntered_ = false; // a new game is made only the first time
     bool inRun_ = false;
     bool endCounted_ = false; // the run's end was reported
-    int partyTarget_ = 0;     // the party size chosen for the next Go
+    int partySteps_ = 0;      // joins, leaves and head presses made at this preparation
     dl::Vec2 holdAt_;         // where the held skill was pressed
     bool holding_ = false;    // the bot's touch is down on a skill
     int chosenCard_ = 0;      // the map card chosen at this opening (1..3)
-    int pageFlips_ = 0;       // role pages turned looking for a role that can go
     bool needRevival_ = false;
-    bool confVisited_ = false;             // the skill configuration was opened at this preparation
+    std::set<int64_t> configured_;         // roles whose skills were configured at this preparation
+    bool hostelVisited_ = false;           // the hostel was opened this camp visit
+    int campScrolls_ = 0;                  // view scrolls made this camp visit to reach a sleeper
     bool shopVisited_ = false;             // the shop likewise
     int confSteps_ = 0;                    // presses made in the skill configuration
     int shopMoves_ = 0;                    // drags made in the shop
@@ -138,4 +156,5 @@ private:
     bool fightDragging_ = false;           // the fight under way has lasted LONG_FIGHT_SECONDS
     bool leavingFight_ = false;            // on the way to the main menu out of a fight
     std::shared_ptr<RoomDialogBot> rooms_; // events, shops and the bag
+    AutoplayJournal journal_;
 };

@@ -1,5 +1,7 @@
 #include "Scripts/Autoplay/AutoplayRoomDialogs.h"
 
+#include <algorithm>
+
 #include "Components/Bag/Bag.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/Battle.h"
@@ -11,10 +13,12 @@
 #include "Scenes/Battle/Dialog/EventDialog.h"
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/Dialog/OfferedCards.h"
+#include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
 #include "Scenes/Battle/Topbar/BattleRewards.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Autoplay/BotView.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/Services.h"
@@ -30,6 +34,8 @@ namespace {
 // props and of cards each).
 constexpr double BAG_CHANCE = 0.02;
 constexpr int SHOP_TRIES = 3;
+// The share of event pages on which any enabled choice is taken.
+constexpr double EVENT_WHIM = 0.1;
 // Waits of 6 frames for the shop (and the bag) to finish opening, at most.
 constexpr int OPEN_WAITS = 20;
 
@@ -66,12 +72,22 @@ std::optional<BotAct> RoomDialogBot::event(const BotView& view, Battle& scene, d
     if (MapItem* card = ev->mapItemNode.get())
         if (seenEvents.insert(card->map_id()).second)
             dl::log::print(dl::str("[Autoplay] event ", ev->eventId, " in room ", card->map_id()));
-    std::vector<BotTarget> choices;
+    // The choice worth most to the party (ties and a seeded share of the
+    // pages: any enabled choice).
+    std::vector<std::pair<BotTarget, double>> choices;
     BotTarget t;
+    const std::vector<BotLaneRole> party = bot_lane_roles(scene);
     for (EventButtonItem* b : ev->buttons())
-        if (!b->disabled() && view.reachable(b->button(), t)) choices.push_back(t);
+        if (!b->disabled() && view.reachable(b->button(), t))
+            choices.emplace_back(t, bot_event_choice_worth(b->btnInfo, party));
     if (choices.empty()) return BotAct::wait(10, "the event's page settles");
-    return tap(choices[static_cast<size_t>(rng.pick_index(choices.size()))]);
+    if (rng.unit() < EVENT_WHIM)
+        return tap(choices[static_cast<size_t>(rng.pick_index(choices.size()))].first);
+    double best = choices.front().second;
+    for (const auto& c : choices)
+        best = std::max(best, c.second);
+    std::erase_if(choices, [best](const auto& c) { return c.second < best; });
+    return tap(choices[static_cast<size_t>(rng.pick_index(choices.size()))].first);
 }
 
 std::optional<BotAct> RoomDialogBot::shop(const BotView& view, Battle& scene, dl::Random& rng) {
@@ -137,7 +153,12 @@ std::optional<BotAct> RoomDialogBot::buy_prop(const BotView& view, Battle& scene
             freeCell = static_cast<int>(i);
     BagItem* cell = freeCell >= 0 ? bag->bag()->get_bag_item_node(freeCell) : nullptr;
     if (!cell) return std::nullopt;
-    for (ShopPropItem* p : shop.props()) {
+    // Heal bottles first: they keep the party standing.
+    std::vector<ShopPropItem*> wares = shop.props();
+    std::stable_partition(wares.begin(), wares.end(), [](const ShopPropItem* p) {
+        return p->selfBattlePropId == "smallHealBottle";
+    });
+    for (ShopPropItem* p : wares) {
         if (p->hasBuy() || p->selfBattlePropId == "-1") continue;
         const dl::Record& row = dl::rec_get(table("BATTLE_PROP_DATA"), p->selfBattlePropId);
         if (std::stoll(dl::rec_str(row, "dew", "0")) > dew) continue;
@@ -191,46 +212,99 @@ std::optional<BotAct> RoomDialogBot::skip_visited_shop(const BotView& view, Batt
     return std::nullopt;
 }
 
+namespace {
+
+// The living unit of the lane on a mask's slot and side, or null.
+const UnitBattle* unit_on(Battle& scene, const SelectMaskItem& mask) {
+    auto* lane = dynamic_cast<RoleContainer*>(scene.get_node_or_null("RoleContainer"));
+    if (!lane) return nullptr;
+    for (const UnitBattle* u : lane->units())
+        if (!u->is_died() && u->is_enemy() == mask.isEnemy && u->posIdx == mask.posIdx) return u;
+    return nullptr;
+}
+
+// A living role with at most this share of its hp left calls for a heal.
+constexpr double LOW_HP = 0.45;
+
+bool a_role_is_low(Battle& scene) {
+    for (const BotLaneRole& r : bot_lane_roles(scene))
+        if (r.maxHp > 0 && double(r.hp) <= LOW_HP * double(r.maxHp)) return true;
+    return false;
+}
+
+} // namespace
+
 std::optional<BotAct> RoomDialogBot::bag(const BotView& view, Battle& scene, dl::Random& rng) {
     TimeLine* timeline = scene.gui().timeline;
     BattleBagDialog* bag = scene.gui().bag;
     DialogConatiner* dialog = scene.gui().bagDialog;
     const bool fighting = timeline && timeline->timeLinePlayState();
     if (holdingProp) {
+        // The held prop goes where it helps: a heal to the role that lacks
+        // the most hp, a fire bottle under the front enemy, anything else to
+        // a lit slot chosen by the seed.
         holdingProp = false;
-        std::vector<dl::Vec2> lit;
+        const SelectMaskItem* best = nullptr;
+        double bestWorth = -1e18;
+        std::vector<const SelectMaskItem*> lit;
         if (SelectSkillPanel* masks = scene.gui().selectSkillPanel)
-            for (SelectMaskItem* m : masks->masks())
-                if (m->canTrigger() && m->is_visible_in_tree())
-                    lit.push_back(m->global_transform_with_canvas().xform(
-                        SelectMaskItem::pick_rect().center()));
+            for (SelectMaskItem* m : masks->masks()) {
+                if (!m->canTrigger() || !m->is_visible_in_tree()) continue;
+                lit.push_back(m);
+                const UnitBattle* u = unit_on(scene, *m);
+                double worth = -1e18;
+                if (heldProp == "smallHealBottle" && u && !m->isEnemy)
+                    worth = double(u->max_hp() - u->hp());
+                else if (heldProp == "fireRoadBottle" && u && m->isEnemy)
+                    worth = -double(m->posIdx);
+                if (worth > bestWorth) {
+                    bestWorth = worth;
+                    best = m;
+                }
+            }
         if (lit.empty()) return BotAct::release(holdAt, "no slot lit for the prop: let go");
-        return BotAct::drag_release(holdAt, lit[static_cast<size_t>(rng.pick_index(lit.size()))], 8,
-                                    "aim the prop");
+        if (!best) best = lit[static_cast<size_t>(rng.pick_index(lit.size()))];
+        return BotAct::drag_release(
+            holdAt,
+            best->global_transform_with_canvas().xform(SelectMaskItem::pick_rect().center()), 8,
+            "aim the prop " + heldProp);
     }
     if (!bag || !dialog) return std::nullopt;
+    const dl::Record& slots =
+        services().battle ? dl::rec_get(services().battle->battle_data, "bagData") : dl::Record();
+    auto holds = [&](const std::string& prop) {
+        for (const dl::Record& slot : slots)
+            if (dl::rec_str(slot, "battlePropId", "-1") == prop) return true;
+        return false;
+    };
+    const bool healWanted = holds("smallHealBottle") && a_role_is_low(scene);
     if (dialog->visible() && bag->bagType == "battle" && view.top_dialog() == dialog) {
         if (!fighting) return BotAct::key_action("ui_cancel", "close the bag");
-        const dl::Record& slots = services().battle
-                                      ? dl::rec_get(services().battle->battle_data, "bagData")
-                                      : dl::Record();
         BotTarget t;
         for (size_t i = 0; i < slots.size(); ++i) {
-            if (dl::rec_str(slots[i], "battlePropId", "-1") == "-1") continue;
+            const std::string prop = dl::rec_str(slots[i], "battlePropId", "-1");
+            if (prop == "-1") continue;
+            // A heal waits for a role that needs it; with one, it goes first.
+            if ((prop == "smallHealBottle") != healWanted) continue;
             BagItem* cell = bag->bag()->get_bag_item_node(static_cast<int>(i));
             if (!cell || !view.reachable(cell->button(), t)) continue;
             holdingProp = true;
+            heldProp = prop;
             holdAt = t.point;
-            return BotAct::hold(t.point,
-                                "hold the prop " + dl::rec_str(slots[i], "battlePropId", ""));
+            return BotAct::hold(t.point, "hold the prop " + prop);
         }
-        return BotAct::key_action("ui_cancel", "close the empty bag");
+        return BotAct::key_action("ui_cancel", "close the bag");
     }
-    // Now and then in a fight, the bag button.
+    // In a fight the bag button: when a heal is wanted (at most every few
+    // seconds of battle time), else now and then.
     BattleBagBtn* btn = scene.gui().bagBtn;
     BotTarget t;
+    const double now = timeline ? timeline->timeLineBattleTime() : 0.0;
+    const bool heal = healWanted && (now < lastHealAt || now - lastHealAt >= HEAL_EVERY);
     if (fighting && !view.top_dialog() && btn && btn->is_visible_in_tree() &&
-        rng.unit() < BAG_CHANCE && view.reachable(btn->press_area(), t))
+        (heal || rng.unit() < BAG_CHANCE) && view.reachable(btn->press_area(), t)) {
+        if (heal) lastHealAt = now;
         return tap(t);
+    }
     return std::nullopt;
 }

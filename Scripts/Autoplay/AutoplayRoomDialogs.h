@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "Scripts/Autoplay/AutoplayPolicy.h"
 
@@ -33,7 +34,13 @@ struct RoomDialogBot {
     int openWaits = 0;            // waits for the shop to finish opening
     bool cardsFirst = false;      // this opening buys cards before props
     bool holdingProp = false;
+    std::string heldProp; // the prop held, while holdingProp
     dl::Vec2 holdAt;
+    // Battle time of the last opening of the bag for a heal; it opens for one
+    // again only HEAL_EVERY seconds later (a heal that cannot be thrown
+    // does not keep the bag opening).
+    static constexpr double HEAL_EVERY = 3.0;
+    double lastHealAt = 0.0;
 
     // An act when one of these dialogs (or a visited shop card) asks for
     // one, else nothing.

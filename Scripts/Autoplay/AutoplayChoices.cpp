@@ -1,0 +1,226 @@
+#include "Scripts/Autoplay/AutoplayChoices.h"
+
+#include <algorithm>
+
+#include "Scripts/Global/Utils.h"
+
+namespace {
+
+// The number after the last hyphen ("103-13" is 13), -1 when there is none.
+int64_t trailing_number(const std::string& id) {
+    const size_t dash = id.rfind('-');
+    if (dash == std::string::npos || dash + 1 >= id.size()) return -1;
+    int64_t n = 0;
+    for (size_t i = dash + 1; i < id.size(); ++i) {
+        if (id[i] < '0' || id[i] > '9') return -1;
+        n = n * 10 + (id[i] - '0');
+    }
+    return n;
+}
+
+// How many enemy units a target list reaches: its unit forms of the enemy
+// side ("front-enemy-2", "back-enemy-1"); road tiles and the role side none.
+int64_t enemy_reach(const dl::Record& targets) {
+    int64_t n = 0;
+    if (!targets.is_array()) return 0;
+    for (const dl::Record& t : targets) {
+        const std::string d = dl::rec_str(t, "");
+        if (d.rfind("road-", 0) == 0 || d.rfind("self", 0) == 0) continue;
+        if (d.find("-enemy-") != std::string::npos) ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+std::vector<size_t> bot_party(const dl::Record& roleList, const dl::Record& unitTable,
+                              size_t most) {
+    std::vector<size_t> free;
+    if (!roleList.is_array()) return free;
+    for (size_t i = 0; i < roleList.size(); ++i)
+        if (dl::rec_int(roleList[i], "diedRestTime", 0) <= 0) free.push_back(i);
+    auto level = [&](size_t i) {
+        return trailing_number("-" + dl::rec_str(roleList[i], "level", "1"));
+    };
+    auto sturdiness = [&](size_t i) {
+        const dl::Record& row =
+            dl::rec_get(unitTable, dl::rec_str(roleList[i], "professionId", ""));
+        return dl::rec_int(row, "hp", 0) + dl::rec_int(row, "armor", 0);
+    };
+    std::stable_sort(free.begin(), free.end(), [&](size_t a, size_t b) {
+        if (level(a) != level(b)) return level(a) > level(b);
+        return sturdiness(a) > sturdiness(b);
+    });
+    if (free.size() > most) free.resize(most);
+    return free;
+}
+
+double bot_skill_damage(const dl::Record& levelRow, int64_t livingEnemies) {
+    int64_t low = 0, high = 0;
+    if (!Utils::parse_damage_range(dl::rec_str(levelRow, "hp", "0-0"), low, high) || high <= 0)
+        return 0.0;
+    const int64_t reach = std::min(enemy_reach(dl::rec_get(levelRow, "list")), livingEnemies);
+    if (reach <= 0) return 0.0;
+    const int64_t hits = std::max<int64_t>(1, dl::rec_int(levelRow, "num", 1));
+    return (double(low) + double(high)) / 2.0 * double(hits) * double(reach);
+}
+
+double bot_skill_worth(const dl::Record& levelRow, int64_t livingEnemies) {
+    const int64_t cost = std::max<int64_t>(1, dl::rec_int(levelRow, "cutSp", 0));
+    return bot_skill_damage(levelRow, livingEnemies) / double(cost);
+}
+
+double bot_skill_damage_on(const dl::Record& levelRow, const std::vector<BotLaneEnemy>& enemies) {
+    int64_t low = 0, high = 0;
+    if (!Utils::parse_damage_range(dl::rec_str(levelRow, "hp", "0-0"), low, high) || high <= 0 ||
+        enemies.empty())
+        return 0.0;
+    const int64_t hits = std::max<int64_t>(1, dl::rec_int(levelRow, "num", 1));
+    const double perUnit = (double(low) + double(high)) / 2.0 * double(hits);
+    int64_t front = 6, back = 0;
+    for (const BotLaneEnemy& e : enemies) {
+        front = std::min(front, e.posIdx);
+        back = std::max(back, e.posIdx + e.volume - 1);
+    }
+    std::vector<const BotLaneEnemy*> reached;
+    const dl::Record& targets = dl::rec_get(levelRow, "list");
+    for (const dl::Record& t : targets.is_array() ? targets : dl::Record::array()) {
+        const std::string d = dl::rec_str(t, "");
+        int64_t slot = 0;
+        if (d.rfind("front-enemy-", 0) == 0)
+            slot = front + trailing_number(d) - 1;
+        else if (d.rfind("back-enemy-", 0) == 0)
+            slot = back - trailing_number(d) + 1;
+        else
+            continue;
+        for (const BotLaneEnemy& e : enemies)
+            if (slot >= e.posIdx && slot < e.posIdx + e.volume &&
+                std::find(reached.begin(), reached.end(), &e) == reached.end())
+                reached.push_back(&e);
+    }
+    double damage = 0.0;
+    for (const BotLaneEnemy* e : reached)
+        damage +=
+            std::min(perUnit, double(std::max<int64_t>(e->hp, 0))) * (e->counts ? 1.0 : 1.0 / 3.0);
+    return damage;
+}
+
+double bot_skill_worth_on(const dl::Record& levelRow, const std::vector<BotLaneEnemy>& enemies) {
+    const int64_t cost = std::max<int64_t>(1, dl::rec_int(levelRow, "cutSp", 0));
+    return bot_skill_damage_on(levelRow, enemies) / double(cost);
+}
+
+std::vector<std::string> bot_skill_choice(const dl::Record& role, const dl::Record& skillTable) {
+    struct Option {
+        std::string id;
+        double worth;
+        size_t order;
+    };
+    std::vector<Option> options;
+    const dl::Record& skills = dl::rec_get(role, "skill");
+    if (!skills.is_object()) return {};
+    size_t order = 0;
+    for (const auto& [id, entry] : skills.items()) {
+        ++order;
+        const int64_t n = trailing_number(id);
+        const std::string level = dl::rec_str(entry, "level", "0");
+        if (n < 11 || n > 19 || level == "0") continue;
+        const dl::Record& row = dl::rec_get(dl::rec_get(skillTable, id), level);
+        options.push_back({id, bot_skill_worth(row, 3), order});
+    }
+    std::stable_sort(options.begin(), options.end(),
+                     [](const Option& a, const Option& b) { return a.worth > b.worth; });
+    if (options.size() > 2) options.resize(2);
+    std::sort(options.begin(), options.end(),
+              [](const Option& a, const Option& b) { return a.order < b.order; });
+    std::vector<std::string> out;
+    for (const Option& o : options)
+        out.push_back(o.id);
+    return out;
+}
+
+namespace {
+
+struct RecoveryValues {
+    int64_t one = 0, all = 0, back = 0;
+};
+
+RecoveryValues recovery_values(const std::vector<BotLaneRole>& living, int64_t fallen) {
+    constexpr int64_t ONE = 60, ALL = 25, BACK = 40;
+    RecoveryValues v;
+    for (const BotLaneRole& r : living) {
+        const int64_t missing = std::max<int64_t>(0, r.maxHp - r.hp);
+        v.one = std::max(v.one, std::min(ONE, missing));
+        v.all += std::min(ALL, missing);
+    }
+    // A role back on the lane is worth more than the hp it returns with: it
+    // fights again.
+    v.back = fallen > 0 && living.size() < 3 ? 2 * BACK : 0;
+    return v;
+}
+
+} // namespace
+
+int64_t bot_recovery_value(const std::vector<BotLaneRole>& living, int64_t fallen) {
+    const RecoveryValues v = recovery_values(living, fallen);
+    return std::max({v.one, v.all, v.back});
+}
+
+double bot_event_choice_worth(const dl::Record& btnInfo, const std::vector<BotLaneRole>& living) {
+    const dl::Record& param = dl::rec_get(btnInfo, "param");
+    double worth = 0.0;
+    for (const dl::Record& c : dl::rec_get(btnInfo, "cmd")) {
+        const std::string cmd = dl::rec_str(c, "");
+        const dl::Record& p = dl::rec_get(param, cmd);
+        if (cmd == "addHp") {
+            const int64_t num = dl::rec_int(p, "num", 0);
+            for (const BotLaneRole& r : living)
+                worth += double(std::min(num, std::max<int64_t>(0, r.maxHp - r.hp)));
+        } else if (cmd == "damageHp") {
+            const dl::Record& at = dl::rec_get(p, "realPos");
+            const int64_t hit =
+                at.is_array() ? std::min<int64_t>(int64_t(at.size()), int64_t(living.size())) : 1;
+            worth -= double(dl::rec_int(p, "num", 0) * hit);
+        } else if (cmd == "toFight") {
+            worth -= 40.0;
+        } else if (cmd == "toRoleCard") {
+            worth += 25.0;
+        } else if (cmd == "getRewards") {
+            worth += 10.0 * double(p.is_object() ? p.size() : 1);
+        } else if (cmd == "addMapItem") {
+            worth += 15.0;
+        } else if (cmd == "goNext" || cmd == "rdmNext") {
+            worth += 5.0;
+        }
+    }
+    return worth;
+}
+
+BotRoomChoice bot_room_choice(const std::string& type, bool shopVisited, const BotMapState& map) {
+    constexpr int64_t MUCH = 40; // the recovery is worth a room now
+    if (type == "Zy") return {false, 100};
+    if (type == "Hf") {
+        if (map.recovery >= MUCH || (map.leaving && map.recovery > 0)) return {false, 95};
+        // Kept for later (it mends more after the next fight), and skipped
+        // only when nothing else is left.
+        return {true, 1};
+    }
+    if (type == "Sw") return {false, 80};
+    if (type == "Sd") {
+        if (shopVisited) return {true, 90};
+        return map.dew >= map.cheapestWare ? BotRoomChoice{false, 70} : BotRoomChoice{true, 2};
+    }
+    if (type == "Sj") return {false, 50};
+    if (type == "Mas" || type == "TsMas") return {false, 40};
+    if (type == "Boss") return {false, 30};
+    if (type == "NewScene") return {false, 20};
+    return {false, 10};
+}
+
+std::string bot_recovery_card(const std::vector<BotLaneRole>& living, int64_t fallen) {
+    const RecoveryValues v = recovery_values(living, fallen);
+    const int64_t best = std::max({v.one, v.all, v.back});
+    if (best <= 0) return "";
+    if (best == v.back) return "2053";
+    return best == v.one ? "2051" : "2052";
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The autoplay bot's judgement, as pure functions over records and table
+// rows, so that each can be tested on small cases without a screen:
+//
+// - the party a player would take: the roles that can go (not resting), the
+//   highest level first, then the sturdiest profession (hp plus starting
+//   armour of its unit row), at most three; the first of the list takes the
+//   front place, where the enemies strike;
+// - what a skill is worth: the enemy hp it takes per use (the middle of its
+//   hp range, times its hits, times the enemy units it reaches, at most the
+//   living ones), and per skill point of its cost;
+// - the two skills of kind "skill" a role takes into a run: the unlocked ones
+//   worth most per point;
+// - the recovery room's card: the one that mends most of what the party
+//   lacks (a fallen role brought back counts as its returning hp and more).
+//
+// Everything the functions need is handed in; nothing reads the services.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/record.h"
+
+// Indices into `roleList` of the party to take, front place first.
+// `unitTable` is ROLE_FIGHT_DIST_DATA (hp and armour per profession).
+std::vector<size_t> bot_party(const dl::Record& roleList, const dl::Record& unitTable,
+                              size_t most = 3);
+
+// The enemy hp a level row of the skill table takes per use against
+// `livingEnemies` enemy units (0 for a skill that hurts no enemy).
+double bot_skill_damage(const dl::Record& levelRow, int64_t livingEnemies);
+// The same per skill point of the row's cost (`cutSp`; a free skill counts
+// as costing one point).
+double bot_skill_worth(const dl::Record& levelRow, int64_t livingEnemies);
+
+// One living enemy unit of the lane as the fight's choices see it.
+struct BotLaneEnemy {
+    int64_t posIdx = 0; // its first slot
+    int64_t volume = 1; // the slots it fills from there
+    int64_t hp = 0;
+    bool counts = true; // its fall counts towards the victory (no minion or static object)
+};
+
+// The enemy hp a level row takes per use on this lane: each unit its target
+// list reaches ("front-enemy-n": the frontmost living unit's slot + n - 1,
+// "back-enemy-n": the backmost's - n + 1) loses at most the hp it has; a
+// unit whose fall does not count for the victory weighs a third.
+double bot_skill_damage_on(const dl::Record& levelRow, const std::vector<BotLaneEnemy>& enemies);
+// The same per skill point of the row's cost.
+double bot_skill_worth_on(const dl::Record& levelRow, const std::vector<BotLaneEnemy>& enemies);
+
+// The skill ids of kind "skill" (ids "-11" to "-19") that `role` should take:
+// its unlocked ones (level not "0") worth most per point against three
+// enemies, at most two, in the order of the role's skill map. `skillTable`
+// is ROLE_SKILL_DATA.
+std::vector<std::string> bot_skill_choice(const dl::Record& role, const dl::Record& skillTable);
+
+// One living role of the lane as the recovery choice sees it.
+struct BotLaneRole {
+    int64_t hp = 0;
+    int64_t maxHp = 0;
+};
+
+// The recovery card to take: "2051" (60 hp to one role), "2052" (25 hp to
+// every living role) or "2053" (a fallen role back with 40 hp, while fewer
+// than three stand), or "" when none would mend anything. `fallen` counts
+// the run's fallen roles.
+std::string bot_recovery_card(const std::vector<BotLaneRole>& living, int64_t fallen);
+// What the best of those cards would mend (0: nothing); a fallen role
+// brought back counts as twice the hp it returns with.
+int64_t bot_recovery_value(const std::vector<BotLaneRole>& living, int64_t fallen);
+
+// What a choice of an event page is worth: hp gained by the party (at most
+// what it lacks) and cards, rewards and extra rooms on the plus side; hp
+// lost and a fight forced on the party on the minus side; a page turn a
+// little, leaving nothing. `btnInfo` is the choice's record of
+// ROOM_EVENT_DATA ({cmd, param}).
+double bot_event_choice_worth(const dl::Record& btnInfo, const std::vector<BotLaneRole>& living);
+
+// What the map offers as the bot weighs it.
+struct BotMapState {
+    int64_t recovery = 0;     // bot_recovery_value of the party now
+    bool leaving = false;     // the way on to the next scene is offered
+    int64_t dew = 0;          // the run's dew
+    int64_t cheapestWare = 0; // the lowest dew price of the shop's props
+};
+
+// How the bot takes a room card: entered or skipped by its close button,
+// and how soon (higher first; the highest card of the map is taken).
+struct BotRoomChoice {
+    bool skip = false;
+    int rank = 0;
+};
+
+// Resources and the way on are taken at once; a recovery when it mends
+// much (or anything, before the party leaves the scene), else skipped last;
+// then card choices, shops the dew can pay in (others skipped last), events,
+// fights, the boss, and the way on to the next scene after everything else.
+BotRoomChoice bot_room_choice(const std::string& type, bool shopVisited, const BotMapState& map);

@@ -1,0 +1,158 @@
+// The autoplay bot in a fight: it presses a role's skill as a player who
+// wants to win would. Each role waits for the skill that takes the most
+// enemy hp per skill point on the lane as it stands (bot_skill_worth_on) and presses it as
+// soon as its points pay for it; a held skill with a target is aimed at the
+// weakest enemy it may pick (or, for a skill on the own side, the most hurt
+// role). A seeded share of its presses takes any paid skill instead, so
+// that moves, armour and the rarer skills are still swept. A fight that
+// drags on gets only skills that hurt enemies, and one that never ends is
+// left through the in-game menu.
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "Scenes/Battle/Battle.h"
+#include "Scenes/Battle/BottomBar/BottomBar.h"
+#include "Scenes/Battle/BottomBar/FightPanel.h"
+#include "Scenes/Battle/BottomBar/RoleControl.h"
+#include "Scenes/Battle/BottomBar/SkillItem.h"
+#include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
+#include "Scenes/Battle/Topbar/TimeLine.h"
+#include "Scenes/Battle/UnitBattle.h"
+#include "Scripts/Autoplay/AutoplayChoices.h"
+#include "Scripts/Autoplay/AutoplayPolicy.h"
+#include "Scripts/Autoplay/BotView.h"
+#include "Scripts/Global/BattleManager.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/ui/button.h"
+
+namespace {
+
+// The share of skill presses that take any paid skill, not the best one.
+constexpr double EXPLORE_SHARE = 0.1;
+
+std::vector<UnitBattle*> lane_units(Battle& battle) {
+    auto* lane = dynamic_cast<RoleContainer*>(battle.get_node_or_null("RoleContainer"));
+    return lane ? lane->units() : std::vector<UnitBattle*>{};
+}
+
+std::vector<BotLaneEnemy> lane_enemies(Battle& battle) {
+    std::vector<BotLaneEnemy> out;
+    for (const UnitBattle* u : lane_units(battle))
+        if (u->is_enemy() && !u->is_big_child() && !u->is_died())
+            out.push_back({u->posIdx, std::max<int64_t>(1, u->roleVolume), u->hp(),
+                           !u->isMinion && !u->isStaticProp});
+    return out;
+}
+
+// How much a lit slot is wanted as the target: on the enemy side the unit
+// with the least hp left (it falls first), on the role side the role that
+// lacks the most hp. Higher is better.
+double target_worth(Battle& battle, const SelectMaskItem& mask) {
+    double worth = -1e9;
+    for (const UnitBattle* u : lane_units(battle)) {
+        if (u->is_died() || u->is_enemy() != mask.isEnemy || u->posIdx != mask.posIdx) continue;
+        // A unit whose fall does not win the fight (a minion) comes last.
+        const bool counts = !u->isMinion && !u->isStaticProp;
+        worth =
+            mask.isEnemy ? -double(u->hp()) - (counts ? 0.0 : 1e6) : double(u->max_hp() - u->hp());
+    }
+    return worth;
+}
+
+} // namespace
+
+bool AutoplayPolicy::fight_holds(const BotView& view) const {
+    auto* battle = dynamic_cast<Battle*>(view.shown("Battle"));
+    BottomBar* bar = battle ? battle->gui().bottomBar : nullptr;
+    return bar && bar->has_held_skill();
+}
+
+BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
+    auto* battle = dynamic_cast<Battle*>(view.shown("Battle"));
+    BottomBar* bar = battle ? battle->gui().bottomBar : nullptr;
+    FightPanel* panel = bar ? bar->fight_panel() : nullptr;
+    if (!panel || !panel->is_visible_in_tree()) return BotAct::wait(30, "no fight panel");
+    // A held "select" skill: its arrow goes to the best lit slot.
+    if (holding_) {
+        holding_ = false;
+        const SelectMaskItem* best = nullptr;
+        double bestWorth = -std::numeric_limits<double>::infinity();
+        if (auto* slots =
+                dynamic_cast<SelectSkillPanel*>(battle->get_node_or_null("GUI/SelectSkillPanel")))
+            for (SelectMaskItem* m : slots->masks())
+                if (m->canTrigger() && m->is_visible_in_tree()) {
+                    const double w = target_worth(*battle, *m);
+                    if (w > bestWorth) {
+                        bestWorth = w;
+                        best = m;
+                    }
+                }
+        if (!best) return BotAct::release(holdAt_, "no slot lit: let go");
+        const dl::Vec2 to =
+            best->global_transform_with_canvas().xform(SelectMaskItem::pick_rect().center());
+        return BotAct::drag_release(holdAt_, to, 8, "aim the held skill");
+    }
+    // A fight that drags on: from now on only skills that hurt enemies.
+    const TimeLine* timeline = battle->gui().timeline;
+    const double fightTime = timeline ? timeline->timeLineBattleTime() : 0.0;
+    if (fightTime < LONG_FIGHT_SECONDS) {
+        fightDragging_ = false;
+    } else if (!fightDragging_) {
+        fightDragging_ = true;
+        dl::log::print(dl::str("[Autoplay] the fight has lasted ", LONG_FIGHT_SECONDS,
+                               " s of battle time: only skills that hurt enemies from now on"));
+    }
+    if (fightTime >= LEAVE_FIGHT_SECONDS && !leavingFight_) {
+        leavingFight_ = true;
+        dl::log::print(dl::str("[Autoplay] the fight has lasted ", LEAVE_FIGHT_SECONDS,
+                               " s of battle time: leaves it for the main menu and enters again"));
+        return BotAct::wait(1, "leave the fight");
+    }
+    const dl::Record& skills = skill_table_in_force();
+    const std::vector<BotLaneEnemy> enemies = lane_enemies(*battle);
+    std::vector<fight_bar::SkillItem*> paid; // every skill that can be cast now
+    fight_bar::SkillItem* chosen = nullptr;  // the best one a role waited for
+    double chosenWorth = 0.0;
+    bool waiting = false; // a role waits for the points of its best skill
+    for (RoleControl* c : panel->controls()) {
+        fight_bar::SkillItem* best = nullptr;
+        double bestWorth = 0.0;
+        for (int n = 1; n <= 3; ++n) {
+            fight_bar::SkillItem* item = c->skill_item(n);
+            if (!item || !item->skill() || item->skill()->type == "passive") continue;
+            const bool canCast = item->can_pay() && !item->button()->disabled();
+            const dl::Record& row =
+                dl::rec_get(dl::rec_get(skills, item->skill()->skillId), item->skill()->level);
+            if (canCast && (!fightDragging_ || bot_skill_hurts_enemies(row))) paid.push_back(item);
+            const double worth = bot_skill_worth_on(row, enemies);
+            if (worth > bestWorth) {
+                bestWorth = worth;
+                best = item;
+            }
+        }
+        if (!best) continue;
+        if (!(best->can_pay() && !best->button()->disabled())) {
+            waiting = true;
+            continue;
+        }
+        if (bestWorth > chosenWorth) {
+            chosenWorth = bestWorth;
+            chosen = best;
+        }
+    }
+    fight_bar::SkillItem* item = chosen;
+    if (!paid.empty() && !fightDragging_ && rng.unit() < EXPLORE_SHARE)
+        item = paid[static_cast<size_t>(rng.pick_index(paid.size()))];
+    if (!item)
+        return BotAct::wait(20, waiting ? "a skill waits for its points" : "no skill to cast");
+    BotTarget t;
+    if (!view.reachable(item->button(), t)) return BotAct::wait(10, "skill out of reach");
+    if (item->skill()->type == "click") return BotAct::tap(t.point, "press " + t.node->path());
+    holdAt_ = t.point;
+    holding_ = true;
+    return BotAct::hold(t.point, "hold " + item->skill()->skillId);
+}

@@ -1,0 +1,168 @@
+// The autoplay bot's judgement between and inside runs, on small records:
+// the party it takes, what a skill is worth on the lane as it stands, which
+// recovery card mends most, which event choice helps the party and which
+// map room it enters first.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Scripts/Autoplay/AutoplayChoices.h"
+
+using dl::Record;
+
+namespace {
+
+Record role(const char* professionId, const char* level, int64_t rest = 0) {
+    return {{"professionId", professionId}, {"level", level}, {"diedRestTime", rest}};
+}
+
+Record skill_row(const char* hp, int64_t hits, Record list, int64_t cutSp) {
+    return {{"hp", hp}, {"num", hits}, {"list", std::move(list)}, {"cutSp", cutSp}};
+}
+
+} // namespace
+
+TEST(AutoplayChoices, ThePartyIsTheHighestLevelThenTheSturdiestOfThoseAwake) {
+    const Record units{{"101", {{"hp", 78}, {"armor", 0}}},
+                       {"102", {{"hp", 92}, {"armor", 0}}},
+                       {"103", {{"hp", 100}, {"armor", 6}}}};
+    const struct {
+        const char* what;
+        Record roles;
+        std::vector<size_t> party;
+    } cases[] = {
+        {"sturdiest in front",
+         Record::array({role("101", "1"), role("103", "1"), role("102", "1")}),
+         {1, 2, 0}},
+        {"a resting role stays at the camp",
+         Record::array({role("101", "1"), role("103", "1", 2), role("102", "1")}),
+         {2, 0}},
+        {"a higher level goes before a sturdier profession",
+         Record::array({role("103", "1"), role("101", "2")}),
+         {1, 0}},
+        {"level ten ranks above level nine",
+         Record::array({role("101", "9"), role("101", "10")}),
+         {1, 0}},
+        {"at most three",
+         Record::array({role("101", "1"), role("102", "1"), role("103", "1"), role("101", "1")}),
+         {2, 1, 0}},
+        {"everyone resting", Record::array({role("101", "1", 1)}), {}},
+        {"no role list", Record(), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bot_party(c.roles, units), c.party) << c.what;
+}
+
+TEST(AutoplayChoices, ASkillIsWorthTheHpItTakesFromTheUnitsItReachesOnTheLane) {
+    // Two slimes in slots 1 and 2 and a big unit in slots 3-4 with 10 hp.
+    const std::vector<BotLaneEnemy> lane{{1, 1, 90, true}, {2, 1, 30, true}, {3, 2, 10, true}};
+    const struct {
+        const char* what;
+        Record row;
+        std::vector<BotLaneEnemy> enemies;
+        double damage;
+    } cases[] = {
+        {"one strike on the front", skill_row("12-14", 1, Record::array({"front-enemy-1"}), 25),
+         lane, 13.0},
+        {"hits add up", skill_row("5-6", 4, Record::array({"front-enemy-1"}), 41), lane, 22.0},
+        {"no more than the unit has", skill_row("20-24", 1, Record::array({"back-enemy-1"}), 26),
+         lane, 10.0},
+        {"a big unit is hit once though two slots are reached",
+         skill_row("4-4", 1, Record::array({"back-enemy-1", "back-enemy-2"}), 20), lane, 4.0},
+        {"slots past the lane's units reach nothing",
+         skill_row("16-16", 1, Record::array({"front-enemy-1", "front-enemy-2", "front-enemy-3"}),
+                   30),
+         {{4, 1, 50, true}},
+         16.0},
+        {"front counts from the frontmost living unit",
+         skill_row("16-16", 1, Record::array({"front-enemy-2"}), 30),
+         {{3, 1, 50, true}, {4, 1, 50, true}},
+         16.0},
+        {"a minion weighs a third",
+         skill_row("30-30", 1, Record::array({"front-enemy-1"}), 30),
+         {{1, 1, 90, false}},
+         10.0},
+        {"no enemy on the lane",
+         skill_row("12-14", 1, Record::array({"front-enemy-1"}), 25),
+         {},
+         0.0},
+        {"armour for an ally", skill_row("7-8", 1, Record::array({"front-role-1"}), 22), lane, 0.0},
+        {"a broken range", skill_row("x", 1, Record::array({"front-enemy-1"}), 22), lane, 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(bot_skill_damage_on(c.row, c.enemies), c.damage) << c.what;
+        const double cost = double(std::max<int64_t>(1, dl::rec_int(c.row, "cutSp", 0)));
+        EXPECT_DOUBLE_EQ(bot_skill_worth_on(c.row, c.enemies), c.damage / cost) << c.what;
+    }
+}
+
+TEST(AutoplayChoices, TheRecoveryCardMendsWhatThePartyLacksMost) {
+    const struct {
+        const char* what;
+        std::vector<BotLaneRole> living;
+        int64_t fallen;
+        std::string card;
+    } cases[] = {
+        {"one role badly hurt", {{10, 100}, {90, 90}, {80, 80}}, 0, "2051"},
+        {"everyone a little hurt", {{70, 100}, {60, 90}, {50, 80}}, 0, "2052"},
+        {"a fallen role while two stand", {{100, 100}, {90, 90}}, 1, "2053"},
+        {"nobody to bring back with three standing", {{100, 100}, {90, 90}, {80, 80}}, 1, ""},
+        {"nothing to mend", {{100, 100}}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bot_recovery_card(c.living, c.fallen), c.card) << c.what;
+        EXPECT_EQ(bot_recovery_value(c.living, c.fallen) > 0, !c.card.empty()) << c.what;
+    }
+}
+
+TEST(AutoplayChoices, AnEventChoiceWeighsWhatThePartyGainsAgainstWhatItLoses) {
+    const std::vector<BotLaneRole> hurt{{50, 100}, {90, 90}};
+    auto choice = [](Record cmds, Record param) {
+        return Record{{"cmd", std::move(cmds)}, {"param", std::move(param)}};
+    };
+    const Record heal = choice(Record::array({"addHp"}), {{"addHp", {{"num", 30}}}});
+    const Record bigHeal = choice(Record::array({"addHp"}), {{"addHp", {{"num", 80}}}});
+    const Record hurtAll =
+        choice(Record::array({"damageHp"}),
+               {{"damageHp", {{"num", 10}, {"realPos", Record::array({1, 2, 3})}}}});
+    const Record fight = choice(Record::array({"toFight"}), Record::object());
+    const Record leave = choice(Record::array({"goNext"}), Record::object());
+    const Record nothing = choice(Record::array(), Record::object());
+    // Hp mends only what is missing.
+    EXPECT_DOUBLE_EQ(bot_event_choice_worth(heal, hurt), 30.0);
+    EXPECT_DOUBLE_EQ(bot_event_choice_worth(bigHeal, hurt), 50.0);
+    EXPECT_DOUBLE_EQ(bot_event_choice_worth(heal, {{90, 90}}), 0.0);
+    // Damage hits each standing role it reaches, no more.
+    EXPECT_DOUBLE_EQ(bot_event_choice_worth(hurtAll, hurt), -20.0);
+    EXPECT_LT(bot_event_choice_worth(fight, hurt), bot_event_choice_worth(leave, hurt));
+    EXPECT_GT(bot_event_choice_worth(leave, hurt), bot_event_choice_worth(nothing, hurt));
+    EXPECT_DOUBLE_EQ(bot_event_choice_worth(Record(), hurt), 0.0);
+}
+
+TEST(AutoplayChoices, TheMapRoomsAreTakenByWhatTheyGive) {
+    BotMapState calm;                  // nothing to mend, no dew
+    BotMapState hurt{60, false, 0, 0}; // much to mend
+    BotMapState leaving{10, true, 0, 0};
+    BotMapState rich{0, false, 50, 30};
+    BotMapState poor{0, false, 10, 30};
+    const auto rank = [](const char* type, bool shopVisited, const BotMapState& m) {
+        return bot_room_choice(type, shopVisited, m).rank;
+    };
+    // A cache comes first; a recovery only when it mends much or is the last
+    // chance before the next scene, and is skipped otherwise.
+    EXPECT_GT(rank("Zy", false, calm), rank("Hf", false, hurt));
+    EXPECT_GT(rank("Hf", false, hurt), rank("Sw", false, hurt));
+    EXPECT_GT(rank("Hf", false, leaving), rank("Sw", false, leaving));
+    EXPECT_TRUE(bot_room_choice("Hf", false, calm).skip);
+    EXPECT_FALSE(bot_room_choice("Hf", false, hurt).skip);
+    // A shop is worth a visit with the dew for a ware, once.
+    EXPECT_FALSE(bot_room_choice("Sd", false, rich).skip);
+    EXPECT_TRUE(bot_room_choice("Sd", true, rich).skip);
+    EXPECT_TRUE(bot_room_choice("Sd", false, poor).skip);
+    // Fights before the boss, the boss before the way on.
+    EXPECT_GT(rank("Sj", false, calm), rank("Mas", false, calm));
+    EXPECT_GT(rank("Mas", false, calm), rank("Boss", false, calm));
+    EXPECT_GT(rank("Boss", false, calm), rank("NewScene", false, calm));
+}
