@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Global/ScreenPaths.h"
 #include "engine/core/record.h"
 #include "engine/render/canvas_item.h"
 
@@ -34,10 +35,6 @@ class SceneRegistry;
 class Sprite;
 class Tween;
 } // namespace dl
-
-// The folder of the road animations, one screen per road key.
-inline constexpr const char* ROAD_BUFF_EFFECT_FOLDER =
-    "Scenes/Battle/Effect/RoadItem/RoadBuffEffect/";
 
 class BaseRoadEffect : public dl::Node2D {
 public:
