@@ -10,7 +10,7 @@
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/PlaceholderRule.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Global/SettingManager/SettingManager.h"
+#include "Scenes/Overlays/SettingManager/SettingManager.h"
 #include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
 #include "Scripts/Global/TestTool/TestTool.h"
 #include "Scripts/Global/ToastManager/ToastManager.h"

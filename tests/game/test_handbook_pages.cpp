@@ -18,7 +18,7 @@
 #include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Global/SettingManager/HandbookPages.h"
+#include "Scenes/Overlays/SettingManager/HandbookPages.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "engine/io/scene_registry.h"
 #include "engine/text/rich_text.h"

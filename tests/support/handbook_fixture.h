@@ -16,7 +16,7 @@
 #include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Global/SettingManager/HandbookPages.h"
+#include "Scenes/Overlays/SettingManager/HandbookPages.h"
 #include "engine/io/scene_registry.h"
 #include "engine/render/canvas_item.h"
 #include "tests/support/game_tables.h"

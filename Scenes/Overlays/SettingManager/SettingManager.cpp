@@ -1,4 +1,4 @@
-#include "Scripts/Global/SettingManager/SettingManager.h"
+#include "Scenes/Overlays/SettingManager/SettingManager.h"
 
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Build.h"
@@ -14,8 +14,8 @@
 #include "Scripts/Global/LanguageFollower.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Global/SettingManager/HandbookCardDetail.h"
-#include "Scripts/Global/SettingManager/HandbookPages.h"
+#include "Scenes/Overlays/SettingManager/HandbookCardDetail.h"
+#include "Scenes/Overlays/SettingManager/HandbookPages.h"
 #include "Scripts/Global/StoryAnimControl.h"
 #include "Scripts/Global/TutorialControl.h"
 #include "Scripts/Global/Utils.h"

@@ -1,4 +1,4 @@
-#include "Scripts/Global/SettingManager/HandbookPages.h"
+#include "Scenes/Overlays/SettingManager/HandbookPages.h"
 
 #include <cmath>
 #include <memory>
@@ -18,7 +18,7 @@
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/ScreenPaths.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Global/SettingManager/HandbookCardDetail.h"
+#include "Scenes/Overlays/SettingManager/HandbookCardDetail.h"
 #include "Scripts/Global/TableRows.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "Scripts/Method/RoleSkillMth.h"
