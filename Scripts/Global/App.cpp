@@ -14,7 +14,7 @@
 #include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
 #include "Scripts/Global/TestTool/TestTool.h"
 #include "Scripts/Global/ToastManager/ToastManager.h"
-#include "Scripts/Global/TutorialManager/TutorialManager.h"
+#include "Scenes/Overlays/TutorialManager/TutorialManager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/scene_registry.h"

@@ -19,7 +19,7 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scenes/Overlays/SettingManager/HandbookPages.h"
-#include "Scripts/Global/TutorialManager/TutorialManager.h"
+#include "Scenes/Overlays/TutorialManager/TutorialManager.h"
 #include "engine/io/scene_registry.h"
 #include "engine/text/rich_text.h"
 #include "engine/text/translation.h"

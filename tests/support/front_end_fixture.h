@@ -14,7 +14,7 @@
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/StoryAnimControl.h"
 #include "Scripts/Global/ToastManager/ToastManager.h"
-#include "Scripts/Global/TutorialManager/TutorialManager.h"
+#include "Scenes/Overlays/TutorialManager/TutorialManager.h"
 #include "engine/io/secure_file.h"
 #include "engine/text/translation.h"
 #include "tests/support/global_services.h"

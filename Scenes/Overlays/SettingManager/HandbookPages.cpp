@@ -20,7 +20,7 @@
 #include "Scripts/Global/Services.h"
 #include "Scenes/Overlays/SettingManager/HandbookCardDetail.h"
 #include "Scripts/Global/TableRows.h"
-#include "Scripts/Global/TutorialManager/TutorialManager.h"
+#include "Scenes/Overlays/TutorialManager/TutorialManager.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
