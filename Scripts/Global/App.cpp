@@ -12,7 +12,7 @@
 #include "Scripts/Global/Services.h"
 #include "Scenes/Overlays/SettingManager/SettingManager.h"
 #include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
-#include "Scripts/Global/TestTool/TestTool.h"
+#include "Scenes/Overlays/TestTool/TestTool.h"
 #include "Scripts/Global/ToastManager/ToastManager.h"
 #include "Scenes/Overlays/TutorialManager/TutorialManager.h"
 #include "engine/core/log.h"

@@ -6,7 +6,7 @@
 
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Global/TestTool/TestTool.h"
+#include "Scenes/Overlays/TestTool/TestTool.h"
 #include "tests/support/lane_fixture.h"
 #include "tests/support/log_capture.h"
 

@@ -1,4 +1,4 @@
-#include "Scripts/Global/TestTool/TestTool.h"
+#include "Scenes/Overlays/TestTool/TestTool.h"
 
 #include <algorithm>
 #include <cmath>
