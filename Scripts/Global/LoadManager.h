@@ -12,7 +12,7 @@
 //
 // The cancel action (checked on every input event while it is held), the
 // back request and the close request close the top open dialog of the
-// dialog stack (Components/Dialog/DialogStack.h).
+// dialog stack (Scripts/Global/DialogStack.h).
 //
 // The overlay (`services().load_scene`) reports the ends of its covers by
 // its signals `show_load_end` and `hide_load_end`, which the switch
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "Components/Dialog/DialogStack.h"
+#include "Scripts/Global/DialogStack.h"
 #include "Scripts/Global/ScreenPaths.h"
 #include "engine/core/node.h"
 #include "engine/io/scene_registry.h"

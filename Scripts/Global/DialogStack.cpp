@@ -1,4 +1,4 @@
-#include "Components/Dialog/DialogStack.h"
+#include "Scripts/Global/DialogStack.h"
 
 #include <algorithm>
 
