@@ -42,9 +42,9 @@ Each source file belongs to one module (see `module_of`):
 
 Tests, benchmarks, fuzzers and tools stand above every layer and are not checked.
 
-KNOWN lists today's faults of two kinds that later work removes: services that
-include screen or widget code, and engine folders that include a later folder.
-The list must only shrink: a fault that is not on it fails the check, and so
+KNOWN lists today's faults that later work removes: engine folders that
+include a later folder (the services no longer include screen or widget
+code: a new such include fails the check). The list must only shrink: a fault that is not on it fails the check, and so
 does a line of it that is no longer a fault (remove the line).
 """
 
@@ -75,11 +75,8 @@ MAY_INCLUDE = {
 }
 
 # Faults known today, "file -> include", each of a kind that later work
-# removes (services including screen or widget code; engine folders
-# including a later folder). Only ever remove lines.
+# removes (engine folders including a later folder). Only ever remove lines.
 KNOWN = """
-Scripts/Global/LoadManager.cpp -> Scenes/LoadScene/LoadScene.h
-Scripts/Global/LoadManager.h -> Components/Dialog/DialogStack.h
 engine/core/scene_tree.cpp -> engine/text/translation.h
 engine/core/scene_tree.h -> engine/input/input.h
 engine/core/scene_tree.h -> engine/render/canvas_item.h

@@ -20,7 +20,7 @@ class FlowManager;
 class AudioManager;
 class BattleManager;
 class LoadManager;
-class LoadScene;
+class LoadCover;
 class BattleUnitHolder;
 class HomeLiveCounts;
 class BattleRewardCounts;
@@ -43,7 +43,8 @@ struct Services {
     FlowManager* flow = nullptr;
     BattleManager* battle = nullptr;
     LoadManager* load = nullptr;
-    LoadScene* load_scene = nullptr;
+    // The loading overlay (Scenes/LoadScene) as the screen switch sees it.
+    LoadCover* load_scene = nullptr;
     AudioManager* audio = nullptr;
     Utils* utils = nullptr;
     // The camp's top bar while the camp is shown, else null.
