@@ -51,9 +51,9 @@ inline constexpr ServiceSlotId<TestToolControl> SLOT_TEST_TOOL{&Services::test_t
                                                                "test tool"};
 
 inline constexpr ServiceSlotId<CampStage> SLOT_CAMP_STAGE{&Services::camp_stage, "camp_stage",
-                                                         "camp stage"};
+                                                          "camp stage"};
 inline constexpr ServiceSlotId<BattleStage> SLOT_BATTLE_STAGE{&Services::battle_stage,
-                                                             "battle_stage", "battle stage"};
+                                                              "battle_stage", "battle stage"};
 
 namespace service_slots {
 // The bookkeeping of "logged once per absence", by slot name.
