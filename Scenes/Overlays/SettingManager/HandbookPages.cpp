@@ -18,6 +18,7 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Layers.h"
+#include "Scripts/Global/RoadEffectPort.h"
 #include "Scripts/Global/ScreenPaths.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TableRows.h"
@@ -388,11 +389,12 @@ dl::Node* CatalogCell::preview() const {
 void CatalogCell::show_road_preview() {
     free_children(holder_);
     std::unique_ptr<dl::Node> made = dl::scene_registry().instance(ROAD_BUFF_EFFECT_FOLDER + key);
-    auto* road = dynamic_cast<BaseRoadEffect*>(made.get());
-    if (!road) return;
+    auto* node = dynamic_cast<dl::Node2D*>(made.get());
+    auto* road = dynamic_cast<RoadEffectPort*>(made.get());
+    if (!node || !road) return;
     holder_->add_child(std::move(made));
     road->init_road_effect_anim(dl::rec_str(record_, "type", ""), 1, 1.0, 1, false);
-    road->set_position(previewAt_);
+    node->set_position(previewAt_);
 }
 
 void CatalogCell::start_weather_preview() {
