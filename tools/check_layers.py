@@ -18,14 +18,19 @@ Each source file belongs to one module (see `module_of`):
     methods            Scripts/Method: the method libraries. They sit beside the
                        services and may include their plain definitions, but
                        they are handed what they read: no method library includes
-                       a service (Services.h, ServiceSlot.h, App.h, TestTool.h or
-                       a header named ...Manager.h)
+                       a service (Services.h, ServiceSlot.h, App.h or a header
+                       named ...Manager.h)
     effects, widgets   ComponentsEffect, Components (widgets may use effects)
     battle, camp,      the screens: Scenes/Battle (with the behaviour templates of
     front end          Config/script_templates), Scenes/Home, and Scenes/FristScreen,
                        Scenes/MainMenu, Scenes/LoadScene. A screen area includes the
                        layers below it and its own files, never another area:
                        screens meet only through the services
+    overlays           Scenes/Overlays, the layers over every screen: the in-game
+                       menu and the settings dialog, the handbook, the tutorials
+                       and the developer's test tool. A screen area like the
+                       others: it reaches the camp and the battle through the
+                       ports the services declare (CampStage.h, BattleStage.h)
     gallery            Scenes/Gallery, the developer's gallery: a screen that shows
                        the pictures of the other areas, so it may include them
     autoplay           Scripts/Autoplay, the autoplay bot: a tool that drives the
@@ -37,9 +42,9 @@ Each source file belongs to one module (see `module_of`):
 
 Tests, benchmarks, fuzzers and tools stand above every layer and are not checked.
 
-KNOWN lists today's faults of two kinds that later work removes: services that
-include screen or widget code, and engine folders that include a later folder.
-The list must only shrink: a fault that is not on it fails the check, and so
+KNOWN lists today's faults that later work removes: engine folders that
+include a later folder (the services no longer include screen or widget
+code: a new such include fails the check). The list must only shrink: a fault that is not on it fails the check, and so
 does a line of it that is no longer a fault (remove the line).
 """
 
@@ -63,65 +68,21 @@ MAY_INCLUDE = {
     "battle": SCREEN_BASE,
     "camp": SCREEN_BASE,
     "front end": SCREEN_BASE,
-    "gallery": SCREEN_BASE | {"battle", "camp", "front end"},
-    "autoplay": SCREEN_BASE | {"battle", "camp", "front end", "gallery"},
-    "root": SCREEN_BASE | {"battle", "camp", "front end", "gallery", "autoplay"},
+    "overlays": SCREEN_BASE,
+    "gallery": SCREEN_BASE | {"battle", "camp", "front end", "overlays"},
+    "autoplay": SCREEN_BASE | {"battle", "camp", "front end", "overlays", "gallery"},
+    "root": SCREEN_BASE | {"battle", "camp", "front end", "overlays", "gallery", "autoplay"},
 }
 
 # Faults known today, "file -> include", each of a kind that later work
-# removes (services including screen or widget code; engine folders
-# including a later folder). Only ever remove lines.
+# removes (engine folders including a later folder). Only ever remove lines.
 KNOWN = """
-Scripts/Global/LoadManager.cpp -> Scenes/LoadScene/LoadScene.h
-Scripts/Global/LoadManager.h -> Components/Dialog/DialogStack.h
-Scripts/Global/SettingManager/HandbookCardDetail.cpp -> Components/Card/LiftedCard.h
-Scripts/Global/SettingManager/HandbookCardDetail.cpp -> Components/Common/BaseButton.h
-Scripts/Global/SettingManager/HandbookCardDetail.cpp -> Components/Common/Build.h
-Scripts/Global/SettingManager/HandbookCardDetail.cpp -> Components/Common/MenuParts.h
-Scripts/Global/SettingManager/HandbookCardDetail.cpp -> Components/Common/WidgetSupport.h
-Scripts/Global/SettingManager/HandbookCardDetail.cpp -> Components/Dialog/DialogConatiner.h
-Scripts/Global/SettingManager/HandbookPages.cpp -> Components/Card/SkillDescItem.h
-Scripts/Global/SettingManager/HandbookPages.cpp -> Components/Common/BaseButton.h
-Scripts/Global/SettingManager/HandbookPages.cpp -> Components/Common/Build.h
-Scripts/Global/SettingManager/HandbookPages.cpp -> Components/Common/MenuParts.h
-Scripts/Global/SettingManager/HandbookPages.cpp -> Components/Common/SwiperHead.h
-Scripts/Global/SettingManager/HandbookPages.cpp -> Components/Common/WidgetSupport.h
-Scripts/Global/SettingManager/HandbookPages.cpp -> Components/Dialog/DialogConatiner.h
-Scripts/Global/SettingManager/HandbookPages.cpp -> Components/Role/RoleResistanceLabels.h
-Scripts/Global/SettingManager/HandbookPages.cpp -> Scenes/Battle/Road/RoadBuffContainer.h
-Scripts/Global/SettingManager/SettingManager.cpp -> Components/Common/BaseButton.h
-Scripts/Global/SettingManager/SettingManager.cpp -> Components/Common/Build.h
-Scripts/Global/SettingManager/SettingManager.cpp -> Components/Common/MenuParts.h
-Scripts/Global/SettingManager/SettingManager.cpp -> Components/Dialog/DialogConatiner.h
-Scripts/Global/SettingManager/SettingManager.cpp -> Scenes/Battle/Battle.h
-Scripts/Global/SettingManager/SettingManager.cpp -> Scenes/Battle/BattleInterfacePorts.h
-Scripts/Global/SettingManager/SettingManager.cpp -> Scenes/Battle/RoomContainer.h
-Scripts/Global/SettingManager/SettingManager.cpp -> Scenes/Battle/Topbar/TimeLine.h
-Scripts/Global/SettingManager/SettingManager.cpp -> Scenes/MainMenu/MainMenu.h
-Scripts/Global/StoryAnimManager/StoryAnimManager.cpp -> Components/Common/BaseButton.h
-Scripts/Global/StoryAnimManager/StoryAnimManager.cpp -> Scenes/Battle/RoomContainer.h
-Scripts/Global/StoryAnimManager/StoryAnimManager.cpp -> Scenes/Home/Dialog/CampDialogue.h
-Scripts/Global/StoryAnimManager/StoryAnimManager.cpp -> Scenes/Home/Dialog/GetRewardSuccessDialog.h
-Scripts/Global/StoryAnimManager/StoryAnimManager.cpp -> Scenes/Home/Home.h
-Scripts/Global/StoryAnimManager/StoryAnimManager.cpp -> Scenes/Home/HomeBottombar.h
-Scripts/Global/StoryAnimManager/StoryAnimManager.cpp -> Scenes/Home/HomeGround.h
-Scripts/Global/StoryAnimManager/StoryAnimManager.cpp -> Scenes/Home/HomeRoles.h
-Scripts/Global/StoryAnimManager/StoryAnimManager.cpp -> Scenes/Home/HomeView.h
-Scripts/Global/TestTool/TestTool.cpp -> Components/Common/BaseButton.h
-Scripts/Global/TestTool/TestTool.cpp -> Components/Common/Build.h
-Scripts/Global/TestTool/TestTool.cpp -> Components/Common/MenuParts.h
-Scripts/Global/TestTool/TestTool.cpp -> Components/Dialog/DialogConatiner.h
-Scripts/Global/TestTool/TestTool.cpp -> Scenes/Battle/BattleInterfacePorts.h
-Scripts/Global/TestTool/TestTool.cpp -> Scenes/Battle/UnitBattle.h
-Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Common/BaseButton.h
-Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Common/MenuParts.h
-Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Dialog/DialogConatiner.h
 engine/core/scene_tree.h -> engine/render/canvas_item.h
 """
 
 CHECKED_ROOTS = ("engine", "Scripts", "Scenes", "Components", "ComponentsEffect", "Config")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
-SCREEN_AREAS = {"battle", "camp", "front end", "gallery"}
+SCREEN_AREAS = {"battle", "camp", "front end", "overlays", "gallery"}
 
 
 def module_of(path):
@@ -143,14 +104,14 @@ def module_of(path):
     if top == "Scenes":
         return {"Battle": "battle", "Home": "camp", "FristScreen": "front end",
                 "MainMenu": "front end", "LoadScene": "front end",
-                "Gallery": "gallery"}.get(parts[1])
+                "Overlays": "overlays", "Gallery": "gallery"}.get(parts[1])
     return None
 
 
 def is_service_header(path):
     name = os.path.basename(path)
     return path.startswith("Scripts/Global/") and (
-        name in ("Services.h", "ServiceSlot.h", "App.h", "TestTool.h") or name.endswith("Manager.h"))
+        name in ("Services.h", "ServiceSlot.h", "App.h") or name.endswith("Manager.h"))
 
 
 def fault_of(src, inc):

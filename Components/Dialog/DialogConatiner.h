@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "Scripts/Global/DialogStack.h"
 #include "engine/core/signal.h"
 #include "engine/render/canvas_item.h"
 #include "engine/ui/controls.h"
@@ -20,7 +21,7 @@ namespace dl {
 class Tween;
 } // namespace dl
 
-class DialogConatiner : public dl::Control {
+class DialogConatiner : public dl::Control, public StackedDialog {
 public:
     static constexpr double tweenTime = 0.2;
     static constexpr double scaleStart = 0.6;
@@ -40,6 +41,9 @@ public:
 
     void open_dialog(const std::string& openType = "default", dl::Vec2 startP = {});
     void close_dialog();
+    // Closed from the stack of open dialogs (the cancel key, the back and the
+    // close request): close_dialog.
+    void close_stacked_dialog() override { close_dialog(); }
     void _on_CloseDialogBtn_pressed();
 
     // The panel and its content.

@@ -1,11 +1,14 @@
 #include "Scenes/Battle/Battle.h"
 
+#include <algorithm>
+
 #include "Components/Bag/BagPropDescItem.h"
 #include "Components/Card/CardDescTip.h"
 #include "Components/Common/SceneTiltle.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "ComponentsEffect/ShakeEffect.h"
 #include "Scenes/Battle/BattleDevStart.h"
+#include "Scenes/Battle/BattleInterfacePorts.h"
 #include "Scenes/Battle/BattlePorts.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/BottomBar/NormalPanel.h"
@@ -32,6 +35,7 @@
 #include "Scenes/Battle/Tips/TipsContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
@@ -536,6 +540,80 @@ void Battle::claim_services() {
     rewardsSlot_ =
         std::make_unique<ServiceSlot<BattleRewardCounts>>(this, SLOT_BATTLE_REWARDS, gui_.rewards);
     unitsSlot_ = std::make_unique<ServiceSlot<BattleUnitHolder>>(this, SLOT_BATTLE_UNITS, roles_);
+    stageSlot_ = std::make_unique<ServiceSlot<BattleStage>>(this, SLOT_BATTLE_STAGE, this);
+}
+
+// ---------------- the battle stage of the layers over every screen ----------------
+
+namespace {
+
+// A part of the battle's interface, through the port it offers.
+template <class Port> Port* gui_part(const Battle& battle, const char* path) {
+    return dynamic_cast<Port*>(battle.get_node_or_null(path));
+}
+
+constexpr const char* TIPS = "GUI/TipsContainer";
+
+bool fight_start_banner_playing(const Battle& battle) {
+    auto* tips = gui_part<TipsContainerPort>(battle, TIPS);
+    return tips && tips->hasPlayingFightStartAnim();
+}
+
+// Every unit of the party.
+template <class Fn> void each_party_unit(const Battle& battle, Fn fn) {
+    dl::Node* units = battle.get_node_or_null("RoleContainer");
+    if (!units) return;
+    for (const auto& child : units->children())
+        if (auto* u = dynamic_cast<UnitBattle*>(child.get()); u && !u->is_enemy()) fn(*u);
+}
+
+} // namespace
+
+bool Battle::is_moving() const {
+    if (room_ && !room_->isCurrentRoom) return true;
+    if (fight_start_banner_playing(*this)) return true;
+    return gui_.timeline && gui_.timeline->timeLinePlayState();
+}
+
+bool Battle::may_give_up() const {
+    if (room_ && !room_->isCurrentRoom) return false;
+    if (fight_start_banner_playing(*this)) return false;
+    if (gui_.timeline && gui_.timeline->timeLinePlayState()) return false;
+    if (dl::Node* end = get_node_or_null("GUI/Dialog/BattleEndDialog"))
+        if (auto* d = dynamic_cast<dl::CanvasItem*>(end); d && d->visible()) return false;
+    return true;
+}
+
+void Battle::set_menu_pause(bool paused) {
+    if (gui_.timeline) gui_.timeline->set_pause_menu_state(paused);
+}
+
+void Battle::give_up_run() {
+    if (auto* end = gui_part<BattleEndDialogPort>(*this, "GUI/Dialog/BattleEndDialog/Bg/Content"))
+        end->open_battle_end_dialog(false);
+}
+
+bool Battle::trigger_room_event() {
+    auto* rooms = get_node_as<RoomContainer>("RoomContainer");
+    if (!rooms) return false;
+    rooms->trigger_room_event();
+    return true;
+}
+
+void Battle::add_test_dew(int64_t dew) {
+    if (auto* rewards = gui_part<BattleRewardsPort>(*this, "GUI/Topbar/BattleRewards"))
+        rewards->add_rewards("dew", dew, {150, 70}, {0, 0});
+}
+
+void Battle::hurt_party(int64_t most) {
+    each_party_unit(*this, [most](UnitBattle& u) {
+        if (u.is_died() || u.hp() <= 1) return;
+        u.role_injured(std::min<int64_t>(u.hp() - 1, most), 0, -1, false);
+    });
+}
+
+void Battle::heal_party(int64_t hp) {
+    each_party_unit(*this, [hp](UnitBattle& u) { u.role_recovery("hp", hp); });
 }
 
 // ---------------- every frame ----------------

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "Scenes/Battle/BattleLane.h"
+#include "Scripts/Global/BattleStage.h"
 #include "Scripts/Global/ScreenPaths.h"
 #include "engine/io/scene_registry.h"
 #include "engine/render/canvas_item.h"
@@ -120,7 +121,7 @@ struct BattleGui {
     SacredSelectDialog* sacredSelectDialog = nullptr; // GUI/Dialog/SacredSelectDialog/Bg/Content
 };
 
-class Battle : public dl::Node2D {
+class Battle : public dl::Node2D, public BattleStage {
 public:
     static constexpr const char* PATH = BATTLE_PATH;
     // The lane's ground line.
@@ -187,6 +188,17 @@ public:
     // Task "1001": its tutorial, or else its story at once.
     void check_first_battle_story();
 
+    // The battle stage of the in-game menu, the stories and the test tool
+    // (Scripts/Global/BattleStage.h).
+    bool is_moving() const override;
+    bool may_give_up() const override;
+    void set_menu_pause(bool paused) override;
+    void give_up_run() override;
+    bool trigger_room_event() override;
+    void add_test_dew(int64_t dew) override;
+    void hurt_party(int64_t most) override;
+    void heal_party(int64_t hp) override;
+
     void _ready() override;
     void _physics_process(double delta) override;
     void _process(double delta) override;
@@ -221,6 +233,7 @@ private:
     bool panning_ = false;
     std::unique_ptr<ServiceSlot<BattleRewardCounts>> rewardsSlot_;
     std::unique_ptr<ServiceSlot<BattleUnitHolder>> unitsSlot_;
+    std::unique_ptr<ServiceSlot<BattleStage>> stageSlot_;
     std::unique_ptr<BattleTimeLinePorts> timelinePorts_;
     std::unique_ptr<RoomPendingDialogs> roomDialogs_;
     std::unique_ptr<BattleHeldPresses> heldPresses_;

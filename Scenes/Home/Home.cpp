@@ -1,5 +1,6 @@
 #include "Scenes/Home/Home.h"
 
+#include "Components/Common/BaseButton.h"
 #include "Components/Common/Ground.h"
 #include "Components/Common/MenuParts.h"
 #include "Components/Common/SceneTiltle.h"
@@ -371,6 +372,52 @@ void Home::init_ground_props() {
 
 void Home::queue_reward_notice(const std::string& kind, const Record& param) {
     notices_->open_get_reward_success_dialog(kind, param);
+}
+
+// ---------------- the camp stage of the stories ----------------
+
+void Home::walk_profession(const std::string& professionId, double fromX, double toX) {
+    for (const auto& child : roles_->children())
+        if (auto* role = dynamic_cast<RoleHome*>(child.get()))
+            if (dl::rec_str(role->roleInfo, "professionId", "") == professionId)
+                role->set_role_walk_once(fromX, toX);
+}
+
+void Home::set_view_move_level(int level) {
+    view_->set_moveLevel(level);
+}
+
+void Home::place_ground_prop(const std::string& id) {
+    if (!HomeGroundMth::find_ground_item_node_by_id(ground_, id))
+        HomeGroundMth::add_new_ground_item(ground_, id);
+}
+
+void Home::set_ground_props_pressable(bool pressable) {
+    dl::Node* ground = get_node_or_null("HomeGroundContainer");
+    if (!ground) return;
+    for (const auto& prop : ground->children())
+        // Not every child of the ground is a prop with a button (the buildings).
+        if (auto* btn = dynamic_cast<BaseButton*>(prop->get_node_or_null("BaseButton")))
+            btn->set_disabled(!pressable);
+}
+
+bool Home::open_camp_dialogue(const std::string& dialogueId) {
+    if (!dialogue_) return false;
+    dialogue_->open_dialogue_dialog(dialogueId);
+    return true;
+}
+
+bool Home::unlock_building(const std::string& unlockId, const std::string& repairId) {
+    if (!bottombar_) return false;
+    bottombar_->unlock_item(unlockId);
+    bottombar_->set_can_repair_item(repairId);
+    return true;
+}
+
+bool Home::open_reward_notice(const std::string& kind, const Record& param) {
+    if (!notices_) return false;
+    notices_->open_get_reward_success_dialog(kind, param);
+    return true;
 }
 
 void Home::handle_task_end() {

@@ -10,7 +10,9 @@
 
 #include <string>
 
+#include "Scripts/Global/CampStage.h"
 #include "Scripts/Global/ScreenPaths.h"
+#include "Scripts/Global/ServiceSlot.h"
 #include "engine/core/record.h"
 #include "engine/io/scene_registry.h"
 #include "engine/render/canvas_item.h"
@@ -46,7 +48,7 @@ class RolePanelContent;
 class UpRoleLevelDialogContent;
 class SceneTiltle;
 
-class Home : public dl::Node2D {
+class Home : public dl::Node2D, public CampStage {
 public:
     static constexpr const char* PATH = HOME_PATH;
     static constexpr double CAMERA_X = 72;
@@ -93,6 +95,15 @@ public:
     // Queues a reward notice of a kind with its parameter.
     void queue_reward_notice(const std::string& kind, const dl::Record& param);
 
+    // The camp stage the stories play on (Scripts/Global/CampStage.h).
+    void walk_profession(const std::string& professionId, double fromX, double toX) override;
+    void set_view_move_level(int level) override;
+    void place_ground_prop(const std::string& id) override;
+    void set_ground_props_pressable(bool pressable) override;
+    bool open_camp_dialogue(const std::string& dialogueId) override;
+    bool unlock_building(const std::string& unlockId, const std::string& repairId) override;
+    bool open_reward_notice(const std::string& kind, const dl::Record& param) override;
+
     void _ready() override;
     void _exit_tree() override;
 
@@ -135,4 +146,5 @@ private:
     RewardEffectContainer* rewardEffects_ = nullptr;
     dl::Button* toLeft_ = nullptr;
     dl::Button* toRight_ = nullptr;
+    ServiceSlot<CampStage> stageSlot_{this, SLOT_CAMP_STAGE, this};
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Scripts/Global/Layers.h"
+#include "Scripts/Global/LoadCover.h"
 #include "engine/render/canvas_item.h"
 
 namespace dl {
@@ -35,7 +36,7 @@ public:
     dl::Color color{0.07, 0.07, 0.09, 1};
 };
 
-class LoadScene : public dl::CanvasLayer {
+class LoadScene : public dl::CanvasLayer, public LoadCover {
 public:
     static constexpr int LAYER = LAYER_LOADING;
     static constexpr double CLIP_TIME = 0.45;
@@ -49,6 +50,15 @@ public:
     void show_load(const std::string& animType = "line", dl::Vec2 posi = {});
     void hide_load(std::unique_ptr<dl::Node> node);
     void set_load_progress(double prog);
+
+    // The cover the screen switch uses (Scripts/Global/LoadCover.h).
+    void cover_screen(const std::string& animType, dl::Vec2 posi) override {
+        show_load(animType, posi);
+    }
+    void uncover_screen(std::unique_ptr<dl::Node> screen) override { hide_load(std::move(screen)); }
+    void show_progress(double prog) override { set_load_progress(prog); }
+    dl::Signal<>& covered() override { return show_load_end; }
+    dl::Signal<>& uncovered() override { return hide_load_end; }
 
     // The cover is complete ("MaskIn" at its last key): the screen may go.
     dl::Signal<> show_load_end{this, "show_load_end"};

@@ -19,6 +19,7 @@
 #include <array>
 #include <string>
 
+#include "Scripts/Global/LanguageFollower.h"
 #include "Scripts/Global/ScreenPaths.h"
 #include "engine/core/record.h"
 #include "engine/io/scene_registry.h"
@@ -98,7 +99,7 @@ private:
 // site for "zh" and the social account for every other language. A button
 // whose address is empty stays hidden; outside the demo edition the column
 // is hidden.
-class DemoLinkTagContainer : public dl::VBoxContainer {
+class DemoLinkTagContainer : public dl::VBoxContainer, public LanguageFollower {
 public:
     struct Links {
         std::string store, video, social;
@@ -110,6 +111,8 @@ public:
     void init_links(bool isDemo, Links links);
     // Shows the buttons for the archive's language.
     void show_link_tag_item();
+    // A language chosen in the settings dialog: show_link_tag_item.
+    void follow_language() override { show_link_tag_item(); }
 
     BaseButton* StoreButton() const { return store_; }
     BaseButton* VideoButton() const { return video_; }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "Scenes/LoadScene/LoadScene.h"
 #include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/LoadCover.h"
 #include "Scripts/Global/Services.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -39,9 +39,9 @@ void LoadManager::goto_scene(const std::string& path, const std::string& animTyp
     loadPath_ = path;
     dialogOpenedCacheList.clear();
     if (services().audio) services().audio->play_main_bgm("");
-    if (LoadScene* overlay = services().load_scene) {
+    if (LoadCover* overlay = services().load_scene) {
         connect_overlay(overlay);
-        overlay->show_load(animType, posi);
+        overlay->cover_screen(animType, posi);
     } else
         handle_show_load_end(); // no overlay (tests of the loading alone)
 }
@@ -60,13 +60,13 @@ void LoadManager::show_first_scene(const std::string& path) {
     tree()->root()->add_child(std::move(scene));
 }
 
-void LoadManager::connect_overlay(LoadScene* overlay) {
-    if (!overlay->show_load_end.is_connected(this, "handle_show_load_end"))
-        overlay->show_load_end.connect(this, "handle_show_load_end",
-                                       [this] { handle_show_load_end(); });
-    if (!overlay->hide_load_end.is_connected(this, "handle_hide_load_end"))
-        overlay->hide_load_end.connect(this, "handle_hide_load_end",
-                                       [this] { handle_hide_load_end(); });
+void LoadManager::connect_overlay(LoadCover* overlay) {
+    if (!overlay->covered().is_connected(this, "handle_show_load_end"))
+        overlay->covered().connect(this, "handle_show_load_end",
+                                   [this] { handle_show_load_end(); });
+    if (!overlay->uncovered().is_connected(this, "handle_hide_load_end"))
+        overlay->uncovered().connect(this, "handle_hide_load_end",
+                                     [this] { handle_hide_load_end(); });
 }
 
 bool LoadManager::start_loader(const std::string& path) {
@@ -107,14 +107,14 @@ void LoadManager::fall_back_to_main_menu() {
 void LoadManager::update_progress() {
     if (!loader_) return;
     double prog = static_cast<double>(loader_->stage()) / std::max(1, loader_->stage_count());
-    if (LoadScene* overlay = services().load_scene) overlay->set_load_progress(prog);
+    if (LoadCover* overlay = services().load_scene) overlay->show_progress(prog);
 }
 
 void LoadManager::set_new_scene(std::unique_ptr<dl::Node> scene) {
     dl::Node* raw = scene.get();
     current_scene_ = raw;
-    if (LoadScene* overlay = services().load_scene) {
-        overlay->hide_load(std::move(scene));
+    if (LoadCover* overlay = services().load_scene) {
+        overlay->uncover_screen(std::move(scene));
     } else if (tree()) {
         tree()->set_current_scene(raw);
         tree()->root()->add_child(std::move(scene));

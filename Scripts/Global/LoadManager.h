@@ -12,24 +12,24 @@
 //
 // The cancel action (checked on every input event while it is held), the
 // back request and the close request close the top open dialog of the
-// dialog stack (Components/Dialog/DialogStack.h).
+// dialog stack (Scripts/Global/DialogStack.h).
 //
-// The overlay (`services().load_scene`) reports the ends of its covers by
-// its signals `show_load_end` and `hide_load_end`, which the switch
-// connects; the overlay knows nothing of this service.
+// The overlay (`services().load_scene`, the port of Scripts/Global/LoadCover.h)
+// reports the ends of its covers by its signals `show_load_end` and
+// `hide_load_end`, which the switch connects; the overlay knows nothing of
+// this service.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Components/Dialog/DialogStack.h"
+#include "Scripts/Global/DialogStack.h"
 #include "Scripts/Global/ScreenPaths.h"
 #include "engine/core/node.h"
 #include "engine/io/scene_registry.h"
 
-class DialogConatiner;
-class LoadScene;
+class LoadCover;
 
 class LoadManager : public dl::Node {
 public:
@@ -71,8 +71,8 @@ public:
     // ---- the dialog stack ----
     DialogStack dialogOpenedCacheList;
     // Called by dialogs at the end of their opening and closing.
-    void push_dialog(DialogConatiner* dialog) { dialogOpenedCacheList.push(dialog); }
-    void remove_dialog(DialogConatiner* dialog) { dialogOpenedCacheList.remove(dialog); }
+    void push_dialog(dl::Node* dialog) { dialogOpenedCacheList.push(dialog); }
+    void remove_dialog(dl::Node* dialog) { dialogOpenedCacheList.remove(dialog); }
     bool has_open_dialog() { return dialogOpenedCacheList.has_open(); }
     // Closes the dialog on top of the stack, dropping entries whose dialog
     // is gone.
@@ -93,7 +93,7 @@ public:
 
 private:
     bool start_loader(const std::string& path);
-    void connect_overlay(LoadScene* overlay);
+    void connect_overlay(LoadCover* overlay);
     void fall_back_to_main_menu();
 
     const dl::SceneRegistry* registry_;

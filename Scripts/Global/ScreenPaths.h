@@ -10,3 +10,7 @@ inline constexpr const char* HOME_PATH = "Scenes/Home/Home";
 inline constexpr const char* BATTLE_PATH = "Scenes/Battle/Battle";
 // The developer's gallery (--gallery): registered only then.
 inline constexpr const char* GALLERY_PATH = "Scenes/Gallery/Gallery";
+// The folder of the road animations, one screen per road key (the battle's
+// roads play them; the handbook's road page previews them).
+inline constexpr const char* ROAD_BUFF_EFFECT_FOLDER =
+    "Scenes/Battle/Effect/RoadItem/RoadBuffEffect/";

@@ -50,6 +50,11 @@ inline constexpr ServiceSlotId<SettingsControl> SLOT_SETTINGS{&Services::setting
 inline constexpr ServiceSlotId<TestToolControl> SLOT_TEST_TOOL{&Services::test_tool, "test_tool",
                                                                "test tool"};
 
+inline constexpr ServiceSlotId<CampStage> SLOT_CAMP_STAGE{&Services::camp_stage, "camp_stage",
+                                                          "camp stage"};
+inline constexpr ServiceSlotId<BattleStage> SLOT_BATTLE_STAGE{&Services::battle_stage,
+                                                              "battle_stage", "battle stage"};
+
 namespace service_slots {
 // The bookkeeping of "logged once per absence", by slot name.
 void report_missing(const char* slot, const char* what, std::string_view origin);

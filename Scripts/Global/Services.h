@@ -4,8 +4,8 @@
 // `services()`. Tests fill in only what they need.
 //
 // The entries that a screen or a later service fills (the camp's top bar, the
-// battle's holders, the toast, tutorial, story, settings and test-tool
-// services) are set and cleared by a `ServiceSlot` guard and read with
+// battle's holders, the camp and battle stages, the toast, tutorial, story,
+// settings and test-tool services) are set and cleared by a `ServiceSlot` guard and read with
 // `need_service` (Scripts/Global/ServiceSlot.h), so no pointer outlives its
 // owner and a missing one is reported the same way everywhere.
 
@@ -20,7 +20,7 @@ class FlowManager;
 class AudioManager;
 class BattleManager;
 class LoadManager;
-class LoadScene;
+class LoadCover;
 class BattleUnitHolder;
 class HomeLiveCounts;
 class BattleRewardCounts;
@@ -30,6 +30,8 @@ class ToastQueue;
 class TutorialControl;
 class SettingsControl;
 class TestToolControl;
+class CampStage;
+class BattleStage;
 namespace dl {
 class MainLoop;
 class SceneTree;
@@ -41,7 +43,8 @@ struct Services {
     FlowManager* flow = nullptr;
     BattleManager* battle = nullptr;
     LoadManager* load = nullptr;
-    LoadScene* load_scene = nullptr;
+    // The loading overlay (Scenes/LoadScene) as the screen switch sees it.
+    LoadCover* load_scene = nullptr;
     AudioManager* audio = nullptr;
     Utils* utils = nullptr;
     // The camp's top bar while the camp is shown, else null.
@@ -66,6 +69,11 @@ struct Services {
     SettingsControl* settings = nullptr;
     // The developer's test tool, once it runs.
     TestToolControl* test_tool = nullptr;
+    // The camp as the stories see it, while the camp is shown, else null.
+    CampStage* camp_stage = nullptr;
+    // The battle as the in-game menu, the stories and the test tool see it,
+    // while a battle scene is shown, else null.
+    BattleStage* battle_stage = nullptr;
 };
 
 Services& services();

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Scripts/Global/SettingManager/SettingManager.h"
+#include "Scenes/Overlays/SettingManager/SettingManager.h"
 
 #include "Components/Common/BaseButton.h"
 #include "Scenes/FristScreen/FristScreen.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Scripts/Global/SettingManager/SettingManager.h"
+#include "Scenes/Overlays/SettingManager/SettingManager.h"
 
 TEST(SettingManagerSizes, AScreenOffersOnlyTheSizesSmallerThanItself) {
     using List = std::vector<std::string>;

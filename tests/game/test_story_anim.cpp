@@ -1,13 +1,18 @@
 // The story service: the letterbox of each story, the key recorded while a
 // story is under way and played again from its start after leaving, the end
-// steps run once with the finished task closed at the same time, and keys
-// without a story.
+// steps run once with the finished task closed at the same time, keys
+// without a story, and the steps played on the camp stage in their order.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "Scripts/Global/CampStage.h"
+#include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
+#include "engine/core/log.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/rich_text.h"
 #include "tests/support/front_end_fixture.h"
@@ -115,4 +120,75 @@ TEST_F(StoryService, AKeyWithoutAStoryPlaysNothing) {
     EXPECT_FALSE(story->TopBlackRect()->visible());
     EXPECT_EQ(recorded(), "");
     EXPECT_TRUE(logs.has(dl::LogLevel::Warning, "task-9999"));
+}
+
+namespace {
+
+// A camp stage that writes down what the stories ask of it, filled as the
+// camp fills it: the story service needs no camp screen.
+struct RecordingCamp : dl::Node, CampStage {
+    std::vector<std::string> steps;
+    bool hasDialogue = true;
+    RecordingCamp() : dl::Node("RecordingCamp") {}
+    void walk_profession(const std::string& id, double fromX, double toX) override {
+        steps.push_back(dl::str("walk ", id, " ", fromX, "->", toX));
+    }
+    void set_view_move_level(int level) override { steps.push_back(dl::str("view ", level)); }
+    void place_ground_prop(const std::string& id) override { steps.push_back("prop " + id); }
+    void set_ground_props_pressable(bool on) override {
+        steps.push_back(on ? "props on" : "props off");
+    }
+    bool open_camp_dialogue(const std::string& id) override {
+        steps.push_back("dialogue " + id);
+        return hasDialogue;
+    }
+    bool unlock_building(const std::string& unlock, const std::string& repair) override {
+        steps.push_back("unlock " + unlock + " repair " + repair);
+        return true;
+    }
+    bool open_reward_notice(const std::string& kind, const dl::Record&) override {
+        steps.push_back("notice " + kind);
+        return true;
+    }
+    ServiceSlot<CampStage> slot{this, SLOT_CAMP_STAGE, this};
+};
+
+} // namespace
+
+TEST_F(StoryService, ACampStoryPlaysItsStepsOnTheCampStageInTheirOrder) {
+    const struct {
+        const char* key;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"1001EndInfo",
+         {"props off", "view -1", "walk 102 225->245", "walk 103 295->250", "dialogue 20103",
+          "props on"}},
+        {"task-1002",
+         {"props off", "walk 102 85->65", "walk 103 60->45", "prop 902", "dialogue 20104",
+          "props on", "unlock 4004 repair 4005", "notice carriage"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        LogCapture quiet;
+        auto* camp = s.root()->make_child<RecordingCamp>();
+        story->play_game_story(c.key);
+        s.seconds(2.5);           // the timed step opens the dialogue
+        story->stop_story_anim(); // the dialogue's last line
+        EXPECT_EQ(camp->steps, c.steps);
+        camp->queue_free();
+        s.frames(1);
+    }
+}
+
+TEST_F(StoryService, ACampWithoutADialogueEndsTheStoryAtItsTimedStep) {
+    LogCapture logs;
+    auto* camp = s.root()->make_child<RecordingCamp>();
+    camp->hasDialogue = false;
+    story->play_game_story("task-1002");
+    s.seconds(1.1);
+    EXPECT_FALSE(story->is_opened());
+    EXPECT_EQ(recorded(), "");
+    EXPECT_TRUE(logs.has(dl::LogLevel::Warning, "the camp has no dialogue for \"20104\""));
+    camp->queue_free();
+    s.frames(1);
 }

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Scenes/Overlays/TestTool/TestTool.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Global/TestTool/TestTool.h"
 #include "tests/support/lane_fixture.h"
 #include "tests/support/log_capture.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "Scenes/Overlays/TutorialManager/TutorialManager.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/StoryAnimControl.h"
 #include "Scripts/Global/ToastManager/ToastManager.h"
-#include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "engine/io/secure_file.h"
 #include "engine/text/translation.h"
 #include "tests/support/global_services.h"

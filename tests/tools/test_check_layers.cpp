@@ -36,6 +36,11 @@ Files layered_tree() {
         {"Scenes/Battle/Rules/Lane.cpp", "#include \"Scenes/Battle/Battle.h\"\n"},
         {"Scenes/Home/Home.h", "#include \"Scripts/Method/Rules.h\"\n"},
         {"Scenes/MainMenu/Art.h", ""},
+        // The layers over every screen reach the battle through a port of
+        // the services.
+        {"Scripts/Global/BattleStage.h", ""},
+        {"Scenes/Overlays/Menu.cpp", "#include \"Components/Bag.cpp\"\n#include "
+                                     "\"Scripts/Global/BattleStage.h\"\n"},
         {"Scenes/FristScreen/First.cpp", "#include \"Scenes/MainMenu/Art.h\"\n"},
         {"Scenes/Gallery/Pages.cpp", "#include \"Scenes/Battle/Battle.h\"\n"},
         {"Scenes/Screens.cpp", "#include \"Scenes/Battle/Battle.h\"\n#include "
@@ -106,6 +111,10 @@ TEST(CheckLayers, EachIncludeAgainstTheOrderFailsWithItsReason) {
          "screens meet only through the services (camp includes battle)"},
         {"Scenes/MainMenu/Menu.cpp", "Scenes/Home/Home.h",
          "screens meet only through the services (front end includes camp)"},
+        {"Scenes/Overlays/Menu.cpp", "Scenes/Battle/Battle.h",
+         "screens meet only through the services (overlays includes battle)"},
+        {"Scenes/Home/Home.h", "Scenes/Overlays/Menu.cpp",
+         "screens meet only through the services (camp includes overlays)"},
         {"Scripts/Method/Map.cpp", "Scripts/Global/BattleManager.h",
          "a method library is handed what it reads and includes no service"},
         {"Scripts/Method/Map.cpp", "Scripts/Global/Services.h",

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Global/RoadEffectPort.h"
+#include "Scripts/Global/ScreenPaths.h"
 #include "engine/core/record.h"
 #include "engine/render/canvas_item.h"
 
@@ -35,11 +37,7 @@ class Sprite;
 class Tween;
 } // namespace dl
 
-// The folder of the road animations, one screen per road key.
-inline constexpr const char* ROAD_BUFF_EFFECT_FOLDER =
-    "Scenes/Battle/Effect/RoadItem/RoadBuffEffect/";
-
-class BaseRoadEffect : public dl::Node2D {
+class BaseRoadEffect : public dl::Node2D, public RoadEffectPort {
 public:
     static constexpr double ROAD_Y = 128;
     static constexpr double CLIP_TIME = 0.3;
@@ -59,7 +57,7 @@ public:
 
     // Stores the fields and plays "init".
     void init_road_effect_anim(const std::string& rType, int64_t rLevel, double rDuration,
-                               int64_t rPosi, bool rIsEnemy);
+                               int64_t rPosi, bool rIsEnemy) override;
     // Next layer: freed at once; current layer: "close" plays, then freed.
     void destory_road_effect_item(bool isNext);
     // At the slot's lane x: view offset 180·c (current) or 180·(1.1 + c) (next).

@@ -1,14 +1,7 @@
 #include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
 
-#include "Components/Common/BaseButton.h"
-#include "Scenes/Battle/RoomContainer.h"
-#include "Scenes/Home/Dialog/CampDialogue.h"
-#include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
-#include "Scenes/Home/Home.h"
-#include "Scenes/Home/HomeBottombar.h"
-#include "Scenes/Home/HomeGround.h"
-#include "Scenes/Home/HomeRoles.h"
-#include "Scenes/Home/HomeView.h"
+#include "Scripts/Global/BattleStage.h"
+#include "Scripts/Global/CampStage.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/Services.h"
@@ -42,14 +35,6 @@ const StoryBars* bars_of(const std::string& key) {
     return nullptr;
 }
 
-// Every camp role of a profession is put at `fromX` and walks once to `toX`.
-void walk_profession(Home& home, const char* professionId, double fromX, double toX) {
-    for (const auto& child : home.roles()->children())
-        if (auto* role = dynamic_cast<RoleHome*>(child.get()))
-            if (dl::rec_str(role->roleInfo, "professionId", "") == professionId)
-                role->set_role_walk_once(fromX, toX);
-}
-
 } // namespace
 
 StoryAnimManager::StoryAnimManager() : dl::CanvasLayer("StoryAnimManager", LAYER_STORY) {
@@ -64,8 +49,8 @@ StoryAnimManager::StoryAnimManager() : dl::CanvasLayer("StoryAnimManager", LAYER
     timeTween_ = make_child<dl::Tween>("TimeTween");
 }
 
-Home* StoryAnimManager::camp() const {
-    return tree() ? dynamic_cast<Home*>(tree()->current_scene()) : nullptr;
+CampStage* StoryAnimManager::camp() {
+    return services().camp_stage;
 }
 
 void StoryAnimManager::play_game_story(const std::string& storyKey) {
@@ -83,7 +68,7 @@ void StoryAnimManager::play_game_story(const std::string& storyKey) {
     timeTween_->remove_all();
     show_bars(bars->top, bars->bottom);
     if (storyKey != BATTLE_STORY) {
-        if (Home* home = camp())
+        if (CampStage* home = camp())
             start_steps(storyKey, *home);
         else
             dl::log::warn(dl::str(ORIGIN, "the story \"", storyKey, "\" needs the camp screen"));
@@ -125,49 +110,33 @@ void StoryAnimManager::timed_step(const std::string& storyKey) {
     if (storyKey == BATTLE_STORY) {
         // The opening room waits at its first command; the story moves it on
         // to the dialogue that ends the story.
-        dl::Node* scene = tree() ? tree()->current_scene() : nullptr;
-        auto* rooms = scene ? scene->get_node_as<RoomContainer>("RoomContainer") : nullptr;
-        if (rooms)
-            rooms->trigger_room_event();
-        else
+        BattleStage* battle = services().battle_stage;
+        if (!battle || !battle->trigger_room_event())
             dl::log::warn(dl::str(ORIGIN, "the opening fight's story found no battle room"));
         return;
     }
-    Home* home = camp();
+    CampStage* home = camp();
     if (!home) return;
     open_camp_dialogue(*home, storyKey == STORY_1001 ? "20103" : "20104");
 }
 
-void StoryAnimManager::start_steps(const std::string& storyKey, Home& home) {
-    set_ground_props_pressable(home, false);
+void StoryAnimManager::start_steps(const std::string& storyKey, CampStage& home) {
+    home.set_ground_props_pressable(false);
     if (storyKey == STORY_1001) {
-        home.view()->set_moveLevel(-1);
-        walk_profession(home, "102", 225, 245);
-        walk_profession(home, "103", 295, 250);
+        home.set_view_move_level(-1);
+        home.walk_profession("102", 225, 245);
+        home.walk_profession("103", 295, 250);
     } else {
-        walk_profession(home, "102", 85, 65);
-        walk_profession(home, "103", 60, 45);
+        home.walk_profession("102", 85, 65);
+        home.walk_profession("103", 60, 45);
         // Placed with its smoke; resumed, the story finds it standing.
-        if (!HomeGroundMth::find_ground_item_node_by_id(home.ground(), "902"))
-            HomeGroundMth::add_new_ground_item(home.ground(), "902");
+        home.place_ground_prop("902");
     }
 }
 
-void StoryAnimManager::set_ground_props_pressable(Home& home, bool pressable) {
-    dl::Node* ground = home.get_node_or_null("HomeGroundContainer");
-    if (!ground) return;
-    for (const auto& prop : ground->children())
-        // Not every child of the ground is a prop with a button (the buildings).
-        if (auto* btn = dynamic_cast<BaseButton*>(prop->get_node_or_null("BaseButton")))
-            btn->set_disabled(!pressable);
-}
-
-void StoryAnimManager::open_camp_dialogue(Home& home, const std::string& dialogueId) {
+void StoryAnimManager::open_camp_dialogue(CampStage& home, const std::string& dialogueId) {
     // The dialogue's last line ("stopStoryAnim") ends the story.
-    if (HomeDialogueContainer* talk = home.dialogue()) {
-        talk->open_dialogue_dialog(dialogueId);
-        return;
-    }
+    if (home.open_camp_dialogue(dialogueId)) return;
     dl::log::warn(dl::str(ORIGIN, "the camp has no dialogue for \"", dialogueId,
                           "\"; the story ends without it"));
     stop_story_anim();
@@ -193,8 +162,8 @@ void StoryAnimManager::stop_story_anim() {
 
 void StoryAnimManager::end_steps(const std::string& storyKey) {
     if (storyKey == BATTLE_STORY) return;
-    Home* home = camp();
-    if (home) set_ground_props_pressable(*home, true);
+    CampStage* home = camp();
+    if (home) home->set_ground_props_pressable(true);
     FlowManager* flow = services().flow;
     if (storyKey == STORY_1001) {
         if (flow) flow->save_add_battle_task("1002");
@@ -206,18 +175,13 @@ void StoryAnimManager::end_steps(const std::string& storyKey) {
     // hostel repairable at once, and the carriage notice announces (and
     // saves) the route; without the camp they are only recorded.
     if (!flow) return;
-    if (Bottombar* bar = home ? home->bottombar() : nullptr) {
-        bar->unlock_item("4004");
-        bar->set_can_repair_item("4005");
-    } else {
+    if (!home || !home->unlock_building("4004", "4005")) {
         flow->save_home_bottom_menu_unlock("4004");
         flow->save_home_bottom_menu_can_repair("4005");
     }
     flow->save_home_push_can_invite_role("101");
     const dl::Record route{{"carriageId", "1951"}};
-    if (GetRewardSuccessDialogContent* notices = home ? home->reward_notices() : nullptr)
-        notices->open_get_reward_success_dialog("carriage", route);
-    else
+    if (!home || !home->open_reward_notice("carriage", route))
         flow->save_home_unlock_4004_scene("1951");
 }
 

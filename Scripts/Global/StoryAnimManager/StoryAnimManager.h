@@ -13,6 +13,9 @@
 // The finished task's record is cleared with the end steps (not after the
 // bars' withdrawal): leaving during the withdrawal can no longer close the
 // task a second time at the next camp start.
+//
+// The service knows no screen: it plays its steps on the camp stage and the
+// battle stage the screens fill (Scripts/Global/CampStage.h, BattleStage.h).
 
 #include <string>
 
@@ -25,7 +28,7 @@ namespace dl {
 class ColorRect;
 class Tween;
 } // namespace dl
-class Home;
+class CampStage;
 
 class StoryAnimManager : public dl::CanvasLayer, public StoryAnimControl {
 public:
@@ -52,11 +55,11 @@ private:
     void show_bars(double topY, double bottomY);
     void withdraw_bars();
     void timed_step(const std::string& storyKey);
-    void start_steps(const std::string& storyKey, Home& home);
+    void start_steps(const std::string& storyKey, CampStage& camp);
     void end_steps(const std::string& storyKey);
-    void set_ground_props_pressable(Home& home, bool pressable);
-    void open_camp_dialogue(Home& home, const std::string& dialogueId);
-    Home* camp() const;
+    void open_camp_dialogue(CampStage& camp, const std::string& dialogueId);
+    // The camp while it is shown, else null.
+    static CampStage* camp();
 
     dl::ColorRect* top_;
     dl::ColorRect* bottom_;

@@ -1,4 +1,4 @@
-#include "Scripts/Global/TutorialManager/TutorialManager.h"
+#include "Scenes/Overlays/TutorialManager/TutorialManager.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Scripts/Global/TestTool/TestTool.h"
+#include "Scenes/Overlays/TestTool/TestTool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,7 @@
 #include "Components/Common/Build.h"
 #include "Components/Common/MenuParts.h"
 #include "Components/Dialog/DialogConatiner.h"
-#include "Scenes/Battle/BattleInterfacePorts.h"
-#include "Scenes/Battle/UnitBattle.h"
+#include "Scripts/Global/BattleStage.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/LoadManager.h"
@@ -29,14 +28,6 @@ namespace {
 
 constexpr const char* ORIGIN = "[TestTool] ";
 constexpr dl::Rect2 PANEL{{64, 16}, {160, 130}};
-
-// Every unit of the party in the battle on show.
-template <class Fn> void each_party_unit(dl::SceneTree* tree, Fn fn) {
-    dl::Node* units = tree ? tree->root()->get_node_or_null("Battle/RoleContainer") : nullptr;
-    if (!units) return;
-    for (const auto& child : units->children())
-        if (auto* u = dynamic_cast<UnitBattle*>(child.get()); u && !u->is_enemy()) fn(*u);
-}
 
 } // namespace
 
@@ -139,9 +130,7 @@ void TestTool::_on_Button2_pressed() {
 
 void TestTool::_on_Button3_pressed() {
     if (in_battle()) {
-        dl::Node* bar = tree()->root()->get_node_or_null("Battle/GUI/Topbar/BattleRewards");
-        if (auto* rewards = dynamic_cast<BattleRewardsPort*>(bar))
-            rewards->add_rewards("dew", 130, {150, 70}, {0, 0});
+        if (BattleStage* battle = services().battle_stage) battle->add_test_dew(130);
     }
     dialog_->close_dialog();
 }
@@ -153,15 +142,12 @@ void TestTool::_on_Button4_pressed() {
 void TestTool::_on_Button5_pressed() {
     if (!in_battle()) return;
     // At most 10 hp each, never below 1 hp; a unit at 1 hp or dead is left.
-    each_party_unit(tree(), [](UnitBattle& u) {
-        if (u.is_died() || u.hp() <= 1) return;
-        u.role_injured(std::min<int64_t>(u.hp() - 1, 10), 0, -1, false);
-    });
+    if (BattleStage* battle = services().battle_stage) battle->hurt_party(10);
     dialog_->close_dialog();
 }
 
 void TestTool::_on_Button6_pressed() {
     if (!in_battle()) return;
-    each_party_unit(tree(), [](UnitBattle& u) { u.role_recovery("hp", 15); });
+    if (BattleStage* battle = services().battle_stage) battle->heal_party(15);
     dialog_->close_dialog();
 }

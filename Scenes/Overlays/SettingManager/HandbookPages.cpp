@@ -1,4 +1,4 @@
-#include "Scripts/Global/SettingManager/HandbookPages.h"
+#include "Scenes/Overlays/SettingManager/HandbookPages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,16 +13,17 @@
 #include "Components/Common/WidgetSupport.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleResistanceLabels.h"
-#include "Scenes/Battle/Road/RoadBuffContainer.h"
+#include "Scenes/Overlays/SettingManager/HandbookCardDetail.h"
+#include "Scenes/Overlays/TutorialManager/TutorialManager.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Layers.h"
+#include "Scripts/Global/RoadEffectPort.h"
+#include "Scripts/Global/ScreenPaths.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Global/SettingManager/HandbookCardDetail.h"
 #include "Scripts/Global/TableRows.h"
-#include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
@@ -398,11 +399,12 @@ dl::Node* CatalogCell::preview() const {
 void CatalogCell::show_road_preview() {
     free_children(holder_);
     std::unique_ptr<dl::Node> made = dl::scene_registry().instance(ROAD_BUFF_EFFECT_FOLDER + key);
-    auto* road = dynamic_cast<BaseRoadEffect*>(made.get());
-    if (!road) return;
+    auto* node = dynamic_cast<dl::Node2D*>(made.get());
+    auto* road = dynamic_cast<RoadEffectPort*>(made.get());
+    if (!node || !road) return;
     holder_->add_child(std::move(made));
     road->init_road_effect_anim(dl::rec_str(record_, "type", ""), 1, 1.0, 1, false);
-    road->set_position(previewAt_);
+    node->set_position(previewAt_);
 }
 
 void CatalogCell::start_weather_preview() {

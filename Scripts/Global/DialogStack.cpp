@@ -1,17 +1,15 @@
-#include "Components/Dialog/DialogStack.h"
+#include "Scripts/Global/DialogStack.h"
 
 #include <algorithm>
 
-#include "Components/Dialog/DialogConatiner.h"
-
-void DialogStack::push(DialogConatiner* dialog) {
-    if (!dialog) return;
+void DialogStack::push(dl::Node* dialog) {
+    if (!dynamic_cast<StackedDialog*>(dialog)) return; // only a dialog closes
     for (const auto& d : entries_)
         if (d.get() == dialog) return; // at most once
     entries_.emplace_back(dialog);
 }
 
-void DialogStack::remove(DialogConatiner* dialog) {
+void DialogStack::remove(dl::Node* dialog) {
     std::erase_if(entries_, [dialog](const Entry& d) { return d.get() == dialog || d.gone(); });
 }
 
@@ -27,6 +25,7 @@ bool DialogStack::has_open() {
 bool DialogStack::close_top() {
     drop_gone();
     if (entries_.empty()) return false;
-    entries_.back()->close_dialog();
+    if (auto* dialog = dynamic_cast<StackedDialog*>(entries_.back().get()))
+        dialog->close_stacked_dialog();
     return true;
 }

@@ -1,24 +1,21 @@
-#include "Scripts/Global/SettingManager/SettingManager.h"
+#include "Scenes/Overlays/SettingManager/SettingManager.h"
 
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Build.h"
 #include "Components/Common/MenuParts.h"
 #include "Components/Dialog/DialogConatiner.h"
-#include "Scenes/Battle/Battle.h"
-#include "Scenes/Battle/BattleInterfacePorts.h"
-#include "Scenes/Battle/RoomContainer.h"
-#include "Scenes/Battle/Topbar/TimeLine.h"
-#include "Scenes/MainMenu/MainMenu.h"
+#include "Scenes/Overlays/SettingManager/HandbookCardDetail.h"
+#include "Scenes/Overlays/SettingManager/HandbookPages.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
+#include "Scripts/Global/BattleStage.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Edition.h"
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/GameWindow.h"
+#include "Scripts/Global/LanguageFollower.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Global/SettingManager/HandbookCardDetail.h"
-#include "Scripts/Global/SettingManager/HandbookPages.h"
 #include "Scripts/Global/StoryAnimControl.h"
 #include "Scripts/Global/TutorialControl.h"
 #include "Scripts/Global/Utils.h"
@@ -37,15 +34,9 @@ constexpr dl::Rect2 MENU_PANEL{{94, 22}, {100, 118}};
 constexpr dl::Rect2 SETTINGS_PANEL{{34, 16}, {220, 130}};
 constexpr double ROW = 17;
 
-// The dialogs the menu opens that come with the handbook.
-
-constexpr const char* TIPS = "GUI/TipsContainer";
-constexpr const char* END_DIALOG = "GUI/Dialog/BattleEndDialog/Bg/Content";
-
-// A part of the battle on show, through the port it offers.
-template <class Port> Port* battle_part(dl::SceneTree* tree, const char* path) {
-    dl::Node* battle = tree ? tree->root()->get_node_or_null("Battle") : nullptr;
-    return battle ? dynamic_cast<Port*>(battle->get_node_or_null(path)) : nullptr;
+// The battle on show, as the menu sees it.
+BattleStage* battle_stage() {
+    return services().battle_stage;
 }
 
 } // namespace
@@ -151,8 +142,7 @@ void SettingManager::build_back_home_modal() {
             // The run is given up and ends as a defeat.
             closeModal_->close_dialog();
             backHomeModal_->close_dialog();
-            if (auto* end = battle_part<BattleEndDialogPort>(tree(), END_DIALOG))
-                end->open_battle_end_dialog(false);
+            if (BattleStage* battle = battle_stage()) battle->give_up_run();
         });
 }
 
@@ -312,44 +302,31 @@ void SettingManager::on_menu_closed() {
 }
 
 void SettingManager::set_pause(bool paused) {
-    auto* battle =
-        tree() ? dynamic_cast<Battle*>(tree()->root()->get_node_or_null("Battle")) : nullptr;
     if (paused) {
-        if (!battle || !battle->gui().timeline) return;
-        pausedBattle_ = battle;
-        battle->gui().timeline->set_pause_menu_state(true);
+        BattleStage* battle = battle_stage();
+        if (!battle) return;
+        pausedBattle_ = dynamic_cast<dl::Node*>(battle);
+        battle->set_menu_pause(true);
         return;
     }
-    auto* was = dynamic_cast<Battle*>(pausedBattle_.get());
+    // The battle that was paused, when it is still there.
+    auto* was = dynamic_cast<BattleStage*>(pausedBattle_.get());
     pausedBattle_ = nullptr;
-    if (was && was->gui().timeline) was->gui().timeline->set_pause_menu_state(false);
+    if (was) was->set_menu_pause(false);
 }
 
 bool SettingManager::back_home_allowed() const {
-    auto* battle = dynamic_cast<Battle*>(tree()->root()->get_node_or_null("Battle"));
+    BattleStage* battle = battle_stage();
     if (!battle) return false;
     // The prologue's run cannot be given up.
     const Utils* utils = services().utils;
     if (utils && utils->get_current_battle_task_id() == "1001") return false;
-    if (battle->room() && !battle->room()->isCurrentRoom) return false;
-    const BattleGui& gui = battle->gui();
-    if (auto* tips = battle_part<TipsContainerPort>(tree(), TIPS);
-        tips && tips->hasPlayingFightStartAnim())
-        return false;
-    if (gui.timeline && gui.timeline->timeLinePlayState()) return false;
-    if (dl::Node* end = battle->get_node_or_null("GUI/Dialog/BattleEndDialog"))
-        if (auto* d = dynamic_cast<dl::CanvasItem*>(end); d && d->visible()) return false;
-    return true;
+    return battle->may_give_up();
 }
 
 bool SettingManager::battle_is_moving() const {
-    auto* battle = dynamic_cast<Battle*>(tree()->root()->get_node_or_null("Battle"));
-    if (!battle) return false;
-    if (battle->room() && !battle->room()->isCurrentRoom) return true;
-    if (auto* tips = battle_part<TipsContainerPort>(tree(), TIPS);
-        tips && tips->hasPlayingFightStartAnim())
-        return true;
-    return battle->gui().timeline && battle->gui().timeline->timeLinePlayState();
+    BattleStage* battle = battle_stage();
+    return battle && battle->is_moving();
 }
 
 void SettingManager::on_focus_changed(bool focused) {
@@ -411,8 +388,8 @@ void SettingManager::on_language_selected(int index) {
         dm->TRANS_STATIC_DATA_METHODS.init_trans_data(dm->tables(), trans);
     if (FlowManager* flow = services().flow) flow->save_main_menu_translation(trans);
     if (edition::is_demo() && tree())
-        if (auto* links = dynamic_cast<DemoLinkTagContainer*>(
+        if (auto* links = dynamic_cast<LanguageFollower*>(
                 tree()->root()->get_node_or_null("MainMenu/DemoLinkTagContainer")))
-            links->show_link_tag_item();
+            links->follow_language();
     button_sound();
 }

@@ -1,4 +1,4 @@
-#include "Scripts/Global/SettingManager/HandbookCardDetail.h"
+#include "Scenes/Overlays/SettingManager/HandbookCardDetail.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include "Components/Common/MenuParts.h"
 #include "Components/Common/WidgetSupport.h"
 #include "Components/Dialog/DialogConatiner.h"
-#include "Scripts/Global/SettingManager/HandbookPages.h"
+#include "Scenes/Overlays/SettingManager/HandbookPages.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
 #include "engine/core/log.h"
 #include "engine/ui/rich_text.h"
