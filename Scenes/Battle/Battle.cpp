@@ -559,11 +559,9 @@ bool fight_start_banner_playing(const Battle& battle) {
     return tips && tips->hasPlayingFightStartAnim();
 }
 
-// Every unit of the party.
-template <class Fn> void each_party_unit(const Battle& battle, Fn fn) {
-    dl::Node* units = battle.get_node_or_null("RoleContainer");
-    if (!units) return;
-    for (const auto& child : units->children())
+// Every unit of the party under `units` (the battle's "RoleContainer").
+template <class Fn> void each_party_unit(const dl::Node& units, Fn fn) {
+    for (const auto& child : units.children())
         if (auto* u = dynamic_cast<UnitBattle*>(child.get()); u && !u->is_enemy()) fn(*u);
 }
 
@@ -605,15 +603,23 @@ void Battle::add_test_dew(int64_t dew) {
         rewards->add_rewards("dew", dew, {150, 70}, {0, 0});
 }
 
-void Battle::hurt_party(int64_t most) {
-    each_party_unit(*this, [most](UnitBattle& u) {
+void Battle::hurt_party_units(const dl::Node& units, int64_t most) {
+    each_party_unit(units, [most](UnitBattle& u) {
         if (u.is_died() || u.hp() <= 1) return;
         u.role_injured(std::min<int64_t>(u.hp() - 1, most), 0, -1, false);
     });
 }
 
+void Battle::heal_party_units(const dl::Node& units, int64_t hp) {
+    each_party_unit(units, [hp](UnitBattle& u) { u.role_recovery("hp", hp); });
+}
+
+void Battle::hurt_party(int64_t most) {
+    if (dl::Node* units = get_node_or_null("RoleContainer")) hurt_party_units(*units, most);
+}
+
 void Battle::heal_party(int64_t hp) {
-    each_party_unit(*this, [hp](UnitBattle& u) { u.role_recovery("hp", hp); });
+    if (dl::Node* units = get_node_or_null("RoleContainer")) heal_party_units(*units, hp);
 }
 
 // ---------------- every frame ----------------

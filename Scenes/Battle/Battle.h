@@ -198,6 +198,11 @@ public:
     void add_test_dew(int64_t dew) override;
     void hurt_party(int64_t most) override;
     void heal_party(int64_t hp) override;
+    // The test tool's rules on the party units under `units` (the battle's
+    // "RoleContainer"): each living role loses at most `most` hp and keeps
+    // at least 1, or gains `hp`.
+    static void hurt_party_units(const dl::Node& units, int64_t most);
+    static void heal_party_units(const dl::Node& units, int64_t hp);
 
     void _ready() override;
     void _physics_process(double delta) override;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Scenes/Battle/Battle.h"
 #include "Scenes/Overlays/TestTool/TestTool.h"
+#include "Scripts/Global/BattleStage.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
 #include "tests/support/lane_fixture.h"
@@ -12,16 +14,34 @@
 
 namespace {
 
+// The lane fixture has no whole battle: its stage applies the battle's own
+// party rules to the fixture's role container.
+struct LaneStage : BattleStage {
+    const dl::Node* units = nullptr;
+    bool is_moving() const override { return false; }
+    bool may_give_up() const override { return true; }
+    void set_menu_pause(bool) override {}
+    void give_up_run() override {}
+    bool trigger_room_event() override { return false; }
+    void add_test_dew(int64_t) override {}
+    void hurt_party(int64_t most) override { Battle::hurt_party_units(*units, most); }
+    void heal_party(int64_t hp) override { Battle::heal_party_units(*units, hp); }
+};
+
 struct TestToolInBattle : ::testing::Test, lane_test::Lane {
     DataManager dm;
+    LaneStage stage;
     TestTool* tool = nullptr;
     void SetUp() override {
         if (!TestTool::enabled()) GTEST_SKIP() << "a build without the test tool";
         dm.game_data = dl::Record{{"scene", "battle"}};
         services().data = &dm;
+        stage.units = container;
+        services().battle_stage = &stage;
         tool = root()->make_child<TestTool>();
     }
     void TearDown() override {
+        services().battle_stage = nullptr;
         services().data = nullptr;
         if (tool) tool->queue_free();
         frames(1);
