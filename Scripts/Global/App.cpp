@@ -15,6 +15,7 @@
 #include "Scripts/Global/ToastManager/ToastManager.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "engine/core/log.h"
+#include "engine/core/main_loop.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/scene_registry.h"
 #include "engine/platform/paths.h"
@@ -46,6 +47,14 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     s.tables = &data_.tables();
     s.data = &data_;
     data_.start();
+    // The save writer's answers reach the game at the start of a frame. The
+    // real-time game takes those that are ready; the headless game waits for
+    // every save asked in the frame before, outside the frame's time, so
+    // that it plays the same however fast the writer is.
+    if (loop) {
+        if (loop->headless()) loop->set_frame_gate([this](dl::SceneTree&) { data_.wait_for_writer(); });
+        loop->add_pre_frame_hook([this](dl::SceneTree&) { data_.poll_saves(); });
+    }
     s.flow = &flow_;
     s.battle = &battle_;
 

@@ -22,3 +22,12 @@ bool FlowManager::_update_home_base_store_props() {
         value = counts->get_prop_num(key);
     return true;
 }
+
+bool FlowManager::give_back_if_refused(bool answer, std::function<void()> giveBack) {
+    if (!giveBack) return answer;
+    if (!answer)
+        giveBack();
+    else
+        data().on_last_save_refused(std::move(giveBack));
+    return answer;
+}
