@@ -54,6 +54,7 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     if (loop) {
         if (loop->headless()) loop->set_frame_gate([this](dl::SceneTree&) { data_.wait_for_writer(); });
         loop->add_pre_frame_hook([this](dl::SceneTree&) { data_.poll_saves(); });
+        loop->add_post_frame_hook([this](dl::SceneTree&) { data_.flush_saves(); });
     }
     s.flow = &flow_;
     s.battle = &battle_;

@@ -80,35 +80,34 @@ std::string ArchiveWriter::archive_text(const ArchiveContent& content) {
     return out;
 }
 
-ArchiveResult ArchiveWriter::write(const std::vector<const ArchiveRequest*>& group) {
-    const ArchiveRequest& newest = *group.back();
-    ArchiveResult r;
+std::vector<ArchiveResult> ArchiveWriter::write(const ArchiveRequest& q) {
     dl::log::ThreadCapture capture;
-    auto refuse = [&](std::string why) {
-        r.why = std::move(why);
-        r.messages = capture.take();
-        return r;
-    };
-    if (!dl::make_dirs_at(newest.folder)) return refuse("cannot create the folder \"game\"");
-    for (const ArchiveRequest* q : group)
-        if (!q->aside.empty()) {
-            // A file of bad content is never replaced before it is kept.
-            if (exists(q->path) && !dl::rename_aside_at(q->path, q->aside))
-                return refuse("the unreadable archive could not be kept aside, so it is not "
-                              "replaced");
-            if (exists(q->aside))
-                dl::log::error("[Global DataManager] the archive could not be used; it was kept "
-                               "as " +
-                               q->aside);
-            break;
-        }
     std::string why;
-    if (!dl::write_text_at(newest.path, archive_text(newest.content), password_, &why,
-                           newest.backup))
-        return refuse(why);
-    r.written = true;
-    r.messages = capture.take();
-    return r;
+    bool written = false;
+    if (q.round <= refusedRound_) {
+        why = "an earlier save was refused";
+    } else if (!dl::make_dirs_at(q.folder)) {
+        why = "cannot create the folder \"game\"";
+    } else if (!q.aside.empty() && exists(q.path) && !dl::rename_aside_at(q.path, q.aside)) {
+        // A file of bad content is never replaced before it is kept.
+        why = "the unreadable archive could not be kept aside, so it is not replaced";
+    } else {
+        if (!q.aside.empty() && exists(q.aside))
+            dl::log::error("[Global DataManager] the archive could not be used; it was kept as " +
+                           q.asideShown);
+        written = dl::write_text_at(q.path, archive_text(q.content), password_, &why, q.backup);
+    }
+    if (!written && q.round > refusedRound_) refusedRound_ = q.round;
+    std::vector<ArchiveResult> out;
+    for (uint64_t ticket : q.tickets) {
+        ArchiveResult r;
+        r.ticket = ticket;
+        r.written = written;
+        r.why = why;
+        out.push_back(std::move(r));
+    }
+    if (!out.empty()) out.back().messages = capture.take();
+    return out;
 }
 
 void ArchiveWriter::run() {
@@ -119,39 +118,11 @@ void ArchiveWriter::run() {
             if (stop_) return;
             continue;
         }
-        std::deque<ArchiveRequest> batch;
-        batch.swap(waiting_);
-        busy_ = batch.size();
+        ArchiveRequest q = std::move(waiting_.front());
+        waiting_.pop_front();
+        busy_ = 1;
         lock.unlock();
-
-        std::vector<ArchiveResult> results;
-        size_t i = 0;
-        while (i < batch.size()) {
-            const uint64_t round = batch[i].round;
-            if (round <= refusedRound_) {
-                ArchiveResult cut;
-                cut.ticket = batch[i].ticket;
-                cut.why = "an earlier save was refused";
-                results.push_back(std::move(cut));
-                ++i;
-                continue;
-            }
-            // The run of requests of this round: only the newest is written.
-            std::vector<const ArchiveRequest*> group;
-            while (i < batch.size() && batch[i].round == round)
-                group.push_back(&batch[i++]);
-            ArchiveResult answer = write(group);
-            if (!answer.written) refusedRound_ = round;
-            for (size_t k = 0; k < group.size(); ++k) {
-                ArchiveResult each;
-                each.ticket = group[k]->ticket;
-                each.written = answer.written;
-                each.why = answer.why;
-                if (k + 1 == group.size()) each.messages = std::move(answer.messages);
-                results.push_back(std::move(each));
-            }
-        }
-
+        std::vector<ArchiveResult> results = write(q);
         lock.lock();
         for (ArchiveResult& res : results)
             answers_.push_back(std::move(res));

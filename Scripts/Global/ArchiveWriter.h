@@ -11,10 +11,11 @@
 // slots are written as the text they had.
 //
 // Rules:
-//  - Requests are written in the order they were made. Each describes the
-//    whole archive, so when several wait, only the newest is written: the
-//    file goes at once from the state before them to the state after the
-//    last, and each of them is answered with that write's result.
+//  - Requests are written in the order they were made, each in one write.
+//    A request describes the whole archive and answers the saves it carries
+//    (the frame hands over, once a frame, one request for the saves asked in
+//    that frame: DataManager::flush_saves), so what is written, and when,
+//    does not depend on the writer's speed.
 //  - Every write is atomic (engine/io/secure_file.h) and keeps the file it
 //    replaces as the previous archive. A request may ask first to move a
 //    file of bad content aside; when that fails, nothing is written.
@@ -55,12 +56,13 @@ struct ArchiveContent {
 };
 
 struct ArchiveRequest {
-    uint64_t ticket = 0;
+    std::vector<uint64_t> tickets; // the saves it answers
     uint64_t round = 0;
     ArchiveContent content;
     // Full paths (resolved by the frame): the folder, the file, its backup,
-    // and where to move a file of bad content first ("" for nothing).
-    std::string folder, path, backup, aside;
+    // and where to move a file of bad content first ("" for nothing), with
+    // the name of that place as the messages show it.
+    std::string folder, path, backup, aside, asideShown;
 };
 
 struct ArchiveResult {
@@ -89,9 +91,8 @@ public:
 
 private:
     void run();
-    // Writes the newest of a run of requests of one round; the answer
-    // for all of them.
-    ArchiveResult write(const std::vector<const ArchiveRequest*>& group);
+    // One request's write; the answer for each of its saves.
+    std::vector<ArchiveResult> write(const ArchiveRequest& request);
 
     std::string password_;
     std::mutex mu_;

@@ -86,7 +86,9 @@ DataManager::DataManager()
 
 DataManager::~DataManager() {
     if (localeListener_) dl::remove_locale_listener(localeListener_);
-    // The writer finishes what it was given before it stops.
+    // The writer writes what it was given before it stops; the answers are
+    // not heard any more.
+    flush_saves();
     writer_.reset();
 }
 
@@ -342,42 +344,49 @@ bool DataManager::can_save(const char* what, const SaveDone& done) {
 }
 
 bool DataManager::submit(std::string what, SaveDone done) {
+    // The save is handed to the writer with the others asked in this frame,
+    // in one write (flush_saves, at the end of the frame).
+    Pending p;
+    p.ticket = nextTicket_++;
+    p.what = std::move(what);
+    p.done = std::move(done);
+    pending_.push_back(std::move(p));
+    ++unsent_;
+    return true;
+}
+
+void DataManager::flush_saves() {
+    if (unsent_ == 0) return;
     auto folder = dl::resolve_user_path(ARCHIVE_FOLDER);
     auto path = dl::resolve_user_path(ARCHIVE_PATH);
     auto backup = dl::resolve_user_path(ARCHIVE_PREV_PATH);
-    if (!folder || !path || !backup) {
-        error(str(ORIGIN, "存档保存失败 (", what, "): the archive's path is refused"));
-        games_ = keptGames_;
-        handbooks_ = keptHandbooks_;
-        if (done) done(false);
-        return false;
-    }
     if (!writer_) writer_ = std::make_unique<ArchiveWriter>(password_);
     settingsImage_ = dl::RecordImage::take(archivedGameDataList, settingsImage_);
     ArchiveRequest q;
-    q.ticket = nextTicket_++;
     q.round = round_;
     q.content = ArchiveContent{settingsImage_, games_, handbooks_};
-    q.folder = *folder;
-    q.path = *path;
-    q.backup = *backup;
-    Pending p;
-    p.ticket = q.ticket;
-    p.round = q.round;
-    p.what = std::move(what);
-    p.content = q.content;
-    p.done = std::move(done);
+    q.folder = folder.value_or("");
+    q.path = path.value_or("");
+    q.backup = backup.value_or("");
+    const size_t first = pending_.size() - unsent_;
+    for (size_t i = first; i < pending_.size(); ++i) {
+        Pending& p = pending_[i];
+        p.round = q.round;
+        p.content = q.content;
+        q.tickets.push_back(p.ticket);
+    }
+    unsent_ = 0;
     if (bad_file_on_disk_) {
-        // The file of bad content is moved aside by this save's write.
-        if (auto aside = dl::resolve_user_path(unused_aside_name("unreadable"))) {
-            q.aside = *aside;
-            p.aside = true;
+        // The file of bad content is moved aside by this write.
+        const std::string aside = unused_aside_name("unreadable");
+        if (auto full = dl::resolve_user_path(aside)) {
+            q.aside = *full;
+            q.asideShown = aside;
+            pending_[first].aside = true;
             bad_file_on_disk_ = false;
         }
     }
-    pending_.push_back(std::move(p));
     writer_->submit(std::move(q));
-    return true;
 }
 
 bool DataManager::to_save_data(const std::string& dataType, const Record& data, int cIdx,
@@ -501,21 +510,32 @@ bool DataManager::to_init_data(int cIdx, SaveDone done) {
         return false;
     }
     if (!can_save("to_init_data", done)) return false;
-    // One write of both records; the slot is entered at once.
+    // One write of both records; the slot is entered at once, and left again
+    // for the one entered before when the write is refused.
     games_[cIdx] = part_of(init, games_[cIdx]);
     handbooks_[cIdx] = part_of(build_new_handbook(0), handbooks_[cIdx]);
-    if (!submit("to_init_data", std::move(done))) return false;
+    const int before = currentGameDataIdx_;
+    const Record latest = dl::rec_get(archivedGameDataList, "latestCurrentGameIdx");
+    submit("to_init_data", [this, before, latest, cIdx, done = std::move(done)](bool written) {
+        if (!written && currentGameDataIdx_ == cIdx) {
+            set_currentGameDataIdx(before);
+            archivedGameDataList["latestCurrentGameIdx"] = latest;
+        }
+        if (done) done(written);
+    });
     return set_currentGameDataIdx(cIdx);
 }
 
 // ---------------- the writer's answers ----------------
 
 void DataManager::poll_saves() {
+    flush_saves();
     if (!writer_ || delivering_) return;
     deliver(writer_->take_results());
 }
 
 bool DataManager::wait_for_saves() {
+    flush_saves();
     if (!writer_) return true;
     const uint64_t before = refusals_;
     writer_->wait_idle();
@@ -524,6 +544,7 @@ bool DataManager::wait_for_saves() {
 }
 
 void DataManager::wait_for_writer() {
+    flush_saves();
     if (writer_) writer_->wait_idle();
 }
 
@@ -555,7 +576,7 @@ void DataManager::deliver(std::vector<ArchiveResult> results) {
     for (ArchiveResult& r : results) {
         // An answer for a save already told (refused with its round) is
         // passed over.
-        if (pending_.empty() || pending_.front().ticket != r.ticket) continue;
+        if (pending_.size() <= unsent_ || pending_.front().ticket != r.ticket) continue;
         if (!r.written) {
             refuse_round(pending_.front().round, r.why, std::move(r.messages));
             continue;
@@ -576,7 +597,7 @@ void DataManager::refuse_round(uint64_t round, const std::string& why,
                                std::vector<dl::log::Kept> messages) {
     dl::log::replay(messages);
     std::vector<Pending> refused;
-    while (!pending_.empty() && pending_.front().round == round) {
+    while (pending_.size() > unsent_ && pending_.front().round == round) {
         refused.push_back(std::move(pending_.front()));
         pending_.pop_front();
     }
@@ -664,6 +685,12 @@ std::optional<DataManager::ReadArchive> DataManager::read_archive_text(const std
     std::string reason;
     auto members = dl::rec_scan_object(text, dl::max_record_depth, &reason);
     if (!members) {
+        // A record that is no dictionary is read (and found of no use).
+        if (auto other = dl::parse_record_text(text)) {
+            ReadArchive a;
+            a.settings = std::move(*other);
+            return a;
+        }
         if (why) *why = "deciphered text is not a record: " + dl::printable_text(reason);
         return std::nullopt;
     }
@@ -687,7 +714,7 @@ std::optional<DataManager::ReadArchive> DataManager::read_archive_text(const std
     return a;
 }
 
-Record DataManager::full_root() const {
+Record DataManager::archive_root() const {
     Record root = archivedGameDataList;
     root["game"] = Record::array();
     root["handbook"] = Record::array();
@@ -718,7 +745,7 @@ void DataManager::use_loaded(ReadArchive loaded, std::optional<Record>* out) {
     keptGames_ = games_;
     keptHandbooks_ = handbooks_;
     settingsImage_.reset();
-    if (out) *out = full_root();
+    if (out) *out = archive_root();
 }
 
 bool DataManager::try_previous_archive() {
@@ -743,7 +770,7 @@ bool DataManager::load_archive(bool at_startup, std::optional<Record>* out) {
     // A load reads the file the writer writes: what was asked goes first.
     wait_for_saves();
     auto in_force = [&] {
-        if (out) *out = full_root();
+        if (out) *out = archive_root();
         return true;
     };
     // A write interrupted in an earlier run left its temporary file; while
@@ -799,7 +826,7 @@ Record DataManager::_update_all_archived_data(const Record& gameData) {
         error(str(ORIGIN, "archive version ", version, " is outdated, but it cannot be copied to ",
                   aside, "; it is left as it is and defaults are used"));
         bad_file_on_disk_ = true;
-        return full_root();
+        return archive_root();
     }
     warn(str(ORIGIN, "archive version ", version, " is older than ", CURRENT_VERSION,
              ": every slot is emptied and the settings reset; the old file is kept as ", aside));
@@ -818,7 +845,7 @@ Record DataManager::_update_all_archived_data(const Record& gameData) {
         error(str(ORIGIN, "the upgrade of the archive failed; the old file is left as it is"));
         bad_file_on_disk_ = true;
     });
-    return full_root();
+    return archive_root();
 }
 
 // ---------------- the end of the process ----------------

@@ -117,6 +117,10 @@ public:
     bool reset_archived_data(int cIdx, SaveDone done = {});
 
     // ---- the writer's answers ----
+    // Hands the saves asked since the last hand-over to the writer, as one
+    // write (the end of each frame; poll_saves and wait_for_saves do it
+    // first too).
+    void flush_saves();
     // Takes the answers the writer has given so far and tells each asker.
     void poll_saves();
     // Waits until every save asked so far is written or refused, and tells
@@ -168,6 +172,9 @@ public:
     // The slot's game record as stored, whatever it holds (null for a slot
     // whose text cannot be read).
     const Record& slot_game_entry(int cIdx) const;
+    // The whole root as it stands in memory, every slot read (a copy, for
+    // tests and tools).
+    Record archive_root() const;
     // Puts records into a slot in memory only; the next save writes them
     // (tests and benchmarks fill an archive this way).
     void put_slot_records(int cIdx, const Record& game, const Record& handbook);
@@ -214,10 +221,11 @@ private:
         Record settings;
         std::array<std::shared_ptr<const std::string>, SLOT_COUNT> game, handbook;
     };
-    // A save handed to the writer and not yet answered.
+    // A save asked and not yet answered (the last `unsent_` of them are not
+    // yet handed to the writer).
     struct Pending {
         uint64_t ticket = 0;
-        uint64_t round = 0;
+        uint64_t round = 0; // given when handed to the writer
         std::string what; // "game", "handbook", "root" ... for the messages
         ArchiveContent content;
         bool aside = false; // it was to move a file of bad content aside
@@ -250,7 +258,6 @@ private:
     bool try_previous_archive();
     static bool usable(const Record& settings);
     static void normalize_settings(Record& root);
-    Record full_root() const;
 
     Record setting(const char* key, bool (*valid)(const Record&)) const;
 
@@ -273,6 +280,7 @@ private:
 
     std::unique_ptr<ArchiveWriter> writer_;
     std::deque<Pending> pending_;
+    size_t unsent_ = 0;
     uint64_t nextTicket_ = 1;
     uint64_t round_ = 1;
     bool delivering_ = false;
