@@ -404,7 +404,8 @@ bool DataManager::to_save_data(const std::string& dataType, const Record& data, 
     }
     if (!can_save(dataType.c_str(), done)) return false;
     // The record in play keeps its image going (the next one shares with it).
-    const bool live = cIdx == currentGameDataIdx_ && (game ? &data == &game_data : &data == &handbook_data);
+    const bool live =
+        cIdx == currentGameDataIdx_ && (game ? &data == &game_data : &data == &handbook_data);
     if (game) {
         if (live) liveGame_ = dl::RecordImage::take(game_data, liveGame_);
         games_[cIdx] = live ? ArchivePart{nullptr, liveGame_} : part_of(data, games_[cIdx]);
@@ -552,23 +553,35 @@ void DataManager::on_last_save_refused(std::function<void()> refused) {
     if (!pending_.empty() && refused) pending_.back().refused.push_back(std::move(refused));
 }
 
+void DataManager::on_last_save_answered(SaveDone answered) {
+    if (!pending_.empty() && answered) pending_.back().answered.push_back(std::move(answered));
+}
+
 bool DataManager::first_refusal_of_streak() {
     if (refusalTold_) return false;
     refusalTold_ = true;
     return true;
 }
 
-int DataManager::add_refusal_listener(std::function<void()> listener) {
-    refusalListeners_.emplace_back(nextListener_, std::move(listener));
-    return nextListener_++;
+void SaveRefusalWatch::watch(const DataManager* data, std::function<void()> redraw) {
+    stop();
+    if (!data || !redraw) return;
+    listeners_ = data->refusal_listeners();
+    if (auto l = listeners_.lock()) {
+        id_ = l->next++;
+        l->list.emplace_back(id_, std::move(redraw));
+    }
 }
 
-void DataManager::remove_refusal_listener(int id) {
-    for (auto it = refusalListeners_.begin(); it != refusalListeners_.end(); ++it)
-        if (it->first == id) {
-            refusalListeners_.erase(it);
-            return;
-        }
+void SaveRefusalWatch::stop() {
+    if (auto l = listeners_.lock())
+        for (auto it = l->list.begin(); it != l->list.end(); ++it)
+            if (it->first == id_) {
+                l->list.erase(it);
+                break;
+            }
+    listeners_.reset();
+    id_ = 0;
 }
 
 void DataManager::deliver(std::vector<ArchiveResult> results) {
@@ -589,6 +602,8 @@ void DataManager::deliver(std::vector<ArchiveResult> results) {
         print("[Global DataManager] saved!");
         refusalTold_ = false;
         if (p.done) p.done(true);
+        for (auto& f : p.answered)
+            f(true);
     }
     delivering_ = false;
 }
@@ -618,10 +633,20 @@ void DataManager::refuse_round(uint64_t round, const std::string& why,
         if (it->done) it->done(false);
         for (auto& f : it->refused)
             f();
+        for (auto& f : it->answered)
+            f(false);
     }
-    const auto listeners = refusalListeners_;
-    for (const auto& [id, listener] : listeners)
-        listener();
+    // By id, looked up again each time: a redraw may end another watch.
+    std::vector<int> ids;
+    for (const auto& [id, listener] : refusalListeners_->list)
+        ids.push_back(id);
+    for (int id : ids)
+        for (const auto& [other, listener] : refusalListeners_->list)
+            if (other == id) {
+                const auto redraw = listener;
+                redraw();
+                break;
+            }
 }
 
 // ---------------- loading ----------------
@@ -679,7 +704,7 @@ void DataManager::normalize_settings(Record& root) {
 }
 
 std::optional<DataManager::ReadArchive> DataManager::read_archive_text(const std::string& text,
-                                                                     std::string* why) {
+                                                                       std::string* why) {
     // The whole text is checked here, once, in time linear in its length;
     // the slots are then read one by one when they are wanted.
     std::string reason;
@@ -804,7 +829,8 @@ bool DataManager::load_archive(bool at_startup, std::optional<Record>* out) {
     if (!usable(loaded->settings)) {
         const Record& version = dl::rec_get(loaded->settings, "version");
         if (version.is_string())
-            error(str(ORIGIN, "the archive's version \"", dl::printable_text(version.get<std::string>()),
+            error(str(ORIGIN, "the archive's version \"",
+                      dl::printable_text(version.get<std::string>()),
                       "\" cannot be read; the archive is bad content and defaults are used"));
         else
             error(str(ORIGIN,
@@ -860,16 +886,10 @@ void DataManager::abandon_records_at_exit() {
     };
     static Abandoned* abandoned = nullptr;
     if (abandoned || saves_pending()) return;
-    abandoned = new Abandoned{std::move(archivedGameDataList),
-                              std::move(game_data),
-                              std::move(handbook_data),
-                              std::move(games_),
-                              std::move(handbooks_),
-                              std::move(keptGames_),
-                              std::move(keptHandbooks_),
-                              std::move(gameCache_),
-                              std::move(handbookCache_),
-                              std::move(liveGame_),
-                              std::move(liveHandbook_),
-                              std::move(settingsImage_)};
+    abandoned = new Abandoned{std::move(archivedGameDataList), std::move(game_data),
+                              std::move(handbook_data),        std::move(games_),
+                              std::move(handbooks_),           std::move(keptGames_),
+                              std::move(keptHandbooks_),       std::move(gameCache_),
+                              std::move(handbookCache_),       std::move(liveGame_),
+                              std::move(liveHandbook_),        std::move(settingsImage_)};
 }

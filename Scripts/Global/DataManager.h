@@ -43,6 +43,7 @@
 
 #include "Scripts/Global/ArchiveWriter.h"
 #include "Scripts/Global/Edition.h"
+#include "Scripts/Global/SaveRefusalWatch.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Method/TransStaticDataMth.h"
 #include "engine/core/record.h"
@@ -134,13 +135,15 @@ public:
     // is on its way): what an operation took for that save (a payment) is
     // given back by it.
     void on_last_save_refused(std::function<void()> refused);
+    // `answered` hears whether the save asked last was written (nothing when
+    // no save is on its way).
+    void on_last_save_answered(SaveDone answered);
     // True the first time it is asked after a save was refused, until a save
     // is written again: the player is told of a run of refused saves once.
     bool first_refusal_of_streak();
-    // Run after the askers of refused saves have been told (the screens then
-    // draw what was kept). The id removes it.
-    int add_refusal_listener(std::function<void()> listener);
-    void remove_refusal_listener(int id);
+    // The screens that draw what was kept once the askers of refused saves
+    // have been told (see SaveRefusalWatch.h).
+    std::weak_ptr<SaveRefusalListeners> refusal_listeners() const { return refusalListeners_; }
 
     // ---- loading and versions ----
     // Reads the file into the root (see the rules in the source) and gives
@@ -226,11 +229,12 @@ private:
     struct Pending {
         uint64_t ticket = 0;
         uint64_t round = 0; // given when handed to the writer
-        std::string what; // "game", "handbook", "root" ... for the messages
+        std::string what;   // "game", "handbook", "root" ... for the messages
         ArchiveContent content;
         bool aside = false; // it was to move a file of bad content aside
         SaveDone done;
         std::vector<std::function<void()>> refused;
+        std::vector<SaveDone> answered;
     };
     // A slot's record read for readers, with the part it was read from.
     struct SlotCache {
@@ -243,8 +247,7 @@ private:
     bool can_save(const char* what, const SaveDone& done);
     bool submit(std::string what, SaveDone done);
     void deliver(std::vector<ArchiveResult> results);
-    void refuse_round(uint64_t round, const std::string& why,
-                      std::vector<dl::log::Kept> messages);
+    void refuse_round(uint64_t round, const std::string& why, std::vector<dl::log::Kept> messages);
     static ArchivePart part_of(const Record& record, const ArchivePart& previous);
     const Record& slot_record(int cIdx, bool game) const;
     static Record read_slot(const ArchivePart& part, bool game);
@@ -252,8 +255,7 @@ private:
     // to_load_data without the copy of the root for the caller (`out` null).
     bool load_archive(bool at_startup, std::optional<Record>* out);
     // Splits a deciphered text into settings and slot texts.
-    static std::optional<ReadArchive> read_archive_text(const std::string& text,
-                                                        std::string* why);
+    static std::optional<ReadArchive> read_archive_text(const std::string& text, std::string* why);
     void use_loaded(ReadArchive loaded, std::optional<Record>* out);
     bool try_previous_archive();
     static bool usable(const Record& settings);
@@ -286,8 +288,8 @@ private:
     bool delivering_ = false;
     bool refusalTold_ = false;
     uint64_t refusals_ = 0; // rounds refused so far
-    std::vector<std::pair<int, std::function<void()>>> refusalListeners_;
-    int nextListener_ = 1;
+    std::shared_ptr<SaveRefusalListeners> refusalListeners_ =
+        std::make_shared<SaveRefusalListeners>();
 };
 
 // The archive password: a setting of the build.

@@ -142,6 +142,12 @@ public:
     // save the operation asked for was refused. Call it right after the
     // operation, with its answer, which it returns.
     bool give_back_if_refused(bool answer, std::function<void()> giveBack);
+    // The same for what follows the save either way: `then(true)` once the
+    // writer has written it (at once when no save is on its way),
+    // `then(false)` at once when the operation answered false, or when the
+    // write is refused. A screen shows the change at once and keeps its
+    // thanks (a toast, an effect, a notice) for the written save.
+    bool when_answered(bool answer, std::function<void(bool written)> then);
 
     // Copies the camp's live counts (the camp's top bar) into baseStoreProps
     // of the game record. False, with an error, when the camp is not shown.
