@@ -38,7 +38,8 @@ struct FrameBed {
         dl::log::set_quiet(true);
         // The real disk (not a memory file system), so the sync costs what
         // it costs a player.
-        std::string pattern = (std::filesystem::current_path() / "dewlane-bench-frame-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::current_path() / "dewlane-bench-frame-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) return;
         folder = pattern;
         dl::set_user_data_dir(folder);
@@ -76,8 +77,7 @@ void BM_SaveFrameFightEnd(benchmark::State& state) {
     double hp = 10;
     for (auto _ : state) {
         bed.working["roleList"][0]["currentRoleData"]["currentHp"] = hp += 1;
-        if (!bed.flow.save_battle_one_fight_end_game_data(bed.working))
-            state.SkipWithError("save");
+        if (!bed.flow.save_battle_one_fight_end_game_data(bed.working)) state.SkipWithError("save");
         bed.data.poll_saves();
         bed.settle(state);
         bed.data.poll_saves();

@@ -52,7 +52,8 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     // every save asked in the frame before, outside the frame's time, so
     // that it plays the same however fast the writer is.
     if (loop) {
-        if (loop->headless()) loop->set_frame_gate([this](dl::SceneTree&) { data_.wait_for_writer(); });
+        if (loop->headless())
+            loop->set_frame_gate([this](dl::SceneTree&) { data_.wait_for_writer(); });
         loop->add_pre_frame_hook([this](dl::SceneTree&) { data_.poll_saves(); });
         loop->add_post_frame_hook([this](dl::SceneTree&) { data_.flush_saves(); });
     }

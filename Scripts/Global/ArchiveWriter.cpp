@@ -60,8 +60,7 @@ void ArchiveWriter::wait_idle() {
 
 std::string ArchiveWriter::archive_text(const ArchiveContent& content) {
     std::string out;
-    const std::string settings =
-        content.settings ? content.settings->dump() : std::string("{}");
+    const std::string settings = content.settings ? content.settings->dump() : std::string("{}");
     // The slots follow the settings, as in a fresh archive.
     out.reserve(settings.size() + 64);
     out.append(settings, 0, settings.size() - 1);

@@ -140,8 +140,7 @@ Record RecordImage::thaw() const {
         return leaf_;
     case Kind::Object: {
         Record out = Record::object();
-        auto& members = static_cast<Record::object_t::Container&>(
-            out.get_ref<Record::object_t&>());
+        auto& members = static_cast<Record::object_t::Container&>(out.get_ref<Record::object_t&>());
         members.reserve(parts_.size());
         for (size_t i = 0; i < parts_.size(); ++i)
             members.emplace_back(keys_[i], parts_[i]->thaw());

@@ -568,7 +568,6 @@ ReadResult open_sealed(std::string_view bytes, std::string_view password) {
     return record_of(open_sealed_text(bytes, password));
 }
 
-
 TextResult read_text(std::string_view relpath, std::string_view password) {
     TextResult r;
     auto full = user_path(relpath, "SecureFile");
@@ -630,8 +629,7 @@ bool write_sealed(const std::string& path, std::string_view shown, const Record*
         return false;
     };
     std::string why;
-    auto sealed =
-        record ? seal_record(*record, password, &why) : seal_text(text, password, &why);
+    auto sealed = record ? seal_record(*record, password, &why) : seal_text(text, password, &why);
     if (!sealed) return report(why);
     if (!write_file_atomic(path, *sealed, why, backup)) return report(why);
     return true;

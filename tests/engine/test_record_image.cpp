@@ -62,7 +62,8 @@ TEST(RecordImage, SeesEveryKindOfChange) {
     } cases[] = {
         {"a whole number becomes a real of the same value",
          [](Record& r) { r["store"]["coin"] = 12.0; }},
-        {"a text becomes a number", [](Record& r) { r["roles"][0]["skill"]["101-01"]["level"] = 1; }},
+        {"a text becomes a number",
+         [](Record& r) { r["roles"][0]["skill"]["101-01"]["level"] = 1; }},
         {"a member added in the middle",
          [](Record& r) {
              Record copy = Record::object();
@@ -81,10 +82,17 @@ TEST(RecordImage, SeesEveryKindOfChange) {
                  if (k != "store") copy[k] = v;
              r = copy;
          }},
-        {"a list grows", [](Record& r) { r["map"][1].push_back(Record{{"mapId", 2}}); }},
+        {"a list grows",
+         [](Record& r) {
+             r["map"][1].push_back(Record{{"mapId", 2}});
+         }},
         {"a branch becomes a leaf", [](Record& r) { r["map"] = 5; }},
-        {"a leaf becomes a branch", [](Record& r) { r["list"] = Record::array({Record::array()}); }},
-        {"the whole record becomes a list", [](Record& r) { r = Record::array({1, 2}); }},
+        {"a leaf becomes a branch",
+         [](Record& r) { r["list"] = Record::array({Record::array()}); }},
+        {"the whole record becomes a list",
+         [](Record& r) {
+             r = Record::array({1, 2});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -64,13 +64,25 @@ TEST(ArchiveVersions, CompareAsWholeNumbersPartByPart) {
         const char* b;
         bool older;
     } cases[] = {
-        {"0.5.2", "0.5.2", false},   {"0.4.9", "0.5.2", true},  {"0.5.2", "0.4.9", false},
-        {"0.5.1", "0.5.2", true},    {"0.6.0", "0.5.2", false}, {"0.10.0", "0.5.2", false},
-        {"0.5.2", "0.10.0", true},   {"0.5", "0.5.2", true},    {"0.5.2", "0.5", false},
-        {"0.5.0", "0.5", false},     {"1", "0.9.9", false},     {"0.5.2.1", "0.5.2", false},
+        {"0.5.2", "0.5.2", false},
+        {"0.4.9", "0.5.2", true},
+        {"0.5.2", "0.4.9", false},
+        {"0.5.1", "0.5.2", true},
+        {"0.6.0", "0.5.2", false},
+        {"0.10.0", "0.5.2", false},
+        {"0.5.2", "0.10.0", true},
+        {"0.5", "0.5.2", true},
+        {"0.5.2", "0.5", false},
+        {"0.5.0", "0.5", false},
+        {"1", "0.9.9", false},
+        {"0.5.2.1", "0.5.2", false},
         // A version that cannot be read is never older: it is bad content.
-        {"", "0.5.2", false},        {"abc..x", "0.5.2", false}, {"0.5.x", "0.5.2", false},
-        {"0..2", "0.5.2", false},    {"0.5.2", "abc", false},   {"-1.0.0", "0.5.2", false},
+        {"", "0.5.2", false},
+        {"abc..x", "0.5.2", false},
+        {"0.5.x", "0.5.2", false},
+        {"0..2", "0.5.2", false},
+        {"0.5.2", "abc", false},
+        {"-1.0.0", "0.5.2", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DataManager::check_va_small_than_vb(c.a, c.b), c.older) << c.a << " vs " << c.b;
@@ -245,8 +257,7 @@ TEST_F(ArchiveFixture, AGarbledVersionIsBadContentNotAnOldArchive) {
         garbled["sound"] = 2;
         store(garbled);
         if (c.previous)
-            ASSERT_TRUE(
-                dl::write_record(DataManager::ARCHIVE_PREV_PATH, good, archive_password()));
+            ASSERT_TRUE(dl::write_record(DataManager::ARCHIVE_PREV_PATH, good, archive_password()));
         LogCapture logs;
         auto loaded = fresh.to_load_data(true);
         ASSERT_TRUE(loaded);
