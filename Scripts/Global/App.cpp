@@ -47,10 +47,10 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     s.tables = &data_.tables();
     s.data = &data_;
     data_.start();
-    // The save writer's answers reach the game at the start of a frame. The
-    // real-time game takes those that are ready; the headless game waits for
-    // every save asked in the frame before, outside the frame's time, so
-    // that it plays the same however fast the writer is.
+    // The saves of a frame go to the writer at its end; its answers reach the
+    // game at the start of a frame. The headless game waits for the writer
+    // before each frame (outside the frame's time), so that it plays the
+    // same however fast the writer is.
     if (loop) {
         if (loop->headless())
             loop->set_frame_gate([this](dl::SceneTree&) { data_.wait_for_writer(); });

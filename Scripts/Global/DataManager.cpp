@@ -1,5 +1,6 @@
 #include "Scripts/Global/DataManager.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -134,7 +135,7 @@ void DataManager::start() {
     if (s.loop) s.loop->set_target_fps(60);
     // Close and back requests reach the game as notifications; the engine
     // never quits on them by itself, so there is nothing to turn off here.
-    load_archive(true, nullptr);
+    load_at_startup();
     TRANS_STATIC_DATA_METHODS.init_trans_data(tables_, setting_trans());
     if (!localeListener_)
         localeListener_ = dl::add_locale_listener(
@@ -263,6 +264,8 @@ void DataManager::put_slot_records(int cIdx, const Record& game, const Record& h
 
 bool DataManager::set_currentGameDataIdx(int idx) {
     if (!valid_slot(idx, "currentGameDataIdx")) return false;
+    // Saves asked of the records in play are handed over before they change.
+    if (pictureGame_ || pictureHandbook_) flush_saves();
     currentGameDataIdx_ = idx;
     archivedGameDataList["latestCurrentGameIdx"] = idx;
     // A slot pictured by an image is that image's record: the image is kept
@@ -361,6 +364,18 @@ void DataManager::flush_saves() {
     auto path = dl::resolve_user_path(ARCHIVE_PATH);
     auto backup = dl::resolve_user_path(ARCHIVE_PREV_PATH);
     if (!writer_) writer_ = std::make_unique<ArchiveWriter>(password_);
+    // The records in play, as they stand at the end of the frame, and the
+    // settings: each image shares what did not change with the one before.
+    const size_t cur = static_cast<size_t>(currentGameDataIdx_);
+    if (pictureGame_) {
+        liveGame_ = dl::RecordImage::take(game_data, liveGame_);
+        games_[cur] = ArchivePart{nullptr, liveGame_};
+    }
+    if (pictureHandbook_) {
+        liveHandbook_ = dl::RecordImage::take(handbook_data, liveHandbook_);
+        handbooks_[cur] = ArchivePart{nullptr, liveHandbook_};
+    }
+    pictureGame_ = pictureHandbook_ = false;
     settingsImage_ = dl::RecordImage::take(archivedGameDataList, settingsImage_);
     ArchiveRequest q;
     q.round = round_;
@@ -403,16 +418,16 @@ bool DataManager::to_save_data(const std::string& dataType, const Record& data, 
         return false;
     }
     if (!can_save(dataType.c_str(), done)) return false;
-    // The record in play keeps its image going (the next one shares with it).
+    // The records in play are pictured at the end of the frame (once for all
+    // its saves); any other record is pictured now.
     const bool live =
         cIdx == currentGameDataIdx_ && (game ? &data == &game_data : &data == &handbook_data);
     if (game) {
-        if (live) liveGame_ = dl::RecordImage::take(game_data, liveGame_);
-        games_[cIdx] = live ? ArchivePart{nullptr, liveGame_} : part_of(data, games_[cIdx]);
+        pictureGame_ = live || (pictureGame_ && cIdx != currentGameDataIdx_);
+        if (!live) games_[cIdx] = part_of(data, games_[cIdx]);
     } else {
-        if (live) liveHandbook_ = dl::RecordImage::take(handbook_data, liveHandbook_);
-        handbooks_[cIdx] =
-            live ? ArchivePart{nullptr, liveHandbook_} : part_of(data, handbooks_[cIdx]);
+        pictureHandbook_ = live || (pictureHandbook_ && cIdx != currentGameDataIdx_);
+        if (!live) handbooks_[cIdx] = part_of(data, handbooks_[cIdx]);
     }
     return submit(dataType, std::move(done));
 }
@@ -458,10 +473,7 @@ bool DataManager::to_save_handbook_data(SaveDone done) {
 
 bool DataManager::to_save_game_and_handbook_data(SaveDone done) {
     if (!can_save("game and handbook", done)) return false;
-    liveGame_ = dl::RecordImage::take(game_data, liveGame_);
-    liveHandbook_ = dl::RecordImage::take(handbook_data, liveHandbook_);
-    games_[currentGameDataIdx_] = ArchivePart{nullptr, liveGame_};
-    handbooks_[currentGameDataIdx_] = ArchivePart{nullptr, liveHandbook_};
+    pictureGame_ = pictureHandbook_ = true;
     return submit("game and handbook", std::move(done));
 }
 
@@ -530,7 +542,7 @@ bool DataManager::to_init_data(int cIdx, SaveDone done) {
 // ---------------- the writer's answers ----------------
 
 void DataManager::poll_saves() {
-    flush_saves();
+    flush_saves(); // saves asked outside a frame's step, and the last pictures
     if (!writer_ || delivering_) return;
     deliver(writer_->take_results());
 }

@@ -3,12 +3,12 @@
 // (four slots and the settings, in one enciphered file) and the records of
 // the slot in play.
 //
-// Saves leave the frame at once. A save takes an image of what it saves
-// (engine/core/record_image.h: a walk over the record that shares every
-// unchanged part with the previous image, no deep copy) and hands it to the
-// archive writer, the one worker thread of the game (ArchiveWriter.h),
-// which serialises, enciphers, writes and syncs in the order the saves were
-// asked. The frame takes the writer's answers at a point of its own: each
+// Saves leave the frame at once. At the end of the frame the saves asked in
+// it take an image of what they save (engine/core/record_image.h: a walk
+// over the record that shares every unchanged part with the previous image,
+// no deep copy) and go, as one write, to the archive writer, the one worker
+// thread of the game (ArchiveWriter.h), which serialises, enciphers, writes
+// and syncs in the order the saves were asked. The frame takes the writer's answers at a point of its own: each
 // frame of the real-time driver takes those that are finished
 // (`poll_saves`); the headless driver, the tests, a change of screen, the
 // start of a run and quitting wait for all of them (`wait_for_saves`), so a
@@ -119,8 +119,8 @@ public:
 
     // ---- the writer's answers ----
     // Hands the saves asked since the last hand-over to the writer, as one
-    // write (the end of each frame; poll_saves and wait_for_saves do it
-    // first too).
+    // write, with images of the records in play as they stand (the end of
+    // each frame; poll_saves and wait_for_saves do it first too).
     void flush_saves();
     // Takes the answers the writer has given so far and tells each asker.
     void poll_saves();
@@ -152,6 +152,9 @@ public:
     // unreadable or unusable file gives way to the previous archive when
     // that one is usable.
     std::optional<Record> to_load_data(bool at_startup = false);
+    // The load of start-up (`start` runs it): the same without building the
+    // root for a caller, so the slots stay as their text until wanted.
+    bool load_at_startup() { return load_archive(true, nullptr); }
     // Whether version `va` is older than `vb`: part by part as whole
     // numbers, a missing part counting as 0. A version that cannot be read
     // (see readable_version) is never older.
@@ -280,6 +283,10 @@ private:
     // The last images taken of game_data and handbook_data.
     dl::RecordImagePtr liveGame_, liveHandbook_;
 
+    // Saves asked of the records in play since the last hand-over: their
+    // images are taken then.
+    bool pictureGame_ = false;
+    bool pictureHandbook_ = false;
     std::unique_ptr<ArchiveWriter> writer_;
     std::deque<Pending> pending_;
     size_t unsent_ = 0;

@@ -100,6 +100,35 @@ bool rec_has(const Record& r, std::string_view key) {
     return r.is_object() && r.find(key) != r.end();
 }
 
+void rec_assign_changed(Record& dst, const Record& src) {
+    if (dst.type() == src.type()) {
+        if (src.is_object() && dst.size() == src.size()) {
+            auto d = dst.items().begin();
+            bool sameKeys = true;
+            for (const auto& [k, v] : src.items()) {
+                if (d.key() != k) {
+                    sameKeys = false;
+                    break;
+                }
+                ++d;
+            }
+            if (sameKeys) {
+                auto it = dst.begin();
+                for (const auto& [k, v] : src.items())
+                    rec_assign_changed(*it++, v);
+                return;
+            }
+        } else if (src.is_array() && dst.size() == src.size()) {
+            for (size_t i = 0; i < src.size(); ++i)
+                rec_assign_changed(dst[i], src[i]);
+            return;
+        } else if (!src.is_structured() && dst == src) {
+            return;
+        }
+    }
+    dst = src;
+}
+
 namespace {
 
 // Builds a record from the parser's events. A dictionary's members are

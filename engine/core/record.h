@@ -35,6 +35,13 @@ bool rec_bool(const Record& r, std::string_view key, bool fallback);
 const Record& rec_get(const Record& r, std::string_view key);
 bool rec_has(const Record& r, std::string_view key);
 
+// Makes `dst` equal to `src` (of the same kinds, 1 and 1.0 apart), copying
+// only the parts that differ: a dictionary with the same keys in the same
+// order, and a list of the same length, are gone into member by member, so
+// an update of a big record that changed in a few places copies those
+// places only (and what stands elsewhere in `dst` stays where it is).
+void rec_assign_changed(Record& dst, const Record& src);
+
 // Parses text as JSON without throwing. Reals keep their point ("1.0").
 // Takes time linear in the length of the text: a dictionary's keys are
 // appended in their order without the ordered map's linear search for each

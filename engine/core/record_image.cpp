@@ -1,5 +1,6 @@
 #include "engine/core/record_image.h"
 
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -7,9 +8,14 @@ namespace dl {
 
 namespace {
 
-// A branch keeps its text from this size on; smaller texts are written again
-// each time (cheaper than keeping them all).
+// A branch keeps its text when it is at least this long (smaller texts are
+// cheaper to write again than to keep) and at most that long: a long text
+// belongs to a branch near the top, which a save replaces (it holds the
+// change), and freeing it falls to the thread that drops the branch, which
+// may be the frame's. Its parts keep their texts, so it is put together
+// again by copies.
 constexpr size_t kKeepTextFrom = 4096;
+constexpr size_t kKeepTextUpTo = 64 * 1024;
 
 void append_key(std::string& out, const std::string& key) {
     out += rec_dump(Record(key));
@@ -18,24 +24,41 @@ void append_key(std::string& out, const std::string& key) {
 
 // Equal values of the same kind: the record's own == says 1 equals 1.0, but
 // the text of one is not the text of the other.
+// The members of a dictionary as the ordered map keeps them (a list of
+// pairs): walked directly, without the iteration proxies.
+const Record::object_t::Container& members(const Record& r) {
+    return r.get_ref<const Record::object_t&>();
+}
+
 bool same_value(const Record& a, const Record& b) {
     if (a.type() != b.type()) return false;
-    if (a.is_object()) {
-        if (a.size() != b.size()) return false;
-        auto j = b.items().begin();
-        for (const auto& [k, v] : a.items()) {
-            if (k != j.key() || !same_value(v, j.value())) return false;
-            ++j;
-        }
+    switch (a.type()) {
+    case Record::value_t::object: {
+        const auto& ma = members(a);
+        const auto& mb = members(b);
+        if (ma.size() != mb.size()) return false;
+        for (size_t i = 0; i < ma.size(); ++i)
+            if (ma[i].first != mb[i].first || !same_value(ma[i].second, mb[i].second))
+                return false;
         return true;
     }
-    if (a.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!same_value(a[i], b[i])) return false;
+    case Record::value_t::array: {
+        const auto& la = a.get_ref<const Record::array_t&>();
+        const auto& lb = b.get_ref<const Record::array_t&>();
+        if (la.size() != lb.size()) return false;
+        for (size_t i = 0; i < la.size(); ++i)
+            if (!same_value(la[i], lb[i])) return false;
         return true;
     }
-    return a == b;
+    case Record::value_t::string:
+        return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
+    case Record::value_t::number_integer:
+        return a.get<int64_t>() == b.get<int64_t>();
+    case Record::value_t::boolean:
+        return a.get<bool>() == b.get<bool>();
+    default:
+        return a == b;
+    }
 }
 
 } // namespace
@@ -43,16 +66,19 @@ bool same_value(const Record& a, const Record& b) {
 bool RecordImage::is_leaf_value(const Record& r) {
     if (!r.is_structured()) return true;
     if (r.is_object()) {
-        for (const auto& [k, v] : r.items())
-            if (v.is_structured()) return false;
+        for (const auto& member : members(r))
+            if (member.second.is_structured()) return false;
         return true;
     }
-    for (const Record& v : r)
+    for (const Record& v : r.get_ref<const Record::array_t&>())
         if (v.is_structured()) return false;
     return true;
 }
 
 RecordImagePtr RecordImage::take(const Record& live, const RecordImagePtr& previous) {
+    if (previous && previous->kind_ != Kind::Leaf && live.is_structured() &&
+        (previous->kind_ == Kind::Object) == live.is_object())
+        return live.is_object() ? take_object(live, previous) : take_array(live, previous);
     if (is_leaf_value(live)) {
         if (previous && previous->kind_ == Kind::Leaf && same_value(previous->leaf_, live))
             return previous;
@@ -63,31 +89,32 @@ RecordImagePtr RecordImage::take(const Record& live, const RecordImagePtr& previ
     return live.is_object() ? take_object(live, previous) : take_array(live, previous);
 }
 
+// The walk over a record whose parts mostly did not change: each part is
+// compared with the previous image's (`equals`, which builds nothing and
+// copies no pointer) and taken again only where it differs; only then is a
+// new branch made, holding the previous parts it keeps.
 RecordImagePtr RecordImage::take_object(const Record& live, const RecordImagePtr& previous) {
     const RecordImage* prev =
         previous && previous->kind_ == Kind::Object ? previous.get() : nullptr;
     // The previous parts by key, made only when the keys are not where they
     // were (a member added or removed in the middle).
     std::unordered_map<std::string_view, size_t> byKey;
-    auto previous_part = [&](size_t i, const std::string& key) -> RecordImagePtr {
-        if (!prev) return nullptr;
-        if (i < prev->keys_.size() && prev->keys_[i] == key) return prev->parts_[i];
+    auto previous_index = [&](size_t i, const std::string& key) -> size_t {
+        if (!prev) return SIZE_MAX;
+        if (i < prev->keys_.size() && prev->keys_[i] == key) return i;
         if (byKey.empty())
             for (size_t k = 0; k < prev->keys_.size(); ++k)
                 byKey.emplace(prev->keys_[k], k);
         auto it = byKey.find(key);
-        return it == byKey.end() ? nullptr : prev->parts_[it->second];
+        return it == byKey.end() ? SIZE_MAX : it->second;
     };
-    // Parts are gathered only from the first difference on: an unchanged
-    // dictionary allocates nothing.
     std::shared_ptr<RecordImage> made;
     const bool sameSize = prev && prev->keys_.size() == live.size();
     size_t i = 0;
-    for (const auto& [key, value] : live.items()) {
-        RecordImagePtr before = previous_part(i, key);
-        RecordImagePtr now = take(value, before);
-        const bool same = sameSize && now == before && prev->keys_[i] == key;
-        if (!made && !same) {
+    for (const auto& [key, value] : members(live)) {
+        const size_t at = previous_index(i, key);
+        const bool kept = at != SIZE_MAX && prev->parts_[at]->equals(value);
+        if (!made && !(kept && at == i && sameSize)) {
             made = std::make_shared<RecordImage>(Kind::Object);
             made->keys_.reserve(live.size());
             made->parts_.reserve(live.size());
@@ -98,7 +125,8 @@ RecordImagePtr RecordImage::take_object(const Record& live, const RecordImagePtr
         }
         if (made) {
             made->keys_.push_back(key);
-            made->parts_.push_back(std::move(now));
+            made->parts_.push_back(kept ? prev->parts_[at]
+                                        : take(value, at == SIZE_MAX ? nullptr : prev->parts_[at]));
         }
         ++i;
     }
@@ -115,16 +143,17 @@ RecordImagePtr RecordImage::take_array(const Record& live, const RecordImagePtr&
     const bool sameSize = prev && prev->parts_.size() == live.size();
     size_t i = 0;
     for (const Record& value : live) {
-        RecordImagePtr before = prev && i < prev->parts_.size() ? prev->parts_[i] : nullptr;
-        RecordImagePtr now = take(value, before);
-        const bool same = sameSize && now == before;
-        if (!made && !same) {
+        const RecordImage* before = prev && i < prev->parts_.size() ? prev->parts_[i].get() : nullptr;
+        const bool kept = before && before->equals(value);
+        if (!made && !(kept && sameSize)) {
             made = std::make_shared<RecordImage>(Kind::Array);
             made->parts_.reserve(live.size());
             for (size_t k = 0; k < i; ++k)
                 made->parts_.push_back(prev->parts_[k]);
         }
-        if (made) made->parts_.push_back(std::move(now));
+        if (made)
+            made->parts_.push_back(kept ? prev->parts_[i]
+                                        : take(value, before ? prev->parts_[i] : nullptr));
         ++i;
     }
     if (!made) {
@@ -175,7 +204,7 @@ void RecordImage::dump(std::string& out) const {
         parts_[i]->dump(out);
     }
     out += kind_ == Kind::Object ? '}' : ']';
-    if (out.size() - start >= kKeepTextFrom)
+    if (out.size() - start >= kKeepTextFrom && out.size() - start <= kKeepTextUpTo)
         text_ = std::make_shared<const std::string>(out, start, out.size() - start);
 }
 
@@ -184,18 +213,19 @@ bool RecordImage::equals(const Record& live) const {
     case Kind::Leaf:
         return same_value(leaf_, live);
     case Kind::Object: {
-        if (!live.is_object() || live.size() != parts_.size()) return false;
-        size_t i = 0;
-        for (const auto& [key, value] : live.items()) {
-            if (keys_[i] != key || !parts_[i]->equals(value)) return false;
-            ++i;
-        }
+        if (!live.is_object()) return false;
+        const auto& m = members(live);
+        if (m.size() != parts_.size()) return false;
+        for (size_t i = 0; i < m.size(); ++i)
+            if (keys_[i] != m[i].first || !parts_[i]->equals(m[i].second)) return false;
         return true;
     }
     case Kind::Array: {
-        if (!live.is_array() || live.size() != parts_.size()) return false;
-        for (size_t i = 0; i < parts_.size(); ++i)
-            if (!parts_[i]->equals(live[i])) return false;
+        if (!live.is_array()) return false;
+        const auto& items = live.get_ref<const Record::array_t&>();
+        if (items.size() != parts_.size()) return false;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (!parts_[i]->equals(items[i])) return false;
         return true;
     }
     }

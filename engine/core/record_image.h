@@ -17,10 +17,10 @@
 // list or dictionary is a branch whose members are images of their own.
 //
 // Images never change once made, so any number of threads may read one. A
-// branch's text (`dump`) is kept by the branch once written, for the next
-// dump of an image that shares it: `dump` writes that cache, so one image
-// must not be dumped by two threads at once (the save writer is the only
-// thread that dumps).
+// branch's text (`dump`) of a middling length is kept by the branch once
+// written, for the next dump of an image that shares it: `dump` writes that
+// cache, so one image must not be dumped by two threads at once (the save
+// writer is the only thread that dumps).
 
 #include <memory>
 #include <string>

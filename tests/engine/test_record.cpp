@@ -100,3 +100,30 @@ TEST(Record, ALargeDictionaryParsesInItsOrder) {
     EXPECT_EQ(r->begin().key(), "50000");
     EXPECT_EQ((*r)["1"], 49999);
 }
+
+TEST(Record, AnUpdateCopiesOnlyWhatChangedAndEndsEqual) {
+    const Record src = Record::parse(
+        R"({"a":{"x":1,"y":[1,2,{"z":"t"}]},"b":[1.0,2],"c":"text","d":{"k":1}})");
+    struct Case {
+        const char* what;
+        Record dst;
+    } cases[] = {
+        {"equal", src},
+        {"a leaf differs", Record::parse(R"({"a":{"x":2,"y":[1,2,{"z":"t"}]},"b":[1.0,2],)"
+                                         R"("c":"text","d":{"k":1}})")},
+        {"a whole number for a real", Record::parse(R"({"a":{"x":1,"y":[1,2,{"z":"t"}]},)"
+                                                    R"("b":[1,2],"c":"text","d":{"k":1}})")},
+        {"a longer list", Record::parse(R"({"a":{"x":1,"y":[1,2,{"z":"t"},4]},"b":[1.0,2],)"
+                                        R"("c":"text","d":{"k":1}})")},
+        {"keys in another order", Record::parse(R"({"d":{"k":1},"a":1,"b":[],"c":"text"})")},
+        {"another kind", Record::array({1})},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Record* untouched = c.dst.is_object() ? &c.dst["a"] : nullptr;
+        const bool sameShape = c.dst.is_object() && c.dst.begin().key() == "a";
+        dl::rec_assign_changed(c.dst, src);
+        EXPECT_EQ(dl::rec_dump(c.dst), dl::rec_dump(src));
+        if (sameShape) EXPECT_EQ(&c.dst["a"], untouched) << "updated in place";
+    }
+}
