@@ -58,7 +58,6 @@ void ArchiveWriter::wait_idle() {
     idle_.wait(lock, [this] { return waiting_.empty() && busy_ == 0; });
 }
 
-
 std::string ArchiveWriter::archive_text(const ArchiveContent& content) {
     std::string out;
     const std::string settings = content.settings ? content.settings->dump() : std::string("{}");

@@ -8,11 +8,12 @@
 // over the record that shares every unchanged part with the previous image,
 // no deep copy) and go, as one write, to the archive writer, the one worker
 // thread of the game (ArchiveWriter.h), which serialises, enciphers, writes
-// and syncs in the order the saves were asked. The frame takes the writer's answers at a point of its own: each
-// frame of the real-time driver takes those that are finished
-// (`poll_saves`); the headless driver, the tests, a change of screen, the
-// start of a run and quitting wait for all of them (`wait_for_saves`), so a
-// headless game logs and plays the same whatever the writer's speed.
+// and syncs in the order the saves were asked. The frame takes the
+// writer's answers at a point of its own: each frame of the real-time
+// driver takes those that are finished (`poll_saves`); the headless
+// driver, the tests, a change of screen, the start of a run and quitting
+// wait for all of them (`wait_for_saves`), so a headless game logs and
+// plays the same whatever the writer's speed.
 //
 // A save answers at once whether it was handed on; its `done`, when given,
 // hears on the frame whether it was written. A refused write refuses every
