@@ -3,11 +3,15 @@
 # Sourced by run.sh and test.sh; works as root and as a user with sudo.
 
 DEWLANE_PACKAGES=(
-    build-essential cmake pkg-config clang-format
+    build-essential cmake pkg-config clang-format python3
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     nlohmann-json3-dev libsodium-dev libpcre2-dev fonts-unifont
     libgtest-dev libgmock-dev libbenchmark-dev
 )
+# What the whole check (test.sh) needs besides: the second compiler, its
+# fuzzing runtime and the lint, and a compiler cache and a faster linker
+# (the build uses them whenever they are present).
+DEWLANE_CHECK_PACKAGES=(clang libclang-rt-dev clang-tidy ccache lld)
 
 dewlane_install_deps() {
     local missing=()

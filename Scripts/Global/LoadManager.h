@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Components/Dialog/DialogStack.h"
+#include "Scripts/Global/ScreenPaths.h"
 #include "engine/core/node.h"
 #include "engine/io/scene_registry.h"
 
@@ -32,7 +33,7 @@ class LoadScene;
 
 class LoadManager : public dl::Node {
 public:
-    static constexpr const char* MAIN_MENU = "Scenes/MainMenu/MainMenu";
+    static constexpr const char* MAIN_MENU = MAIN_MENU_PATH;
 
     LoadManager();
     const char* class_name() const override { return "LoadManager"; }
@@ -60,6 +61,12 @@ public:
     void set_registry(const dl::SceneRegistry* registry) { registry_ = registry; }
     // The longest frame of loading work so far, in milliseconds.
     double longest_load_frame_ms() const { return longest_ms_; }
+    // The clock that the work of a frame is measured with, in milliseconds
+    // (the steady clock; a test hands in its own, so the budget does not
+    // depend on how fast the machine is). An empty one puts the steady clock
+    // back.
+    using MsClock = std::function<double()>;
+    void set_clock(MsClock clock);
 
     // ---- the dialog stack ----
     DialogStack dialogOpenedCacheList;
@@ -97,6 +104,7 @@ private:
     bool switching_ = false;
     bool main_menu_failed_ = false;
     double longest_ms_ = 0;
+    MsClock clock_;
     dl::Ref<dl::Node> answer_owner_;
     std::function<void()> answer_;
 };
