@@ -102,8 +102,8 @@ TEST(Record, ALargeDictionaryParsesInItsOrder) {
 }
 
 TEST(Record, AnUpdateCopiesOnlyWhatChangedAndEndsEqual) {
-    const Record src = Record::parse(
-        R"({"a":{"x":1,"y":[1,2,{"z":"t"}]},"b":[1.0,2],"c":"text","d":{"k":1}})");
+    const Record src =
+        Record::parse(R"({"a":{"x":1,"y":[1,2,{"z":"t"}]},"b":[1.0,2],"c":"text","d":{"k":1}})");
     struct Case {
         const char* what;
         Record dst;
@@ -124,6 +124,8 @@ TEST(Record, AnUpdateCopiesOnlyWhatChangedAndEndsEqual) {
         const bool sameShape = c.dst.is_object() && c.dst.begin().key() == "a";
         dl::rec_assign_changed(c.dst, src);
         EXPECT_EQ(dl::rec_dump(c.dst), dl::rec_dump(src));
-        if (sameShape) EXPECT_EQ(&c.dst["a"], untouched) << "updated in place";
+        if (sameShape) {
+            EXPECT_EQ(&c.dst["a"], untouched) << "updated in place";
+        }
     }
 }
