@@ -256,8 +256,9 @@ TEST_F(ArchiveFixture, AGarbledVersionIsBadContentNotAnOldArchive) {
         garbled["version"] = c.version;
         garbled["sound"] = 2;
         store(garbled);
-        if (c.previous)
+        if (c.previous) {
             ASSERT_TRUE(dl::write_record(DataManager::ARCHIVE_PREV_PATH, good, archive_password()));
+        }
         LogCapture logs;
         auto loaded = fresh.to_load_data(true);
         ASSERT_TRUE(loaded);
