@@ -82,17 +82,19 @@ int main(int argc, char** argv) {
     }
     if (!opt.data_dir.empty()) dl::set_user_data_dir(opt.data_dir);
     // One game per data folder: a second one would tear the archive. It
-    // stops here, before the log file or anything else in the folder.
+    // stops here, before the log file or anything else in the folder, and
+    // so does a game that cannot lock the folder: it never writes unlocked.
     dl::DataFolderLock folder_lock;
     if (!folder_lock.acquire(dl::user_data_dir(), &error)) {
-        if (folder_lock.taken_by_other()) {
+        if (folder_lock.taken_by_other())
             dl::log::error(dl::str("[Main] another dewlane is running on the data folder ",
                                    dl::user_data_dir(), "; this one stops without touching it"));
-            return 1;
-        }
-        dl::log::warn(dl::str("[Main] the data folder cannot be locked (", error,
-                              "); the game goes on without the lock"));
+        else
+            dl::log::error(dl::str("[Main] the data folder ", dl::user_data_dir(),
+                                   " cannot be locked (", error, "); the game stops"));
+        return 1;
     }
+    dl::set_writes_need_folder_lock(true);
     open_log_file();
     if (opt.has_seed) dl::rng().set_fixed_seed(opt.seed);
     dl::rng().randomize();
@@ -165,6 +167,11 @@ int main(int argc, char** argv) {
                     [&](dl::SceneTree& t) { lastFrame = dl::snapshot_draw_order(t); });
         }
         code = loop.run();
+        // Quitting waits for the last save; then the archive's records are
+        // left to the system, which takes the memory back faster than they
+        // could be freed one by one.
+        app.data().wait_for_saves();
+        app.data().abandon_records_at_exit();
     }
     dl::audio::shutdown();
     return code;

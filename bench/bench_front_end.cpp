@@ -52,8 +52,9 @@ struct MenuBed {
         tree.set_canvas_size({288, 162});
         const Record& init = data.tables().get("INIT_INFO_DATA");
         for (int i = 0; i < DataManager::SLOT_COUNT; ++i)
-            data.archivedGameDataList["game"][i] = big_game(init);
-        archive_bytes = data.archivedGameDataList.dump().size();
+            data.put_slot_records(i, big_game(init), Record::object());
+        for (int i = 0; i < DataManager::SLOT_COUNT; ++i)
+            archive_bytes += data.slot_game_record(i).dump().size();
         ok = true;
     }
     ~MenuBed() { services() = Services{}; }

@@ -1,8 +1,11 @@
 // Cost of the archive's saves through the data service, for an archive of
-// about 300 KB and one of 2.3 MB (bench/support/archive.h):
-//  - BM_SaveSlotInPlay: an in-game save of the slot in play;
+// about 300 KB and one of about 3 MB (bench/support/archive.h):
+//  - BM_SaveSlotInPlay: an in-game save of the slot in play, whole: what the
+//    frame does and what the writer does, up to its answer (the frame's own
+//    part is bench_save_frame.cpp's);
 //  - BM_NewGame: a new game written into a slot (its record and handbook);
-//  - BM_LoadAtStartUp: the archive read and put in force as at start-up.
+//  - BM_LoadAtStartUp: the archive read as at start-up, with the slot the
+//    main menu shows.
 // fsync is off, so the figures show the service's own work beside the
 // enciphering and the write; the files go to a fresh folder under the
 // system's temporary folder.
@@ -41,7 +44,7 @@ struct SaveFolder {
         std::string why;
         if (!data.load_tables(DEWLANE_RESOURCE_DIR, &why)) return;
         ok = data.to_save_root_data(bench_support::busy_archive(map_scenes)) &&
-             data.set_currentGameDataIdx(2);
+             data.wait_for_saves() && data.set_currentGameDataIdx(2);
     }
     ~SaveFolder() {
         dl::set_file_system_hooks(dl::FileSystemHooks{});
@@ -56,35 +59,38 @@ struct SaveFolder {
     }
 };
 
-// Arguments: map scenes per slot (3: about 300 KB; 66: about 2.3 MB).
+// Arguments: map scenes per slot (3: about 300 KB; 88: about 3 MB).
 void BM_SaveSlotInPlay(benchmark::State& state) {
     SaveFolder f(int(state.range(0)));
     if (!f.ok) return state.SkipWithError("the archive could not be written");
     int64_t n = 0;
     for (auto _ : state) {
         f.data.game_data["saves"] = ++n;
-        if (!f.data.to_save_game_data()) state.SkipWithError("save");
+        if (!f.data.to_save_game_data() || !f.data.wait_for_saves()) state.SkipWithError("save");
     }
     state.counters["file_bytes"] = f.archive_bytes();
 }
-BENCHMARK(BM_SaveSlotInPlay)->ArgName("scenes")->Arg(3)->Arg(66)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSlotInPlay)->ArgName("scenes")->Arg(3)->Arg(88)->Unit(benchmark::kMillisecond);
 
 void BM_NewGame(benchmark::State& state) {
     SaveFolder f(int(state.range(0)));
     if (!f.ok) return state.SkipWithError("the archive could not be written");
     for (auto _ : state)
-        if (!f.data.to_init_data(1)) state.SkipWithError("new game");
+        if (!f.data.to_init_data(1) || !f.data.wait_for_saves()) state.SkipWithError("new game");
     state.counters["file_bytes"] = f.archive_bytes();
 }
-BENCHMARK(BM_NewGame)->ArgName("scenes")->Arg(3)->Arg(66)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewGame)->ArgName("scenes")->Arg(3)->Arg(88)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAtStartUp(benchmark::State& state) {
     SaveFolder f(int(state.range(0)));
     if (!f.ok) return state.SkipWithError("the archive could not be written");
-    for (auto _ : state)
-        if (!f.data.to_load_data(true)) state.SkipWithError("load");
+    for (auto _ : state) {
+        if (!f.data.load_at_startup()) state.SkipWithError("load");
+        const int latest = int(dl::rec_int(f.data.archivedGameDataList, "latestCurrentGameIdx", 0));
+        benchmark::DoNotOptimize(f.data.slot_game_entry(latest).size());
+    }
     state.counters["file_bytes"] = f.archive_bytes();
 }
-BENCHMARK(BM_LoadAtStartUp)->ArgName("scenes")->Arg(3)->Arg(66)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAtStartUp)->ArgName("scenes")->Arg(3)->Arg(88)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,13 +1,23 @@
-// Start-up costs of sound: the audio service's 20 players made and their
-// sounds loaded, on the silent backend (headless) and on the mixer (SDL's
-// dummy driver when there is no device), and the synthesis of one
-// placeholder music loop and one effect blip, beside the direct synthesis
-// (a sine and an exponential per sample) kept here for comparison. And the
-// start of a window to its first frame, the game's against a bare one.
+// Start-up costs:
+//  - BM_StartToFirstFrame: the whole headless game, started as a process
+//    that runs one frame and quits (`--headless --frames 1`), with no archive
+//    and with archives of about 300 KB and 3 MB (bench/support/archive.h);
+//    the wall time from the start of the process to its end, so the freeing
+//    at exit counts too. DEWLANE_BENCH_EXE names another executable (to
+//    compare builds);
+//  - sound: the audio service's 20 players made and their sounds loaded, on
+//    the silent backend (headless) and on the mixer (SDL's dummy driver when
+//    there is no device), and the synthesis of one placeholder music loop
+//    and one effect blip, beside the direct synthesis (a sine and an
+//    exponential per sample) kept here for comparison;
+//  - the start of a window to its first frame, the game's against a bare one.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +31,8 @@
 
 #include "Scripts/Global/App.h"
 #include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/DataManager.h"
+#include "bench/support/archive.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -28,7 +40,75 @@
 #include "engine/platform/platform_sdl.h"
 #include "engine/render/assets.h"
 
+extern char** environ;
+
 namespace {
+
+// A data folder holding an archive of `scenes` map scenes per slot (none
+// for 0), removed afterwards.
+struct StartFolder {
+    std::string folder;
+    bool ok = false;
+    explicit StartFolder(int scenes) {
+        dl::log::set_quiet(true);
+        std::string pattern =
+            (std::filesystem::current_path() / "dewlane-bench-start-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return;
+        folder = pattern;
+        ok = true;
+        if (scenes == 0) return;
+        dl::set_user_data_dir(folder);
+        DataManager data;
+        ok = data.to_save_root_data(bench_support::busy_archive(scenes)) && data.wait_for_saves();
+        dl::set_user_data_dir("");
+    }
+    ~StartFolder() {
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        dl::log::set_quiet(false);
+    }
+};
+
+// Arguments: map scenes per slot (0: no archive; 3: about 300 KB; 88: about 3 MB).
+void BM_StartToFirstFrame(benchmark::State& state) {
+    StartFolder f(int(state.range(0)));
+    if (!f.ok) return state.SkipWithError("the archive could not be written");
+    const char* other = std::getenv("DEWLANE_BENCH_EXE");
+    const std::string exe = other ? other : DEWLANE_EXECUTABLE;
+    const std::string data = f.folder;
+    std::vector<std::string> args = {exe, "--headless", "--frames", "1", "--data-dir", data};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, exe.c_str(), &quiet, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("the game could not be started");
+            break;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game did not end well");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+}
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgName("scenes")
+    ->Arg(0)
+    ->Arg(3)
+    ->Arg(88)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 uint64_t fnv1a(std::string_view s) {
     uint64_t h = 1469598103934665603ull;

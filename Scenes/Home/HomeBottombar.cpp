@@ -139,8 +139,20 @@ void BottombarItem::_play_smoke_anim() {
 void BottombarItem::_repair_anim_end() {
     isRepairing = false;
     render_item(bottomItemId, stored(BuildingState::Open), bottomIdx);
-    if (on_repaired && on_repaired(*this)) return;
-    // Nothing was saved: the costs go back and the building stays to repair.
+    const bool asked = on_repaired && on_repaired(*this);
+    // Not saved, at once or when the writer is done: the costs go back and
+    // the building stays to repair.
+    dl::Ref<BottombarItem> self(this);
+    auto giveBack = [self] {
+        if (BottombarItem* item = self.get()) item->give_back_repair();
+    };
+    if (FlowManager* flow = services().flow)
+        flow->give_back_if_refused(asked, giveBack);
+    else if (!asked)
+        giveBack();
+}
+
+void BottombarItem::give_back_repair() {
     dl::log::warn(dl::str("[BottombarItem] repair of ", bottomItemId,
                           " was not saved; its costs are given back"));
     if (HomeLiveCounts* counts = need_service(SLOT_HOME_COUNTS, "BottombarItem")) {

@@ -60,6 +60,8 @@ public:
     // Keys of the clip "repair": a smoke puff; the end of the repair.
     void _play_smoke_anim();
     void _repair_anim_end();
+    // A repair whose save was refused: its costs back, the building to repair.
+    void give_back_repair();
 
     // What a press on an open or repairable item leads to (the bar's).
     std::function<void(BottombarItem&)> on_open;

@@ -129,17 +129,35 @@ bool RoleHome::set_role_to_revive(bool toUseProps) {
         return false;
     }
     FlowManager* flow = services().flow;
-    if (!flow || !flow->save_home_revive_role(pid())) {
-        // The save was refused: the payment goes back and the role sleeps on.
-        if (counts) counts->add_props("coin", cost);
-        dl::log::error(dl::str(ORIGIN, "set_role_to_revive: the revival of pid ", pid(),
+    const bool asked = flow && flow->save_home_revive_role(pid());
+    // A refused save, at once or when the writer is done: the payment goes
+    // back and the role sleeps on, as the record keeps it.
+    dl::Ref<RoleHome> self(this);
+    auto giveBack = [self, paid = toUseProps, cost, pid = pid()] {
+        if (paid)
+            if (HomeLiveCounts* live = need_service(SLOT_HOME_COUNTS, "RoleHome"))
+                live->add_props("coin", cost);
+        dl::log::error(dl::str(ORIGIN, "set_role_to_revive: the revival of pid ", pid,
                                " was not saved; the role keeps resting"));
+        if (RoleHome* role = self.get()) role->rest_as_recorded();
+    };
+    if (!asked) {
+        giveBack();
         return false;
     }
+    flow->give_back_if_refused(true, giveBack);
     roleInfo["diedRestTime"] = 0;
     check_sleep();
     revive_->play_effect();
     return true;
+}
+
+void RoleHome::rest_as_recorded() {
+    const Record* r = record_role(pid());
+    const int64_t rest = r ? dl::rec_int(*r, "diedRestTime", 0) : 0;
+    if (rest <= 0) return;
+    roleInfo["diedRestTime"] = rest;
+    check_sleep();
 }
 
 void RoleHome::on_revive_end() {

@@ -59,6 +59,8 @@ public:
     // Revives the role; with `toUseProps` it pays its level's coin first
     // (false and a warning when the top bar has too little).
     bool set_role_to_revive(bool toUseProps);
+    // The rest the record holds, shown again (a revival whose save was refused).
+    void rest_as_recorded();
     // Sleeps when resting, else lets presses through its heal button.
     void check_sleep();
     // The revival effect's end: the role wakes where it lies.

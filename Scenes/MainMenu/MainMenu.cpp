@@ -178,9 +178,8 @@ MainMenu::MainMenu() : dl::Control("MainMenu") {
     // Everything the screen shows of the archive is read now, once.
     if (const DataManager* dm = services().data) {
         int64_t idx = dl::rec_int(dm->archivedGameDataList, "latestCurrentGameIdx", 0);
-        const Record& list = dl::rec_get(dm->archivedGameDataList, "game");
-        if (list.is_array() && idx >= 0 && idx < static_cast<int64_t>(list.size()))
-            lastGame_ = list[static_cast<size_t>(idx)];
+        if (idx >= 0 && idx < DataManager::SLOT_COUNT)
+            lastGame_ = dm->slot_game_entry(static_cast<int>(idx));
     }
     if (lastGame_.is_null()) lastGame_ = DataManager::base_game_data();
 }

@@ -35,10 +35,7 @@ void page_turn() {
 // empty slot).
 Record stored_slot(const DataManager* dm, int idx) {
     if (!dm) return DataManager::base_game_data();
-    const Record& list = dl::rec_get(dm->archivedGameDataList, "game");
-    if (!list.is_array() || idx < 0 || static_cast<size_t>(idx) >= list.size())
-        return DataManager::base_game_data();
-    return list[static_cast<size_t>(idx)];
+    return dm->slot_game_entry(idx);
 }
 
 } // namespace
@@ -150,7 +147,7 @@ void ArchivedItem::render_archived_item(int idx) {
 }
 
 void ArchivedItem::_on_NewGameButton_pressed() {
-    if (entering_) return;
+    if (entering()) return;
     if (state_ == SlotState::Empty) {
         to_new_game();
         return;
@@ -168,16 +165,25 @@ void ArchivedItem::_on_NewGameModal_OkButton_pressed() {
 
 void ArchivedItem::to_new_game() {
     DataManager* dm = services().data;
-    if (!dm || entering_) return;
-    const bool ok = dm->to_init_data(currentIdx);
+    if (!dm || entering_ || writing_) return;
+    // The slot shows the new game at once; the toast and the way into the
+    // game wait for the writer's answer (a frame or two).
+    writing_ = true;
+    dl::Ref<ArchivedItem> self(this);
+    dm->to_init_data(currentIdx, [self](bool written) {
+        ArchivedItem* item = self.get();
+        if (!item) return;
+        item->writing_ = false;
+        item->render_archived_item(item->currentIdx);
+        widget_support::add_toast(
+            written ? "ToastInfo_addArchiveSuccess" : "ToastInfo_addArchiveFail", ORIGIN);
+        if (written) item->to_enter_game(true);
+    });
     render_archived_item(currentIdx);
-    widget_support::add_toast(ok ? "ToastInfo_addArchiveSuccess" : "ToastInfo_addArchiveFail",
-                              ORIGIN);
-    if (ok) to_enter_game(true);
 }
 
 void ArchivedItem::_on_EnterButton_pressed() {
-    if (state_ != SlotState::Used) return;
+    if (state_ != SlotState::Used || writing_) return;
     to_enter_game(false);
 }
 
@@ -216,7 +222,7 @@ Vec2 ArchivedItem::scene_image_centre() const {
 }
 
 void ArchivedItem::_on_DeleteButton_pressed() {
-    if (entering_) return;
+    if (entering()) return;
     auto* text = delete_modal_->get_node_as<dl::RichTextLabel>("Bg/Content/Text");
     text->set_translation_key("MainMenu_ChooseDeleteFile");
     delete_modal_->open_dialog("center");
@@ -224,11 +230,18 @@ void ArchivedItem::_on_DeleteButton_pressed() {
 
 void ArchivedItem::_on_DeleteModal_OkButton_pressed() {
     DataManager* dm = services().data;
-    if (!dm) return;
-    const bool ok = dm->reset_archived_data(currentIdx);
+    if (!dm || writing_) return;
+    writing_ = true;
+    dl::Ref<ArchivedItem> self(this);
+    dm->reset_archived_data(currentIdx, [self](bool written) {
+        ArchivedItem* item = self.get();
+        if (!item) return;
+        item->writing_ = false;
+        item->render_archived_item(item->currentIdx);
+        widget_support::add_toast(
+            written ? "ToastInfo_deleteArchiveSuccess" : "ToastInfo_deleteArchiveFail", ORIGIN);
+    });
     render_archived_item(currentIdx);
-    widget_support::add_toast(ok ? "ToastInfo_deleteArchiveSuccess" : "ToastInfo_deleteArchiveFail",
-                              ORIGIN);
     delete_modal_->close_dialog();
 }
 

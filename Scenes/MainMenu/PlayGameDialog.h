@@ -55,8 +55,9 @@ public:
     void _on_DeleteModal_OkButton_pressed();
     void _on_NewGameModal_OkButton_pressed();
 
-    // Whether an entry is under way (the frame before the switch).
-    bool entering() const { return entering_; }
+    // Whether an entry is under way (a new game being written, the frame
+    // before the switch), or the slot is being emptied.
+    bool entering() const { return entering_ || writing_; }
 
     dl::Label* EmptyLabel() const { return empty_; }
     dl::Control* UI() const { return ui_; }
@@ -81,6 +82,7 @@ private:
     archive_view::SlotState state_ = archive_view::SlotState::Empty;
     std::string sceneType_;
     bool entering_ = false;
+    bool writing_ = false; // a new game or an emptying waits for the writer
     dl::Label* empty_;
     dl::Control* ui_;
     dl::TextureRect* scene_img_;

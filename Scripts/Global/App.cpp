@@ -17,6 +17,7 @@
 #include "Scripts/Global/TextRules.h"
 #include "Scripts/Global/ToastManager/ToastManager.h"
 #include "engine/core/log.h"
+#include "engine/core/main_loop.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/scene_registry.h"
@@ -57,6 +58,16 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
         }
         data_.archivedGameDataList["trans"] = locale_;
         data_.TRANS_STATIC_DATA_METHODS.init_trans_data(data_.tables(), locale_);
+    }
+    // The saves of a frame go to the writer at its end; its answers reach the
+    // game at the start of a frame. The headless game waits for the writer
+    // before each frame (outside the frame's time), so that it plays the
+    // same however fast the writer is.
+    if (loop) {
+        if (loop->headless())
+            loop->set_frame_gate([this](dl::SceneTree&) { data_.wait_for_writer(); });
+        loop->add_pre_frame_hook([this](dl::SceneTree&) { data_.poll_saves(); });
+        loop->add_post_frame_hook([this](dl::SceneTree&) { data_.flush_saves(); });
     }
     s.flow = &flow_;
     s.battle = &battle_;

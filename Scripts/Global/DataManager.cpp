@@ -1,5 +1,6 @@
 #include "Scripts/Global/DataManager.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/paths.h"
+#include "engine/io/folder_lock.h"
 #include "engine/io/secure_file.h"
 #include "engine/text/translation.h"
 
@@ -46,13 +48,13 @@ std::string unused_aside_name(const std::string& kind) {
     return name;
 }
 
-// Each part of a version as a whole number: its leading digits, 0 without.
-int64_t version_part(const std::string& part) {
+// A version part as a whole number: digits only (at most nine).
+std::optional<int64_t> version_part(const std::string& part) {
+    if (part.empty() || part.size() > 9) return std::nullopt;
     int64_t v = 0;
-    size_t i = 0;
-    while (i < part.size() && part[i] >= '0' && part[i] <= '9' && v < 1'000'000'000) {
-        v = v * 10 + (part[i] - '0');
-        ++i;
+    for (char c : part) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
     }
     return v;
 }
@@ -70,14 +72,25 @@ std::vector<std::string> split_version(const std::string& v) {
     return parts;
 }
 
+// The root without its slots.
+Record settings_of(Record root) {
+    root.erase("game");
+    root.erase("handbook");
+    return root;
+}
+
 } // namespace
 
 DataManager::DataManager()
-    : archivedGameDataList(base_root()), game_data(base_game_data()),
+    : archivedGameDataList(settings_of(base_root())), game_data(base_game_data()),
       handbook_data(base_handbook_data()), password_(archive_password()) {}
 
 DataManager::~DataManager() {
     if (localeListener_) dl::remove_locale_listener(localeListener_);
+    // The writer writes what it was given before it stops; the answers are
+    // not heard any more.
+    flush_saves();
+    writer_.reset();
 }
 
 Record DataManager::base_root() {
@@ -124,7 +137,7 @@ void DataManager::start() {
     if (s.loop) s.loop->set_target_fps(60);
     // Close and back requests reach the game as notifications; the engine
     // never quits on them by itself, so there is nothing to turn off here.
-    load_archive(true, nullptr);
+    load_at_startup();
     TRANS_STATIC_DATA_METHODS.init_trans_data(tables_, setting_trans());
     if (!localeListener_)
         localeListener_ = dl::add_locale_listener(
@@ -197,153 +210,284 @@ bool DataManager::valid_slot(int cIdx, const char* what) const {
     return false;
 }
 
-Record DataManager::slot_game_record(int cIdx) const {
-    const Record& list = dl::rec_get(archivedGameDataList, "game");
-    if (list.is_array() && cIdx >= 0 && static_cast<size_t>(cIdx) < list.size() &&
-        list[cIdx].is_object())
-        return list[cIdx];
-    return base_game_data();
+Record DataManager::read_slot(const ArchivePart& part, bool game) {
+    if (part.image) return part.image->thaw();
+    if (!part.text) return game ? base_game_data() : Record::object();
+    std::string why;
+    auto parsed = dl::rec_parse(*part.text, &why);
+    if (parsed) return std::move(*parsed);
+    // The whole file was checked when it was read; a slot that still cannot
+    // be read is null here, and its text is written back as it is.
+    error(str(ORIGIN, "a slot of the archive cannot be read: ", why));
+    return Record();
+}
+
+const Record& DataManager::slot_record(int cIdx, bool game) const {
+    static const Record emptyGame = base_game_data(), emptyBook = Record::object();
+    if (cIdx < 0 || cIdx >= SLOT_COUNT) return game ? emptyGame : emptyBook;
+    const ArchivePart& part = game ? games_[cIdx] : handbooks_[cIdx];
+    SlotCache& cache = game ? gameCache_[cIdx] : handbookCache_[cIdx];
+    // The cache holds the part it was read from, so that part's address is
+    // never taken by another while the cache stands.
+    std::shared_ptr<const void> source = part.image ? std::shared_ptr<const void>(part.image)
+                                                    : std::shared_ptr<const void>(part.text);
+    if (!cache.record || cache.source != source) {
+        cache.record = read_slot(part, game);
+        cache.source = std::move(source);
+    }
+    return *cache.record;
+}
+
+const Record& DataManager::slot_game_entry(int cIdx) const {
+    return slot_record(cIdx, true);
+}
+
+const Record& DataManager::slot_game_record(int cIdx) const {
+    static const Record empty = base_game_data();
+    const Record& r = slot_record(cIdx, true);
+    return r.is_object() ? r : empty;
+}
+
+const Record& DataManager::slot_handbook_record(int cIdx) const {
+    static const Record empty = Record::object();
+    const Record& r = slot_record(cIdx, false);
+    return r.is_object() ? r : empty;
+}
+
+ArchivePart DataManager::part_of(const Record& record, const ArchivePart& previous) {
+    return ArchivePart{nullptr, dl::RecordImage::take(record, previous.image)};
+}
+
+void DataManager::put_slot_records(int cIdx, const Record& game, const Record& handbook) {
+    if (!valid_slot(cIdx, "put_slot_records")) return;
+    games_[cIdx] = part_of(game, games_[cIdx]);
+    handbooks_[cIdx] = part_of(handbook, handbooks_[cIdx]);
 }
 
 bool DataManager::set_currentGameDataIdx(int idx) {
     if (!valid_slot(idx, "currentGameDataIdx")) return false;
+    // Saves asked of the records in play are handed over before they change.
+    if (pictureGame_ || pictureHandbook_) flush_saves();
     currentGameDataIdx_ = idx;
     archivedGameDataList["latestCurrentGameIdx"] = idx;
-    game_data = slot_game_record(idx);
-    const Record& hb = dl::rec_get(archivedGameDataList, "handbook");
-    if (hb.is_array() && static_cast<size_t>(idx) < hb.size() && hb[idx].is_object())
-        handbook_data = hb[idx];
-    else
-        handbook_data = Record::object();
+    // A slot pictured by an image is that image's record: the image is kept
+    // as the start of the next save's. A slot as read from the file is read
+    // now, and pictured once.
+    game_data = read_slot(games_[idx], true);
+    if (!game_data.is_object()) game_data = base_game_data();
+    handbook_data = read_slot(handbooks_[idx], false);
+    if (!handbook_data.is_object()) handbook_data = Record::object();
+    liveGame_ = games_[idx].image && games_[idx].image->equals(game_data)
+                    ? games_[idx].image
+                    : dl::RecordImage::take(game_data);
+    liveHandbook_ = handbooks_[idx].image && handbooks_[idx].image->equals(handbook_data)
+                        ? handbooks_[idx].image
+                        : dl::RecordImage::take(handbook_data);
     return true;
+}
+
+dl::RecordImagePtr DataManager::game_image() {
+    liveGame_ = dl::RecordImage::take(game_data, liveGame_);
+    return liveGame_;
+}
+
+dl::RecordImagePtr DataManager::handbook_image() {
+    liveHandbook_ = dl::RecordImage::take(handbook_data, liveHandbook_);
+    return liveHandbook_;
+}
+
+namespace {
+
+// Puts `live` back to what `image` pictures; the members of a dictionary
+// that are still what they were stay where they are.
+void put_back(Record& live, const dl::RecordImagePtr& image) {
+    if (!image || image->equals(live)) return;
+    const auto& keys = image->keys();
+    bool sameKeys = image->kind() == dl::RecordImage::Kind::Object && live.is_object() &&
+                    live.size() == keys.size();
+    if (sameKeys) {
+        size_t i = 0;
+        for (const auto& [k, v] : live.items())
+            if (k != keys[i++]) {
+                sameKeys = false;
+                break;
+            }
+    }
+    if (!sameKeys) {
+        live = image->thaw();
+        return;
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        Record& member = live[keys[i]];
+        if (!image->part(i)->equals(member)) member = image->part(i)->thaw();
+    }
+}
+
+} // namespace
+
+void DataManager::put_back_game(const dl::RecordImagePtr& image) {
+    put_back(game_data, image);
+}
+
+void DataManager::put_back_handbook(const dl::RecordImagePtr& image) {
+    put_back(handbook_data, image);
 }
 
 // ---------------- saving ----------------
 
-bool DataManager::move_bad_file_aside(const char* kind) {
-    if (!dl::exists(ARCHIVE_PATH)) return true;
-    std::string aside = unused_aside_name(kind);
-    if (!dl::rename_aside(ARCHIVE_PATH, aside)) {
-        error(str(ORIGIN, "cannot move the archive aside to ", aside,
-                  "; it is not replaced, so nothing is saved"));
-        return false;
-    }
-    error(str(ORIGIN, "the archive could not be used; it was kept as ", aside));
+bool DataManager::can_save(const char* what, const SaveDone& done) {
+    std::string why;
+    if (archive_inaccessible_)
+        why = "the archive on disk could not be read, so it is not replaced; nothing is saved "
+              "until it can be read";
+    else if (!dl::writes_allowed_in(dl::user_data_dir()))
+        why = "the data folder is not locked by this game; nothing is written into it";
+    if (why.empty()) return true;
+    error(str(ORIGIN, "存档保存失败 (", what, "): ", why));
+    if (done) done(false);
+    return false;
+}
+
+bool DataManager::submit(std::string what, SaveDone done) {
+    // The save is handed to the writer with the others asked in this frame,
+    // in one write (flush_saves, at the end of the frame).
+    Pending p;
+    p.ticket = nextTicket_++;
+    p.what = std::move(what);
+    p.done = std::move(done);
+    pending_.push_back(std::move(p));
+    ++unsent_;
     return true;
 }
 
-bool DataManager::write_root(const Record& root, std::string* err) {
-    if (archive_inaccessible_) {
-        if (err)
-            *err = "the archive on disk could not be read, so it is not replaced; nothing is "
-                   "saved until it can be read";
-        return false;
+void DataManager::flush_saves() {
+    if (unsent_ == 0) return;
+    auto folder = dl::resolve_user_path(ARCHIVE_FOLDER);
+    auto path = dl::resolve_user_path(ARCHIVE_PATH);
+    auto backup = dl::resolve_user_path(ARCHIVE_PREV_PATH);
+    if (!writer_) writer_ = std::make_unique<ArchiveWriter>(password_);
+    // The records in play, as they stand at the end of the frame, and the
+    // settings: each image shares what did not change with the one before.
+    const size_t cur = static_cast<size_t>(currentGameDataIdx_);
+    if (pictureGame_) {
+        liveGame_ = dl::RecordImage::take(game_data, liveGame_);
+        games_[cur] = ArchivePart{nullptr, liveGame_};
     }
-    if (!dl::make_dirs(ARCHIVE_FOLDER)) {
-        if (err) *err = "cannot create the folder \"game\"";
-        return false;
+    if (pictureHandbook_) {
+        liveHandbook_ = dl::RecordImage::take(handbook_data, liveHandbook_);
+        handbooks_[cur] = ArchivePart{nullptr, liveHandbook_};
     }
+    pictureGame_ = pictureHandbook_ = false;
+    settingsImage_ = dl::RecordImage::take(archivedGameDataList, settingsImage_);
+    ArchiveRequest q;
+    q.round = round_;
+    q.content = ArchiveContent{settingsImage_, games_, handbooks_};
+    q.folder = folder.value_or("");
+    q.path = path.value_or("");
+    q.backup = backup.value_or("");
+    const size_t first = pending_.size() - unsent_;
+    for (size_t i = first; i < pending_.size(); ++i) {
+        Pending& p = pending_[i];
+        p.round = q.round;
+        p.content = q.content;
+        q.tickets.push_back(p.ticket);
+    }
+    unsent_ = 0;
     if (bad_file_on_disk_) {
-        if (!move_bad_file_aside("unreadable")) {
-            if (err) *err = "the unreadable archive could not be kept aside";
-            return false;
+        // The file of bad content is moved aside by this write.
+        const std::string aside = unused_aside_name("unreadable");
+        if (auto full = dl::resolve_user_path(aside)) {
+            q.aside = *full;
+            q.asideShown = aside;
+            pending_[first].aside = true;
+            bad_file_on_disk_ = false;
         }
-        bad_file_on_disk_ = false;
     }
-    // The archive being replaced becomes game_data.dat.prev once the new one
-    // is complete (see dl::write_record).
-    return dl::write_record(ARCHIVE_PATH, root, password_, err, ARCHIVE_PREV_PATH);
+    writer_->submit(std::move(q));
 }
 
-bool DataManager::to_save_data(const std::string& dataType, const Record& data, int cIdx) {
-    if (dataType == "root") {
-        if (!data.is_object()) {
-            error(str(ORIGIN, "to_save_data: the root to save is not a dictionary"));
-            return false;
-        }
-        Record root = data;
-        std::string why;
-        if (!write_root(root, &why)) {
-            error(str(ORIGIN, "存档保存失败 (", dataType, "): ", why));
-            return false;
-        }
-        archivedGameDataList = std::move(root);
-        print("[Global DataManager] saved!");
-        return true;
+bool DataManager::to_save_data(const std::string& dataType, const Record& data, int cIdx,
+                               SaveDone done) {
+    if (dataType == "root") return to_save_root_data(data, std::move(done));
+    if (dataType != "game" && dataType != "handbook") {
+        error(str(ORIGIN, "to_save_data: unknown kind of data \"", dataType, "\""));
+        if (done) done(false);
+        return false;
     }
-    if (dataType == "game") return save_slot_records(cIdx, &data, nullptr, "to_save_data");
-    if (dataType == "handbook") return save_slot_records(cIdx, nullptr, &data, "to_save_data");
-    error(str(ORIGIN, "to_save_data: unknown kind of data \"", dataType, "\""));
-    return false;
+    const bool game = dataType == "game";
+    if (!valid_slot(cIdx, "to_save_data")) {
+        if (done) done(false);
+        return false;
+    }
+    if (!can_save(dataType.c_str(), done)) return false;
+    // The records in play are pictured at the end of the frame (once for all
+    // its saves); any other record is pictured now.
+    const bool live =
+        cIdx == currentGameDataIdx_ && (game ? &data == &game_data : &data == &handbook_data);
+    if (game) {
+        pictureGame_ = live || (pictureGame_ && cIdx != currentGameDataIdx_);
+        if (!live) games_[cIdx] = part_of(data, games_[cIdx]);
+    } else {
+        pictureHandbook_ = live || (pictureHandbook_ && cIdx != currentGameDataIdx_);
+        if (!live) handbooks_[cIdx] = part_of(data, handbooks_[cIdx]);
+    }
+    return submit(dataType, std::move(done));
 }
 
-bool DataManager::save_slot_records(int cIdx, const Record* game, const Record* handbook,
-                                    const char* what) {
-    if (!valid_slot(cIdx, what)) return false;
-    // The records go into the root in place; what they replace is kept to be
-    // put back if the write fails. A whole list is kept only when it had to
-    // be made or grown (a missing, short or broken list), so a save of a big
-    // archive copies no more than the slot it replaces.
-    struct Replaced {
-        const char* key;
-        bool existed;
-        bool whole_list;
-        Record before;
-    };
-    std::vector<Replaced> undo;
-    std::string kinds;
-    for (auto [key, data] : {std::pair{"game", game}, std::pair{"handbook", handbook}}) {
-        if (!data) continue;
-        Record incoming = *data; // taken first: `data` may be a part of the root
-        Replaced r{key, archivedGameDataList.contains(key), false, Record()};
-        Record& list = archivedGameDataList[key];
-        if (!list.is_array() || list.size() < static_cast<size_t>(SLOT_COUNT)) {
-            r.whole_list = true;
-            r.before = list;
-            if (!list.is_array()) list = Record::array();
-            // A short list grows with empty slots; other entries stay as stored.
-            while (list.size() < static_cast<size_t>(SLOT_COUNT))
-                list.push_back(std::string_view(key) == "game" ? base_game_data()
-                                                               : Record::object());
-        } else {
-            r.before = std::move(list[cIdx]);
-        }
-        list[cIdx] = std::move(incoming);
-        undo.push_back(std::move(r));
-        kinds += kinds.empty() ? key : std::string(" and ") + key;
+bool DataManager::to_save_root_data(const Record& root_data, SaveDone done) {
+    if (!root_data.is_object()) {
+        error(str(ORIGIN, "to_save_data: the root to save is not a dictionary"));
+        if (done) done(false);
+        return false;
     }
-    std::string why;
-    if (write_root(archivedGameDataList, &why)) {
-        print("[Global DataManager] saved!");
-        return true;
-    }
-    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
-        if (!it->existed)
-            archivedGameDataList.erase(it->key);
-        else if (it->whole_list)
-            archivedGameDataList[it->key] = std::move(it->before);
+    if (!can_save("root", done)) return false;
+    Record settings = Record::object();
+    const Record* games = nullptr;
+    const Record* books = nullptr;
+    for (const auto& [key, value] : root_data.items()) {
+        if (key == "game")
+            games = &value;
+        else if (key == "handbook")
+            books = &value;
         else
-            archivedGameDataList[it->key][cIdx] = std::move(it->before);
+            settings[key] = value;
     }
-    error(str(ORIGIN, "存档保存失败 (", kinds, "): ", why));
-    return false;
+    // A list that is no list empties every slot, as it does when it is read.
+    auto entry = [](const Record* list, int i, const Record& empty) -> const Record& {
+        return list->is_array() && static_cast<size_t>(i) < list->size() ? (*list)[i] : empty;
+    };
+    const Record emptyGame = base_game_data(), emptyBook = Record::object();
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        if (games) games_[i] = part_of(entry(games, i, emptyGame), games_[i]);
+        if (books) handbooks_[i] = part_of(entry(books, i, emptyBook), handbooks_[i]);
+    }
+    archivedGameDataList = std::move(settings);
+    return submit("root", std::move(done));
 }
 
-bool DataManager::to_save_root_data(const Record& root_data) {
-    return to_save_data("root", root_data, 0);
+bool DataManager::to_save_game_data(SaveDone done) {
+    return to_save_data("game", game_data, currentGameDataIdx_, std::move(done));
 }
 
-bool DataManager::to_save_game_data() {
-    return to_save_data("game", game_data, currentGameDataIdx_);
+bool DataManager::to_save_handbook_data(SaveDone done) {
+    return to_save_data("handbook", handbook_data, currentGameDataIdx_, std::move(done));
 }
 
-bool DataManager::to_save_handbook_data() {
-    return to_save_data("handbook", handbook_data, currentGameDataIdx_);
+bool DataManager::to_save_game_and_handbook_data(SaveDone done) {
+    if (!can_save("game and handbook", done)) return false;
+    pictureGame_ = pictureHandbook_ = true;
+    return submit("game and handbook", std::move(done));
 }
 
-bool DataManager::reset_archived_data(int cIdx) {
-    const Record game = base_game_data(), handbook = base_handbook_data();
-    return save_slot_records(cIdx, &game, &handbook, "reset_archived_data");
+bool DataManager::reset_archived_data(int cIdx, SaveDone done) {
+    if (!valid_slot(cIdx, "reset_archived_data")) {
+        if (done) done(false);
+        return false;
+    }
+    if (!can_save("reset_archived_data", done)) return false;
+    games_[cIdx] = part_of(base_game_data(), games_[cIdx]);
+    handbooks_[cIdx] = part_of(base_handbook_data(), handbooks_[cIdx]);
+    return submit("game and handbook", std::move(done));
 }
 
 Record DataManager::build_new_handbook(int tutorialNow) const {
@@ -369,36 +513,180 @@ Record DataManager::build_new_handbook(int tutorialNow) const {
     return hb;
 }
 
-bool DataManager::to_init_data(int cIdx) {
-    if (!valid_slot(cIdx, "to_init_data")) return false;
+bool DataManager::to_init_data(int cIdx, SaveDone done) {
+    if (!valid_slot(cIdx, "to_init_data")) {
+        if (done) done(false);
+        return false;
+    }
     const Record& init = tables_.get("INIT_INFO_DATA");
     if (!init.is_object() || init.empty()) {
         error(str(ORIGIN, "to_init_data: the initial game record is missing"));
+        if (done) done(false);
         return false;
     }
-    // One write of both records; the root in memory is what was written.
-    const Record handbook = build_new_handbook(0);
-    if (!save_slot_records(cIdx, &init, &handbook, "to_init_data")) return false;
+    if (!can_save("to_init_data", done)) return false;
+    // One write of both records; the slot is entered at once, and left again
+    // for the one entered before when the write is refused.
+    games_[cIdx] = part_of(init, games_[cIdx]);
+    handbooks_[cIdx] = part_of(build_new_handbook(0), handbooks_[cIdx]);
+    const int before = currentGameDataIdx_;
+    const Record latest = dl::rec_get(archivedGameDataList, "latestCurrentGameIdx");
+    submit("to_init_data", [this, before, latest, cIdx, done = std::move(done)](bool written) {
+        if (!written && currentGameDataIdx_ == cIdx) {
+            set_currentGameDataIdx(before);
+            archivedGameDataList["latestCurrentGameIdx"] = latest;
+        }
+        if (done) done(written);
+    });
     return set_currentGameDataIdx(cIdx);
+}
+
+// ---------------- the writer's answers ----------------
+
+void DataManager::poll_saves() {
+    flush_saves(); // saves asked outside a frame's step, and the last pictures
+    if (!writer_ || delivering_) return;
+    deliver(writer_->take_results());
+}
+
+bool DataManager::wait_for_saves() {
+    flush_saves();
+    if (!writer_) return true;
+    const uint64_t before = refusals_;
+    writer_->wait_idle();
+    if (!delivering_) deliver(writer_->take_results());
+    return refusals_ == before;
+}
+
+void DataManager::wait_for_writer() {
+    flush_saves();
+    if (writer_) writer_->wait_idle();
+}
+
+void DataManager::on_last_save_refused(std::function<void()> refused) {
+    if (!pending_.empty() && refused) pending_.back().refused.push_back(std::move(refused));
+}
+
+void DataManager::on_last_save_answered(SaveDone answered) {
+    if (!pending_.empty() && answered) pending_.back().answered.push_back(std::move(answered));
+}
+
+bool DataManager::first_refusal_of_streak() {
+    if (refusalTold_) return false;
+    refusalTold_ = true;
+    return true;
+}
+
+void SaveRefusalWatch::watch(const DataManager* data, std::function<void()> redraw) {
+    stop();
+    if (!data || !redraw) return;
+    listeners_ = data->refusal_listeners();
+    if (auto l = listeners_.lock()) {
+        id_ = l->next++;
+        l->list.emplace_back(id_, std::move(redraw));
+    }
+}
+
+void SaveRefusalWatch::stop() {
+    if (auto l = listeners_.lock())
+        for (auto it = l->list.begin(); it != l->list.end(); ++it)
+            if (it->first == id_) {
+                l->list.erase(it);
+                break;
+            }
+    listeners_.reset();
+    id_ = 0;
+}
+
+void DataManager::deliver(std::vector<ArchiveResult> results) {
+    delivering_ = true;
+    for (ArchiveResult& r : results) {
+        // An answer for a save already told (refused with its round) is
+        // passed over.
+        if (pending_.size() <= unsent_ || pending_.front().ticket != r.ticket) continue;
+        if (!r.written) {
+            refuse_round(pending_.front().round, r.why, std::move(r.messages));
+            continue;
+        }
+        Pending p = std::move(pending_.front());
+        pending_.pop_front();
+        dl::log::replay(r.messages);
+        keptGames_ = p.content.game;
+        keptHandbooks_ = p.content.handbook;
+        print("[Global DataManager] saved!");
+        refusalTold_ = false;
+        if (p.done) p.done(true);
+        for (auto& f : p.answered)
+            f(true);
+    }
+    delivering_ = false;
+}
+
+void DataManager::refuse_round(uint64_t round, const std::string& why,
+                               std::vector<dl::log::Kept> messages) {
+    dl::log::replay(messages);
+    std::vector<Pending> refused;
+    while (pending_.size() > unsent_ && pending_.front().round == round) {
+        refused.push_back(std::move(pending_.front()));
+        pending_.pop_front();
+    }
+    if (round_ <= round) round_ = round + 1;
+    ++refusals_;
+    // What the archive holds in memory is what was last written.
+    games_ = keptGames_;
+    handbooks_ = keptHandbooks_;
+    std::string whats;
+    for (const Pending& p : refused) {
+        if (p.aside) bad_file_on_disk_ = true;
+        whats += whats.empty() ? p.what : ", " + p.what;
+    }
+    error(str(ORIGIN, "存档保存失败 (", whats, "): ", why));
+    // The last asked first: each puts back what it changed over the state
+    // the one before it left.
+    for (auto it = refused.rbegin(); it != refused.rend(); ++it) {
+        if (it->done) it->done(false);
+        for (auto& f : it->refused)
+            f();
+        for (auto& f : it->answered)
+            f(false);
+    }
+    // By id, looked up again each time: a redraw may end another watch.
+    std::vector<int> ids;
+    for (const auto& [id, listener] : refusalListeners_->list)
+        ids.push_back(id);
+    for (int id : ids)
+        for (const auto& [other, listener] : refusalListeners_->list)
+            if (other == id) {
+                const auto redraw = listener;
+                redraw();
+                break;
+            }
 }
 
 // ---------------- loading ----------------
 
+bool DataManager::readable_version(const std::string& version) {
+    for (const std::string& part : split_version(version))
+        if (!version_part(part)) return false;
+    return true;
+}
+
 bool DataManager::check_va_small_than_vb(const std::string& va, const std::string& vb) {
+    if (!readable_version(va) || !readable_version(vb)) return false;
     auto a = split_version(va), b = split_version(vb);
     size_t n = std::max(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        int64_t pa = i < a.size() ? version_part(a[i]) : 0;
-        int64_t pb = i < b.size() ? version_part(b[i]) : 0;
+        int64_t pa = i < a.size() ? *version_part(a[i]) : 0;
+        int64_t pb = i < b.size() ? *version_part(b[i]) : 0;
         if (pa != pb) return pa < pb;
     }
     return false;
 }
 
-bool DataManager::usable(const Record& value) {
-    if (!value.is_object() || value.empty()) return false;
-    auto it = value.find("version");
-    return it != value.end() && it->is_string();
+bool DataManager::usable(const Record& settings) {
+    if (!settings.is_object() || settings.empty()) return false;
+    auto it = settings.find("version");
+    return it != settings.end() && it->is_string() && readable_version(it->get<std::string>());
 }
 
 void DataManager::normalize_settings(Record& root) {
@@ -414,15 +702,12 @@ void DataManager::normalize_settings(Record& root) {
     };
     auto is_text = [](const Record& r) { return r.is_string(); };
     auto is_whole = [](const Record& r) { return r.is_number_integer(); };
-    auto is_list = [](const Record& r) { return r.is_array(); };
     fix("notice", is_text);
     fix("sound", is_whole);
     fix("showMod", is_whole);
     fix("resolution", is_text);
     fix("trans", is_text);
     fix("latestCurrentGameIdx", is_whole);
-    fix("game", is_list);
-    fix("handbook", is_list);
     // The speed is a real; a whole number is read as one.
     auto sp = root.find("battlegamespeed");
     if (sp != root.end() && sp->is_number_integer()) {
@@ -432,27 +717,85 @@ void DataManager::normalize_settings(Record& root) {
     }
 }
 
-void DataManager::use_loaded(Record loaded, std::optional<Record>* out) {
-    normalize_settings(loaded);
-    std::string version = loaded["version"].get<std::string>();
-    if (check_va_small_than_vb(version,
-                               dl::rec_str(archivedGameDataList, "version", CURRENT_VERSION))) {
-        Record upgraded = _update_all_archived_data(loaded);
+std::optional<DataManager::ReadArchive> DataManager::read_archive_text(const std::string& text,
+                                                                       std::string* why) {
+    // The whole text is checked here, once, in time linear in its length;
+    // the slots are then read one by one when they are wanted.
+    std::string reason;
+    auto members = dl::rec_scan_object(text, dl::max_record_depth, &reason);
+    if (!members) {
+        // A record that is no dictionary is read (and found of no use).
+        if (auto other = dl::parse_record_text(text)) {
+            ReadArchive a;
+            a.settings = std::move(*other);
+            return a;
+        }
+        if (why) *why = "deciphered text is not a record: " + dl::printable_text(reason);
+        return std::nullopt;
+    }
+    ReadArchive a;
+    a.settings = Record::object();
+    for (const dl::ScannedMember& m : *members) {
+        if (m.key == "game" || m.key == "handbook") {
+            auto& slots = m.key == "game" ? a.game : a.handbook;
+            slots = {};
+            for (size_t i = 0; i < m.items.size() && i < slots.size(); ++i)
+                slots[i] = std::make_shared<const std::string>(m.items[i].of(text));
+            continue;
+        }
+        auto value = dl::rec_parse(m.value.of(text), &reason);
+        if (!value) {
+            if (why) *why = "deciphered text is not a record: " + dl::printable_text(reason);
+            return std::nullopt;
+        }
+        a.settings[m.key] = std::move(*value);
+    }
+    return a;
+}
+
+Record DataManager::archive_root() const {
+    Record root = archivedGameDataList;
+    root["game"] = Record::array();
+    root["handbook"] = Record::array();
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        root["game"].push_back(slot_game_entry(i));
+        root["handbook"].push_back(slot_record(i, false));
+    }
+    return root;
+}
+
+void DataManager::use_loaded(ReadArchive loaded, std::optional<Record>* out) {
+    normalize_settings(loaded.settings);
+    const std::string version = loaded.settings["version"].get<std::string>();
+    if (check_va_small_than_vb(version, CURRENT_VERSION)) {
+        Record upgraded = _update_all_archived_data(loaded.settings);
         if (out) *out = std::move(upgraded);
         return;
     }
-    // The parsed root is moved in: a big archive is never copied on loading.
-    archivedGameDataList = std::move(loaded);
-    if (out) *out = archivedGameDataList;
+    if (check_va_small_than_vb(CURRENT_VERSION, version))
+        warn(str(ORIGIN, "the archive was written by version ", version,
+                 ", newer than this game's version ", CURRENT_VERSION,
+                 "; it is used as it stands, and what this version does not know is kept"));
+    archivedGameDataList = std::move(loaded.settings);
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        games_[i] = ArchivePart{loaded.game[i], nullptr};
+        handbooks_[i] = ArchivePart{loaded.handbook[i], nullptr};
+    }
+    keptGames_ = games_;
+    keptHandbooks_ = handbooks_;
+    settingsImage_.reset();
+    if (out) *out = archive_root();
 }
 
 bool DataManager::try_previous_archive() {
     if (!dl::exists(ARCHIVE_PREV_PATH)) return false;
-    dl::ReadResult prev = dl::read_record(ARCHIVE_PREV_PATH, password_);
-    if (prev.status != dl::ReadStatus::Ok || !usable(prev.record)) return false;
+    dl::TextResult prev = dl::read_text(ARCHIVE_PREV_PATH, password_);
+    if (prev.status != dl::ReadStatus::Ok) return false;
+    auto loaded = read_archive_text(prev.text, nullptr);
+    if (!loaded || !usable(loaded->settings)) return false;
     warn(str(ORIGIN, "the archive could not be used; the previous one, ", ARCHIVE_PREV_PATH,
              ", is used instead"));
-    use_loaded(std::move(prev.record), nullptr);
+    use_loaded(std::move(*loaded), nullptr);
     return true;
 }
 
@@ -463,15 +806,18 @@ std::optional<Record> DataManager::to_load_data(bool at_startup) {
 }
 
 bool DataManager::load_archive(bool at_startup, std::optional<Record>* out) {
+    // A load reads the file the writer writes: what was asked goes first.
+    wait_for_saves();
     auto in_force = [&] {
-        if (out) *out = archivedGameDataList;
+        if (out) *out = archive_root();
         return true;
     };
-    // A write interrupted in an earlier run left its temporary file; this
-    // game holds the data folder, so nobody else is writing one.
-    if (at_startup) dl::remove_stale_temps(ARCHIVE_FOLDER);
+    // A write interrupted in an earlier run left its temporary file; while
+    // this game holds the data folder nobody else is writing one.
+    if (at_startup && dl::DataFolderLock::held_on(dl::user_data_dir()))
+        dl::remove_stale_temps(ARCHIVE_FOLDER);
     if (!dl::exists(ARCHIVE_PATH)) return false;
-    dl::ReadResult r = dl::read_record(ARCHIVE_PATH, password_);
+    dl::TextResult r = dl::read_text(ARCHIVE_PATH, password_);
     if (r.status == dl::ReadStatus::NoFile) return false;
     if (r.status == dl::ReadStatus::Inaccessible) {
         // The content is unknown and may well be good: it stays where it is
@@ -484,35 +830,43 @@ bool DataManager::load_archive(bool at_startup, std::optional<Record>* out) {
         return false;
     }
     archive_inaccessible_ = false;
-    if (r.status == dl::ReadStatus::Unreadable) {
+    std::string why = r.reason;
+    std::optional<ReadArchive> loaded;
+    if (r.status == dl::ReadStatus::Ok) loaded = read_archive_text(r.text, &why);
+    if (!loaded) {
         print("[Global DataManager] 存档加载失败");
-        error(str(ORIGIN, "the archive cannot be read: ", r.reason));
+        error(str(ORIGIN, "the archive cannot be read: ", why));
         bad_file_on_disk_ = true;
         if (at_startup && try_previous_archive()) return in_force();
         return false;
     }
-    if (!usable(r.record)) {
-        error(
-            str(ORIGIN, "the archive holds no usable record (no text version); defaults are used"));
+    if (!usable(loaded->settings)) {
+        const Record& version = dl::rec_get(loaded->settings, "version");
+        if (version.is_string())
+            error(str(ORIGIN, "the archive's version \"",
+                      dl::printable_text(version.get<std::string>()),
+                      "\" cannot be read; the archive is bad content and defaults are used"));
+        else
+            error(str(ORIGIN,
+                      "the archive holds no usable record (no text version); defaults are used"));
         bad_file_on_disk_ = true;
         if (at_startup && try_previous_archive()) return in_force();
         return in_force();
     }
-    use_loaded(std::move(r.record), out);
+    use_loaded(std::move(*loaded), out);
     return true;
 }
 
 Record DataManager::_update_all_archived_data(const Record& gameData) {
-    Record copy = gameData;
-    std::string version = dl::rec_str(copy, "version", "");
-    if (!check_va_small_than_vb(version, CURRENT_VERSION)) return copy;
+    std::string version = dl::rec_str(gameData, "version", "");
+    if (!check_va_small_than_vb(version, CURRENT_VERSION)) return gameData;
     // The upgrade empties every slot: keep the old file first.
     std::string aside = unused_aside_name("outdated");
     if (!dl::copy_file(ARCHIVE_PATH, aside)) {
         error(str(ORIGIN, "archive version ", version, " is outdated, but it cannot be copied to ",
                   aside, "; it is left as it is and defaults are used"));
         bad_file_on_disk_ = true;
-        return archivedGameDataList;
+        return archive_root();
     }
     warn(str(ORIGIN, "archive version ", version, " is older than ", CURRENT_VERSION,
              ": every slot is emptied and the settings reset; the old file is kept as ", aside));
@@ -525,11 +879,31 @@ Record DataManager::_update_all_archived_data(const Record& gameData) {
         result["game"].push_back(base_game_data());
         result["handbook"].push_back(base_handbook_data());
     }
-    if (!to_save_root_data(result)) {
+    to_save_root_data(result, [this](bool written) {
+        if (written) return;
         // The write left the old file as it was; the copy stays as well.
         error(str(ORIGIN, "the upgrade of the archive failed; the old file is left as it is"));
         bad_file_on_disk_ = true;
-        return archivedGameDataList;
-    }
-    return archivedGameDataList;
+    });
+    return archive_root();
+}
+
+// ---------------- the end of the process ----------------
+
+void DataManager::abandon_records_at_exit() {
+    // Reachable from a static, so no leak is reported; never freed.
+    struct Abandoned {
+        Record root, game, handbook;
+        std::array<ArchivePart, SLOT_COUNT> games, handbooks, keptGames, keptHandbooks;
+        std::array<SlotCache, SLOT_COUNT> gameCache, handbookCache;
+        dl::RecordImagePtr liveGame, liveHandbook, settings;
+    };
+    static Abandoned* abandoned = nullptr;
+    if (abandoned || saves_pending()) return;
+    abandoned = new Abandoned{std::move(archivedGameDataList), std::move(game_data),
+                              std::move(handbook_data),        std::move(games_),
+                              std::move(handbooks_),           std::move(keptGames_),
+                              std::move(keptHandbooks_),       std::move(gameCache_),
+                              std::move(handbookCache_),       std::move(liveGame_),
+                              std::move(liveHandbook_),        std::move(settingsImage_)};
 }

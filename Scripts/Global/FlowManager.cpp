@@ -22,3 +22,26 @@ bool FlowManager::_update_home_base_store_props() {
         value = counts->get_prop_num(key);
     return true;
 }
+
+bool FlowManager::give_back_if_refused(bool answer, std::function<void()> giveBack) {
+    if (!giveBack) return answer;
+    if (!answer)
+        giveBack();
+    else
+        data().on_last_save_refused(std::move(giveBack));
+    return answer;
+}
+
+bool FlowManager::when_answered(bool answer, std::function<void(bool written)> then) {
+    if (!then) return answer;
+    if (!answer) {
+        then(false);
+        return false;
+    }
+    // Nothing on its way (the operation had nothing to save): nothing to wait for.
+    if (!data().saves_pending())
+        then(true);
+    else
+        data().on_last_save_answered(std::move(then));
+    return true;
+}

@@ -1,14 +1,25 @@
 #pragma once
 // The global service through which every persisted change of a game under
 // way passes. Each `save_` operation edits the game record, the handbook
-// record or the archive root held by DataManager and then writes the
-// archive. A guard that finds the input or the state wrong logs a warning or
-// an error and returns without a change and without a save.
+// record or the archive root held by DataManager and then hands the save to
+// the archive's writer (DataManager.h), which writes it off the frame. A
+// guard that finds the input or the state wrong logs a warning or an error
+// and returns without a change and without a save.
+//
+// What an answer of true means: the change is made and its save is on its
+// way. The write may still be refused when the writer is done (a full disk, a
+// folder made read-only); then the player is told once, and the operations
+// of the camp and the settings put their change back (the run's keep theirs,
+// see FlowManagerRun.cpp). An operation that took something from the player
+// for the save (a payment from the camp's top bar) hands what gives it back
+// to `give_back_if_refused`. An answer of false means the change was refused
+// at once, and nothing stays of it.
 //
 // The operations are grouped by what they change; each group is defined in
 // its own source file.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,8 +33,8 @@ public:
     // ---- settings, handbook, story and roles (FlowManagerSettings.cpp) ----
     //
     // Each gives true when it took effect (the record changed and, where the
-    // operation saves, the save succeeded). A refused call changes nothing
-    // and saves nothing; a failed save puts the record back as it was. The
+    // operation saves, the save is on its way). A refused call changes nothing
+    // and saves nothing; a refused write puts the record back as it was. The
     // operations after a payment at the camp (recruiting, level-up, revival)
     // are refused while the camp's top bar is not shown, and on a refusal the
     // camp gives the cost back.
@@ -87,10 +98,10 @@ public:
                            int64_t toIdx, const char* badFrom, const char* badTo);
 
     // ---- a battle run (FlowManagerRun.cpp) ----
-    // Each returns true when its change was made and the save(s) it ends
-    // with succeeded; a refused guard changes nothing and gives false. The
+    // Each returns true when its change was made and the save it ends with
+    // is on its way; a refused guard changes nothing and gives false. The
     // run's working record (`BattleManager::battle_data`) is handed in by
-    // the caller. A failed write is not rolled back: the run goes on from
+    // the caller. A refused write is not rolled back: the run goes on from
     // memory and its next successful save writes the change (see
     // FlowManagerRun.cpp for why).
 
@@ -104,7 +115,7 @@ public:
                                       const dl::Record& statisticData);
     // After a fight: takes each living role's hp and card slots from its
     // unit, copies the working run into the saved run, saves the game record
-    // and then the handbook record. Only in a battle.
+    // and the handbook record in one write. Only in a battle.
     bool save_battle_one_fight_end_game_data(dl::Record& working);
     // The passage to the next scene: empties the rooms' offer caches, moves
     // the saved run one scene on and saves as after a fight.
@@ -124,6 +135,19 @@ public:
     void _save_home_to_battle_reset_bag_and_shop();
 
     // ---- shared by the groups above (FlowManager.cpp) ----
+
+    // For an operation that took something from the player before it saved
+    // (a payment from the camp's top bar): `giveBack` runs at once when the
+    // operation answered false, or later, when the writer reports that the
+    // save the operation asked for was refused. Call it right after the
+    // operation, with its answer, which it returns.
+    bool give_back_if_refused(bool answer, std::function<void()> giveBack);
+    // The same for what follows the save either way: `then(true)` once the
+    // writer has written it (at once when no save is on its way),
+    // `then(false)` at once when the operation answered false, or when the
+    // write is refused. A screen shows the change at once and keeps its
+    // thanks (a toast, an effect, a notice) for the written save.
+    bool when_answered(bool answer, std::function<void(bool written)> then);
 
     // Copies the camp's live counts (the camp's top bar) into baseStoreProps
     // of the game record. False, with an error, when the camp is not shown.

@@ -4,16 +4,20 @@
 // to these saves; they edit the game record (and the handbook) held by
 // DataManager and write the archive.
 //
-// A failed write is not rolled back here, unlike the saves of the camp and
+// A refused write is not rolled back here, unlike the saves of the camp and
 // the settings: the run in memory has already moved on (a fight was fought,
 // the units' hit points are in the working run) and the battle goes on from
 // it, so putting the game record back would only make memory disagree with
 // the run being played. Every run save writes the whole of what it covers
 // again (the after-fight save copies every part of the working run that a
-// fight changes), so the next save that succeeds writes what a failed one
+// fight changes), so the next save that succeeds writes what a refused one
 // missed; until then the file holds the state of the last successful save,
-// which is also what a restart goes back to. A failed write is reported by
-// the data service and answered with false.
+// which is also what a restart goes back to. A save refused at once answers
+// false; one refused when the writer is done is told to the player.
+//
+// The end of a fight and the end of a run write the game record and the
+// handbook record in one write, so a game stopped at any moment keeps a
+// fight with its handbook counts, or neither.
 
 #include <algorithm>
 #include <string>
@@ -21,6 +25,7 @@
 #include "Scripts/Global/BattleUnits.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
+#include "Scripts/Global/FlowRecordEdit.h"
 #include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
@@ -91,7 +96,7 @@ bool FlowManager::save_battle_frist_start_data(const std::string& taskSource, in
     run["mapInitSacredData"] = Record::object();
     run["battleSacredPerpetualData"] = Record::object();
     _save_home_to_battle_reset_bag_and_shop();
-    return data().to_save_game_data();
+    return data().to_save_game_data(flow_edit::told_when_refused(data()));
 }
 
 bool FlowManager::save_battle_one_fight_end_game_data(Record& working) {
@@ -120,12 +125,13 @@ bool FlowManager::save_battle_one_fight_end_game_data(Record& working) {
                       "role records are saved as they are");
     }
 
+    // Only what the fight changed is copied: the rooms of a run are many and
+    // a fight closes one.
     Record& run = object_member(game, "battleData");
     for (const char* key : {"dew", "roleList", "mapData", "mapInitSacredData", "bossData",
                             "bagData", "rewardsData", "statisticData", "battleSacredPerpetualData"})
-        run[key] = dl::rec_get(working, key);
-    bool saved = data().to_save_game_data();
-    return data().to_save_handbook_data() && saved;
+        dl::rec_assign_changed(run[key], dl::rec_get(working, key));
+    return data().to_save_game_and_handbook_data(flow_edit::told_when_refused(data()));
 }
 
 bool FlowManager::save_battle_go_next_scene(Record& working) {
@@ -145,7 +151,7 @@ bool FlowManager::save_battle_go_next_scene(Record& working) {
 bool FlowManager::save_battle_update_map_sacred_data(int64_t mapId, const Record& mapCacheData) {
     Record& run = object_member(data().game_data, "battleData");
     object_member(run, "mapInitSacredData")[std::to_string(mapId)] = mapCacheData;
-    return data().to_save_game_data();
+    return data().to_save_game_data(flow_edit::told_when_refused(data()));
 }
 
 bool FlowManager::save_battle_update_4004_add_map_data(int64_t taskIdx) {
@@ -324,8 +330,7 @@ bool FlowManager::save_battle_end_data(const Record& working, bool isSuccess) {
     savedRun["rewardsData"] = base_battle_data()["rewardsData"];
     game["battleEndRewarsList"] = std::move(rewards);
 
-    bool saved = data().to_save_game_data();
-    return data().to_save_handbook_data() && saved;
+    return data().to_save_game_and_handbook_data(flow_edit::told_when_refused(data()));
 }
 
 void FlowManager::_save_home_to_battle_reset_bag_and_shop() {

@@ -2,6 +2,8 @@
 // story key, the task board, the workshop list on entering a slot, the
 // camp's roles and the records that carry the end of a run to the camp.
 
+#include <functional>
+
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/FlowRecordEdit.h"
@@ -21,12 +23,26 @@ using namespace flow_edit;
 
 namespace {
 
-// Sets one key of the archive root and saves the root; the root in memory
-// changes only when the save succeeds.
-bool save_root_key(DataManager& dm, const char* key, Record value) {
+// Sets one key of the archive root and saves the root (the root in memory
+// holds no slot: the copy is small). The new value is in force at once; when
+// the write is refused the key goes back to what it was, `reapply` applies
+// that value again (the window, the sound) and the player is told.
+bool save_root_key(DataManager& dm, const char* key, Record value,
+                   std::function<void()> reapply = {}) {
     Record root = dm.archivedGameDataList;
+    const bool had = root.contains(key);
+    Record old = had ? root[key] : Record();
     root[key] = std::move(value);
-    return dm.to_save_root_data(root);
+    return dm.to_save_root_data(
+        root, [&dm, key = std::string(key), had, old = std::move(old), reapply](bool written) {
+            if (written) return;
+            if (had)
+                dm.archivedGameDataList[key] = old;
+            else
+                dm.archivedGameDataList.erase(key);
+            if (reapply) reapply();
+            tell_refused(dm);
+        });
 }
 
 // The first entry of a list equal to the text `value`, or the end.
@@ -55,7 +71,7 @@ bool FlowManager::save_tutorial_handbook_data(const std::string& tutorialKey) {
                  "\" in the handbook; nothing is counted"));
         return false;
     }
-    Record before = dm.handbook_data;
+    dl::RecordImagePtr before = dm.handbook_image();
     (*entry)["now"] = dl::rec_int(dl::rec_get(*entry, "now"), 0) + 1;
     // In a battle the count reaches the file with the next handbook save.
     if (dl::rec_str(dm.game_data, "scene", "") != "home") return true;
@@ -113,8 +129,11 @@ bool FlowManager::save_main_menu_audio_sounds(int64_t val) {
                  DataManager::MAX_SOUND_LEVEL, "; nothing is changed"));
         return false;
     }
-    if (!save_root_key(data(), "sound", val)) return false;
-    if (services().reset_audio_sound_level) services().reset_audio_sound_level();
+    auto apply = [] {
+        if (services().reset_audio_sound_level) services().reset_audio_sound_level();
+    };
+    if (!save_root_key(data(), "sound", val, apply)) return false;
+    apply();
     return true;
 }
 
@@ -125,8 +144,11 @@ bool FlowManager::save_main_menu_show_mod(int64_t val) {
         return false;
     }
     DataManager& dm = data();
-    if (!save_root_key(dm, "showMod", val)) return false;
-    if (services().utils) services().utils->set_game_show_mod(dm.setting_show_mod());
+    auto apply = [&dm] {
+        if (services().utils) services().utils->set_game_show_mod(dm.setting_show_mod());
+    };
+    if (!save_root_key(dm, "showMod", val, apply)) return false;
+    apply();
     return true;
 }
 
@@ -137,8 +159,11 @@ bool FlowManager::save_main_menu_resolution(const std::string& val) {
         return false;
     }
     DataManager& dm = data();
-    if (!save_root_key(dm, "resolution", val)) return false;
-    if (services().utils) services().utils->set_game_resolution(dm.setting_resolution());
+    auto apply = [&dm] {
+        if (services().utils) services().utils->set_game_resolution(dm.setting_resolution());
+    };
+    if (!save_root_key(dm, "resolution", val, apply)) return false;
+    apply();
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "Scripts/Global/FlowRecordEdit.h"
 
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/ToastQueue.h"
 #include "engine/core/log.h"
 
 using dl::Record;
@@ -53,16 +55,32 @@ std::string shown(const Record& v) {
     return dl::rec_dump(v);
 }
 
-bool commit_game(DataManager& dm, Record before) {
-    if (dm.to_save_game_data()) return true;
-    dm.game_data = std::move(before);
-    return false;
+bool commit_game(DataManager& dm, dl::RecordImagePtr before) {
+    return dm.to_save_game_data([&dm, before](bool written) {
+        if (written) return;
+        dm.put_back_game(before);
+        tell_refused(dm);
+    });
 }
 
-bool commit_handbook(DataManager& dm, Record before) {
-    if (dm.to_save_handbook_data()) return true;
-    dm.handbook_data = std::move(before);
-    return false;
+bool commit_handbook(DataManager& dm, dl::RecordImagePtr before) {
+    return dm.to_save_handbook_data([&dm, before](bool written) {
+        if (written) return;
+        dm.put_back_handbook(before);
+        tell_refused(dm);
+    });
+}
+
+void tell_refused(DataManager& dm) {
+    if (!dm.first_refusal_of_streak()) return;
+    dl::log::warn("[FlowManager] progress could not be saved; the player is told");
+    if (ToastQueue* toasts = services().toasts) toasts->add_toast_info("ToastInfo_saveRefused");
+}
+
+DataManager::SaveDone told_when_refused(DataManager& dm) {
+    return [&dm](bool written) {
+        if (!written) tell_refused(dm);
+    };
 }
 
 } // namespace flow_edit

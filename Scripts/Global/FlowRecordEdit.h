@@ -10,6 +10,7 @@
 
 #include "Scripts/Global/DataManager.h"
 #include "engine/core/record.h"
+#include "engine/core/record_image.h"
 
 namespace flow_edit {
 
@@ -32,25 +33,36 @@ dl::Record* entry_at(dl::Record& list, int64_t idx);
 // anything else in its JSON form ("null" when missing).
 std::string shown(const dl::Record& v);
 
-// Saves the game (or handbook) record. When the write fails the record goes
-// back to `before`, so that what is in memory is what the archive holds,
-// and false is returned.
-bool commit_game(DataManager& dm, dl::Record before);
-bool commit_handbook(DataManager& dm, dl::Record before);
+// Saves the game (or handbook) record. When the write is refused, at once
+// or when the writer is done, the record goes back to `before` (an image
+// taken before the change), so that what is in memory is what the archive
+// holds, and the player is told (once, see `tell_refused`). False when the
+// save is refused at once.
+bool commit_game(DataManager& dm, dl::RecordImagePtr before);
+bool commit_handbook(DataManager& dm, dl::RecordImagePtr before);
+
+// Tells the player that progress could not be saved: a toast, once for a
+// run of refused saves (until a save is written again).
+void tell_refused(DataManager& dm);
+
+// The answer of a save that keeps its change when it is refused (the saves
+// of a run): the player is told.
+DataManager::SaveDone told_when_refused(DataManager& dm);
 
 // One save of the game record, named `op` once for all its messages:
 //   1. refused (false, an error naming `op`) when no game is entered;
-//   2. a copy of the record is kept;
+//   2. an image of the record is taken (cheap: no copy of the record);
 //   3. `edit(game, op)` checks and changes the game record and answers whether
 //      the change stands; a refusal (false) logs its own reason, and the
-//      record goes back to the copy, so a refused save never leaves half a
+//      record goes back to the image, so a refused save never leaves half a
 //      change behind;
-//   4. the record is written; a failed write puts it back to the copy too.
+//   4. the record is saved; a refused write puts it back to the image too,
+//      when the writer is done.
 template <class Edit> bool edit_game(DataManager& dm, const char* op, Edit&& edit) {
     if (!game_entered(dm, op)) return false;
-    dl::Record before = dm.game_data;
+    dl::RecordImagePtr before = dm.game_image();
     if (!edit(dm.game_data, op)) {
-        dm.game_data = std::move(before);
+        dm.put_back_game(before);
         return false;
     }
     return commit_game(dm, std::move(before));

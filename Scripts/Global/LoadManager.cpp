@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/LoadCover.h"
 #include "Scripts/Global/Services.h"
 #include "engine/core/input.h"
@@ -81,6 +82,9 @@ void LoadManager::handle_show_load_end() {
         if (!loader_) return;
     }
     set_process(true);
+    // The old screen's saves are answered while it still stands, so what a
+    // refused one gives back lands where it was taken.
+    if (DataManager* data = services().data) data->wait_for_saves();
     if (dl::Node* old = current_scene_.get()) old->queue_free();
     current_scene_.reset();
     wait_frames_ = 1;

@@ -57,7 +57,13 @@ void rotate(State& s) {
     begin_file(s);
 }
 
+thread_local std::vector<Kept>* t_capture = nullptr;
+
 void emit(LogLevel level, std::string_view text) {
+    if (t_capture) {
+        t_capture->push_back({level, std::string(text)});
+        return;
+    }
     State& s = state();
     Sink sink;
     {
@@ -84,6 +90,25 @@ void emit(LogLevel level, std::string_view text) {
     if (sink) sink(level, text);
 }
 } // namespace
+
+ThreadCapture::ThreadCapture() : outer_(t_capture) {
+    t_capture = &kept_;
+}
+
+ThreadCapture::~ThreadCapture() {
+    t_capture = outer_;
+}
+
+std::vector<Kept> ThreadCapture::take() {
+    std::vector<Kept> out;
+    out.swap(kept_);
+    return out;
+}
+
+void replay(const std::vector<Kept>& messages) {
+    for (const Kept& m : messages)
+        emit(m.level, m.text);
+}
 
 void print(std::string_view text) {
     emit(LogLevel::Print, text);

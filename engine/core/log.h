@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dl {
 
@@ -45,6 +46,33 @@ bool once(std::string_view key);
 // Forgets the keys `once` has seen, so each is new again (a test starts as a
 // fresh program would).
 void forget_once();
+
+// A message kept instead of logged (see ThreadCapture).
+struct Kept {
+    LogLevel level;
+    std::string text;
+};
+
+// While it lives, what the thread that made it logs is kept in it instead of
+// being written, counted or sent to the sink. A worker thread hands the
+// messages to the frame, which logs them (`replay`) at a point of its own,
+// so the log of a frame does not depend on when the worker ran.
+class ThreadCapture {
+public:
+    ThreadCapture();
+    ~ThreadCapture();
+    ThreadCapture(const ThreadCapture&) = delete;
+    ThreadCapture& operator=(const ThreadCapture&) = delete;
+    // The messages kept so far (they are then no longer kept here).
+    std::vector<Kept> take();
+
+private:
+    std::vector<Kept> kept_;
+    std::vector<Kept>* outer_; // the capture in force before, back after
+};
+
+// Logs kept messages as they were logged.
+void replay(const std::vector<Kept>& messages);
 
 } // namespace log
 

@@ -13,6 +13,7 @@ MainLoop::MainLoop(SceneTree& tree, Platform* platform, LoopOptions options)
     : tree_(tree), platform_(platform), options_(options) {}
 
 void MainLoop::frame(double delta) {
+    if (gate_) gate_(tree_);
     auto start = Clock::now();
     if (platform_) platform_->pump_events(tree_);
     for (auto& h : pre_hooks_)

@@ -38,6 +38,11 @@ public:
     using Hook = std::function<void(SceneTree&)>;
     void add_pre_frame_hook(Hook hook) { pre_hooks_.push_back(std::move(hook)); }
     void add_post_frame_hook(Hook hook) { post_hooks_.push_back(std::move(hook)); }
+    // Runs before each frame, outside the frame's measured time: a driver
+    // waits there for work it handed to another thread (the headless game
+    // waits for the save writer, so that its frames replay the same).
+    void set_frame_gate(Hook gate) { gate_ = std::move(gate); }
+    bool headless() const { return options_.headless; }
 
     void set_target_fps(double fps) { options_.target_fps = fps > 0 ? fps : 60.0; }
     double target_fps() const { return options_.target_fps; }
@@ -57,6 +62,7 @@ private:
     LoopOptions options_;
     std::vector<Hook> pre_hooks_;
     std::vector<Hook> post_hooks_;
+    Hook gate_;
     int64_t frames_ = 0;
     double longest_ms_ = 0;
 };

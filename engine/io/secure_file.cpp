@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/io/folder_lock.h"
 
 namespace dl {
 
@@ -139,14 +141,27 @@ int json_depth(std::string_view text) {
 
 // ---- files ----
 
-FileSystemHooks& hooks() {
-    static FileSystemHooks h;
-    return h;
+// The hooks in force. A write on the save writer's thread reads them while
+// a test may set new ones: each reader takes its own reference.
+struct HookState {
+    std::mutex mu;
+    std::shared_ptr<const FileSystemHooks> hooks = std::make_shared<const FileSystemHooks>();
+};
+
+HookState& hook_state() {
+    static HookState s;
+    return s;
+}
+
+std::shared_ptr<const FileSystemHooks> hooks() {
+    HookState& s = hook_state();
+    std::lock_guard lock(s.mu);
+    return s.hooks;
 }
 
 bool hook_fails(FileStep step, const std::string& path) {
-    const auto& h = hooks();
-    return h.fail && h.fail(step, path);
+    const auto h = hooks();
+    return h->fail && h->fail(step, path);
 }
 
 std::string errno_text(int err) {
@@ -204,7 +219,7 @@ Load load_file(const std::string& path, std::string& out, std::string& why) {
         why = "not a regular file";
         return Load::Failed;
     }
-    if (static_cast<unsigned long long>(st.st_size) > hooks().max_bytes) {
+    if (static_cast<unsigned long long>(st.st_size) > hooks()->max_bytes) {
         why = str("file too large (", st.st_size, " bytes)");
         return Load::Failed;
     }
@@ -224,7 +239,7 @@ Load load_file(const std::string& path, std::string& out, std::string& why) {
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
-        if (out.size() > hooks().max_bytes) {
+        if (out.size() > hooks()->max_bytes) {
             why = "file too large";
             return Load::Failed;
         }
@@ -233,7 +248,7 @@ Load load_file(const std::string& path, std::string& out, std::string& why) {
 }
 
 void sync_folder(const std::string& dir) {
-    if (!hooks().sync) return;
+    if (!hooks()->sync) return;
     std::string why;
     if (hook_fails(FileStep::SyncFolder, dir)) {
         why = "simulated failure";
@@ -291,7 +306,7 @@ bool write_temp(const std::string& path, std::string_view bytes, std::string& te
     }
     if (!write_all(fd, bytes.data(), bytes.size(), err))
         return give_up("cannot write temporary file: " + errno_text(err));
-    if (hooks().sync) {
+    if (hooks()->sync) {
         if (hook_fails(FileStep::SyncFile, temp))
             return give_up("cannot sync temporary file: simulated failure");
         if (::fsync(fd) != 0) return give_up("cannot sync temporary file: " + errno_text(errno));
@@ -413,7 +428,10 @@ std::string printable_text(std::string_view text) {
 }
 
 void set_file_system_hooks(FileSystemHooks h) {
-    hooks() = std::move(h);
+    auto next = std::make_shared<const FileSystemHooks>(std::move(h));
+    HookState& s = hook_state();
+    std::lock_guard lock(s.mu);
+    s.hooks = std::move(next);
 }
 
 void clear_key_cache() {
@@ -452,9 +470,9 @@ std::optional<std::string> seal_text(std::string_view text, std::string_view pas
     };
     if (!sodium_ready()) return fail("libsodium failed to start");
     const size_t sealed_size = kHeaderBytes + text.size() + kTagBytes;
-    if (sealed_size > hooks().max_bytes)
+    if (sealed_size > hooks()->max_bytes)
         return fail(str("the record is too large to be read back (", sealed_size,
-                        " bytes enciphered, at most ", hooks().max_bytes, ")"));
+                        " bytes enciphered, at most ", hooks()->max_bytes, ")"));
     Salt salt{};
     Key key{};
     if (!key_for_writing(password, salt, key)) return fail("key derivation failed");
@@ -476,8 +494,8 @@ std::optional<std::string> seal_text(std::string_view text, std::string_view pas
     return out;
 }
 
-ReadResult open_sealed(std::string_view bytes, std::string_view password) {
-    ReadResult r;
+TextResult open_sealed_text(std::string_view bytes, std::string_view password) {
+    TextResult r;
     r.status = ReadStatus::Unreadable;
     if (!sodium_ready()) {
         r.reason = "libsodium failed to start";
@@ -520,19 +538,38 @@ ReadResult open_sealed(std::string_view bytes, std::string_view password) {
         return r;
     }
     text.resize(static_cast<size_t>(text_size));
+    r.status = ReadStatus::Ok;
+    r.text = std::move(text);
+    return r;
+}
+
+namespace {
+
+// The record of a deciphered text.
+ReadResult record_of(TextResult t) {
+    ReadResult r;
+    r.status = t.status;
+    r.reason = std::move(t.reason);
+    if (t.status != ReadStatus::Ok) return r;
     std::string why;
-    auto rec = parse_record_text(text, &why);
+    auto rec = parse_record_text(t.text, &why);
     if (!rec) {
+        r.status = ReadStatus::Unreadable;
         r.reason = "deciphered text is not a record: " + printable_text(why);
         return r;
     }
-    r.status = ReadStatus::Ok;
     r.record = std::move(*rec);
     return r;
 }
 
-ReadResult read_record(std::string_view relpath, std::string_view password) {
-    ReadResult r;
+} // namespace
+
+ReadResult open_sealed(std::string_view bytes, std::string_view password) {
+    return record_of(open_sealed_text(bytes, password));
+}
+
+TextResult read_text(std::string_view relpath, std::string_view password) {
+    TextResult r;
     auto full = user_path(relpath, "SecureFile");
     if (!full) {
         r.status = ReadStatus::Unreadable;
@@ -554,7 +591,7 @@ ReadResult read_record(std::string_view relpath, std::string_view password) {
         log::warn(str("[SecureFile] ", relpath, " cannot be read: ", r.reason));
         return r;
     case Load::Ok:
-        r = open_sealed(bytes, password);
+        r = open_sealed_text(bytes, password);
         break;
     }
     if (r.status == ReadStatus::Unreadable)
@@ -562,39 +599,83 @@ ReadResult read_record(std::string_view relpath, std::string_view password) {
     return r;
 }
 
-bool write_record(std::string_view relpath, const Record& record, std::string_view password,
-                  std::string* error, std::string_view backup) {
+ReadResult read_record(std::string_view relpath, std::string_view password) {
+    TextResult t = read_text(relpath, password);
+    const bool deciphered = t.status == ReadStatus::Ok;
+    ReadResult r = record_of(std::move(t));
+    if (deciphered && r.status == ReadStatus::Unreadable)
+        log::warn(str("[SecureFile] ", relpath, " is unreadable: ", r.reason));
+    return r;
+}
+
+namespace {
+
+// The lock rule (engine/io/folder_lock.h) for a write into the user folder.
+bool refused_without_lock(std::string_view relpath, std::string* error) {
+    if (writes_allowed_in(user_data_dir())) return false;
+    const std::string why = "the data folder is not locked by this game";
+    log::error(str("[SecureFile] cannot write ", relpath, ": ", why));
+    if (error) *error = why;
+    return true;
+}
+
+// Seals `text` (or the record's text) and writes it atomically to `path`.
+bool write_sealed(const std::string& path, std::string_view shown, const Record* record,
+                  std::string_view text, std::string_view password, std::string* error,
+                  const std::string& backup) {
     auto report = [&](const std::string& why) {
-        log::error(str("[SecureFile] cannot write ", relpath, ": ", why));
+        log::error(str("[SecureFile] cannot write ", shown, ": ", why));
         if (error) *error = why;
         return false;
     };
-    auto full = user_path(relpath, "SecureFile");
-    if (!full) return report("refused path");
-    std::optional<std::string> backup_full;
-    if (!backup.empty()) {
-        backup_full = user_path(backup, "SecureFile");
-        if (!backup_full) return report("refused path of the backup");
-    }
     std::string why;
-    auto sealed = seal_record(record, password, &why);
+    auto sealed = record ? seal_record(*record, password, &why) : seal_text(text, password, &why);
     if (!sealed) return report(why);
-    if (!write_file_atomic(*full, *sealed, why, backup_full.value_or(std::string())))
-        return report(why);
+    if (!write_file_atomic(path, *sealed, why, backup)) return report(why);
+    return true;
+}
+
+} // namespace
+
+bool write_record(std::string_view relpath, const Record& record, std::string_view password,
+                  std::string* error, std::string_view backup) {
+    auto full = user_path(relpath, "SecureFile");
+    std::optional<std::string> backup_full;
+    if (full && !backup.empty()) backup_full = user_path(backup, "SecureFile");
+    if (!full || (!backup.empty() && !backup_full)) {
+        const std::string why = full ? "refused path of the backup" : "refused path";
+        log::error(str("[SecureFile] cannot write ", relpath, ": ", why));
+        if (error) *error = why;
+        return false;
+    }
+    if (refused_without_lock(relpath, error)) return false;
+    return write_sealed(*full, relpath, &record, {}, password, error,
+                        backup_full.value_or(std::string()));
+}
+
+std::optional<std::string> resolve_user_path(std::string_view relpath) {
+    return user_path(relpath, "SecureFile");
+}
+
+bool write_text_at(const std::string& path, std::string_view text, std::string_view password,
+                   std::string* error, const std::string& backup) {
+    return write_sealed(path, path, nullptr, text, password, error, backup);
+}
+
+bool make_dirs_at(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec || !fs::is_directory(path, ec)) {
+        log::error(str("[SecureFile] cannot create folder ", path, ": ",
+                       ec ? ec.message() : std::string("a file stands in the way")));
+        return false;
+    }
     return true;
 }
 
 bool make_dirs(std::string_view relpath) {
     auto full = user_path(relpath, "SecureFile");
-    if (!full) return false;
-    std::error_code ec;
-    fs::create_directories(*full, ec);
-    if (ec || !fs::is_directory(*full, ec)) {
-        log::error(str("[SecureFile] cannot create folder ", relpath, ": ",
-                       ec ? ec.message() : std::string("a file stands in the way")));
-        return false;
-    }
-    return true;
+    return full && make_dirs_at(*full);
 }
 
 bool exists(std::string_view relpath) {
@@ -607,6 +688,14 @@ bool exists(std::string_view relpath) {
 int remove_stale_temps(std::string_view relpath) {
     auto dir = user_path(relpath, "SecureFile");
     if (!dir) return 0;
+    // Another game may be in the middle of a write into the folder unless
+    // this one holds it.
+    if (!DataFolderLock::held_on(user_data_dir())) {
+        log::warn(str("[SecureFile] the data folder is not locked by this game; temporary files "
+                      "in ",
+                      relpath, " are left alone"));
+        return 0;
+    }
     std::error_code ec;
     int removed = 0;
     for (const auto& entry : fs::directory_iterator(*dir, ec)) {
@@ -624,18 +713,22 @@ int remove_stale_temps(std::string_view relpath) {
 bool rename_aside(std::string_view from, std::string_view to) {
     auto src = user_path(from, "SecureFile");
     auto dst = user_path(to, "SecureFile");
-    if (!src || !dst) return false;
+    if (!src || !dst || refused_without_lock(to, nullptr)) return false;
+    return rename_aside_at(*src, *dst);
+}
+
+bool rename_aside_at(const std::string& src, const std::string& dst) {
     auto fail = [&](const std::string& why) {
-        log::error(str("[SecureFile] cannot move ", from, " to ", to, ": ", why));
+        log::error(str("[SecureFile] cannot move ", src, " to ", dst, ": ", why));
         return false;
     };
     struct stat st {};
-    if (::lstat(src->c_str(), &st) != 0) return fail(errno_text(errno));
-    if (::lstat(dst->c_str(), &st) == 0) return fail("the target exists already");
-    if (hook_fails(FileStep::Rename, *dst)) return fail("simulated failure");
-    if (::rename(src->c_str(), dst->c_str()) != 0) return fail(errno_text(errno));
-    const std::string src_dir = fs::path(*src).parent_path().string();
-    const std::string dst_dir = fs::path(*dst).parent_path().string();
+    if (::lstat(src.c_str(), &st) != 0) return fail(errno_text(errno));
+    if (::lstat(dst.c_str(), &st) == 0) return fail("the target exists already");
+    if (hook_fails(FileStep::Rename, dst)) return fail("simulated failure");
+    if (::rename(src.c_str(), dst.c_str()) != 0) return fail(errno_text(errno));
+    const std::string src_dir = fs::path(src).parent_path().string();
+    const std::string dst_dir = fs::path(dst).parent_path().string();
     sync_folder(dst_dir);
     if (src_dir != dst_dir) sync_folder(src_dir);
     return true;
@@ -644,7 +737,7 @@ bool rename_aside(std::string_view from, std::string_view to) {
 bool copy_file(std::string_view from, std::string_view to) {
     auto src = user_path(from, "SecureFile");
     auto dst = user_path(to, "SecureFile");
-    if (!src || !dst) return false;
+    if (!src || !dst || refused_without_lock(to, nullptr)) return false;
     std::string bytes, why;
     switch (load_file(*src, bytes, why)) {
     case Load::Missing:

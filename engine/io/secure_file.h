@@ -34,7 +34,15 @@
 // the next start cannot read.
 //
 // Paths are relative to the user data folder (engine/paths.h); absolute
-// paths and paths with ".." are refused with a logged error.
+// paths and paths with ".." are refused with a logged error. While writes
+// need the data-folder lock (engine/io/folder_lock.h), every write, move and
+// copy into the user folder is refused without it.
+//
+// Threads: the file-system hooks may be set while another thread writes
+// (each step reads the hooks in force when it runs). A writer on another
+// thread uses the functions that take full paths (`*_at`), resolved on the
+// thread that owns the user folder setting (`resolve_user_path`), since
+// that setting is not for other threads to read.
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +59,12 @@ namespace dl {
 // file is there but could not be read (permission denied, an I/O error); its
 // content is unknown and may well be good, so callers must not replace it.
 enum class ReadStatus { Ok, NoFile, Unreadable, Inaccessible };
+
+struct TextResult {
+    ReadStatus status = ReadStatus::NoFile;
+    std::string text;   // the deciphered text (empty unless Ok)
+    std::string reason; // as in ReadResult
+};
 
 struct ReadResult {
     ReadStatus status = ReadStatus::NoFile;
@@ -89,6 +103,9 @@ void set_file_system_hooks(FileSystemHooks hooks);
 // or does not hold a record gives Unreadable with the reason. Nothing of an
 // unreadable file is returned.
 ReadResult read_record(std::string_view relpath, std::string_view password);
+// The same, up to the deciphered text: a file whose text is not a record is
+// still Ok here (the caller reads the text its own way).
+TextResult read_text(std::string_view relpath, std::string_view password);
 
 // Enciphers `record` and writes it atomically to `relpath`; the folder must
 // exist (see make_dirs). On failure the old file is untouched, the reason is
@@ -110,13 +127,26 @@ bool write_record(std::string_view relpath, const Record& record, std::string_vi
 // folder (the user folder itself too).
 bool make_dirs(std::string_view relpath);
 
+// ---- for a writer on another thread (see Threads above) ----
+
+// The full path of `relpath` in the user folder (nothing, logged, when the
+// path is refused).
+std::optional<std::string> resolve_user_path(std::string_view relpath);
+// write_record for a text already serialised, to a full path (the lock is
+// the caller's to check).
+bool write_text_at(const std::string& path, std::string_view text, std::string_view password,
+                   std::string* error = nullptr, const std::string& backup = {});
+bool make_dirs_at(const std::string& path);
+bool rename_aside_at(const std::string& from, const std::string& to);
+
 // Whether a file or folder exists at `relpath`.
 bool exists(std::string_view relpath);
 
 // Removes the temporary files that an interrupted write left in the folder
 // `relpath` (names ending in ".tmp" or ".tmp-" and six characters); folders
-// are left alone. Call it only while no other writer uses the folder (with
-// the data-folder lock held). Returns how many were removed.
+// are left alone. Only while this process holds the data-folder lock: another
+// game could be in the middle of a write otherwise, and then nothing is
+// removed (with a warning). Returns how many were removed.
 int remove_stale_temps(std::string_view relpath);
 
 // Moves the file `from` to `to` (both in the user folder). Refuses to replace
@@ -139,6 +169,7 @@ std::optional<std::string> seal_text(std::string_view text, std::string_view pas
 
 // Reads the bytes of a whole file (never NoFile).
 ReadResult open_sealed(std::string_view bytes, std::string_view password);
+TextResult open_sealed_text(std::string_view bytes, std::string_view password);
 
 // Parses the deciphered JSON text of a record, refusing nesting deeper than
 // `max_record_depth` (deeper values would exhaust the stack when copied).

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/paths.h"
+#include "engine/io/folder_lock.h"
 #include "engine/io/secure_file.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -395,6 +396,11 @@ TEST_F(SecureFileTest, StaleEntriesNeverBlockAWriteAndLeftOverTempsAreRemoved) {
     EXPECT_EQ(dl::read_record("game/game_data.dat", kPassword).record, (Record{{"n", 2}}));
     EXPECT_EQ(read_bytes(full("game/game_data.dat.tmp-abc123")), "half a file");
 
+    // Only under the data-folder lock (another game may be writing).
+    EXPECT_EQ(dl::remove_stale_temps("game"), 0);
+    EXPECT_EQ(log.count(dl::LogLevel::Warning, "temporary files in game are left alone"), 1);
+    dl::DataFolderLock lock;
+    ASSERT_TRUE(lock.acquire(dl::user_data_dir()));
     EXPECT_EQ(dl::remove_stale_temps("game"), 2);
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(full("game")))

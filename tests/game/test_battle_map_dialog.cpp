@@ -315,6 +315,7 @@ TEST_F(MapTest, ARoomsOfferCacheIsSavedAndReadBackAfterAReload) {
     EXPECT_EQ(battle.battle_data["mapInitSacredData"]["2"]["business"]["props"][0]["hasBuy"], true);
 
     // The file holds what was saved.
+    dm.wait_for_saves();
     auto stored = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
     ASSERT_EQ(stored.status, dl::ReadStatus::Ok) << stored.reason;
     const Record& saved = stored.record["game"][0]["battleData"]["mapInitSacredData"]["2"];

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -349,6 +351,54 @@ TEST_F(BattleRun, HandbookCountsAreKeptForTheNextSave) {
     EXPECT_EQ(stored(), file);
 }
 
+// The end of a fight and the end of a run write the game record and the
+// handbook in one write each: a write stopped at any step (here its rename,
+// where a kill would leave it) keeps neither, a finished one keeps both.
+TEST_F(BattleRun, TheEndOfAFightAndTheEndOfARunAreOneWriteEach) {
+    start_run();
+    int writes = 0;
+    bool cut = false;
+    dl::FileSystemHooks hooks;
+    hooks.sync = false;
+    hooks.fail = [&](dl::FileStep st, const std::string&) {
+        writes += st == dl::FileStep::OpenTemp;
+        return cut && st == dl::FileStep::Rename;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> save;
+    } cases[] = {
+        {"after a fight", [&] { return flow.save_battle_one_fight_end_game_data(working()); }},
+        {"at the end of the run", [&] { return flow.save_battle_end_data(working(), true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Record before = stored();
+        flow.save_battle_add_enemy_handbook("8001");
+        working()["dew"] = dl::rec_int(working(), "dew", 0) + 5;
+        dl::set_file_system_hooks(hooks);
+        {
+            LogCapture log;
+            cut = true;
+            writes = 0;
+            ASSERT_TRUE(c.save());
+            EXPECT_FALSE(dm.wait_for_saves());
+            EXPECT_EQ(writes, 1);
+        }
+        EXPECT_EQ(stored(), before) << "neither record changed on disk";
+        cut = false;
+        writes = 0;
+        ASSERT_TRUE(c.save());
+        ASSERT_TRUE(dm.wait_for_saves());
+        EXPECT_EQ(writes, 1);
+        dl::set_file_system_hooks({});
+        const Record after = stored();
+        EXPECT_EQ(after["game"][0], dm.game_data);
+        EXPECT_EQ(after["handbook"][0], dm.handbook_data);
+        EXPECT_NE(after["handbook"][0]["enemy"]["8001"], before["handbook"][0]["enemy"]["8001"]);
+    }
+}
+
 TEST_F(BattleRun, HandbookCountsNeverAddASectionTheHandbookLacks) {
     start_run();
     const Record shapes[] = {
@@ -622,6 +672,7 @@ TEST_F(BattleRun, TheFightsSkillTableIsInForceOnlyInABattle) {
 
 TEST_F(BattleRun, TheArchiveToolShowsTheSavedRun) {
     start_run();
+    ASSERT_TRUE(dm.wait_for_saves());
     std::string archive = dir / DataManager::ARCHIVE_PATH;
     std::string out = dir / "root.json";
     std::string tool = DEWLANE_ARCHIVE_TOOL;
@@ -639,9 +690,9 @@ TEST_F(BattleRun, TheArchiveToolShowsTheSavedRun) {
     EXPECT_EQ(run, saved_run());
 }
 
-// The run's saves do not roll a failed write back: the run goes on from
+// The run's saves do not roll a refused write back: the run goes on from
 // memory, the file keeps the last good save, and the next save that succeeds
-// writes what the failed one missed.
+// writes what the refused one missed.
 TEST_F(BattleRun, AFailedRunSaveKeepsTheRunInMemoryAndTheNextSaveCatchesUp) {
     start_run();
     const Record fileBefore = stored_game();
@@ -653,7 +704,8 @@ TEST_F(BattleRun, AFailedRunSaveKeepsTheRunInMemoryAndTheNextSaveCatchesUp) {
     dl::set_file_system_hooks(hooks);
     {
         LogCapture log;
-        EXPECT_FALSE(flow.save_battle_one_fight_end_game_data(working()));
+        EXPECT_TRUE(flow.save_battle_one_fight_end_game_data(working()));
+        EXPECT_FALSE(dm.wait_for_saves());
         EXPECT_EQ(log.count(dl::LogLevel::Print, "saved!"), 0);
     }
     EXPECT_EQ(saved_run()["dew"], 41) << "memory keeps the fight";
@@ -662,7 +714,8 @@ TEST_F(BattleRun, AFailedRunSaveKeepsTheRunInMemoryAndTheNextSaveCatchesUp) {
     // The end of the run fails too: the slot is back at the camp in memory.
     {
         LogCapture log;
-        EXPECT_FALSE(flow.save_battle_end_data(working(), true));
+        EXPECT_TRUE(flow.save_battle_end_data(working(), true));
+        EXPECT_FALSE(dm.wait_for_saves());
     }
     dl::set_file_system_hooks({});
     EXPECT_EQ(dm.game_data["scene"], "home");

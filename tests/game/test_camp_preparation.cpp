@@ -76,7 +76,7 @@ struct SkillConfig : Preparation {
                 out += (out.empty() ? "" : " ") + i->skillId().substr(4);
         return out;
     }
-    std::string stored_taken(int roleIdx) const {
+    std::string stored_taken(int roleIdx) {
         std::string out;
         const Record game = stored_game();
         for (const auto& [id, e] : game["roleList"][roleIdx]["skill"].items())
@@ -217,14 +217,14 @@ struct Shop : Preparation {
     dl::Vec2 bag_at(int i) const {
         return shop().bag()->get_bag_item_node(i)->canvas_rect().center();
     }
-    std::string ids(const char* key) const {
+    std::string ids(const char* key) {
         std::string out;
         const Record game = stored_game();
         for (const Record& r : game[key])
             out += (out.empty() ? "" : " ") + dl::rec_str(r, "battlePropId", "?");
         return out;
     }
-    int64_t stored_coin() const { return stored_game()["baseStoreProps"]["coin"].get<int64_t>(); }
+    int64_t stored_coin() { return stored_game()["baseStoreProps"]["coin"].get<int64_t>(); }
     std::string man_text() const { return shop().man_pop()->pop_text(); }
 };
 
@@ -278,8 +278,9 @@ TEST_F(Shop, MovesBetweenShelfAndBag) {
     }
 }
 
-// A purchase or a sale that the archive refuses changes nothing: the props
-// stay where they were and the price goes back to the top bar.
+// A purchase or a sale that the archive refuses changes nothing: once the
+// writer has answered, the props are where they were, the price is back in
+// the top bar, no thanks were shown, and the player was told once.
 TEST_F(Shop, ATradeThatIsNotSavedGivesThePriceBack) {
     open_shop();
     struct Case {
@@ -306,7 +307,13 @@ TEST_F(Shop, ATradeThatIsNotSavedGivesThePriceBack) {
         EXPECT_EQ(ids("battleBagData"), "-1 fireRoadBottle -1 -1 -1 -1");
         EXPECT_EQ(home->topbar()->get_prop_num("coin"), 100);
         EXPECT_EQ(dl::rec_int(dm.game_data["baseStoreProps"], "coin", -1), 100);
-        EXPECT_EQ(toasts.shown.size(), toastsBefore);
+        const std::vector<std::string> shown(toasts.shown.begin() + toastsBefore,
+                                             toasts.shown.end());
+        EXPECT_EQ(shown, toastsBefore == 0 ? std::vector<std::string>{"ToastInfo_saveRefused"}
+                                           : std::vector<std::string>{});
+        // What the shop shows is what was kept.
+        EXPECT_EQ(shop().bag()->get_bag_item_node(0)->sacredPropId, "-1");
+        EXPECT_EQ(shop().bag()->get_bag_item_node(1)->sacredPropId, "fireRoadBottle");
     }
 }
 

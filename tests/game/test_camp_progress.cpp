@@ -164,7 +164,11 @@ TEST_F(Camp, ANoticeWhoseSaveIsRefusedIsNotShown) {
         const Record fileBefore = stored_game();
         if (c.failWrite) fail_writes();
         LogCapture log;
-        EXPECT_FALSE(notices().open_get_reward_success_dialog(c.kind, c.param)) << c.name;
+        // A change refused at once answers false; a write refused by the
+        // writer is heard at the next frame, before the notice was shown.
+        EXPECT_EQ(notices().open_get_reward_success_dialog(c.kind, c.param), c.failWrite) << c.name;
+        EXPECT_FALSE(notice_open()) << c.name;
+        s.frames(1);
         dl::set_file_system_hooks({});
         EXPECT_TRUE(log.has("不显示通知")) << c.name;
         EXPECT_TRUE(notices().rewardsAnimListCache.empty()) << c.name;
@@ -253,6 +257,7 @@ TEST_F(Camp, RepairNoticesPlaceTheirGroundPropAndOfferTheirTutorial) {
 TEST_F(Camp, ACarriageNoticeShowsThePictureOfItsRoutesScene) {
     enter();
     notices().open_get_reward_success_dialog("carriage", {{"carriageId", "1952"}});
+    s.frames(1); // shown once its save is written
     auto* picture =
         dynamic_cast<dl::TextureRect*>(notices().panel("carriage")->get_node("Picture"));
     ASSERT_NE(picture, nullptr);

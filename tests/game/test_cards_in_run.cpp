@@ -511,6 +511,7 @@ TEST_F(CardsTest, DrawnCardsRefreshOnceAndSurviveAReload) {
     s.seconds(0.6);
     EXPECT_FALSE(choice->container()->visible());
     EXPECT_FALSE(dl::rec_bool(*b->gui().mapDialog->find_room(2), "closed", true));
+    dm.wait_for_saves();
     auto stored = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
     ASSERT_EQ(stored.status, dl::ReadStatus::Ok) << stored.reason;
     const Record& saved = stored.record["game"][0]["battleData"]["mapInitSacredData"]["2"];

@@ -9,6 +9,7 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
 #include "engine/core/paths.h"
+#include "engine/io/folder_lock.h"
 #include "engine/io/secure_file.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
@@ -34,8 +35,9 @@ struct ArchiveFixture : ::testing::Test {
         services().data = nullptr;
         dl::set_file_system_hooks({});
     }
-    // The archive as stored in the file.
+    // The archive as stored in the file, once the saves asked are written.
     Record stored() {
+        dm.wait_for_saves();
         auto r = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
         EXPECT_EQ(r.status, dl::ReadStatus::Ok) << r.reason;
         return r.record;
@@ -45,6 +47,7 @@ struct ArchiveFixture : ::testing::Test {
         ASSERT_TRUE(dl::write_record(DataManager::ARCHIVE_PATH, root, archive_password()));
     }
     std::vector<std::string> files_in_game() {
+        dm.wait_for_saves();
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(dir / "game"))
             out.push_back(e.path().filename().string());
@@ -61,19 +64,37 @@ TEST(ArchiveVersions, CompareAsWholeNumbersPartByPart) {
         const char* b;
         bool older;
     } cases[] = {
-        {"0.5.2", "0.5.2", false},   {"0.4.9", "0.5.2", true},  {"0.5.2", "0.4.9", false},
-        {"0.5.1", "0.5.2", true},    {"0.6.0", "0.5.2", false}, {"0.10.0", "0.5.2", false},
-        {"0.5.2", "0.10.0", true},   {"0.5", "0.5.2", true},    {"0.5.2", "0.5", false},
-        {"0.5.0", "0.5", false},     {"1", "0.9.9", false},     {"", "0.5.2", true},
+        {"0.5.2", "0.5.2", false},
+        {"0.4.9", "0.5.2", true},
+        {"0.5.2", "0.4.9", false},
+        {"0.5.1", "0.5.2", true},
+        {"0.6.0", "0.5.2", false},
+        {"0.10.0", "0.5.2", false},
+        {"0.5.2", "0.10.0", true},
+        {"0.5", "0.5.2", true},
+        {"0.5.2", "0.5", false},
+        {"0.5.0", "0.5", false},
+        {"1", "0.9.9", false},
         {"0.5.2.1", "0.5.2", false},
+        // A version that cannot be read is never older: it is bad content.
+        {"", "0.5.2", false},
+        {"abc..x", "0.5.2", false},
+        {"0.5.x", "0.5.2", false},
+        {"0..2", "0.5.2", false},
+        {"0.5.2", "abc", false},
+        {"-1.0.0", "0.5.2", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DataManager::check_va_small_than_vb(c.a, c.b), c.older) << c.a << " vs " << c.b;
+    for (const char* v : {"0.5.2", "1", "10.20.30.40", "007"})
+        EXPECT_TRUE(DataManager::readable_version(v)) << v;
+    for (const char* v : {"", "abc..x", ".", "0.5.", "0.5 ", "0.5.2b", "1234567890.0"})
+        EXPECT_FALSE(DataManager::readable_version(v)) << v;
 }
 
 TEST_F(ArchiveFixture, FirstStartHasDefaultsAndNoFileUntilASave) {
     EXPECT_FALSE(dm.to_load_data(true));
-    const Record& root = dm.archivedGameDataList;
+    const Record root = dm.archive_root();
     EXPECT_EQ(root["version"], "0.5.2");
     EXPECT_EQ(root["sound"], 8);
     EXPECT_EQ(root["showMod"], 3);
@@ -85,8 +106,8 @@ TEST_F(ArchiveFixture, FirstStartHasDefaultsAndNoFileUntilASave) {
         EXPECT_EQ(g, (Record{{"type", "empty"}}));
     EXPECT_FALSE(dl::exists(DataManager::ARCHIVE_PATH));
     EXPECT_TRUE(dm.to_save_root_data(dm.archivedGameDataList));
-    EXPECT_TRUE(dl::exists(DataManager::ARCHIVE_PATH));
     EXPECT_TRUE(stored()["battlegamespeed"].is_number_float());
+    EXPECT_EQ(stored(), root);
 }
 
 TEST_F(ArchiveFixture, NewGameInEachSlotWritesTheInitialRecordAndAHandbook) {
@@ -96,6 +117,8 @@ TEST_F(ArchiveFixture, NewGameInEachSlotWritesTheInitialRecordAndAHandbook) {
     for (int slot = 0; slot < 4; ++slot) {
         LogCapture logs;
         ASSERT_TRUE(dm.to_init_data(slot));
+        EXPECT_EQ(dm.currentGameDataIdx(), slot) << "entered at once";
+        dm.wait_for_saves();
         EXPECT_TRUE(logs.has(dl::LogLevel::Print, "[Global DataManager] saved!"));
         EXPECT_EQ(dm.currentGameDataIdx(), slot);
         Record root = stored();
@@ -146,8 +169,8 @@ TEST_F(ArchiveFixture, EmptyingASlotLeavesThreeEmptyHandbookMaps) {
 
 TEST_F(ArchiveFixture, EnteringASlotCopiesAndWritesNothing) {
     ASSERT_TRUE(dm.to_init_data(2));
-    auto before = fs::last_write_time(dir / DataManager::ARCHIVE_PATH);
     Record saved = stored();
+    auto before = fs::last_write_time(dir / DataManager::ARCHIVE_PATH);
     dm.game_data["scene"] = "home";
     dm.handbook_data["tutorial"].clear();
     ASSERT_TRUE(dm.set_currentGameDataIdx(2));
@@ -155,7 +178,7 @@ TEST_F(ArchiveFixture, EnteringASlotCopiesAndWritesNothing) {
     EXPECT_FALSE(dm.handbook_data["tutorial"].empty());
     // A change to the entered copy does not reach the root.
     dm.game_data["task"].push_back("1002");
-    EXPECT_EQ(dm.archivedGameDataList["game"][2]["task"].size(), 1u);
+    EXPECT_EQ(dm.slot_game_record(2)["task"].size(), 1u);
     EXPECT_EQ(fs::last_write_time(dir / DataManager::ARCHIVE_PATH), before);
     EXPECT_EQ(stored(), saved);
 }
@@ -183,6 +206,7 @@ TEST_F(ArchiveFixture, OutdatedArchiveIsUpgradedOnceWithACopyKept) {
     ASSERT_TRUE(loaded);
     // One write, and the previous archive is the outdated one, not an
     // emptied root of a step in between.
+    dm.wait_for_saves();
     EXPECT_EQ(logs.count(dl::LogLevel::Print, "saved!"), 1);
     EXPECT_EQ(dl::read_record(DataManager::ARCHIVE_PREV_PATH, archive_password()).record, old);
     EXPECT_EQ((*loaded)["version"], "0.5.2");
@@ -200,7 +224,7 @@ TEST_F(ArchiveFixture, OutdatedArchiveIsUpgradedOnceWithACopyKept) {
     // Loading again finds the upgraded archive: no second upgrade.
     DataManager again;
     ASSERT_TRUE(again.to_load_data(true));
-    EXPECT_EQ(again.archivedGameDataList, *loaded);
+    EXPECT_EQ(again.archive_root(), *loaded);
 }
 
 TEST_F(ArchiveFixture, NewerArchiveIsUsedUnchanged) {
@@ -214,6 +238,81 @@ TEST_F(ArchiveFixture, NewerArchiveIsUsedUnchanged) {
     EXPECT_EQ((*loaded)["sound"], 5);
 }
 
+TEST_F(ArchiveFixture, AGarbledVersionIsBadContentNotAnOldArchive) {
+    // A version whose parts are not numbers: the file is kept aside and the
+    // previous archive used when it can be; no slot is emptied.
+    struct Case {
+        const char* version;
+        bool previous; // a usable previous archive stands beside it
+    } cases[] = {{"abc..x", true}, {"abc..x", false}, {"0.5.x", true}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + (c.previous ? " with .prev" : ""));
+        UserDataFolder own;
+        DataManager fresh;
+        Record good = DataManager::base_root();
+        good["sound"] = 6;
+        good["game"][0] = dm.tables().get("INIT_INFO_DATA");
+        Record garbled = good;
+        garbled["version"] = c.version;
+        garbled["sound"] = 2;
+        store(garbled);
+        if (c.previous) {
+            ASSERT_TRUE(dl::write_record(DataManager::ARCHIVE_PREV_PATH, good, archive_password()));
+        }
+        LogCapture logs;
+        auto loaded = fresh.to_load_data(true);
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(logs.has(dl::LogLevel::Error, "cannot be read; the archive is bad content"));
+        EXPECT_EQ(*loaded, c.previous ? good : DataManager::base_root());
+        EXPECT_FALSE(logs.has("older than")) << "not upgraded";
+        // The first save keeps the garbled file aside; nothing is "outdated".
+        ASSERT_TRUE(fresh.to_save_root_data(fresh.archivedGameDataList));
+        ASSERT_TRUE(fresh.wait_for_saves());
+        std::string aside;
+        for (const auto& e : fs::directory_iterator(own / "game")) {
+            const std::string name = e.path().filename().string();
+            EXPECT_EQ(name.find("outdated"), std::string::npos) << name;
+            if (name.rfind("game_data.dat.unreadable-", 0) == 0) aside = name;
+        }
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(dl::read_record("game/" + aside, archive_password()).record, garbled);
+        const Record emptySlot{{"type", "empty"}};
+        EXPECT_EQ(stored()["game"][0], c.previous ? good["game"][0] : emptySlot);
+    }
+}
+
+TEST_F(ArchiveFixture, ANewerArchiveIsUsedWithAWarningAndKeepsWhatThisVersionDoesNotKnow) {
+    Record newer = DataManager::base_root();
+    newer["version"] = "0.6.0";
+    newer["futureSetting"] = Record{{"mode", "new"}, {"list", {1, 2.0}}};
+    Record game = dm.tables().get("INIT_INFO_DATA");
+    game["futureKey"] = Record{{"deep", Record::array({"x"})}};
+    newer["game"][2] = game;
+    newer["handbook"][2] = Record{{"tutorial", Record::object()}, {"futureBook", 3}};
+    store(newer);
+    LogCapture logs;
+    ASSERT_TRUE(dm.to_load_data(true));
+    EXPECT_EQ(logs.count(dl::LogLevel::Warning, "written by version 0.6.0, newer than this "
+                                                "game's version 0.5.2"),
+              1);
+    // A save of a setting and a save of the slot keep every unknown key.
+    Record root = dm.archivedGameDataList;
+    root["sound"] = 3;
+    ASSERT_TRUE(dm.to_save_root_data(root));
+    ASSERT_TRUE(dm.set_currentGameDataIdx(2));
+    dm.game_data["scene"] = "home";
+    dm.handbook_data["tutorial"]["t"] = Record{{"now", 1}, {"max", 1}};
+    ASSERT_TRUE(dm.to_save_game_and_handbook_data());
+    Record file = stored();
+    EXPECT_EQ(file["version"], "0.6.0");
+    EXPECT_EQ(file["sound"], 3);
+    EXPECT_EQ(file["futureSetting"], newer["futureSetting"]);
+    EXPECT_EQ(file["game"][2]["futureKey"], game["futureKey"]);
+    EXPECT_EQ(file["game"][2]["scene"], "home");
+    EXPECT_EQ(file["handbook"][2]["futureBook"], 3);
+    EXPECT_EQ(file["game"][0], newer["game"][0]);
+}
+
 TEST_F(ArchiveFixture, UnreadableArchiveIsKeptAsideAndTheGameStartsWithDefaults) {
     ASSERT_TRUE(dl::make_dirs("game"));
     {
@@ -223,7 +322,7 @@ TEST_F(ArchiveFixture, UnreadableArchiveIsKeptAsideAndTheGameStartsWithDefaults)
     LogCapture logs;
     EXPECT_FALSE(dm.to_load_data(true));
     EXPECT_TRUE(logs.has(dl::LogLevel::Print, "[Global DataManager] 存档加载失败"));
-    EXPECT_EQ(dm.archivedGameDataList, DataManager::base_root());
+    EXPECT_EQ(dm.archive_root(), DataManager::base_root());
     // The file stays untouched until a save; then it is moved aside first.
     EXPECT_EQ(files_in_game(), std::vector<std::string>{"game_data.dat"});
     ASSERT_TRUE(dm.to_save_root_data(dm.archivedGameDataList));
@@ -257,6 +356,7 @@ TEST_F(ArchiveFixture, UnusableContentTakesDefaultsAndIsKeptAside) {
         ASSERT_TRUE(loaded) << c.what;
         EXPECT_EQ(*loaded, DataManager::base_root()) << c.what;
         ASSERT_TRUE(fresh.to_save_root_data(fresh.archivedGameDataList));
+        fresh.wait_for_saves();
         int aside = 0;
         for (const auto& e : fs::directory_iterator(own / "game"))
             aside += e.path().filename().string().rfind("game_data.dat.unreadable-", 0) == 0;
@@ -297,27 +397,35 @@ TEST_F(ArchiveFixture, BadSettingsTakeDefaultsAndBadSlotsShowEmptyWithoutBeingLo
 TEST_F(ArchiveFixture, FailedWriteIsReportedAndChangesNothing) {
     ASSERT_TRUE(dm.to_init_data(0));
     Record before_file = stored();
-    Record before_mem = dm.archivedGameDataList;
+    Record before_mem = dm.archive_root();
     for (auto step : {dl::FileStep::OpenTemp, dl::FileStep::Write, dl::FileStep::Rename}) {
         dl::FileSystemHooks hooks;
         hooks.fail = [step](dl::FileStep s, const std::string&) { return s == step; };
         dl::set_file_system_hooks(hooks);
         LogCapture logs;
         dm.game_data["scene"] = "home";
-        EXPECT_FALSE(dm.to_save_game_data());
+        // Handed on at once; the refusal reaches each asker when the writer
+        // is done.
+        std::vector<bool> answers;
+        EXPECT_TRUE(dm.to_save_game_data([&](bool w) { answers.push_back(w); }));
+        EXPECT_TRUE(dm.to_init_data(1, [&](bool w) { answers.push_back(w); }));
+        EXPECT_TRUE(dm.saves_pending());
+        EXPECT_FALSE(dm.wait_for_saves());
+        dl::set_file_system_hooks({});
+        EXPECT_EQ(answers, (std::vector<bool>{false, false}));
         EXPECT_FALSE(logs.has(dl::LogLevel::Print, "saved!"));
         EXPECT_TRUE(logs.has(dl::LogLevel::Error, "[Global DataManager]"));
-        EXPECT_FALSE(dm.to_init_data(1));
-        dl::set_file_system_hooks({});
-        EXPECT_EQ(dm.archivedGameDataList, before_mem);
+        // The refused new game left its slot again, for the one entered before.
+        EXPECT_EQ(dm.currentGameDataIdx(), 0);
+        EXPECT_EQ(dm.archive_root(), before_mem);
         EXPECT_EQ(stored(), before_file);
     }
 }
 
 TEST_F(ArchiveFixture, FailedSlotSavePutsBackExactlyWhatItReplaced) {
-    // The save edits the root in place and keeps only what it replaces; a
-    // failed write must leave the root as it was, key order included, also
-    // when the slot lists had to be made or grown.
+    // A refused write leaves the archive in memory as it was written, key
+    // order included, also when the slot lists of the root saved before were
+    // short, missing or broken.
     struct Case {
         const char* what;
         std::function<void(Record&)> shape;
@@ -349,19 +457,21 @@ TEST_F(ArchiveFixture, FailedSlotSavePutsBackExactlyWhatItReplaced) {
         root["game"][1] = dm.tables().get("INIT_INFO_DATA");
         c.shape(root);
         ASSERT_TRUE(fresh.to_save_root_data(root));
+        ASSERT_TRUE(fresh.wait_for_saves());
+        const Record written = fresh.archive_root();
         dl::FileSystemHooks hooks;
         hooks.fail = [](dl::FileStep s, const std::string&) { return s == dl::FileStep::Rename; };
         dl::set_file_system_hooks(hooks);
-        fresh.game_data = Record{{"type", "game"}, {"scene", "home"}};
         for (int slot : {1, 3}) {
             fresh.set_currentGameDataIdx(slot);
             fresh.game_data["scene"] = "home";
-            EXPECT_FALSE(fresh.to_save_game_data());
-            EXPECT_FALSE(fresh.to_init_data(slot));
-            EXPECT_FALSE(fresh.reset_archived_data(slot));
-            Record expected = root;
+            EXPECT_TRUE(fresh.to_save_game_data());
+            EXPECT_TRUE(fresh.to_init_data(slot));
+            EXPECT_TRUE(fresh.reset_archived_data(slot));
+            EXPECT_FALSE(fresh.wait_for_saves());
+            Record expected = written;
             expected["latestCurrentGameIdx"] = slot;
-            EXPECT_EQ(fresh.archivedGameDataList.dump(), expected.dump()) << "slot " << slot;
+            EXPECT_EQ(fresh.archive_root().dump(), expected.dump()) << "slot " << slot;
         }
         dl::set_file_system_hooks({});
     }
@@ -379,17 +489,17 @@ TEST_F(ArchiveFixture, NewGameAndEmptyingWriteTheArchiveOnce) {
     // What is in force is what was written (entering the slot afterwards
     // marks it as the latest in memory only).
     auto in_force_is_stored = [&] {
-        Record mem = dm.archivedGameDataList, file = stored();
+        Record file = stored(), mem = dm.archive_root();
         mem.erase("latestCurrentGameIdx");
         file.erase("latestCurrentGameIdx");
         return mem == file;
     };
     ASSERT_TRUE(dm.to_init_data(1));
+    EXPECT_TRUE(in_force_is_stored());
     EXPECT_EQ(writes, 1);
-    EXPECT_TRUE(in_force_is_stored());
     ASSERT_TRUE(dm.reset_archived_data(1));
-    EXPECT_EQ(writes, 2);
     EXPECT_TRUE(in_force_is_stored());
+    EXPECT_EQ(writes, 2);
 }
 
 TEST_F(ArchiveFixture, EverySaveKeepsThePreviousArchive) {
@@ -398,6 +508,7 @@ TEST_F(ArchiveFixture, EverySaveKeepsThePreviousArchive) {
     Record root = dm.archivedGameDataList;
     root["sound"] = 4;
     ASSERT_TRUE(dm.to_save_root_data(root));
+    ASSERT_TRUE(dm.wait_for_saves());
     auto prev = dl::read_record(DataManager::ARCHIVE_PREV_PATH, archive_password());
     ASSERT_EQ(prev.status, dl::ReadStatus::Ok);
     EXPECT_EQ(prev.record, first);
@@ -410,6 +521,7 @@ TEST_F(ArchiveFixture, AtStartUpABrokenArchiveGivesWayToThePreviousOne) {
     Record root = dm.archivedGameDataList;
     root["sound"] = 4;
     ASSERT_TRUE(dm.to_save_root_data(root)); // prev = good
+    dm.wait_for_saves();
     {
         std::fstream f(dir / DataManager::ARCHIVE_PATH,
                        std::ios::in | std::ios::out | std::ios::binary);
@@ -419,7 +531,7 @@ TEST_F(ArchiveFixture, AtStartUpABrokenArchiveGivesWayToThePreviousOne) {
     DataManager later;
     LogCapture logs;
     ASSERT_TRUE(later.to_load_data(true));
-    EXPECT_EQ(later.archivedGameDataList, good);
+    EXPECT_EQ(later.archive_root(), good);
     EXPECT_TRUE(logs.has(dl::LogLevel::Warning, "game_data.dat.prev"));
     // The reload after a new game never falls back on it.
     DataManager reload;
@@ -543,6 +655,7 @@ TEST(ArchiveTool, EncodesAndDecodesKeepingRealsApart) {
 
 TEST_F(ArchiveFixture, AnArchiveTheSystemWillNotGiveIsLeftInPlaceAndNeverReplaced) {
     ASSERT_TRUE(dm.to_init_data(0));
+    ASSERT_TRUE(dm.wait_for_saves());
     const std::string bytes = [&] {
         std::ifstream in(dir / DataManager::ARCHIVE_PATH, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -559,7 +672,7 @@ TEST_F(ArchiveFixture, AnArchiveTheSystemWillNotGiveIsLeftInPlaceAndNeverReplace
     DataManager later;
     LogCapture logs;
     EXPECT_FALSE(later.to_load_data(true));
-    EXPECT_EQ(later.archivedGameDataList, DataManager::base_root());
+    EXPECT_EQ(later.archive_root(), DataManager::base_root());
     EXPECT_FALSE(later.to_load_data(false));
     // Said once; saves are refused, and nothing is moved aside or replaced.
     EXPECT_EQ(logs.count(dl::LogLevel::Error, "it is left as it is"), 1);
@@ -575,8 +688,9 @@ TEST_F(ArchiveFixture, AnArchiveTheSystemWillNotGiveIsLeftInPlaceAndNeverReplace
     // Once it can be read again, it is loaded and saves go through.
     readable = true;
     ASSERT_TRUE(later.to_load_data(false));
-    EXPECT_EQ(later.archivedGameDataList, dm.archivedGameDataList);
+    EXPECT_EQ(later.archive_root(), dm.archive_root());
     EXPECT_TRUE(later.to_save_root_data(later.archivedGameDataList));
+    EXPECT_TRUE(later.wait_for_saves());
 }
 
 TEST_F(ArchiveFixture, AFailedSaveKeepsTheOlderGeneration) {
@@ -597,12 +711,15 @@ TEST_F(ArchiveFixture, AFailedSaveKeepsTheOlderGeneration) {
         DataManager fresh;
         LogCapture logs;
         ASSERT_TRUE(fresh.to_save_root_data(a));
+        ASSERT_TRUE(fresh.wait_for_saves());
         ASSERT_TRUE(fresh.to_save_root_data(b)); // .prev = a
+        ASSERT_TRUE(fresh.wait_for_saves());
         dl::FileSystemHooks hooks;
         hooks.sync = k.sync;
         hooks.fail = [&](dl::FileStep s, const std::string&) { return s == k.step; };
         dl::set_file_system_hooks(hooks);
-        EXPECT_FALSE(fresh.to_save_root_data(c));
+        EXPECT_TRUE(fresh.to_save_root_data(c));
+        EXPECT_FALSE(fresh.wait_for_saves());
         dl::set_file_system_hooks({});
         EXPECT_EQ(stored(), b);
         EXPECT_EQ(dl::read_record(DataManager::ARCHIVE_PREV_PATH, archive_password()).record, a);
@@ -618,6 +735,7 @@ TEST_F(ArchiveFixture, ABackupThatIsAlreadyTheArchiveLeavesNoTemporaryName) {
     Record a = DataManager::base_root(), b = a;
     b["sound"] = 4;
     ASSERT_TRUE(dm.to_save_root_data(a));
+    ASSERT_TRUE(dm.wait_for_saves());
     // The two names of one file, as a save cut short after the link left them.
     fs::create_hard_link(dir / DataManager::ARCHIVE_PATH, dir / DataManager::ARCHIVE_PREV_PATH);
     ASSERT_TRUE(dm.to_save_root_data(b));
@@ -626,11 +744,23 @@ TEST_F(ArchiveFixture, ABackupThatIsAlreadyTheArchiveLeavesNoTemporaryName) {
     EXPECT_EQ(dl::read_record(DataManager::ARCHIVE_PREV_PATH, archive_password()).record, a);
 }
 
-TEST_F(ArchiveFixture, StartUpRemovesTheTemporaryFilesOfAnInterruptedSave) {
+TEST_F(ArchiveFixture, StartUpRemovesTheTemporaryFilesOfAnInterruptedSaveOnlyUnderTheLock) {
     store(DataManager::base_root());
-    for (const char* name :
-         {"game_data.dat.tmp", "game_data.dat.tmp-k3j9xq", "game_data.dat.prev.tmp-0a1b2c"})
-        std::ofstream(dir / (std::string("game/") + name)) << "half";
+    const std::vector<std::string> temps = {"game_data.dat.prev.tmp-0a1b2c", "game_data.dat.tmp",
+                                            "game_data.dat.tmp-k3j9xq"};
+    for (const std::string& name : temps)
+        std::ofstream(dir / ("game/" + name)) << "half";
+    // Without the lock another game may be writing: its temporary file stays.
+    {
+        LogCapture logs;
+        ASSERT_TRUE(dm.to_load_data(true));
+        std::vector<std::string> all = temps;
+        all.insert(all.begin(), "game_data.dat");
+        EXPECT_EQ(files_in_game(), all);
+        EXPECT_EQ(logs.count(dl::LogLevel::Warning, "interrupted"), 0);
+    }
+    dl::DataFolderLock lock;
+    ASSERT_TRUE(lock.acquire(dir.path()));
     LogCapture logs;
     ASSERT_TRUE(dm.to_load_data(true));
     EXPECT_EQ(files_in_game(), std::vector<std::string>{"game_data.dat"});

@@ -401,7 +401,8 @@ TEST_F(EventTest, CloseSavesTheRunAndOtherCommandsDoNot) {
     ASSERT_TRUE(dm.to_init_data(0));
     dm.game_data["scene"] = "battle";
     ASSERT_TRUE(enter_event());
-    auto saved_dew = [] {
+    auto saved_dew = [this] {
+        dm.wait_for_saves();
         auto stored = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
         return stored.status == dl::ReadStatus::Ok
                    ? dl::rec_int(stored.record["game"][0]["battleData"], "dew", -1)

@@ -29,7 +29,9 @@ TEST_F(FlowFixture, EditGameRefusesRestoresOrCommits) {
         {"no game entered", false, true, false, false, false, false,
          "[FlowManager] test_op: no game is entered"},
         {"the edit refuses after changing", true, false, false, false, false, false, ""},
-        {"the write fails", true, true, true, false, false, false, ""},
+        // Handed on at once; the refusal puts the record back when the
+        // writer is done, and the player is told.
+        {"the write fails", true, true, true, true, false, false, ""},
         {"kept and written", true, true, false, true, true, true, ""},
     };
     for (const EditCase& c : cases) {
@@ -51,8 +53,11 @@ TEST_F(FlowFixture, EditGameRefusesRestoresOrCommits) {
             game["reduceRestTime"] = 7;
             return c.keep;
         });
+        dm.wait_for_saves();
         dl::set_file_system_hooks({});
         EXPECT_EQ(result, c.result);
+        EXPECT_EQ(toasts.shown.size(), c.writeFails ? 1u : 0u);
+        toasts.shown.clear();
         if (c.gameEntered) {
             EXPECT_STREQ(seen, "test_op");
         }

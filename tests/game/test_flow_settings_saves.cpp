@@ -162,9 +162,10 @@ TEST_F(FlowSettingsSaves, SettingsAreAppliedAfterTheirSave) {
     utils.set_window(&window);
     services().utils = &utils;
     int audioResets = 0;
+    std::vector<Record> levels; // the stored level is followed
     services().reset_audio_sound_level = [&] {
         ++audioResets;
-        EXPECT_EQ(dm.archivedGameDataList["sound"], 3); // the stored level is followed
+        levels.push_back(dm.archivedGameDataList["sound"]);
     };
 
     EXPECT_TRUE(flow.save_main_menu_audio_sounds(3));
@@ -185,20 +186,28 @@ TEST_F(FlowSettingsSaves, SettingsAreAppliedAfterTheirSave) {
     EXPECT_FALSE(flow.save_main_menu_resolution("800x"));
     EXPECT_EQ(window.sz, dl::Vec2(800, 450));
 
-    // A failed write applies nothing and leaves the root as it was.
+    ASSERT_TRUE(dm.wait_for_saves());
+    EXPECT_TRUE(toasts.shown.empty());
+
+    // A refused write: the settings are in force until the writer answers,
+    // then the root is as it was, the window and the sound follow it again,
+    // and the player is told once for both.
     dl::FileSystemHooks hooks;
     hooks.fail = [](dl::FileStep s, const std::string&) { return s == dl::FileStep::Write; };
     dl::set_file_system_hooks(hooks);
     {
         LogCapture logs;
-        EXPECT_FALSE(flow.save_main_menu_show_mod(2));
-        EXPECT_FALSE(flow.save_main_menu_audio_sounds(7));
+        EXPECT_TRUE(flow.save_main_menu_show_mod(2));
+        EXPECT_TRUE(window.borderless);
+        EXPECT_TRUE(flow.save_main_menu_audio_sounds(7));
+        EXPECT_FALSE(dm.wait_for_saves());
     }
     dl::set_file_system_hooks({});
     EXPECT_FALSE(window.borderless);
-    EXPECT_EQ(audioResets, 1);
+    EXPECT_EQ(levels, (std::vector<Record>{3, 7, 3}));
     EXPECT_EQ(dm.archivedGameDataList["showMod"], 3);
     EXPECT_EQ(dm.archivedGameDataList["sound"], 3);
+    EXPECT_EQ(toasts.shown, std::vector<std::string>{"ToastInfo_saveRefused"});
 }
 
 TEST_F(FlowSettingsSaves, StoredSettingsThatCannotBeUsedGiveTheDefaultWhenApplied) {
@@ -609,7 +618,7 @@ TEST_F(FlowSettingsSaves, RecruitingLevelsSkillUnlocksAndRevival) {
     });
 }
 
-TEST_F(FlowSettingsSaves, AFailedWritePutsTheRecordBack) {
+TEST_F(FlowSettingsSaves, ARefusedWritePutsTheRecordBackAndGivesBackWhatWasTaken) {
     services().home_counts = &topbar;
     topbar.counts = flow_test::kLiveCounts;
     dm.game_data["4005"] = Record::array({"101"});
@@ -618,10 +627,32 @@ TEST_F(FlowSettingsSaves, AFailedWritePutsTheRecordBack) {
     hooks.fail = [](dl::FileStep s, const std::string&) { return s == dl::FileStep::Write; };
     dl::set_file_system_hooks(hooks);
     LogCapture logs;
-    EXPECT_FALSE(flow.save_home_invite_role_success_data("101").has_value());
-    EXPECT_FALSE(flow.save_home_revive_role(1));
-    EXPECT_FALSE(flow.save_current_story_key("1001EndInfo"));
-    EXPECT_FALSE(flow.save_tutorial_handbook_data("homeReviveDialog"));
+    int givenBack = 0;
+    auto giveBack = [&] { ++givenBack; };
+    // Handed on at once, as a written save is...
+    EXPECT_TRUE(flow.save_home_invite_role_success_data("101").has_value());
+    EXPECT_TRUE(flow.give_back_if_refused(flow.save_home_revive_role(1), giveBack));
+    EXPECT_TRUE(flow.save_current_story_key("1001EndInfo"));
+    EXPECT_TRUE(flow.save_tutorial_handbook_data("homeReviveDialog"));
+    EXPECT_NE(dm.game_data, before);
+    EXPECT_EQ(givenBack, 0);
+    // ...and, when the writer has refused them, put back the last first, the
+    // payment given back, the player told once.
+    EXPECT_FALSE(dm.wait_for_saves());
     EXPECT_EQ(dm.game_data, before);
     EXPECT_EQ(dm.handbook_data["tutorial"]["homeReviveDialog"]["now"], 0);
+    EXPECT_EQ(givenBack, 1);
+    EXPECT_EQ(toasts.shown, std::vector<std::string>{"ToastInfo_saveRefused"});
+    // Refused at once: given back at once.
+    EXPECT_FALSE(flow.give_back_if_refused(flow.save_home_revive_role(99), giveBack));
+    EXPECT_EQ(givenBack, 2);
+    // A written save gives nothing back, and a later refusal is told again.
+    dl::set_file_system_hooks({});
+    EXPECT_TRUE(flow.give_back_if_refused(flow.save_home_revive_role(1), giveBack));
+    EXPECT_TRUE(dm.wait_for_saves());
+    EXPECT_EQ(givenBack, 2);
+    dl::set_file_system_hooks(hooks);
+    EXPECT_TRUE(flow.save_home_reset_reduce_rest_time());
+    EXPECT_FALSE(dm.wait_for_saves());
+    EXPECT_EQ(toasts.shown.size(), 2u);
 }

@@ -593,6 +593,33 @@ TEST_F(Workshop, TheListShowsFoundCardsAndMarksNewOnesSeen) {
     EXPECT_EQ(home->workshop()->count_label()->text(), "2 / 4");
 }
 
+// With the disk refusing every save, the workshop's seen mark goes back when
+// the writer answers; the player is told once, and the card's detail shows
+// what was kept: its cost and no Make (only a seen card can be made).
+TEST_F(Workshop, ACardWhoseSeenMarkWasNotKeptOffersNoMakeAndThePlayerIsToldOnce) {
+    enter();
+    dl::FileSystemHooks hooks;
+    hooks.fail = [](dl::FileStep st, const std::string&) { return st == dl::FileStep::Write; };
+    dl::set_file_system_hooks(hooks);
+    LogCapture log;
+    open_workshop();
+    EXPECT_EQ(state(dm.game_data, "2203"), 0) << "the seen mark was not kept";
+    const Record& kept = dl::rec_get(dl::rec_get(stored_game(), "4006"), "2203");
+    EXPECT_NE(dl::rec_int(kept, "workshopState", -1), 1) << "nor on disk";
+    open_detail(list_card("2203"), "4006");
+    EXPECT_TRUE(shown_buttons().empty());
+    EXPECT_TRUE(detail().cost_row()->visible());
+    // A second refused save is not told again.
+    EXPECT_TRUE(flow.save_home_reset_reduce_rest_time());
+    s.frames(2);
+    EXPECT_EQ(std::count(toasts.shown.begin(), toasts.shown.end(), "ToastInfo_saveRefused"), 1);
+    close_detail();
+    dl::set_file_system_hooks({});
+    // A card the workshop has seen offers Make.
+    open_detail(list_card("2201"), "4006");
+    EXPECT_EQ(shown_buttons(), std::vector<std::string>{"MakeBtn"});
+}
+
 TEST_F(Workshop, TheDetailOffersTheActionOfTheStateAndTheSource) {
     enter();
     open_workshop();
@@ -604,6 +631,7 @@ TEST_F(Workshop, TheDetailOffersTheActionOfTheStateAndTheSource) {
     } cases[] = {
         {"2201", "4006", {"MakeBtn"}, true},
         {"2201", "RoleEq", {"MakeBtn"}, true},
+        {"2203", "4006", {"MakeBtn"}, true}, // seen when the list opened
         {"2101", "4006", {"MadeBtn"}, false},
         {"2205", "4006", {"MadeBtn"}, false},
         {"2101", "RoleEq", {"TakeInBtn"}, false},

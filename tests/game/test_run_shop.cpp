@@ -311,6 +311,7 @@ TEST_F(ShopTest, TheOffersAndTheirMarksComeBackAfterAReload) {
         return dm.to_save_data("game", dm.game_data, 0);
     };
     ASSERT_TRUE(save());
+    dm.wait_for_saves();
     auto stored = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
     ASSERT_EQ(stored.status, dl::ReadStatus::Ok) << stored.reason;
     b->remove_and_queue_free();

@@ -203,11 +203,12 @@ TEST(GameRecordTables, TheTestToolWritesNoBrokenTestRecord) {
     EXPECT_FALSE(write_test_game(dm, record, &error));
     EXPECT_NE(error.find("row \"roleList\" field \"[0].professionId\""), std::string::npos)
         << error;
-    EXPECT_EQ(dm.archivedGameDataList["game"][TEST_GAME_SLOT], DataManager::base_game_data());
+    EXPECT_EQ(dm.slot_game_record(TEST_GAME_SLOT), DataManager::base_game_data());
     EXPECT_FALSE(fs::exists(dir / DataManager::ARCHIVE_PATH));
 
     // The record as shipped is written, with a handbook in which every tutorial counts as seen.
     EXPECT_TRUE(write_test_game(dm, &error)) << error;
-    EXPECT_EQ(dm.archivedGameDataList["game"][TEST_GAME_SLOT]["scene"], "home");
+    EXPECT_EQ(dm.slot_game_record(TEST_GAME_SLOT)["scene"], "home");
+    EXPECT_TRUE(dm.wait_for_saves());
     dl::set_file_system_hooks({});
 }

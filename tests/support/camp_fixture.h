@@ -124,6 +124,8 @@ struct CampServices : ::testing::Test {
             sv.utils = &utils;
             sv.story_anim = &story;
         }
+        // Each frame starts with the writer's answers, as in the headless game.
+        s.before_frame = [this] { dm.wait_for_saves(); };
         LogCapture quiet;
         ASSERT_TRUE(dm.to_init_data(0));
         dm.game_data["scene"] = "home";
@@ -141,7 +143,11 @@ struct CampServices : ::testing::Test {
         if (home) s.frames(settle);
         return home;
     }
-    dl::Record stored_game() const { return stored_slot_game(); }
+    // Once every save asked is written.
+    dl::Record stored_game() {
+        dm.wait_for_saves();
+        return stored_slot_game();
+    }
 };
 
 struct CampFixture : CampServices {

@@ -23,6 +23,7 @@
 #include "Scripts/Global/GameWindow.h"
 #include "Scripts/Global/HomeLiveCounts.h"
 #include "Scripts/Global/Services.h"
+#include "Scripts/Global/ToastQueue.h"
 #include "engine/io/secure_file.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/log_capture.h"
@@ -45,6 +46,13 @@ struct FakeTopBar : HomeLiveCounts {
         return true;
     }
     void add_props(const std::string& key, int64_t amount) override { counts[key] += amount; }
+};
+
+// The toast service: the keys queued.
+struct FakeToasts : ToastQueue {
+    std::vector<std::string> shown;
+    void add_toast_info(const std::string& key) override { shown.push_back(key); }
+    bool is_opened() const override { return false; }
 };
 
 // A window that remembers what was asked of it.
@@ -86,6 +94,7 @@ struct FlowFixture : ::testing::Test {
     DataManager dm;
     FlowManager flow;
     FakeTopBar topbar;
+    FakeToasts toasts;
     Record initial; // the game record entered, at the camp
 
     void SetUp() override {
@@ -93,8 +102,10 @@ struct FlowFixture : ::testing::Test {
         services().tables = &dm.tables();
         services().data = &dm;
         services().flow = &flow;
+        services().toasts = &toasts;
         LogCapture quiet;
         ASSERT_TRUE(dm.to_init_data(0));
+        ASSERT_TRUE(dm.wait_for_saves());
         dm.game_data["scene"] = "home";
         initial = dm.game_data;
     }
@@ -103,6 +114,7 @@ struct FlowFixture : ::testing::Test {
         services().tables = nullptr;
         services().data = nullptr;
         services().flow = nullptr;
+        services().toasts = nullptr;
         services().home_counts = nullptr;
         services().utils = nullptr;
         services().reset_audio_sound_level = nullptr;
@@ -125,7 +137,9 @@ struct FlowFixture : ::testing::Test {
         else
             target[Record::json_pointer(v.first.substr(slash))] = v.second;
     }
-    Record stored() const {
+    // The archive as stored, once every save asked is written.
+    Record stored() {
+        dm.wait_for_saves();
         auto r = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
         EXPECT_EQ(r.status, dl::ReadStatus::Ok) << r.reason;
         return r.record;
@@ -141,10 +155,11 @@ struct FlowFixture : ::testing::Test {
                 dm.handbook_data = dm.build_new_handbook(0);
                 for (const Value& v : c.start)
                     set(v);
-                Record root = dm.archivedGameDataList;
+                Record root = dm.archive_root();
                 root["game"][0] = dm.game_data;
                 root["handbook"][0] = dm.handbook_data;
                 ASSERT_TRUE(dm.to_save_root_data(root));
+                ASSERT_TRUE(dm.wait_for_saves());
             }
             topbar.counts = kLiveCounts;
             services().home_counts = c.campShown ? &topbar : nullptr;
@@ -152,6 +167,8 @@ struct FlowFixture : ::testing::Test {
 
             LogCapture logs;
             EXPECT_EQ(c.op(flow), c.result);
+            // The answer of the writer, as the next frame takes it.
+            dm.wait_for_saves();
             const Record now = view();
             for (const Value& v : c.after) {
                 Record::json_pointer ptr(v.first);
@@ -172,7 +189,7 @@ struct FlowFixture : ::testing::Test {
                 Record file = stored();
                 EXPECT_EQ(file["game"][0], dm.game_data);
                 EXPECT_EQ(file["handbook"][0], dm.handbook_data);
-                EXPECT_EQ(file, dm.archivedGameDataList);
+                EXPECT_EQ(file, dm.archive_root());
             }
             if (*c.message)
                 EXPECT_TRUE(logs.has(c.message)) << "no message: " << c.message;

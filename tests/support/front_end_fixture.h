@@ -50,6 +50,7 @@ struct FrontEndFixture : ::testing::Test {
         services().flow = &flow;
         services().battle = &battle;
         s.tree->set_canvas_size({288, 162});
+        s.before_frame = [this] { dm.wait_for_saves(); };
         tutorials = s.root()->make_child<TutorialManager>();
         toasts = s.root()->make_child<ToastManager>();
     }
@@ -65,8 +66,9 @@ struct FrontEndFixture : ::testing::Test {
         services().story_anim = nullptr;
     }
 
-    // The archive as stored in the file.
-    dl::Record stored() const {
+    // The archive as stored in the file, once every save asked is written.
+    dl::Record stored() {
+        dm.wait_for_saves();
         dl::ReadResult r = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
         EXPECT_EQ(r.status, dl::ReadStatus::Ok) << r.reason;
         return r.record;

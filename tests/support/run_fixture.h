@@ -126,13 +126,14 @@ struct RunFixture : ::testing::Test {
         return out;
     }
 
-    // The archive as stored in the file.
-    dl::Record stored() const {
+    // The archive as stored in the file, once every save asked is written.
+    dl::Record stored() {
+        dm.wait_for_saves();
         auto r = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
         EXPECT_EQ(r.status, dl::ReadStatus::Ok) << r.reason;
         return r.record;
     }
-    dl::Record stored_game() const { return stored()["game"][0]; }
+    dl::Record stored_game() { return stored()["game"][0]; }
 };
 
 } // namespace run_test

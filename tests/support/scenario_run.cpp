@@ -77,11 +77,11 @@ bool write_camp_archive(const fs::path& dir, const Shape& shape) {
         ADD_FAILURE() << "the test game was not written: " << why;
         return false;
     }
-    dl::Record root = dm.archivedGameDataList;
+    dl::Record root = dm.archive_root();
     if (shape) shape(root["game"][TEST_GAME_SLOT], root["handbook"][TEST_GAME_SLOT]);
     root["notice"] = latest_notice();
     root["latestCurrentGameIdx"] = TEST_GAME_SLOT;
-    const bool saved = dm.to_save_root_data(root);
+    const bool saved = dm.to_save_root_data(root) && dm.wait_for_saves();
     EXPECT_TRUE(saved) << "the camp's archive was not written into " << data;
     return saved;
 }

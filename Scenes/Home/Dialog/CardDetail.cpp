@@ -105,6 +105,11 @@ void WorkshopCardItem::set_new(bool isNew) {
 CardDetailContainer::CardDetailContainer() : dl::Control("CardDetailContainer") {
     set_anchors_full_rect();
     set_mouse_filter(dl::MouseFilter::Ignore);
+    // A refused save may have put the card's state back: the open detail
+    // shows what was kept (its cost, its buttons).
+    refusals_.watch(services().data, [this] {
+        if (dialog_->is_visible_in_tree() && dialog_->tweenType() != "close") fill_detail();
+    });
 
     dialog_ = build::dialog(this, "HomeCardDetailDialog", PANEL);
     menu_parts::dialog_panel(dialog_, PANEL);
@@ -217,7 +222,9 @@ void CardDetailContainer::show_action() {
         b->hide();
     const int64_t state = workshop_state();
     if (state == 0 || state == 1) {
-        make_->show();
+        // Only a card the workshop has seen can be made: a card whose seen
+        // state was not kept (a refused save) shows its cost and no Make.
+        make_->set_visible(state == 1);
     } else if (sourceDialog == "4006") {
         if (state == 2 || state == 3) made_->show();
     } else if (sourceDialog == "RoleEq") {
@@ -284,12 +291,18 @@ void CardDetailContainer::_on_MakeBtn_pressed() {
     }
     for (const auto& [material, number] : cost.items())
         counts->reduce_props(material, dl::rec_int(number, 0));
-    if (!flow->save_home_4006_make_sacred_card(cardId_)) {
-        // The save was refused: the materials go back.
-        for (const auto& [material, number] : cost.items())
-            counts->add_props(material, dl::rec_int(number, 0));
+    // A refused save, at once or when the writer is done: the materials go
+    // back, and the card is shown unmade again.
+    dl::Ref<dl::Control> card = cardNode;
+    auto giveBack = [cost, card] {
+        if (HomeLiveCounts* live = need_service(SLOT_HOME_COUNTS, "HomeCardDetailDialog"))
+            for (const auto& [material, number] : cost.items())
+                live->add_props(material, dl::rec_int(number, 0));
+        if (auto* item = dynamic_cast<WorkshopCardItem*>(card.get()))
+            item->set_card_shader_gray(true);
+    };
+    if (!flow->give_back_if_refused(flow->save_home_4006_make_sacred_card(cardId_), giveBack))
         return;
-    }
     if (auto* card = dynamic_cast<WorkshopCardItem*>(cardNode.get()))
         card->set_card_shader_gray(false);
     dialog_->close_dialog();

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "Components/Card/LiftedCard.h"
+#include "Scripts/Global/SaveRefusalWatch.h"
 #include "engine/core/object.h"
 #include "engine/core/record.h"
 #include "engine/ui/controls.h"
@@ -142,6 +143,7 @@ public:
     BaseButton* take_out_button() const { return takeOut_; }
 
 private:
+    SaveRefusalWatch refusals_;
     void fill_detail();
     void show_action();
     void redraw_slots();

@@ -315,7 +315,9 @@ bool GetRewardSuccessDialogContent::open_get_reward_success_dialog(const std::st
                                                                    const Record& rParam,
                                                                    double delay) {
     const Record param = rParam.is_object() ? rParam : Record::object();
-    rewardsAnimListCache.push_back({{"rType", rType}, {"rParam", param}});
+    const int64_t id = nextNotice_++;
+    rewardsAnimListCache.push_back(
+        {{"rType", rType}, {"rParam", param}, {"delay", delay}, {"id", id}, {"saved", false}});
     if (RewardSuccessPanel* p = panel(rType); p && !p->update_game_data(param)) {
         // The change did not reach the record: no notice announces it.
         rewardsAnimListCache.erase(rewardsAnimListCache.end() - 1);
@@ -323,12 +325,40 @@ bool GetRewardSuccessDialogContent::open_get_reward_success_dialog(const std::st
                               "] 保存未成功, 不显示通知 ", param.dump()));
         return false;
     }
-    take_up_next(delay);
+    // A notice shows once its save is written (a frame or two later, since
+    // the frame never waits for the writer); one whose save is refused is
+    // dropped, so no notice announces what was not kept.
+    dl::Ref<GetRewardSuccessDialogContent> self(this);
+    auto answered = [self, id](bool written) {
+        if (GetRewardSuccessDialogContent* me = self.get()) me->notice_answered(id, written);
+    };
+    if (FlowManager* flow = services().flow)
+        flow->when_answered(true, answered);
+    else
+        answered(true);
     return true;
 }
 
+void GetRewardSuccessDialogContent::notice_answered(int64_t id, bool written) {
+    for (auto it = rewardsAnimListCache.begin(); it != rewardsAnimListCache.end(); ++it) {
+        if (dl::rec_int(*it, "id", -1) != id) continue;
+        if (!written) {
+            dl::log::warn(dl::str(ORIGIN, "open_get_reward_success_dialog rType [",
+                                  dl::rec_str(*it, "rType", ""), "] 保存未成功, 不显示通知 ",
+                                  dl::rec_get(*it, "rParam").dump()));
+            rewardsAnimListCache.erase(it);
+            return;
+        }
+        (*it)["saved"] = true;
+        take_up_next(dl::rec_real(*it, "delay", 0.0));
+        return;
+    }
+}
+
 void GetRewardSuccessDialogContent::take_up_next(double delay) {
-    while (currentRewardType.empty() && !rewardsAnimListCache.empty()) {
+    // In the order queued: a notice waits for the one before it.
+    while (currentRewardType.empty() && !rewardsAnimListCache.empty() &&
+           dl::rec_bool(rewardsAnimListCache[0], "saved", false)) {
         Record entry = rewardsAnimListCache[0];
         rewardsAnimListCache.erase(rewardsAnimListCache.begin());
         currentRewardType = dl::rec_str(entry, "rType", "");

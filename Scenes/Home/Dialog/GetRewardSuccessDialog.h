@@ -85,7 +85,8 @@ public:
     void _on_CloseTimer_timeout();
     void _on_GetRewardSuccessDialog_dialog_after_close();
 
-    // Notices waiting, oldest first: {rType, rParam}.
+    // Notices waiting, oldest first: {rType, rParam, delay, id, saved}; one is
+    // shown once "saved" (its save written) and every notice before it is shown.
     dl::Record rewardsAnimListCache = dl::Record::array();
     // The kind shown or waiting for its delay; empty when none.
     std::string currentRewardType;
@@ -107,7 +108,9 @@ public:
     dl::AnimationPlayer* animation_player() const { return anim_; }
 
 private:
+    // Takes up the first notice queued once its save is written.
     void take_up_next(double delay);
+    void notice_answered(int64_t id, bool written);
     void show_current();
     void burst_firework();
 
@@ -122,4 +125,5 @@ private:
     dl::AnimationPlayer* anim_;
     // The parameter of the notice being shown.
     dl::Record currentParam_ = dl::Record::object();
+    int64_t nextNotice_ = 1;
 };

@@ -513,6 +513,9 @@ void PrepareEquipmentDialogContent::handle_UpButton_pressed() {
 // ---------------- Go ----------------
 
 void PrepareEquipmentDialogContent::handle_GoButton_pressed() {
+    // The run is built from the record: the camp's saves on their way are
+    // answered first, and a refused one (put back, told) stops the start.
+    if (DataManager* dm = services().data; dm && !dm->wait_for_saves()) return;
     if (window_figures().empty()) {
         toast("ToastInfo_pleaseJoinOne");
         return;

@@ -459,23 +459,41 @@ void PrepareShopDialogContent::trade(Trade way, int fromIdx, int toIdx) {
     } else {
         counts->add_props(payType, price);
     }
-    const bool saved = buying ? flow->save_home_buy_battle_prop(fromIdx, toIdx)
+    const bool asked = buying ? flow->save_home_buy_battle_prop(fromIdx, toIdx)
                               : flow->save_home_sell_battle_prop(fromIdx, toIdx);
-    if (!saved) {
-        if (buying)
-            counts->add_props(payType, price);
-        else
-            counts->reduce_props(payType, price);
-        dl::log::error(
-            dl::str(ORIGIN, words.name, "the ", words.deed, " of ", propId, " was not saved"));
-        return;
+    // The shelf and the bag show the trade at once; its thanks wait for the
+    // writer. A refused save (at once, or when the writer is done) gives the
+    // price back, and the shelf and the bag show what was kept.
+    if (asked) {
+        render_shop_list();
+        render_bag(buying);
     }
-    render_shop_list();
-    render_bag(buying);
-    play_effect(words.effect);
-    toast(words.toastKey);
-    if (buying)
-        man_->buy_prop_item();
-    else
-        man_->sell_prop_item();
+    dl::Ref<PrepareShopDialogContent> self(this);
+    const std::string pay = payType;
+    const int64_t cost = price;
+    flow->when_answered(asked, [self, buying, pay, cost, propId, words = &words](bool written) {
+        PrepareShopDialogContent* shop = self.get();
+        if (!written) {
+            if (HomeLiveCounts* live = services().home_counts) {
+                if (buying)
+                    live->add_props(pay, cost);
+                else
+                    live->reduce_props(pay, cost);
+            }
+            dl::log::error(dl::str(ORIGIN, words->name, "the ", words->deed, " of ", propId,
+                                   " was not saved"));
+            if (shop) {
+                shop->render_shop_list();
+                shop->render_bag(false);
+            }
+            return;
+        }
+        if (!shop) return;
+        play_effect(words->effect);
+        toast(words->toastKey);
+        if (buying)
+            shop->man_->buy_prop_item();
+        else
+            shop->man_->sell_prop_item();
+    });
 }

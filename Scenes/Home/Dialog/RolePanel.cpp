@@ -268,11 +268,17 @@ void UpRoleLevelDialogContent::_on_UpLevelButton_pressed() {
         // No notices to queue: the level is saved at once.
         queued = flow->save_home_uplevel_role(rolePid, roleUpToLevel);
     }
-    if (!queued) {
-        dl::log::error(dl::str(UP_ORIGIN, "the level-up of role ", rolePid, " was not saved"));
-        for (const auto& [k, m] : taken)
-            counts->add_props(k, m);
-    }
+    // Not saved, at once or when the writer is done: what was taken goes back.
+    auto giveBack = [taken, pid = rolePid] {
+        dl::log::error(dl::str(UP_ORIGIN, "the level-up of role ", pid, " was not saved"));
+        if (HomeLiveCounts* live = need_service(SLOT_HOME_COUNTS, "UpRoleLevelDialog"))
+            for (const auto& [k, m] : taken)
+                live->add_props(k, m);
+    };
+    if (FlowManager* flow = services().flow)
+        flow->give_back_if_refused(queued, giveBack);
+    else if (!queued)
+        giveBack();
     if (dialog_) dialog_->close_dialog();
 }
 

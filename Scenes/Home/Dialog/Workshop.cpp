@@ -109,6 +109,11 @@ WorkshopCardItem* CardGrid::add_card(const std::string& cardId, int64_t workshop
 
 WorkshopContent::WorkshopContent() : dl::Control("Content") {
     set_mouse_filter(dl::MouseFilter::Ignore);
+    // A refused save may have put cards back (a seen mark, a card made): the
+    // open list shows what was kept.
+    refusals_.watch(services().data, [this] {
+        if (dialog_ && dialog_->is_visible_in_tree() && dialog_->tweenType() != "close") refresh();
+    });
     build::label(this, "Title", "HomeScene_4006_Title", {6, 3});
     count_ = build::plain_label(this, "CountLabel", "", {90, 3});
     grid_ = add(std::make_unique<CardGrid>(

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Global/SaveRefusalWatch.h"
 #include "engine/core/record.h"
 #include "engine/ui/controls.h"
 
@@ -76,6 +77,7 @@ public:
 private:
     void build_cards(const std::vector<std::string>& newIds);
 
+    SaveRefusalWatch refusals_;
     DialogConatiner* dialog_ = nullptr;
     CardDetailContainer* detail_ = nullptr;
     CardGrid* grid_;

@@ -1,0 +1,247 @@
+#include "engine/core/record_image.h"
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
+namespace dl {
+
+namespace {
+
+// A branch keeps its text when it is at least this long (smaller texts are
+// cheaper to write again than to keep) and at most that long: a long text
+// belongs to a branch near the top, which a save replaces (it holds the
+// change), and freeing it falls to the thread that drops the branch, which
+// may be the frame's. Its parts keep their texts, so it is put together
+// again by copies.
+constexpr size_t kKeepTextFrom = 4096;
+constexpr size_t kKeepTextUpTo = 64 * 1024;
+
+void append_key(std::string& out, const std::string& key) {
+    out += rec_dump(Record(key));
+    out += ':';
+}
+
+// Equal values of the same kind: the record's own == says 1 equals 1.0, but
+// the text of one is not the text of the other.
+// The members of a dictionary as the ordered map keeps them (a list of
+// pairs): walked directly, without the iteration proxies.
+const Record::object_t::Container& members(const Record& r) {
+    return r.get_ref<const Record::object_t&>();
+}
+
+bool same_value(const Record& a, const Record& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+    case Record::value_t::object: {
+        const auto& ma = members(a);
+        const auto& mb = members(b);
+        if (ma.size() != mb.size()) return false;
+        for (size_t i = 0; i < ma.size(); ++i)
+            if (ma[i].first != mb[i].first || !same_value(ma[i].second, mb[i].second))
+                return false;
+        return true;
+    }
+    case Record::value_t::array: {
+        const auto& la = a.get_ref<const Record::array_t&>();
+        const auto& lb = b.get_ref<const Record::array_t&>();
+        if (la.size() != lb.size()) return false;
+        for (size_t i = 0; i < la.size(); ++i)
+            if (!same_value(la[i], lb[i])) return false;
+        return true;
+    }
+    case Record::value_t::string:
+        return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
+    case Record::value_t::number_integer:
+        return a.get<int64_t>() == b.get<int64_t>();
+    case Record::value_t::boolean:
+        return a.get<bool>() == b.get<bool>();
+    default:
+        return a == b;
+    }
+}
+
+} // namespace
+
+bool RecordImage::is_leaf_value(const Record& r) {
+    if (!r.is_structured()) return true;
+    if (r.is_object()) {
+        for (const auto& member : members(r))
+            if (member.second.is_structured()) return false;
+        return true;
+    }
+    for (const Record& v : r.get_ref<const Record::array_t&>())
+        if (v.is_structured()) return false;
+    return true;
+}
+
+RecordImagePtr RecordImage::take(const Record& live, const RecordImagePtr& previous) {
+    if (previous && previous->kind_ != Kind::Leaf && live.is_structured() &&
+        (previous->kind_ == Kind::Object) == live.is_object())
+        return live.is_object() ? take_object(live, previous) : take_array(live, previous);
+    if (is_leaf_value(live)) {
+        if (previous && previous->kind_ == Kind::Leaf && same_value(previous->leaf_, live))
+            return previous;
+        auto leaf = std::make_shared<RecordImage>(Kind::Leaf);
+        leaf->leaf_ = live;
+        return leaf;
+    }
+    return live.is_object() ? take_object(live, previous) : take_array(live, previous);
+}
+
+// The walk over a record whose parts mostly did not change: each part is
+// compared with the previous image's (`equals`, which builds nothing and
+// copies no pointer) and taken again only where it differs; only then is a
+// new branch made, holding the previous parts it keeps.
+RecordImagePtr RecordImage::take_object(const Record& live, const RecordImagePtr& previous) {
+    const RecordImage* prev =
+        previous && previous->kind_ == Kind::Object ? previous.get() : nullptr;
+    // The previous parts by key, made only when the keys are not where they
+    // were (a member added or removed in the middle).
+    std::unordered_map<std::string_view, size_t> byKey;
+    auto previous_index = [&](size_t i, const std::string& key) -> size_t {
+        if (!prev) return SIZE_MAX;
+        if (i < prev->keys_.size() && prev->keys_[i] == key) return i;
+        if (byKey.empty())
+            for (size_t k = 0; k < prev->keys_.size(); ++k)
+                byKey.emplace(prev->keys_[k], k);
+        auto it = byKey.find(key);
+        return it == byKey.end() ? SIZE_MAX : it->second;
+    };
+    std::shared_ptr<RecordImage> made;
+    const bool sameSize = prev && prev->keys_.size() == live.size();
+    size_t i = 0;
+    for (const auto& [key, value] : members(live)) {
+        const size_t at = previous_index(i, key);
+        const bool kept = at != SIZE_MAX && prev->parts_[at]->equals(value);
+        if (!made && !(kept && at == i && sameSize)) {
+            made = std::make_shared<RecordImage>(Kind::Object);
+            made->keys_.reserve(live.size());
+            made->parts_.reserve(live.size());
+            for (size_t k = 0; k < i; ++k) {
+                made->keys_.push_back(prev->keys_[k]);
+                made->parts_.push_back(prev->parts_[k]);
+            }
+        }
+        if (made) {
+            made->keys_.push_back(key);
+            made->parts_.push_back(kept ? prev->parts_[at]
+                                        : take(value, at == SIZE_MAX ? nullptr : prev->parts_[at]));
+        }
+        ++i;
+    }
+    if (!made) {
+        if (sameSize) return previous;
+        made = std::make_shared<RecordImage>(Kind::Object); // an empty dictionary
+    }
+    return made;
+}
+
+RecordImagePtr RecordImage::take_array(const Record& live, const RecordImagePtr& previous) {
+    const RecordImage* prev = previous && previous->kind_ == Kind::Array ? previous.get() : nullptr;
+    std::shared_ptr<RecordImage> made;
+    const bool sameSize = prev && prev->parts_.size() == live.size();
+    size_t i = 0;
+    for (const Record& value : live) {
+        const RecordImage* before = prev && i < prev->parts_.size() ? prev->parts_[i].get() : nullptr;
+        const bool kept = before && before->equals(value);
+        if (!made && !(kept && sameSize)) {
+            made = std::make_shared<RecordImage>(Kind::Array);
+            made->parts_.reserve(live.size());
+            for (size_t k = 0; k < i; ++k)
+                made->parts_.push_back(prev->parts_[k]);
+        }
+        if (made)
+            made->parts_.push_back(kept ? prev->parts_[i]
+                                        : take(value, before ? prev->parts_[i] : nullptr));
+        ++i;
+    }
+    if (!made) {
+        if (sameSize) return previous;
+        made = std::make_shared<RecordImage>(Kind::Array);
+    }
+    return made;
+}
+
+Record RecordImage::thaw() const {
+    switch (kind_) {
+    case Kind::Leaf:
+        return leaf_;
+    case Kind::Object: {
+        Record out = Record::object();
+        auto& members = static_cast<Record::object_t::Container&>(out.get_ref<Record::object_t&>());
+        members.reserve(parts_.size());
+        for (size_t i = 0; i < parts_.size(); ++i)
+            members.emplace_back(keys_[i], parts_[i]->thaw());
+        return out;
+    }
+    case Kind::Array: {
+        Record out = Record::array();
+        auto& items = out.get_ref<Record::array_t&>();
+        items.reserve(parts_.size());
+        for (const RecordImagePtr& p : parts_)
+            items.push_back(p->thaw());
+        return out;
+    }
+    }
+    return Record();
+}
+
+void RecordImage::dump(std::string& out) const {
+    if (kind_ == Kind::Leaf) {
+        out += rec_dump(leaf_);
+        return;
+    }
+    if (text_) {
+        out += *text_;
+        return;
+    }
+    const size_t start = out.size();
+    out += kind_ == Kind::Object ? '{' : '[';
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        if (i) out += ',';
+        if (kind_ == Kind::Object) append_key(out, keys_[i]);
+        parts_[i]->dump(out);
+    }
+    out += kind_ == Kind::Object ? '}' : ']';
+    if (out.size() - start >= kKeepTextFrom && out.size() - start <= kKeepTextUpTo)
+        text_ = std::make_shared<const std::string>(out, start, out.size() - start);
+}
+
+bool RecordImage::equals(const Record& live) const {
+    switch (kind_) {
+    case Kind::Leaf:
+        return same_value(leaf_, live);
+    case Kind::Object: {
+        if (!live.is_object()) return false;
+        const auto& m = members(live);
+        if (m.size() != parts_.size()) return false;
+        for (size_t i = 0; i < m.size(); ++i)
+            if (keys_[i] != m[i].first || !parts_[i]->equals(m[i].second)) return false;
+        return true;
+    }
+    case Kind::Array: {
+        if (!live.is_array()) return false;
+        const auto& items = live.get_ref<const Record::array_t&>();
+        if (items.size() != parts_.size()) return false;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (!parts_[i]->equals(items[i])) return false;
+        return true;
+    }
+    }
+    return false;
+}
+
+RecordImagePtr RecordImage::part(const std::string& key) const {
+    if (kind_ != Kind::Object) return nullptr;
+    for (size_t i = 0; i < keys_.size(); ++i)
+        if (keys_[i] == key) return parts_[i];
+    return nullptr;
+}
+
+RecordImagePtr RecordImage::part(size_t index) const {
+    if (kind_ == Kind::Leaf || index >= parts_.size()) return nullptr;
+    return parts_[index];
+}
+
+} // namespace dl

@@ -1,0 +1,84 @@
+#pragma once
+// An immutable picture of a record at one moment, cheap to take again after
+// a small change, and safe to hand to another thread.
+//
+// A record (engine/core/record.h) is a tree whose copies are deep: copying a
+// game record of a few hundred kilobytes allocates every one of its values.
+// An image is a tree of shared, never-changed parts instead. Taking the
+// image of a record again, given its previous image, walks the record once
+// and compares it with that image: every part that is equal is the previous
+// part itself (shared, not copied), and only the parts on the way to a
+// change are made anew. So the second image of a record in which one number
+// changed costs a walk over the record and a few small allocations; it
+// costs no copy of the rest.
+//
+// The parts: a value with nothing nested in it (text, a number, a list or
+// dictionary of such values only) is one leaf, held as a record; any other
+// list or dictionary is a branch whose members are images of their own.
+//
+// Images never change once made, so any number of threads may read one. A
+// branch's text (`dump`) of a middling length is kept by the branch once
+// written, for the next dump of an image that shares it: `dump` writes that
+// cache, so one image must not be dumped by two threads at once (the save
+// writer is the only thread that dumps).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/record.h"
+
+namespace dl {
+
+class RecordImage;
+using RecordImagePtr = std::shared_ptr<const RecordImage>;
+
+class RecordImage {
+public:
+    // The image of `live`. Parts equal to the same part of `previous` (same
+    // place, same key, same kind, equal value) are taken from `previous`;
+    // when the whole of `live` equals `previous`, `previous` is returned.
+    static RecordImagePtr take(const Record& live, const RecordImagePtr& previous = nullptr);
+
+    // The record pictured (a deep build).
+    Record thaw() const;
+
+    // Appends the record's JSON text, exactly as rec_dump writes the thawed
+    // record (compact). See above for the one-thread rule.
+    void dump(std::string& out) const;
+    std::string dump() const {
+        std::string out;
+        dump(out);
+        return out;
+    }
+
+    // Whether the record pictured equals `live`, without building anything.
+    bool equals(const Record& live) const;
+
+    // The part under a dictionary key, or the i-th part of a dictionary or
+    // list (null when this is a leaf or there is no such part).
+    RecordImagePtr part(const std::string& key) const;
+    RecordImagePtr part(size_t index) const;
+    size_t part_count() const { return parts_.size(); }
+    // A dictionary's keys, in order (empty otherwise).
+    const std::vector<std::string>& keys() const { return keys_; }
+
+    enum class Kind : unsigned char { Leaf, Object, Array };
+    Kind kind() const { return kind_; }
+
+    explicit RecordImage(Kind kind) : kind_(kind) {}
+
+private:
+    Kind kind_;
+    Record leaf_;                   // a leaf's value
+    std::vector<std::string> keys_; // a dictionary's keys, in order
+    std::vector<RecordImagePtr> parts_;
+    // A branch's text, written by the first dump of it (see above).
+    mutable std::shared_ptr<const std::string> text_;
+
+    static bool is_leaf_value(const Record& r);
+    static RecordImagePtr take_object(const Record& live, const RecordImagePtr& previous);
+    static RecordImagePtr take_array(const Record& live, const RecordImagePtr& previous);
+};
+
+} // namespace dl
