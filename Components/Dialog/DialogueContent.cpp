@@ -37,6 +37,7 @@ void DialogueContent::set_container(DialogConatiner* container) {
     button_ = container->add(std::move(button));
     // Over the panel, so a tap on the line moves it on too.
     container->move_child(button_, container->Bg()->index_in_parent() + 1);
+    container->dialog_before_close.connect(this, &DialogueContent::_on_dialog_before_close);
     container_set(*container);
 }
 
@@ -75,6 +76,11 @@ void DialogueContent::_on_DialogueBorder_dialogue_end(const std::string& cmd,
     set_currentTalkedProfessionId("-1");
     conversation_ended(cmd, param);
     close_dialogue_dialog();
+}
+
+void DialogueContent::_on_dialog_before_close() {
+    // Nothing is left when the conversation closed the dialog itself.
+    border_->cut_conversation();
 }
 
 void DialogueContent::_on_DialogueBorder_popup_menu_changed(bool open) {

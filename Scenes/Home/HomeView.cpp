@@ -16,6 +16,12 @@ constexpr double MIN_DX = 16;
 HomeView::HomeView() : dl::PressArea2D("SceneMoveRectBtn") {
     tween_ = make_child<dl::Tween>("Tween");
     button_down.connect(this, "on_press", [this] { isPressed = true; });
+    // The press's own touch ends the swipe, wherever it is let go; a second
+    // finger lifted meanwhile does not.
+    button_up.connect(this, "on_release", [this] {
+        if (isPressed) release();
+    });
+    set_process_input(true);
 }
 
 void HomeView::add_layer(dl::Node2D* layer, double factor, double base_x) {
@@ -49,15 +55,11 @@ bool HomeView::is_moving() const {
 
 void HomeView::_input(const dl::InputEvent& event) {
     if (!isPressed) return;
-    if (event.type == dl::InputType::TouchDrag && (event.index == 0 || event.index == 1)) {
-        if (startPos == dl::Vec2{0, 0})
-            startPos = event.position;
-        else
-            endPos = event.position;
-    } else if (event.type == dl::InputType::TouchRelease ||
-               event.type == dl::InputType::TouchCancel) {
-        release();
-    }
+    if (event.type != dl::InputType::TouchDrag || (event.index != 0 && event.index != 1)) return;
+    if (startPos == dl::Vec2{0, 0})
+        startPos = event.position;
+    else
+        endPos = event.position;
 }
 
 void HomeView::release() {

@@ -1,6 +1,7 @@
 #include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
 
 #include "Components/Common/BaseButton.h"
+#include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Home/Dialog/CampDialogue.h"
 #include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
@@ -81,6 +82,7 @@ void StoryAnimManager::play_game_story(const std::string& storyKey) {
     if (FlowManager* flow = services().flow) flow->save_current_story_key(storyKey);
     blackRectTween_->remove_all();
     timeTween_->remove_all();
+    bind_to_screen();
     show_bars(bars->top, bars->bottom);
     if (storyKey != BATTLE_STORY) {
         if (Home* home = camp())
@@ -91,6 +93,27 @@ void StoryAnimManager::play_game_story(const std::string& storyKey) {
     const double delay = storyKey == BATTLE_STORY ? 0.6 : storyKey == STORY_1001 ? 2.3 : 1.0;
     timeTween_->interpolate_callback(this, delay, [this, storyKey] { timed_step(storyKey); });
     timeTween_->start();
+}
+
+void StoryAnimManager::bind_to_screen() {
+    dl::Node* screen = tree() ? tree()->current_scene() : nullptr;
+    screen_ = dl::Ref<dl::Node>(screen);
+    if (screen && !screen->tree_exiting.is_connected(this, "story_screen_left"))
+        screen->tree_exiting.connect(this, "story_screen_left",
+                                     [this, screen] { screen_left(screen); });
+}
+
+void StoryAnimManager::screen_left(const dl::Node* screen) {
+    if (screen_.get() != screen) return;
+    screen_ = {};
+    blackRectTween_->remove_all();
+    timeTween_->remove_all();
+    top_->set_visible(false);
+    bottom_->set_visible(false);
+    if (currentStoryKey.empty()) return;
+    dl::log::print(dl::str(ORIGIN, "the screen of the story \"", currentStoryKey,
+                           "\" closed before its end; it plays again when that screen opens"));
+    currentStoryKey.clear();
 }
 
 void StoryAnimManager::show_bars(double topY, double bottomY) {
@@ -125,8 +148,8 @@ void StoryAnimManager::timed_step(const std::string& storyKey) {
     if (storyKey == BATTLE_STORY) {
         // The opening room waits at its first command; the story moves it on
         // to the dialogue that ends the story.
-        dl::Node* scene = tree() ? tree()->current_scene() : nullptr;
-        auto* rooms = scene ? scene->get_node_as<RoomContainer>("RoomContainer") : nullptr;
+        auto* battle = dynamic_cast<Battle*>(screen_.get());
+        RoomContainer* rooms = battle ? battle->room() : nullptr;
         if (rooms)
             rooms->trigger_room_event();
         else
@@ -226,6 +249,15 @@ void StoryAnimManager::check_and_play_unfinished_story() {
     if (!dm) return;
     const std::string key = dl::rec_str(dm->game_data, "currectStoryKey", "");
     if (key.empty()) return;
+    if (key == BATTLE_STORY) {
+        // The opening fight is over once the camp shows: its story cannot
+        // end any more, and a recorded key would refuse the camp's stories.
+        dl::log::warn(dl::str(ORIGIN, "the opening fight's story was left unfinished; "
+                                      "the camp drops it from the record"));
+        if (FlowManager* flow = services().flow) flow->clear_current_story_key(key);
+        if (currentStoryKey == key) currentStoryKey.clear();
+        return;
+    }
     // A story stopped by leaving the game plays again from its start.
     if (key == currentStoryKey) currentStoryKey.clear();
     play_game_story(key);

@@ -13,12 +13,21 @@
 // The finished task's record is cleared with the end steps (not after the
 // bars' withdrawal): leaving during the withdrawal can no longer close the
 // task a second time at the next camp start.
+//
+// A story acts on the screen it started on: when that screen leaves the
+// tree (any screen switch), the story's timed step and the bars' tweens end
+// with it and the bars hide; the story is no longer under way, its key stays
+// recorded, and the screen plays it again from its start when it opens next
+// (the camp resumes it, the opening fight plays it again). The camp resumes
+// camp stories only: the opening fight's story found still recorded at the
+// camp (its fight is over) is dropped from the record.
 
 #include <string>
 
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/StoryAnimControl.h"
+#include "engine/core/object.h"
 #include "engine/render/canvas_item.h"
 
 namespace dl {
@@ -57,10 +66,15 @@ private:
     void set_ground_props_pressable(Home& home, bool pressable);
     void open_camp_dialogue(Home& home, const std::string& dialogueId);
     Home* camp() const;
+    // The story under way follows the current screen; `screen_left` ends
+    // its steps when that screen leaves the tree.
+    void bind_to_screen();
+    void screen_left(const dl::Node* screen);
 
     dl::ColorRect* top_;
     dl::ColorRect* bottom_;
     dl::Tween* blackRectTween_;
     dl::Tween* timeTween_;
+    dl::Ref<dl::Node> screen_;
     ServiceSlot<StoryAnimControl> slot_{this, SLOT_STORY, this};
 };

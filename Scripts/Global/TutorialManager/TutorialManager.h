@@ -22,6 +22,10 @@
 // behind it.
 //
 // `isOpened` is one of the battle timeline's pause conditions.
+//
+// A tutorial belongs to the screen it opened over: when that screen leaves
+// the tree (any screen switch), an open tutorial closes early, as above, so
+// a black panel never starts its story over another screen.
 
 #include <deque>
 #include <string>
@@ -150,10 +154,14 @@ private:
     // Takes waiting keys until one opens or none is left.
     void open_next_waiting();
     void start_story(const std::string& key);
+    // The open tutorial follows the current screen (see above).
+    void bind_to_screen();
+    void screen_left(const dl::Node* screen);
 
     DialogConatiner* dialog_;
     TutorialDialogContent* content_;
     BlackPanel* black_;
+    dl::Ref<dl::Node> screen_;
     // `services().tutorials` while the service is in the tree.
     ServiceSlot<TutorialControl> slot_{this, SLOT_TUTORIALS, this};
 };
