@@ -6,6 +6,7 @@
 #include "Components/Dialog/DialogueBorder.h"
 #include "Components/Dialog/MessageBox.h"
 #include "Components/Dialog/TapArea.h"
+#include "Scripts/Global/Layers.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ void DialogueContent::set_container(DialogConatiner* container) {
     container_ = container;
     if (!container) return;
     container->set_panel_rect(PANEL);
+    // A story's lines are read over its letterbox (Scripts/Global/Layers.h).
+    container->set_z_index(Z_ABOVE_STORY);
     // What lies behind stays in view behind a light veil.
     container->Mask()->set_modulate(dl::Color(1, 1, 1, 0.3));
     auto button = std::make_unique<TapArea>("Button");

@@ -166,6 +166,8 @@ void Home::build_gui() {
 void Home::build_dialogs() {
     auto* gui = get_node("GUI");
     dl::Control* dialogs = part(gui, "Dialog");
+    // A story's notices and dialogue stand over its letterbox.
+    dialogs->set_z_index(Z_ABOVE_STORY);
     dl::Control* menu = part(dialogs, "BottomBarDialogContainer");
     for (const char* id : {"4001", "4003", "4004", "4005", "4006", "4007"})
         dialog(menu, id);

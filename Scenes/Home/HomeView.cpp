@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Scripts/Global/LoadManager.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/SettingsControl.h"
 #include "engine/animation/tween.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
@@ -62,10 +65,15 @@ void HomeView::_input(const dl::InputEvent& event) {
         endPos = event.position;
 }
 
+bool HomeView::covered() {
+    const Services& sv = services();
+    return (sv.load && sv.load->has_open_dialog()) || (sv.settings && sv.settings->is_opened());
+}
+
 void HomeView::release() {
     const double dx = endPos.x - startPos.x;
     const double dy = endPos.y - startPos.y;
-    if (std::abs(dy) < MAX_DY && std::abs(dx) > MIN_DX) {
+    if (!covered() && std::abs(dy) < MAX_DY && std::abs(dx) > MIN_DX) {
         if (dx > 0)
             move_to_left();
         else

@@ -9,7 +9,9 @@
 // stay over the area); the release of the touch that pressed it (or the
 // press taken away) ends it, and it scrolls one level when it went more
 // than 16 px sideways and less than 32 px up or down. A mouse drag is
-// touch 0, so it swipes too.
+// touch 0, so it swipes too. A swipe let go while a dialog or the in-game
+// menu covers the camp (the back button opened it meanwhile) moves nothing
+// behind it.
 
 #include <vector>
 
@@ -53,6 +55,8 @@ private:
         double base_x;
     };
     void release();
+    // Whether a dialog or the in-game menu stands over the camp.
+    static bool covered();
 
     int moveLevel_ = 0;
     std::vector<Layer> layers_;

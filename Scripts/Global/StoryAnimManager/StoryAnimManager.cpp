@@ -59,6 +59,8 @@ StoryAnimManager::StoryAnimManager() : dl::CanvasLayer("StoryAnimManager", LAYER
     for (dl::ColorRect* bar : {top_, bottom_}) {
         bar->set_size(BAR_SIZE);
         bar->set_mouse_filter(dl::MouseFilter::Ignore);
+        // Over the screen's GUI, under its dialogue (Scripts/Global/Layers.h).
+        bar->set_z_index(Z_STORY_BARS);
         bar->set_visible(false);
     }
     blackRectTween_ = make_child<dl::Tween>("BlackRectTween");
