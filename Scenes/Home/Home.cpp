@@ -7,6 +7,7 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleWindow.h"
 #include "Scenes/Home/Dialog/CampDialogue.h"
+#include "Scenes/Home/Dialog/CampTrade.h"
 #include "Scenes/Home/Dialog/CardDetail.h"
 #include "Scenes/Home/Dialog/CarriageMap.h"
 #include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
@@ -215,6 +216,10 @@ void Home::build_dialogs() {
     revive_->dialog = reviveDialog_;
     reviveDialog_->dialog_after_close.connect(this, "revive_closed",
                                               [this] { revive_->on_closed(); });
+    auto* shop = building_dialog("4007");
+    trade_ = shop->set_content(std::make_unique<CampTradeContent>());
+    menu_parts::dialog_panel(shop, CampTradeContent::PANEL);
+    trade_->attach(shop);
     auto* hostel = building_dialog("4005");
     hostel_ = hostel->set_content(std::make_unique<HostelContent>());
     menu_parts::dialog_panel(hostel, HostelContent::PANEL);
@@ -380,6 +385,8 @@ void Home::handle_task_end() {
     if (!dm) return;
     const std::string source =
         dl::rec_str(dl::rec_get(dm->game_data, "battleEndTaskInfo"), "taskSource", "");
+    // Back from a run: the trader has new offers.
+    if (source == "4003" || source == "4004") trade_->renew_offers_after_run();
     if (source == "4003") {
         taskBoard_->handle_task_end();
         return;
