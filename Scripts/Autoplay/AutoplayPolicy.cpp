@@ -270,7 +270,7 @@ BotAct AutoplayPolicy::main_menu(const BotView& view, dl::Random& rng) {
 
 BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& events) {
     // Back from a run: the next one starts at the next Go.
-    if (inRun_) workshopVisited_ = slotTried_ = false;
+    if (inRun_) workshopVisited_ = slotTried_ = tradeVisited_ = false;
     inRun_ = false;
     leavingFight_ = false;
     endCounted_ = false;
@@ -286,6 +286,7 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
             return prepare_shop(view, *prep->prepare_shop(), rng);
     }
     if (BotAct act; workshop(view, rng, act)) return act;
+    if (BotAct act; camp_trade(view, rng, act)) return act;
     if (top && top == view.shown("Home/GUI/Dialog/DialogueContainer")) {
         // The camp dialogue: the first choice when the menu is open (it
         // stands marked, so one press confirms it), else a tap moves on.
