@@ -412,4 +412,11 @@ bool DialogueBorder::pay_choice(const Record& needProps) {
 
 void DialogueBorder::_on_DialogueBorder_tree_exiting() {
     set_isPlayingDialogue(false);
+    // The screen goes (the in-game menu's way to the main menu) while a
+    // conversation runs: what it leads to can no longer happen, so what its
+    // choices took goes back before the screen saves its counts.
+    if (!has_conversation()) return;
+    give_back_payment();
+    dialogueList = Record::array();
+    nowDialogueCache = Record();
 }

@@ -21,7 +21,8 @@
 // still to come, it ends plainly and what an earlier choice took is given
 // back. What a choice pays stays taken once the conversation has ended,
 // unless the owner gives it back (`give_back_payment`) because the end it
-// paid for could not be carried out.
+// paid for could not be carried out. A conversation whose screen goes while
+// it runs gives back what its choices took and ends without a word.
 //
 // Children: Dialogue (the border panel, mirrored for the right side) with
 // HeadIcon, NameLabel, ContentLabel, Tween (typing) and AnimationPlayer

@@ -1,8 +1,9 @@
 // The camp's actions cut short as a player cuts them, from the prepared
 // test game (Data/init_test.json in slot index 3): the view swiped with
 // drags and a second finger (tests/scenarios/camp/camp_swipe.txt); the
-// hostel's recruiting dialogue closed by the cancel key before its choice
-// and by the back button after the coins were paid (hostel_cut.txt); a camp
+// hostel's recruiting dialogue closed by the cancel key before its choice,
+// with the whole camp after the coins were paid, and by the back button
+// after they were paid again (hostel_cut.txt); a camp
 // story's dialogue closed by the cancel key (story_cut.txt). The archive is
 // read back as the game left it: nothing paid is lost and no story is left
 // half done.
@@ -65,7 +66,8 @@ TEST(CampCutsScenario, ARecruitPaidForJoinsEvenWhenTheDialogueIsClosedEarly) {
                                                  game["ground"].push_back("3101");
                                              });
     // One recruitment, paid once: the dialogue cut at its choice took
-    // nothing; the one cut after the payment still recorded the role.
+    // nothing, the one left with the camp gave its coins back, the one cut
+    // after the payment still recorded the role.
     ASSERT_EQ(after["roleList"].size(), 6U);
     EXPECT_EQ(after["roleList"][5]["professionId"], "101");
     EXPECT_EQ(after["roleList"][5]["pid"], 7);

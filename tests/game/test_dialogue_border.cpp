@@ -693,6 +693,20 @@ TEST_F(Player, LeavingTheTreeStopsTheTypingSound) {
     EXPECT_FALSE(typing_sound());
 }
 
+TEST_F(Player, LeavingTheTreeAfterAPaidChoiceGivesThePriceBack) {
+    home.n = {{"coin", 120}};
+    border->init_content("20001");
+    for (int i = 0; i < 5; ++i)
+        next();
+    press_item(0);
+    ASSERT_EQ(home.get("coin"), 20) << "paid at the choice";
+    ASSERT_TRUE(ends.empty()) << "the answer still waits for its tap";
+    std::unique_ptr<dl::Node> gone = s.root()->remove_child(border);
+    EXPECT_EQ(home.get("coin"), 120);
+    EXPECT_TRUE(ends.empty()) << "nothing is recruited with the screen gone";
+    EXPECT_FALSE(border->has_conversation());
+}
+
 TEST_F(Player, RecruitingLinesShowTheirMaterialsInline) {
     struct Case {
         const char* id;
