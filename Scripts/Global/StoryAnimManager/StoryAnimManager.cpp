@@ -84,7 +84,7 @@ void StoryAnimManager::play_game_story(const std::string& storyKey) {
     if (FlowManager* flow = services().flow) flow->save_current_story_key(storyKey);
     blackRectTween_->remove_all();
     timeTween_->remove_all();
-    bind_to_screen();
+    screen_.bind(*this, [this] { screen_left(); });
     show_bars(bars->top, bars->bottom);
     if (storyKey != BATTLE_STORY) {
         if (Home* home = camp())
@@ -97,17 +97,7 @@ void StoryAnimManager::play_game_story(const std::string& storyKey) {
     timeTween_->start();
 }
 
-void StoryAnimManager::bind_to_screen() {
-    dl::Node* screen = tree() ? tree()->current_scene() : nullptr;
-    screen_ = dl::Ref<dl::Node>(screen);
-    if (screen && !screen->tree_exiting.is_connected(this, "story_screen_left"))
-        screen->tree_exiting.connect(this, "story_screen_left",
-                                     [this, screen] { screen_left(screen); });
-}
-
-void StoryAnimManager::screen_left(const dl::Node* screen) {
-    if (screen_.get() != screen) return;
-    screen_ = {};
+void StoryAnimManager::screen_left() {
     blackRectTween_->remove_all();
     timeTween_->remove_all();
     top_->set_visible(false);
@@ -150,7 +140,7 @@ void StoryAnimManager::timed_step(const std::string& storyKey) {
     if (storyKey == BATTLE_STORY) {
         // The opening room waits at its first command; the story moves it on
         // to the dialogue that ends the story.
-        auto* battle = dynamic_cast<Battle*>(screen_.get());
+        auto* battle = dynamic_cast<Battle*>(screen_.screen());
         RoomContainer* rooms = battle ? battle->room() : nullptr;
         if (rooms)
             rooms->trigger_room_event();

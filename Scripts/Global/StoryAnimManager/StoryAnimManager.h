@@ -25,9 +25,9 @@
 #include <string>
 
 #include "Scripts/Global/Layers.h"
+#include "Scripts/Global/ScreenBinding.h"
 #include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/StoryAnimControl.h"
-#include "engine/core/object.h"
 #include "engine/render/canvas_item.h"
 
 namespace dl {
@@ -68,13 +68,12 @@ private:
     Home* camp() const;
     // The story under way follows the current screen; `screen_left` ends
     // its steps when that screen leaves the tree.
-    void bind_to_screen();
-    void screen_left(const dl::Node* screen);
+    void screen_left();
 
     dl::ColorRect* top_;
     dl::ColorRect* bottom_;
     dl::Tween* blackRectTween_;
     dl::Tween* timeTween_;
-    dl::Ref<dl::Node> screen_;
+    ScreenBinding screen_;
     ServiceSlot<StoryAnimControl> slot_{this, SLOT_STORY, this};
 };

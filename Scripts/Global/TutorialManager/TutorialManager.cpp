@@ -219,7 +219,7 @@ bool TutorialManager::check_and_open_tutorial(const std::string& tKey) {
     tutorialKey = tKey;
     tutorialInfo = row;
     hasRemberThisInfo = true;
-    bind_to_screen();
+    screen_.bind(*this, [this] { screen_left(); });
     if (type == "dialog") {
         content_->init_tutorial_dialog(row);
         const Vec2 size = TutorialDialogContent::SIZE;
@@ -233,17 +233,7 @@ bool TutorialManager::check_and_open_tutorial(const std::string& tKey) {
     return true;
 }
 
-void TutorialManager::bind_to_screen() {
-    dl::Node* screen = tree() ? tree()->current_scene() : nullptr;
-    screen_ = dl::Ref<dl::Node>(screen);
-    if (screen && !screen->tree_exiting.is_connected(this, "tutorial_screen_left"))
-        screen->tree_exiting.connect(this, "tutorial_screen_left",
-                                     [this, screen] { screen_left(screen); });
-}
-
-void TutorialManager::screen_left(const dl::Node* screen) {
-    if (screen_.get() != screen) return;
-    screen_ = {};
+void TutorialManager::screen_left() {
     if (isOpened) clear_and_close_tutorial(false);
 }
 

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "Scripts/Global/Layers.h"
+#include "Scripts/Global/ScreenBinding.h"
 #include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/TutorialControl.h"
 #include "engine/core/record.h"
@@ -155,13 +156,12 @@ private:
     void open_next_waiting();
     void start_story(const std::string& key);
     // The open tutorial follows the current screen (see above).
-    void bind_to_screen();
-    void screen_left(const dl::Node* screen);
+    void screen_left();
 
     DialogConatiner* dialog_;
     TutorialDialogContent* content_;
     BlackPanel* black_;
-    dl::Ref<dl::Node> screen_;
+    ScreenBinding screen_;
     // `services().tutorials` while the service is in the tree.
     ServiceSlot<TutorialControl> slot_{this, SLOT_TUTORIALS, this};
 };
