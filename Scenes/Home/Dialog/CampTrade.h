@@ -92,7 +92,7 @@ private:
 
 class CampTradeContent : public dl::Control {
 public:
-    static constexpr dl::Rect2 PANEL{{32, 20}, {224, 132}};
+    static constexpr dl::Rect2 PANEL{{32, 16}, {224, 128}};
 
     CampTradeContent();
     const char* class_name() const override { return "CampTradeContent"; }
