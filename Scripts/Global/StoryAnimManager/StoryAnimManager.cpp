@@ -1,7 +1,6 @@
 #include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
 
 #include "Components/Common/BaseButton.h"
-#include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Home/Dialog/CampDialogue.h"
 #include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
@@ -140,8 +139,12 @@ void StoryAnimManager::timed_step(const std::string& storyKey) {
     if (storyKey == BATTLE_STORY) {
         // The opening room waits at its first command; the story moves it on
         // to the dialogue that ends the story.
-        auto* battle = dynamic_cast<Battle*>(screen_.screen());
-        RoomContainer* rooms = battle ? battle->room() : nullptr;
+        // Only on the screen the story started on: a battle left in the
+        // meantime has taken its room with it.
+        dl::Node* screen = screen_.screen();
+        auto* rooms = screen
+                          ? dynamic_cast<RoomContainer*>(screen->get_node_or_null("RoomContainer"))
+                          : nullptr;
         if (rooms)
             rooms->trigger_room_event();
         else
