@@ -1,7 +1,9 @@
 #include "Components/Dialog/DialogueBorder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "Components/Common/Clips.h"
 #include "Components/Common/PanelFrame.h"
@@ -174,6 +176,10 @@ void DialogueBorder::trigger_next_content_cmd() {
     // While the border closes and opens for a new speaker, the new line is
     // not shown yet: a press then would skip it unseen (or run its command).
     if (!lineRendered_) return;
+    run_line_command();
+}
+
+void DialogueBorder::run_line_command() {
     const std::string cmd = dl::rec_str(nowDialogueCache, "cmd", "");
     if (cmd == "next") {
         _play_next_content();
@@ -192,6 +198,50 @@ void DialogueBorder::trigger_next_content_cmd() {
         if (StoryAnimControl* story = need_service(SLOT_STORY, "DialogueBorder"))
             story->stop_story_anim();
         clear_content("end");
+    }
+}
+
+bool DialogueBorder::has_conversation() const {
+    return !nowDialogueCache.is_null() || (dialogueList.is_array() && !dialogueList.empty());
+}
+
+void DialogueBorder::cut_conversation() {
+    if (!has_conversation()) return;
+    // The typing stops with the line.
+    tween_->remove_all();
+    content_->set_percent_visible(1.0);
+    set_isPlayingDialogue(false);
+    Record rest = Record::array();
+    if (!nowDialogueCache.is_null()) rest.push_back(nowDialogueCache);
+    if (dialogueList.is_array())
+        for (const Record& line : dialogueList)
+            rest.push_back(line);
+    const bool choiceAhead = std::any_of(rest.begin(), rest.end(), [](const Record& line) {
+        return dl::rec_str(line, "cmd", "") == "choose";
+    });
+    if (rest.empty() || choiceAhead) {
+        give_back_payment();
+        clear_content("end");
+        return;
+    }
+    // Straight on to the last line, as taps through the rest would go.
+    nowDialogueCache = rest.back();
+    dialogueList = Record::array();
+    lineRendered_ = true;
+    run_line_command();
+}
+
+void DialogueBorder::give_back_payment() {
+    const Record paid = std::exchange(paidProps_, Record::object());
+    if (paid.empty()) return;
+    if (paidFrom_ == "home") {
+        if (HomeLiveCounts* counts = need_service(SLOT_HOME_COUNTS, "DialogueBorder"))
+            for (const auto& [key, amount] : paid.items())
+                counts->add_props(key, dl::rec_int(amount, 0));
+    } else if (paidFrom_ == "battle") {
+        if (BattleRewardCounts* rewards = need_service(SLOT_BATTLE_REWARDS, "DialogueBorder"))
+            for (const auto& [key, amount] : paid.items())
+                rewards->give_back_rewards(key, dl::rec_int(amount, 0));
     }
 }
 
@@ -222,11 +272,15 @@ void DialogueBorder::clear_content(const std::string& cmd, const Record& param) 
     // A conversation ended from outside while its menu is open closes it,
     // so the owner hears that the menu went away.
     if (isOpenedPopupMenu_) set_isOpenedPopupMenu(false);
+    // The conversation is over before its end is announced, so an owner
+    // that closes the dialog in answer finds nothing left to cut.
+    dialogueList = Record::array();
+    nowDialogueCache = Record();
     dl::Ref<DialogueBorder> self(this);
     dialogue_end.emit(cmd, param);
     if (self.gone()) return;
-    dialogueList = Record::array();
-    nowDialogueCache = Record();
+    // What the choices paid for is done (or was given back by the owner).
+    paidProps_ = Record::object();
     // A border that never opened (an empty conversation) stays closed.
     if (dialogue_->scale().x > 0.01 || anim_->is_playing()) anim_->play("closeBorder");
 }
@@ -325,6 +379,12 @@ void DialogueBorder::_on_PopupMenu_select_item(const Record& /*list*/, int idx) 
     _play_next_content();
 }
 
+void DialogueBorder::note_payment(const std::string& from, const Record& props) {
+    paidFrom_ = from;
+    for (const auto& [key, amount] : props.items())
+        paidProps_[key] = dl::rec_int(paidProps_, key, 0) + dl::rec_int(amount, 0);
+}
+
 bool DialogueBorder::pay_choice(const Record& needProps) {
     if (!dl::rec_bool(needProps, "on", false)) return true;
     const Record& props = dl::rec_get(needProps, "props");
@@ -339,6 +399,7 @@ bool DialogueBorder::pay_choice(const Record& needProps) {
             if (dl::rec_int(amount, 0) > counts->get_prop_num(key)) return false;
         for (const auto& [key, amount] : props.items())
             counts->reduce_props(key, dl::rec_int(amount, 0));
+        note_payment("home", props);
         return true;
     }
     if (scene == "battle") {
@@ -348,6 +409,7 @@ bool DialogueBorder::pay_choice(const Record& needProps) {
             if (dl::rec_int(amount, 0) > rewards->real_num(key)) return false;
         for (const auto& [key, amount] : props.items())
             rewards->reduce_rewards(key, dl::rec_int(amount, 0));
+        note_payment("battle", props);
         return true;
     }
     dl::log::warn(dl::str("[DialogueBorder] a cost cannot be paid in the scene \"", scene, "\""));
@@ -356,4 +418,11 @@ bool DialogueBorder::pay_choice(const Record& needProps) {
 
 void DialogueBorder::_on_DialogueBorder_tree_exiting() {
     set_isPlayingDialogue(false);
+    // The screen goes (the in-game menu's way to the main menu) while a
+    // conversation runs: what it leads to can no longer happen, so what its
+    // choices took goes back before the screen saves its counts.
+    if (!has_conversation()) return;
+    give_back_payment();
+    dialogueList = Record::array();
+    nowDialogueCache = Record();
 }

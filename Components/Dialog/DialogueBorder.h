@@ -13,6 +13,17 @@
 // (`init_content`), opens its dialog and calls `trigger_next_content_cmd` at
 // once and at every tap.
 //
+// A conversation cut short (its dialog closed by the cancel key, the back
+// button or a close request before its last line ran, `cut_conversation`)
+// is never left half done: when no choice is left to make, it ends as its
+// last line would end it (the talk is skipped, what it leads to is done: a
+// story ends, a recruit joins, the stonemason revives); when a choice is
+// still to come, it ends plainly and what an earlier choice took is given
+// back. What a choice pays stays taken once the conversation has ended,
+// unless the owner gives it back (`give_back_payment`) because the end it
+// paid for could not be carried out. A conversation whose screen goes while
+// it runs gives back what its choices took and ends without a word.
+//
 // Children: Dialogue (the border panel, mirrored for the right side) with
 // HeadIcon, NameLabel, ContentLabel, Tween (typing) and AnimationPlayer
 // (the clips "openBorder" and "closeBorder"); PopupMenu; JuiceScale, which
@@ -73,6 +84,14 @@ public:
     // Ends the conversation.
     void clear_content(const std::string& cmd = "end",
                        const dl::Record& param = dl::Record::object());
+    // Whether a conversation is loaded and has not ended.
+    bool has_conversation() const;
+    // The dialog closes before the conversation's end (see above).
+    void cut_conversation();
+    // Puts back into the counters what the conversation's choices took.
+    void give_back_payment();
+    // What the conversation's choices took so far, by material.
+    const dl::Record& paid_props() const { return paidProps_; }
     // Called by the clips.
     void _render_style();
     void _render_label_content();
@@ -106,9 +125,15 @@ public:
 private:
     void build_clips();
     void run_custom_func(const dl::Record& param);
+    // Acts on the command of the line on show, its text fully shown.
+    void run_line_command();
     // Whether the cost of a choice is met; when it is, it is taken.
     bool pay_choice(const dl::Record& needProps);
+    void note_payment(const std::string& from, const dl::Record& props);
 
+    // What the choices took, and from whose counters ("home" or "battle").
+    dl::Record paidProps_ = dl::Record::object();
+    std::string paidFrom_;
     bool isPlayingDialogue_ = false;
     bool isOpenedPopupMenu_ = false;
     // The text of the line on show has begun (it waits for the border's

@@ -6,6 +6,7 @@
 #include "Components/Dialog/DialogueBorder.h"
 #include "Components/Dialog/MessageBox.h"
 #include "Components/Dialog/TapArea.h"
+#include "Scripts/Global/Layers.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ void DialogueContent::set_container(DialogConatiner* container) {
     container_ = container;
     if (!container) return;
     container->set_panel_rect(PANEL);
+    // A story's lines are read over its letterbox (Scripts/Global/Layers.h).
+    container->set_z_index(Z_ABOVE_STORY);
     // What lies behind stays in view behind a light veil.
     container->Mask()->set_modulate(dl::Color(1, 1, 1, 0.3));
     auto button = std::make_unique<TapArea>("Button");
@@ -37,6 +40,7 @@ void DialogueContent::set_container(DialogConatiner* container) {
     button_ = container->add(std::move(button));
     // Over the panel, so a tap on the line moves it on too.
     container->move_child(button_, container->Bg()->index_in_parent() + 1);
+    container->dialog_before_close.connect(this, &DialogueContent::_on_dialog_before_close);
     container_set(*container);
 }
 
@@ -75,6 +79,11 @@ void DialogueContent::_on_DialogueBorder_dialogue_end(const std::string& cmd,
     set_currentTalkedProfessionId("-1");
     conversation_ended(cmd, param);
     close_dialogue_dialog();
+}
+
+void DialogueContent::_on_dialog_before_close() {
+    // Nothing is left when the conversation closed the dialog itself.
+    border_->cut_conversation();
 }
 
 void DialogueContent::_on_DialogueBorder_popup_menu_changed(bool open) {

@@ -12,6 +12,13 @@
 // menu is open that button hides, so taps reach the menu. When the
 // conversation ends the bubble stops, the owner does what the end asks
 // (`conversation_ended`) and the dialog closes.
+//
+// The dialog may also close before the conversation's end: the cancel key,
+// the back button or a close request close the top dialog. Then the
+// conversation is cut (DialogueBorder::cut_conversation): it ends as its
+// last line would when no choice is left (a story's dialogue still ends the
+// story, a recruit paid for still joins), else plainly, with what a choice
+// took given back; either way the owner hears its end as usual.
 
 #include <string>
 
@@ -42,6 +49,7 @@ public:
     void _on_DialogueBorder_dialogue_triggle_next(const dl::Record& entry);
     void _on_DialogueBorder_dialogue_end(const std::string& cmd, const dl::Record& param);
     void _on_DialogueBorder_popup_menu_changed(bool open);
+    void _on_dialog_before_close();
 
     DialogueBorder* border() const { return border_; }
     dl::Control* full_screen_button() const { return button_; }

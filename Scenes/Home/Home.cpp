@@ -8,6 +8,7 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleWindow.h"
 #include "Scenes/Home/Dialog/CampDialogue.h"
+#include "Scenes/Home/Dialog/CampTrade.h"
 #include "Scenes/Home/Dialog/CardDetail.h"
 #include "Scenes/Home/Dialog/CarriageMap.h"
 #include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
@@ -167,6 +168,8 @@ void Home::build_gui() {
 void Home::build_dialogs() {
     auto* gui = get_node("GUI");
     dl::Control* dialogs = part(gui, "Dialog");
+    // A story's notices and dialogue stand over its letterbox.
+    dialogs->set_z_index(Z_ABOVE_STORY);
     dl::Control* menu = part(dialogs, "BottomBarDialogContainer");
     for (const char* id : {"4001", "4003", "4004", "4005", "4006", "4007"})
         dialog(menu, id);
@@ -214,6 +217,10 @@ void Home::build_dialogs() {
     revive_->dialog = reviveDialog_;
     reviveDialog_->dialog_after_close.connect(this, "revive_closed",
                                               [this] { revive_->on_closed(); });
+    auto* shop = building_dialog("4007");
+    trade_ = shop->set_content(std::make_unique<CampTradeContent>());
+    menu_parts::dialog_panel(shop, CampTradeContent::PANEL);
+    trade_->attach(shop);
     auto* hostel = building_dialog("4005");
     hostel_ = hostel->set_content(std::make_unique<HostelContent>());
     menu_parts::dialog_panel(hostel, HostelContent::PANEL);
@@ -425,6 +432,8 @@ void Home::handle_task_end() {
     if (!dm) return;
     const std::string source =
         dl::rec_str(dl::rec_get(dm->game_data, "battleEndTaskInfo"), "taskSource", "");
+    // Back from a run: the trader has new offers.
+    if (source == "4003" || source == "4004") trade_->renew_offers_after_run();
     if (source == "4003") {
         taskBoard_->handle_task_end();
         return;

@@ -27,6 +27,7 @@ class Bottombar;
 namespace camp {
 class BridContainer;
 }
+class CampTradeContent;
 class CarriageMapContent;
 class DialogConatiner;
 class GetRewardSuccessDialogContent;
@@ -81,6 +82,7 @@ public:
     GetRewardSuccessDialogContent* reward_notices() const { return notices_; }
     RepairDialogContent* repair() const { return repair_; }
     CarriageMapContent* carriage_map() const { return carriage_; }
+    CampTradeContent* trade() const { return trade_; }
     camp::BridContainer* birds() const { return birds_; }
     RewardEffectContainer* reward_effects() const { return rewardEffects_; }
     // The dialog of a building ("4001".."4007") or of the preparation.
@@ -142,6 +144,7 @@ private:
     GetRewardSuccessDialogContent* notices_ = nullptr;
     RepairDialogContent* repair_ = nullptr;
     CarriageMapContent* carriage_ = nullptr;
+    CampTradeContent* trade_ = nullptr;
     camp::BridContainer* birds_ = nullptr;
     RewardEffectContainer* rewardEffects_ = nullptr;
     dl::Button* toLeft_ = nullptr;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Scripts/Global/LoadManager.h"
+#include "Scripts/Global/Services.h"
+#include "Scripts/Global/SettingsControl.h"
 #include "engine/animation/tween.h"
 #include "engine/core/input.h"
 #include "engine/ui/button.h"
@@ -16,6 +19,12 @@ constexpr double MIN_DX = 16;
 HomeView::HomeView() : dl::PressArea2D("SceneMoveRectBtn") {
     tween_ = make_child<dl::Tween>("Tween");
     button_down.connect(this, "on_press", [this] { isPressed = true; });
+    // The press's own touch ends the swipe, wherever it is let go; a second
+    // finger lifted meanwhile does not.
+    button_up.connect(this, "on_release", [this] {
+        if (isPressed) release();
+    });
+    set_process_input(true);
 }
 
 void HomeView::add_layer(dl::Node2D* layer, double factor, double base_x) {
@@ -49,21 +58,22 @@ bool HomeView::is_moving() const {
 
 void HomeView::_input(const dl::InputEvent& event) {
     if (!isPressed) return;
-    if (event.type == dl::InputType::TouchDrag && (event.index == 0 || event.index == 1)) {
-        if (startPos == dl::Vec2{0, 0})
-            startPos = event.position;
-        else
-            endPos = event.position;
-    } else if (event.type == dl::InputType::TouchRelease ||
-               event.type == dl::InputType::TouchCancel) {
-        release();
-    }
+    if (event.type != dl::InputType::TouchDrag || (event.index != 0 && event.index != 1)) return;
+    if (startPos == dl::Vec2{0, 0})
+        startPos = event.position;
+    else
+        endPos = event.position;
+}
+
+bool HomeView::covered() {
+    const Services& sv = services();
+    return (sv.load && sv.load->has_open_dialog()) || (sv.settings && sv.settings->is_opened());
 }
 
 void HomeView::release() {
     const double dx = endPos.x - startPos.x;
     const double dy = endPos.y - startPos.y;
-    if (std::abs(dy) < MAX_DY && std::abs(dx) > MIN_DX) {
+    if (!covered() && std::abs(dy) < MAX_DY && std::abs(dx) > MIN_DX) {
         if (dx > 0)
             move_to_left();
         else

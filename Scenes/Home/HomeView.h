@@ -3,6 +3,15 @@
 // whole view that holds `moveLevel` (-1, 0 or 1) and moves the camp's layers
 // 144 px per level, each by its own factor (parallax), in one 0.6 s motion.
 // A horizontal swipe over the camp or the bottom bar's arrows change it.
+//
+// A swipe: a press on the area starts it; while it is held every drag of
+// touch 0 or 1 is seen (the area listens to all input: the drag need not
+// stay over the area); the release of the touch that pressed it (or the
+// press taken away) ends it, and it scrolls one level when it went more
+// than 16 px sideways and less than 32 px up or down. A mouse drag is
+// touch 0, so it swipes too. A swipe let go while a dialog or the in-game
+// menu covers the camp (the back button opened it meanwhile) moves nothing
+// behind it.
 
 #include <vector>
 
@@ -46,6 +55,8 @@ private:
         double base_x;
     };
     void release();
+    // Whether a dialog or the in-game menu stands over the camp.
+    static bool covered();
 
     int moveLevel_ = 0;
     std::vector<Layer> layers_;

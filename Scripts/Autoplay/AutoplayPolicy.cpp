@@ -271,7 +271,7 @@ BotAct AutoplayPolicy::main_menu(const BotView& view, dl::Random& rng) {
 
 BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& events) {
     // Back from a run: the next one starts at the next Go.
-    if (inRun_) workshopVisited_ = slotTried_ = false;
+    if (inRun_) workshopVisited_ = slotTried_ = tradeVisited_ = false;
     inRun_ = false;
     leavingFight_ = false;
     endCounted_ = false;
@@ -288,6 +288,7 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
     }
     if (BotAct act; workshop(view, rng, act)) return act;
     if (BotAct act; camp_chores(view, act)) return act;
+    if (BotAct act; camp_trade(view, rng, act)) return act;
     if (top && top == view.shown("Home/GUI/Dialog/DialogueContainer")) {
         // The camp dialogue: the first choice when the menu is open (it
         // stands marked, so one press confirms it), else a tap moves on.

@@ -127,6 +127,12 @@ private:
     // it chose the act.
     bool workshop(const BotView& view, dl::Random& rng, BotAct& act);
     bool workshop_slot(const BotView& view, PrepareEquipmentDialogContent& prep, BotAct& act);
+    // The camp trade (AutoplayCampTrade.cpp): once a camp visit, when the
+    // trade is open, its dialog from the bottom menu or from the shop prop
+    // (the view swiped to it first), up to two offers the live counts pay
+    // for, then out by the close button, the mask or the cancel key, each
+    // chosen by the seed. True when it chose the act.
+    bool camp_trade(const BotView& view, dl::Random& rng, BotAct& act);
     // The recovery room and the card choice (AutoplayCards.cpp): a card
     // dragged onto a slot that may take it, now and then the refresh; the
     // room is skipped after a few refused drops.
@@ -150,6 +156,12 @@ private:
     bool workshopVisited_ = false;         // the workshop was opened this camp visit
     bool slotTried_ = false;               // a card slot's list was opened this preparation
     bool madeThisVisit_ = false;           // a card was chosen to make this visit
+    bool tradeVisited_ = false;            // the camp trade was seen to this camp visit
+    bool tradeOpened_ = false;             // its dialog has opened this visit
+    bool tradeByProp_ = false;             // opened from the shop prop, not the menu
+    int tradeTries_ = 0;                   // swipes and presses made to open it
+    int tradesThisVisit_ = 0;              // offers traded this camp visit
+    int tradesWanted_ = 0;                 // offers to trade this camp visit
     int cardTries_ = 0;                    // drops tried in the card room on top
     int64_t skipRoom_ = -1;                // a card room given up: its map card is skipped
     int64_t campIdleFrames_ = 0;           // frames the camp has offered no run in a row

@@ -15,4 +15,7 @@ public:
     virtual int64_t real_num(const std::string& key) const = 0;
     // False (and no change) when the gathered amount is below `amount`.
     virtual bool reduce_rewards(const std::string& key, int64_t amount) = 0;
+    // Puts back what a choice took (a choice whose end did not come), with
+    // no gain shown.
+    virtual void give_back_rewards(const std::string& key, int64_t amount) = 0;
 };

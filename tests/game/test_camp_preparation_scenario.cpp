@@ -104,4 +104,10 @@ TEST(CampPreparationScenario, TheHandbookShowsAMetEnemyAFoundCardThePreviewsAndT
     EXPECT_EQ(run.handbookAfter["tutorial"], run.handbookBefore["tutorial"]);
     EXPECT_EQ(run.handbookAfter["tutorial"]["home4003Dialog"]["now"], 1);
     EXPECT_EQ(run.handbookAfter["sacred"], run.handbookBefore["sacred"]);
+    // The roads' and the weathers' level buttons are numbers, never looked
+    // up as texts.
+    for (const char* level : {"\"1\"", "\"2\"", "\"3\""})
+        EXPECT_EQ(run.out.find(std::string("[Translation] no zh text for key ") + level),
+                  std::string::npos)
+            << level;
 }

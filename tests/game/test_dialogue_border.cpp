@@ -548,6 +548,142 @@ TEST_F(Player, StoryEndsAndFailuresOfTheTable) {
     EXPECT_TRUE(logs.has(dl::LogLevel::Error, "top bar"));
 }
 
+TEST_F(Player, ACutConversationEndsAsItsLastLineWouldOrGivesItsPriceBack) {
+    // Steps before the cut: -1 a tap (the line then runs out), n >= 0 a
+    // press on menu item n; `typing` cuts right after the last tap (or,
+    // with no steps, the first line's opening), before the line is shown.
+    struct Case {
+        const char* what;
+        const char* id;
+        const char* scene;
+        std::map<std::string, int64_t> home, rewards;
+        std::vector<int> steps;
+        bool typing;
+        bool ownerGivesBack; // the owner could not carry out the end
+        std::vector<std::string> ends;
+        int stops;
+        std::map<std::string, int64_t> home_after, rewards_after;
+    } cases[] = {
+        {"loaded, nothing shown yet: a choice is ahead, it just ends",
+         "20001",
+         "home",
+         {{"coin", 100}},
+         {},
+         {},
+         false,
+         false,
+         {"end"},
+         0,
+         {{"coin", 100}},
+         {}},
+        {"at the open menu: nothing is paid",
+         "20001",
+         "home",
+         {{"coin", 100}},
+         {},
+         {-1, -1, -1, -1, -1},
+         false,
+         false,
+         {"end"},
+         0,
+         {{"coin", 100}},
+         {}},
+        {"paid, the answer shown: the recruit still comes",
+         "20001",
+         "home",
+         {{"coin", 150}},
+         {},
+         {-1, -1, -1, -1, -1, 0},
+         false,
+         false,
+         {"inviteSuccess"},
+         0,
+         {{"coin", 50}},
+         {}},
+        {"paid in a battle, the recruit refused: the run gets its materials back",
+         "20003",
+         "battle",
+         {},
+         {{"5003", 4}},
+         {-1, -1, -1, -1, 0},
+         false,
+         true,
+         {"inviteSuccess"},
+         0,
+         {},
+         {{"5003", 4}}},
+        {"the opening fight's story dialogue after its first line: the story ends",
+         "20101",
+         "battle",
+         {},
+         {},
+         {-1},
+         false,
+         false,
+         {"end"},
+         1,
+         {},
+         {}},
+        {"a talk while its first line opens",
+         "20102",
+         "battle",
+         {},
+         {},
+         {},
+         true,
+         false,
+         {"end"},
+         0,
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_scene(c.scene);
+        home.n = c.home;
+        rewards.n = c.rewards;
+        ends.clear();
+        story.stops = 0;
+        const bool giveBack = c.ownerGivesBack;
+        border->dialogue_end.connect(nullptr, "owner",
+                                     [this, giveBack](const std::string&, const Record&) {
+                                         if (giveBack) border->give_back_payment();
+                                     });
+        LogCapture logs;
+        border->init_content(c.id);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const bool last = i + 1 == c.steps.size();
+            if (c.steps[i] < 0) {
+                border->trigger_next_content_cmd();
+                if (!(last && c.typing)) settle();
+            } else {
+                press_item(static_cast<size_t>(c.steps[i]));
+            }
+        }
+        if (c.typing && c.steps.empty()) {
+            border->trigger_next_content_cmd();
+            s.frames(3);
+        }
+        border->cut_conversation();
+        EXPECT_EQ(ends, c.ends);
+        EXPECT_EQ(story.stops, c.stops);
+        EXPECT_FALSE(border->has_conversation());
+        EXPECT_FALSE(border->isOpenedPopupMenu());
+        EXPECT_FALSE(typing_sound());
+        EXPECT_TRUE(border->paid_props().empty()) << "settled or given back";
+        for (const auto& [k, v] : c.home_after)
+            EXPECT_EQ(home.get(k), v) << "camp " << k;
+        for (const auto& [k, v] : c.rewards_after)
+            EXPECT_EQ(rewards.get(k), v) << "run " << k;
+        EXPECT_TRUE(logs.quiet_so_far()) << (logs.lines.empty() ? "" : logs.lines.back().text);
+        // Cut again, or with nothing loaded: nothing more happens.
+        border->cut_conversation();
+        EXPECT_EQ(ends.size(), c.ends.size());
+        border->dialogue_end.disconnect(nullptr, "owner");
+        settle();
+    }
+}
+
 TEST_F(Player, LeavingTheTreeStopsTheTypingSound) {
     border->init_content("20001");
     border->trigger_next_content_cmd();
@@ -555,6 +691,20 @@ TEST_F(Player, LeavingTheTreeStopsTheTypingSound) {
     ASSERT_TRUE(typing_sound());
     std::unique_ptr<dl::Node> gone = s.root()->remove_child(border);
     EXPECT_FALSE(typing_sound());
+}
+
+TEST_F(Player, LeavingTheTreeAfterAPaidChoiceGivesThePriceBack) {
+    home.n = {{"coin", 120}};
+    border->init_content("20001");
+    for (int i = 0; i < 5; ++i)
+        next();
+    press_item(0);
+    ASSERT_EQ(home.get("coin"), 20) << "paid at the choice";
+    ASSERT_TRUE(ends.empty()) << "the answer still waits for its tap";
+    std::unique_ptr<dl::Node> gone = s.root()->remove_child(border);
+    EXPECT_EQ(home.get("coin"), 120);
+    EXPECT_TRUE(ends.empty()) << "nothing is recruited with the screen gone";
+    EXPECT_FALSE(border->has_conversation());
 }
 
 TEST_F(Player, RecruitingLinesShowTheirMaterialsInline) {

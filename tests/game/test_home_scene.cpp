@@ -130,26 +130,41 @@ TEST_F(HomeScene, ThreePositionsBySwipeAndByTheArrowButtons) {
     auto* bg1 = home->get_node_as<dl::Node2D>("Background/Bg1");
     auto* grass = home->get_node_as<dl::Node2D>("GrassGround");
     auto* roles = home->roles();
+    // Touches go through the tree's input, as a player's do; the points are
+    // in the sky, where no prop or role takes the press first.
+    auto touch = [&](dl::InputType type, dl::Vec2 at, int index = 0) {
+        s.tree->push_input(dl::InputEvent::touch(type, at, index));
+        s.frames(1);
+    };
     auto swipe = [&](dl::Vec2 from, dl::Vec2 to) {
-        view.button_down.emit();
-        view._input(dl::InputEvent::touch(dl::InputType::TouchDrag, from));
-        view._input(dl::InputEvent::touch(dl::InputType::TouchDrag, (from + to) * 0.5));
-        view._input(dl::InputEvent::touch(dl::InputType::TouchDrag, to));
-        view._input(dl::InputEvent::touch(dl::InputType::TouchRelease, to));
+        touch(dl::InputType::TouchPress, from);
+        for (double k : {0.0, 0.5, 1.0})
+            touch(dl::InputType::TouchDrag, from + (to - from) * k);
+        touch(dl::InputType::TouchRelease, to);
     };
     // Too short, too steep, or a press with no drag: no scroll.
-    swipe({50, 80}, {66, 80});
-    swipe({50, 80}, {90, 115});
-    view.button_down.emit();
-    view._input(dl::InputEvent::touch(dl::InputType::TouchRelease, {50, 80}));
+    swipe({50, 30}, {66, 30});
+    swipe({50, 30}, {90, 65});
+    touch(dl::InputType::TouchPress, {50, 30});
+    touch(dl::InputType::TouchRelease, {50, 30});
     EXPECT_EQ(view.moveLevel(), 0);
+    EXPECT_FALSE(view.isPressed);
 
-    swipe({40, 80}, {80, 82});
+    // A second finger that taps while the first swipes does not end the
+    // swipe: the first finger's release does, and it scrolls.
+    touch(dl::InputType::TouchPress, {40, 30});
+    touch(dl::InputType::TouchDrag, {40, 30});
+    touch(dl::InputType::TouchDrag, {44, 30});
+    touch(dl::InputType::TouchPress, {200, 60}, 1);
+    touch(dl::InputType::TouchRelease, {200, 60}, 1);
+    EXPECT_TRUE(view.isPressed);
+    touch(dl::InputType::TouchDrag, {80, 32});
+    touch(dl::InputType::TouchRelease, {80, 32});
     EXPECT_EQ(view.moveLevel(), 1);
+    swipe({40, 30}, {80, 32});
+    swipe({40, 30}, {80, 32});
     EXPECT_TRUE(home->to_left_button()->disabled());
     EXPECT_FALSE(home->to_right_button()->disabled());
-    swipe({40, 80}, {80, 82});
-    swipe({40, 80}, {80, 82});
     EXPECT_EQ(view.moveLevel(), 1);
     s.seconds(0.7);
     EXPECT_DOUBLE_EQ(bg1->position().x, 57.6);

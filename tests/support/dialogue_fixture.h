@@ -42,6 +42,7 @@ struct Counts : HomeLiveCounts, BattleRewardCounts {
     void add_props(const std::string& k, int64_t a) override { n[k] += a; }
     int64_t real_num(const std::string& k) const override { return get(k); }
     bool reduce_rewards(const std::string& k, int64_t a) override { return take(k, a); }
+    void give_back_rewards(const std::string& k, int64_t a) override { n[k] += a; }
 };
 
 struct FakeStory : StoryAnimControl {

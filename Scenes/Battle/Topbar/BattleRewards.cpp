@@ -231,6 +231,14 @@ bool BattleRewards::reduce_rewards(const std::string& rewardType, int64_t reward
     return true;
 }
 
+void BattleRewards::give_back_rewards(const std::string& key, int64_t amount) {
+    if (key_index(key) < 0) {
+        report_unknown_type(key);
+        return;
+    }
+    if (amount > 0) set_realNum(key, realNum(key) + amount);
+}
+
 int BattleRewards::reward_icon_count(const std::string& rewardType, int64_t rewardNum) {
     if (rewardNum <= 0) return 0;
     auto ceil_div = [](int64_t n, int64_t d) { return (n + d - 1) / d; };

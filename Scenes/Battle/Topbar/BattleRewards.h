@@ -133,6 +133,7 @@ public:
     // True when spent. The dialogue's choices pay through it too.
     bool reduce_rewards(const std::string& rewardType, int64_t rewardNum) override;
     int64_t real_num(const std::string& key) const override { return realNum(key); }
+    void give_back_rewards(const std::string& key, int64_t amount) override;
 
     // ---- looks ----
     // Slides the holder of the four counters in (its place) or out (above).

@@ -1,5 +1,6 @@
 #include "Scenes/Home/Dialog/CampDialogue.h"
 
+#include "Components/Dialog/DialogueBorder.h"
 #include "Components/Dialog/MessageBox.h"
 #include "Scenes/Home/HomeRoles.h"
 #include "Scripts/Global/FlowManager.h"
@@ -29,8 +30,10 @@ void HomeDialogueContainer::conversation_ended(const std::string& cmd, const dl:
             lastInvitedPid_ = pid;
             if (queue_notice) queue_notice("invite", {{"rolePid", *pid}});
         } else {
+            // What the choice paid for did not happen: it is given back.
             dl::log::warn(dl::str(ORIGIN, "the recruitment of \"", professionId,
-                                  "\" was not recorded; no notice"));
+                                  "\" was not recorded; no notice, its price given back"));
+            border()->give_back_payment();
         }
     }
 }

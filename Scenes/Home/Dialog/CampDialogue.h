@@ -10,7 +10,10 @@
 // `Button`) moves the conversation on; while the choice menu is open that
 // button hides, so taps reach the menu. A recruiting dialogue's good end
 // ("inviteSuccess") records the new role at once and then queues the
-// "invite" notice for it; every end closes the dialog.
+// "invite" notice for it (a recruitment the record refuses gives the price
+// back); every end closes the dialog. Closed early by the cancel key or the
+// back button, a conversation past its last choice still ends as its last
+// line would (DialogueContent): the recruit paid for joins, a story ends.
 
 #include <functional>
 #include <optional>

@@ -337,9 +337,11 @@ void CatalogCell::init_item(const std::string& itemKey, const Record& record) {
         const size_t n = lv.is_array() ? lv.size() : 0;
         for (size_t i = 0; i < n; ++i) {
             const int level = static_cast<int>(i) + 1;
-            auto* b = menu_parts::button(levels_, dl::str("LevelBtn", level), std::to_string(level),
+            // A level is a number, not a key: it is never looked up.
+            auto* b = menu_parts::button(levels_, dl::str("LevelBtn", level), "",
                                          {{static_cast<double>(i) * 14, 0}, {12, 12}});
             b->set_auto_translate(false);
+            b->set_text(std::to_string(level));
             b->pressed.connect(this, dl::str("level", level), [this, level] {
                 if (level != currentSelectLevel) select_level(level);
             });

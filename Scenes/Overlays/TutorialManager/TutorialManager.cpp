@@ -219,6 +219,7 @@ bool TutorialManager::check_and_open_tutorial(const std::string& tKey) {
     tutorialKey = tKey;
     tutorialInfo = row;
     hasRemberThisInfo = true;
+    screen_.bind(*this, [this] { screen_left(); });
     if (type == "dialog") {
         content_->init_tutorial_dialog(row);
         const Vec2 size = TutorialDialogContent::SIZE;
@@ -230,6 +231,10 @@ bool TutorialManager::check_and_open_tutorial(const std::string& tKey) {
     }
     isOpened = true;
     return true;
+}
+
+void TutorialManager::screen_left() {
+    if (isOpened) clear_and_close_tutorial(false);
 }
 
 void TutorialManager::open_next_waiting() {

@@ -22,11 +22,16 @@
 // behind it.
 //
 // `isOpened` is one of the battle timeline's pause conditions.
+//
+// A tutorial belongs to the screen it opened over: when that screen leaves
+// the tree (any screen switch), an open tutorial closes early, as above, so
+// a black panel never starts its story over another screen.
 
 #include <deque>
 #include <string>
 
 #include "Scripts/Global/Layers.h"
+#include "Scripts/Global/ScreenBinding.h"
 #include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/TutorialControl.h"
 #include "engine/core/record.h"
@@ -150,10 +155,13 @@ private:
     // Takes waiting keys until one opens or none is left.
     void open_next_waiting();
     void start_story(const std::string& key);
+    // The open tutorial follows the current screen (see above).
+    void screen_left();
 
     DialogConatiner* dialog_;
     TutorialDialogContent* content_;
     BlackPanel* black_;
+    ScreenBinding screen_;
     // `services().tutorials` while the service is in the tree.
     ServiceSlot<TutorialControl> slot_{this, SLOT_TUTORIALS, this};
 };

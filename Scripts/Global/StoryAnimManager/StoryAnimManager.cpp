@@ -43,6 +43,8 @@ StoryAnimManager::StoryAnimManager() : dl::CanvasLayer("StoryAnimManager", LAYER
     for (dl::ColorRect* bar : {top_, bottom_}) {
         bar->set_size(BAR_SIZE);
         bar->set_mouse_filter(dl::MouseFilter::Ignore);
+        // Over the screen's GUI, under its dialogue (Scripts/Global/Layers.h).
+        bar->set_z_index(Z_STORY_BARS);
         bar->set_visible(false);
     }
     blackRectTween_ = make_child<dl::Tween>("BlackRectTween");
@@ -66,6 +68,7 @@ void StoryAnimManager::play_game_story(const std::string& storyKey) {
     if (FlowManager* flow = services().flow) flow->save_current_story_key(storyKey);
     blackRectTween_->remove_all();
     timeTween_->remove_all();
+    screen_.bind(*this, [this] { screen_left(); });
     show_bars(bars->top, bars->bottom);
     if (storyKey != BATTLE_STORY) {
         if (CampStage* home = camp())
@@ -76,6 +79,17 @@ void StoryAnimManager::play_game_story(const std::string& storyKey) {
     const double delay = storyKey == BATTLE_STORY ? 0.6 : storyKey == STORY_1001 ? 2.3 : 1.0;
     timeTween_->interpolate_callback(this, delay, [this, storyKey] { timed_step(storyKey); });
     timeTween_->start();
+}
+
+void StoryAnimManager::screen_left() {
+    blackRectTween_->remove_all();
+    timeTween_->remove_all();
+    top_->set_visible(false);
+    bottom_->set_visible(false);
+    if (currentStoryKey.empty()) return;
+    dl::log::print(dl::str(ORIGIN, "the screen of the story \"", currentStoryKey,
+                           "\" closed before its end; it plays again when that screen opens"));
+    currentStoryKey.clear();
 }
 
 void StoryAnimManager::show_bars(double topY, double bottomY) {
@@ -110,7 +124,9 @@ void StoryAnimManager::timed_step(const std::string& storyKey) {
     if (storyKey == BATTLE_STORY) {
         // The opening room waits at its first command; the story moves it on
         // to the dialogue that ends the story.
-        BattleStage* battle = services().battle_stage;
+        // Only on the screen the story started on: a battle left in the
+        // meantime has ended the story's steps with it.
+        BattleStage* battle = screen_.screen() ? services().battle_stage : nullptr;
         if (!battle || !battle->trigger_room_event())
             dl::log::warn(dl::str(ORIGIN, "the opening fight's story found no battle room"));
         return;
@@ -190,6 +206,15 @@ void StoryAnimManager::check_and_play_unfinished_story() {
     if (!dm) return;
     const std::string key = dl::rec_str(dm->game_data, "currectStoryKey", "");
     if (key.empty()) return;
+    if (key == BATTLE_STORY) {
+        // The opening fight is over once the camp shows: its story cannot
+        // end any more, and a recorded key would refuse the camp's stories.
+        dl::log::warn(dl::str(ORIGIN, "the opening fight's story was left unfinished; "
+                                      "the camp drops it from the record"));
+        if (FlowManager* flow = services().flow) flow->clear_current_story_key(key);
+        if (currentStoryKey == key) currentStoryKey.clear();
+        return;
+    }
     // A story stopped by leaving the game plays again from its start.
     if (key == currentStoryKey) currentStoryKey.clear();
     play_game_story(key);

@@ -14,12 +14,21 @@
 // bars' withdrawal): leaving during the withdrawal can no longer close the
 // task a second time at the next camp start.
 //
+// A story acts on the screen it started on: when that screen leaves the
+// tree (any screen switch), the story's timed step and the bars' tweens end
+// with it and the bars hide; the story is no longer under way, its key stays
+// recorded, and the screen plays it again from its start when it opens next
+// (the camp resumes it, the opening fight plays it again). The camp resumes
+// camp stories only: the opening fight's story found still recorded at the
+// camp (its fight is over) is dropped from the record.
+//
 // The service knows no screen: it plays its steps on the camp stage and the
 // battle stage the screens fill (Scripts/Global/CampStage.h, BattleStage.h).
 
 #include <string>
 
 #include "Scripts/Global/Layers.h"
+#include "Scripts/Global/ScreenBinding.h"
 #include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/StoryAnimControl.h"
 #include "engine/render/canvas_item.h"
@@ -60,10 +69,14 @@ private:
     void open_camp_dialogue(CampStage& camp, const std::string& dialogueId);
     // The camp while it is shown, else null.
     static CampStage* camp();
+    // The story under way follows the current screen; `screen_left` ends
+    // its steps when that screen leaves the tree.
+    void screen_left();
 
     dl::ColorRect* top_;
     dl::ColorRect* bottom_;
     dl::Tween* blackRectTween_;
     dl::Tween* timeTween_;
+    ScreenBinding screen_;
     ServiceSlot<StoryAnimControl> slot_{this, SLOT_STORY, this};
 };
