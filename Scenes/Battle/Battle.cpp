@@ -334,6 +334,7 @@ void Battle::hand_bottom_bar_its_parts() {
     parts.descTip = gui_.skillDescTip;
     parts.posIdxNums = gui_.posIdxNums;
     parts.gui = gui_.root;
+    parts.propHolder = gui_.bag;
     gui_.bottomBar->set_parts(parts);
 }
 
@@ -600,4 +601,9 @@ void Battle::open_battle_prop_desc_tips(const std::string& battlePropId) {
 
 void Battle::close_battle_prop_desc_tips() {
     gui_.propDesc->hide_prop_desc();
+}
+
+void Battle::cancel_held_presses() {
+    if (gui_.bottomBar) gui_.bottomBar->cancel_held_skill();
+    if (gui_.bag) gui_.bag->cancel_held_prop();
 }

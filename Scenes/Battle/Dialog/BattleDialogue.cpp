@@ -1,6 +1,7 @@
 #include "Scenes/Battle/Dialog/BattleDialogue.h"
 
 #include "Components/Dialog/DialogConatiner.h"
+#include "Components/Dialog/DialogueBorder.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleLane.h"
 #include "Scenes/Battle/RoomContainer.h"
@@ -8,7 +9,17 @@
 BattleDialogueContainer::BattleDialogueContainer(Battle* battle) : battle_(battle) {}
 
 void BattleDialogueContainer::container_set(DialogConatiner& container) {
+    container.dialog_before_close.connect(this, &BattleDialogueContainer::_on_dialog_before_close);
     container.dialog_after_close.connect(this, &BattleDialogueContainer::_on_dialog_after_close);
+}
+
+void BattleDialogueContainer::_on_dialog_before_close() {
+    DialogueBorder* talk = border();
+    // A conversation that ended by itself has nothing left.
+    if (!talk || (talk->nowDialogueCache.is_null() && talk->dialogueList.empty())) return;
+    talk->set_isPlayingDialogue(false);
+    set_currentTalkedProfessionId("-1");
+    talk->clear_content("end");
 }
 
 MessageBox* BattleDialogueContainer::speaker_box(const std::string& professionId) const {

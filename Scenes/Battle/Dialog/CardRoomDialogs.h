@@ -10,6 +10,12 @@
 // map closes. Closed without a card taken (the close button), the room stays
 // open. The close button does nothing while the cards burn.
 //
+// Every close (the close button, the cancel key, the back button, the close
+// request) first ends what was started in the dialog: a card being dragged
+// goes back without a drop (nothing applied, nothing burnt), and burning
+// cards stop burning (the room's card still closes once the dialog has,
+// since a card was taken).
+//
 // Recovery: the one-use cards 2051, 2052, 2053, face up at every opening; a
 // card whose effect cannot apply is refused by the normal panel and stays.
 //
@@ -21,8 +27,9 @@
 // (shown only when the cache holds six cards) turns them into the other
 // three, also saved. A later opening (also after a reload) shows the same
 // cards face up at once. A taken card empties the cache's list. The close
-// button also waits while a shown card turns or is refreshed. Cached
-// records without a row in the card table are left out (one error).
+// button also waits while a shown card turns or is refreshed, and the
+// refresh while a card is held (a second finger). Cached records without a
+// row in the card table are left out (one error).
 
 #include <array>
 #include <string>
@@ -74,6 +81,8 @@ public:
 
 protected:
     virtual void on_before_open() = 0;
+    // Ends the drag of a card and the burning (see the file's comment).
+    void on_before_close();
     virtual void on_after_open() {}
     virtual void on_after_close() = 0;
     void open_for(MapItem* card);

@@ -317,6 +317,8 @@ void SettingManager::set_pause(bool paused) {
         tree() ? dynamic_cast<Battle*>(tree()->root()->get_node_or_null("Battle")) : nullptr;
     if (paused) {
         if (!battle || !battle->gui().timeline) return;
+        // A skill or a prop held as the menu opens is not used from under it.
+        battle->cancel_held_presses();
         pausedBattle_ = battle;
         battle->gui().timeline->set_pause_menu_state(true);
         return;
