@@ -96,6 +96,17 @@ void Autoplay::step_act(dl::SceneTree& tree) {
         if (++phase_ > frames + 1) acting_ = false;
         return;
     }
+    case Kind::DragHold: {
+        // As a drag, but the touch stays down at the end (a later act lets go).
+        const int frames = act_.frames < 1 ? 1 : act_.frames;
+        if (phase_ == 0)
+            tree.push_input(dl::InputEvent::touch(dl::InputType::TouchPress, act_.from, 0));
+        else
+            tree.push_input(dl::InputEvent::touch(
+                dl::InputType::TouchDrag, act_.from.lerp(act_.to, double(phase_) / frames), 0));
+        if (++phase_ > frames) acting_ = false;
+        return;
+    }
     case Kind::Hold:
         if (phase_ == 0)
             tree.push_input(dl::InputEvent::touch(dl::InputType::TouchPress, act_.from, 0));
