@@ -98,8 +98,10 @@ struct Case {
 const Case kCases[] = {
     {"offer_cards", "cut/offer_cards.txt", "cut/offer_cards_run.json", offer_cards},
     {"event_pages", "cut/event_pages.txt", "cut/event_pages_run.json", event_pages},
-    // The fight's holds: the script's tree lines say it all (the sp not
-    // paid, the bottles still in the bag).
+    // The map around its card rooms and the fight's holds: the scripts'
+    // tree lines say it all (the rooms' cards, the sp not paid, the bottles
+    // still in the bag).
+    {"card_room_map", "cut/card_room_map.txt", "cut/card_room_map_run.json", nullptr},
     {"held_presses", "cut/held_presses.txt", "cut/held_presses_run.json", nullptr},
 };
 
