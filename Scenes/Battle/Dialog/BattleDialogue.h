@@ -18,10 +18,10 @@
 // is dropped; a held bag prop is released (HeldPressPort).
 //
 // The cancel key, the back button and the close request close it like any
-// dialog; a conversation cut that way ends there (the battle's lines hold
-// no command beyond their end): the typing and its sound stop, the
-// speaker's bubble goes, the choice menu closes, and the room runs its next
-// command once the dialog has closed.
+// dialog; a conversation cut that way ends there: the typing and its sound
+// stop, the speaker's bubble goes, the choice menu closes, a story that its
+// last line would have ended ("stopStoryAnim", the opening fight's) ends,
+// and the room runs its next command once the dialog has closed.
 
 #include <string>
 
