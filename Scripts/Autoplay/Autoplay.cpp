@@ -22,7 +22,7 @@ constexpr int64_t kProgressEvery = 30;
 
 Autoplay::Autoplay(AutoplayOptions options, dl::MainLoop* loop)
     : options_(options), loop_(loop), rng_(options.seed ^ 0xa076'1d64'78bd'642fULL),
-      policy_(options.useTestRecord), started_(std::chrono::steady_clock::now()) {}
+      policy_(options.useTestRecord, options.cuts), started_(std::chrono::steady_clock::now()) {}
 
 bool Autoplay::prepare(DataManager& data, std::string* error) {
     if (!options_.useTestRecord) return true;
@@ -165,7 +165,7 @@ void Autoplay::end_stuck_run(dl::SceneTree& tree) {
     acting_ = false;
     lastProgressFrame_ = frame_;
     lastMilestoneFrame_ = frame_;
-    policy_ = AutoplayPolicy(options_.useTestRecord);
+    policy_ = AutoplayPolicy(options_.useTestRecord, options_.cuts);
     if (tally_.runs + tally_.stuck >= options_.runs) {
         finish(tree);
         return;

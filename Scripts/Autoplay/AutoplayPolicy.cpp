@@ -239,8 +239,8 @@ std::string camp_offers_no_run(const BotView& view) {
 
 } // namespace
 
-AutoplayPolicy::AutoplayPolicy(bool useTestRecord)
-    : useTestRecord_(useTestRecord), rooms_(std::make_shared<RoomDialogBot>()),
+AutoplayPolicy::AutoplayPolicy(bool useTestRecord, bool cuts)
+    : useTestRecord_(useTestRecord), cutsOn_(cuts), rooms_(std::make_shared<RoomDialogBot>()),
       cuts_(std::make_shared<BotCuts>()) {}
 AutoplayPolicy::~AutoplayPolicy() = default;
 
@@ -559,9 +559,9 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
     auto* scene = dynamic_cast<Battle*>(view.shown("Battle"));
     if (scene && !holding_)
         if (std::optional<BotAct> a = rooms_->act(view, *scene, rng))
-            return cuts_->maybe_cut_drag(*a, rng);
+            return cutsOn_ ? cuts_->maybe_cut_drag(*a, rng) : *a;
     if (BotAct cards; scene && !holding_ && card_room(view, *scene, rng, cards))
-        return cuts_->maybe_cut_drag(cards, rng);
+        return cutsOn_ ? cuts_->maybe_cut_drag(cards, rng) : cards;
     if (scene && !holding_) {
         DialogConatiner* map = scene->gui().mapDialogContainer;
         if (map && view.top_dialog() == map) return map_card(view, *scene, rng);
@@ -585,7 +585,7 @@ bool AutoplayPolicy::battle_cut(const BotView& view, Battle* scene, dl::Random& 
         act = *a;
         return true;
     }
-    if (!scene || leavingFight_) return false;
+    if (!cutsOn_ || !scene || leavingFight_) return false;
     // A held skill or prop: the cancel key before it is aimed; the release
     // that follows uses nothing.
     if (holding_ && fight_holds(view)) {

@@ -88,7 +88,8 @@ public:
 
     // `useTestRecord`: play the test record's slot (index 3) instead of a
     // new game in the first slot.
-    explicit AutoplayPolicy(bool useTestRecord);
+    // `cuts`: press the cancel key at random moments of a battle.
+    explicit AutoplayPolicy(bool useTestRecord, bool cuts = false);
     ~AutoplayPolicy();
 
     BotAct decide(const BotView& view, dl::Random& rng, BotRunEvents& events);
@@ -122,6 +123,7 @@ private:
     bool battle_cut(const BotView& view, Battle* scene, dl::Random& rng, BotAct& act);
 
     bool useTestRecord_;
+    bool cutsOn_;
     bool slotEntered_ = false; // a new game is made only the first time
     bool inRun_ = false;
     bool endCounted_ = false; // the run's end was reported

@@ -360,3 +360,47 @@ TEST_F(ShopTest, TheBotBuysACardItCanPayOntoAnEmptySlotAndLeaves) {
         s.frames(1);
     }
 }
+
+// The bot with its cuts: now and then the cancel key in the shop, or under
+// a card's drag held over its slot. Whatever it cut, what the shop shows as
+// bought is what was paid and worn, nothing else, and no drag is left.
+TEST_F(ShopTest, TheBotsCutsInTheShopTakeNothing) {
+    int64_t cuts = 0;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        dm.game_data["bottomMenu"]["4007"] = 0;
+        LogCapture log;
+        auto* load = s.root()->make_child<LoadManager>();
+        services().load = load;
+        enter_shop(run_with_shop(60));
+        Autoplay bot({.runs = 1, .useTestRecord = true, .seed = seed, .cuts = true}, nullptr);
+        for (int frame = 0; frame < 60 * 20 && b->gui().businessDialog->visible(); ++frame) {
+            bot.before_frame(*s.tree);
+            s.frames(1);
+        }
+        // The bot lets go of a cut drag after the shop has closed.
+        for (int frame = 0; frame < 30; ++frame) {
+            bot.before_frame(*s.tree);
+            s.frames(1);
+        }
+        cuts += log.count(dl::LogLevel::Print, "[Autoplay] the cancel key");
+        int64_t paid = 0;
+        RoleBattle* front = b->gui().bottomBar->normal_panel()->control_of(1)->roleNode();
+        for (run_offer::CardItem* c : shop()->cards()) {
+            int worn = 0;
+            for (const char* key : {"eq1", "eq2", "eq3", "eq4"})
+                if (dl::rec_str(front->roleSacredEquipment[key], "sacredId", "-1") == c->cardId)
+                    ++worn;
+            EXPECT_EQ(worn, c->hasBuy ? 1 : 0) << c->cardId;
+            if (c->hasBuy) paid += c->dew;
+        }
+        EXPECT_EQ(dew(), 60 - paid);
+        EXPECT_EQ(b->get_node_or_null("GUI/MiniSacredCard"), nullptr) << "no drag is left";
+        EXPECT_EQ(log.count(dl::LogLevel::Error), 0);
+        b->remove_and_queue_free();
+        load->remove_and_queue_free();
+        services().load = nullptr;
+        s.frames(1);
+    }
+    EXPECT_GT(cuts, 0) << "the seeds cut somewhere";
+}

@@ -346,6 +346,13 @@ void SacredSelectDialog::destroy_sacred_cards(const std::string& cardId) {
     if (MapItem* card = platNode()) card->cacheData()["sacred"] = Record::array();
 }
 
+void SacredSelectDialog::on_before_close() {
+    CardRoomDialog::on_before_close();
+    if (!refreshClips_->is_playing()) return;
+    refreshClips_->stop();
+    refresh_->hide();
+}
+
 bool SacredSelectDialog::may_close() const {
     if (!CardRoomDialog::may_close()) return false;
     for (SacredCard* c : cards_)

@@ -26,7 +26,9 @@
 // backs and turn face up once the dialog has opened; one refresh per room
 // (shown only when the cache holds six cards) turns them into the other
 // three, also saved. A later opening (also after a reload) shows the same
-// cards face up at once. A taken card empties the cache's list. The close
+// cards face up at once. A taken card empties the cache's list; a close
+// in the middle of the refresh ends it (the refresh is spent and saved, so
+// the dialog opens again on the other three). The close
 // button also waits while a shown card turns or is refreshed, and the
 // refresh while a card is held (a second finger). Cached records without a
 // row in the card table are left out (one error).
@@ -82,7 +84,7 @@ public:
 protected:
     virtual void on_before_open() = 0;
     // Ends the drag of a card and the burning (see the file's comment).
-    void on_before_close();
+    virtual void on_before_close();
     virtual void on_after_open() {}
     virtual void on_after_close() = 0;
     void open_for(MapItem* card);
@@ -155,6 +157,8 @@ public:
 protected:
     void on_before_open() override;
     void on_after_open() override;
+    // Also ends a refresh under way (it is spent and saved already).
+    void on_before_close() override;
     void on_after_close() override;
 
 private:

@@ -484,7 +484,7 @@ std::string EventDialog::drawn_page(const std::string& key, const Record& weight
             weights.contains(before.get<std::string>()))
             return before.get<std::string>();
     }
-    const std::string page = event_rules::pick_weighted_page(weights, dl::rng().range_int(1, 100));
+    std::string page = event_rules::pick_weighted_page(weights, dl::rng().range_int(1, 100));
     if (!card || page.empty()) return page;
     Record& cache = card->cacheData();
     if (!cache["eventDraws"].is_object()) cache["eventDraws"] = Record::object();
@@ -493,10 +493,9 @@ std::string EventDialog::drawn_page(const std::string& key, const Record& weight
     // The saved run takes the draw at once, as a shop's offers, but keeps
     // its own place in the event: the page reached goes with the run's next
     // save, together with what the choices paid and gave.
-    BattleManager* bm = services().battle;
     FlowManager* flow = services().flow;
     const DataManager* data = services().data;
-    if (!bm || !flow || !data) return page;
+    if (!flow || !data) return page;
     const std::string id = std::to_string(card->map_id());
     Record saved = dl::rec_get(
         dl::rec_get(dl::rec_get(data->game_data, "battleData"), "mapInitSacredData"), id);
