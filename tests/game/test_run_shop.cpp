@@ -5,6 +5,8 @@
 // through the input path, fixed frames and the seeded random source.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Components/Bag/Bag.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
@@ -199,6 +201,48 @@ TEST_F(ShopTest, APropDraggedIntoAnEmptyCellIsBoughtAndOtherDropsBuyNothing) {
     EXPECT_EQ(toasts.keys, std::vector<std::string>{"ToastInfo_buyFailNoDew"});
     EXPECT_EQ(bag()[2]["battlePropId"], "-1");
     EXPECT_FALSE(shop()->props()[1]->hasBuy());
+}
+
+// A prop's drag cut before the finger lifts over a free cell buys nothing:
+// the shop closing (a press outside it, the cancel key), the bag beside it
+// closing, or the press taken away (the window losing focus). The icon goes,
+// the cell it was over is unlit, and the prop stays for sale.
+TEST_F(ShopTest, ACutPropDragBuysNothing) {
+    struct Cut {
+        const char* what;
+        std::function<void(ShopTest&)> cut;
+    };
+    const Cut cuts[] = {
+        {"the shop closes", [](ShopTest& t) { t.b->gui().businessDialog->close_dialog(); }},
+        {"the bag closes", [](ShopTest& t) { t.b->gui().bagDialog->close_dialog(); }},
+        {"the press is taken away", [](ShopTest& t) { t.s.tree->notify_focus(false); }},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        enter_shop(run_with_shop(60));
+        const Vec2 start = centre(*shop()->props()[0]->button());
+        const Vec2 to = cell_point(1);
+        touch(InputType::TouchPress, start);
+        for (int i = 1; i <= 5; ++i)
+            touch(InputType::TouchDrag, start.lerp(to, i / 5.0));
+        ASSERT_EQ(dl::rec_int(shop()->selectInfoCache, "toIdx", -1), 1) << "over the free cell";
+        ASSERT_TRUE(b->get_node_or_null("GUI/MiniBagProp"));
+        c.cut(*this);
+        s.frames(1);
+        EXPECT_FALSE(b->get_node_or_null("GUI/MiniBagProp")) << "the icon is gone";
+        EXPECT_EQ(shop()->currentSelectPropIdx, -1);
+        EXPECT_EQ(dl::rec_int(shop()->selectInfoCache, "toIdx", 0), -1) << "no target";
+        EXPECT_TRUE(shop()->props()[0]->picture()->visible()) << "the prop shows on its shelf";
+        touch(InputType::TouchRelease, to);
+        s.seconds(0.5);
+        EXPECT_EQ(bag()[1]["battlePropId"], "-1") << "nothing in the cell";
+        EXPECT_EQ(dew(), 60);
+        EXPECT_FALSE(shop()->props()[0]->hasBuy());
+        EXPECT_FALSE(dl::rec_bool(offers()["props"][0], "hasBuy", true));
+        EXPECT_TRUE(toasts.keys.empty());
+        b->remove_and_queue_free();
+        s.frames(1);
+    }
 }
 
 TEST_F(ShopTest, TheLastPropClosesTheCurtainAndItStaysClosed) {
