@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks formatting, builds a Debug tree with
+# Installs what is missing, checks the order of the layers
+# (tools/check_layers.py) and the formatting, builds a Debug tree with
 # AddressSanitizer and UndefinedBehaviorSanitizer, runs every test and the
 # lint step (tools/tidy.sh: clang-tidy with the checks of .clang-tidy).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 source tools/deps.sh
 dewlane_install_deps
+
+echo "[test] checking the order of the layers (tools/check_layers.py)"
+python3 tools/check_layers.py
 
 echo "[test] checking formatting"
 unformatted=()

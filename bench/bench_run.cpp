@@ -89,7 +89,7 @@ static void BM_BuildAndSaveCarriageRun(benchmark::State& state) {
     Record party = game.party();
     for (auto _ : state) {
         game.data.game_data = game.camp;
-        auto run = maps.gen_random_battle_map_by_taskid("1954");
+        auto run = maps.gen_random_battle_map_by_taskid(*services().tables, "1954");
         bool built = run && game.battle.set_battle_game_data_frist_in_scene(
                                 "4004", 0, party, (*run)["mapData"], (*run)["bossData"]);
         benchmark::DoNotOptimize(built);
@@ -102,7 +102,7 @@ static void BM_GenerateCarriageMap(benchmark::State& state) {
     Game game;
     BattleMapMth maps;
     for (auto _ : state)
-        benchmark::DoNotOptimize(maps.gen_random_battle_map_by_taskid("1954"));
+        benchmark::DoNotOptimize(maps.gen_random_battle_map_by_taskid(*services().tables, "1954"));
 }
 BENCHMARK(BM_GenerateCarriageMap)->Unit(benchmark::kMicrosecond);
 
@@ -112,7 +112,8 @@ static void BM_DrawCardPool(benchmark::State& state) {
     Record party = game.party();
     Record map = Record::array();
     for (auto _ : state)
-        benchmark::DoNotOptimize(cards.generate_battle_sacred_card_pool(party, map));
+        benchmark::DoNotOptimize(
+            cards.generate_battle_sacred_card_pool(*services().tables, party, map));
 }
 BENCHMARK(BM_DrawCardPool)->Unit(benchmark::kMicrosecond);
 
@@ -121,8 +122,10 @@ static void BM_DrawCardOffers(benchmark::State& state) {
     Game game;
     BattleSacredCardMth cards;
     game.battle.battle_data["sacredPool"] =
-        cards.generate_battle_sacred_card_pool(game.party(), Record::array());
+        cards.generate_battle_sacred_card_pool(*services().tables, game.party(), Record::array());
+    const BattleSacredCardMth::OfferSources sources = game.battle.card_offer_sources();
     for (auto _ : state)
-        benchmark::DoNotOptimize(cards.get_random_sacred_card_info("sacred", "sacred", 6, nullptr));
+        benchmark::DoNotOptimize(
+            cards.get_random_sacred_card_info(sources, "sacred", "sacred", 6, nullptr));
 }
 BENCHMARK(BM_DrawCardOffers)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh; works as root and as a user with sudo.
 
 DEWLANE_PACKAGES=(
-    build-essential cmake pkg-config clang-format
+    build-essential cmake pkg-config clang-format python3
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     nlohmann-json3-dev libsodium-dev libpcre2-dev fonts-unifont
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,6 +3,7 @@
 #include "Components/Card/SacredCardSprite.h"
 #include "Components/Common/Clips.h"
 #include "Components/Common/Theme.h"
+#include "Scripts/Global/Services.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
 #include "engine/text/rich_text.h"
@@ -79,7 +80,7 @@ void CardDescTip::show_card_desc_tip(const std::string& cardId, const std::strin
     card_->render_card_item(cardId, cardType, true);
     name_->set_text(dl::rec_str(*row, "name", ""));
     if (unit)
-        desc_->set_text(trans_.trans_sacred_desc(cardId, cardType, unit));
+        desc_->set_text(trans_.trans_sacred_desc(static_tables(), cardId, cardType, unit));
     else
         desc_->set_text(dl::rec_str(*row, "desc", ""));
     show();

@@ -4,6 +4,7 @@
 
 #include "Components/Common/Clips.h"
 #include "Components/Common/Theme.h"
+#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
@@ -202,7 +203,7 @@ void SkillDescItem::open_skill_desc(const std::string& id, const std::string& le
     set_skillUsedType(useType);
     if (isLock_ || isNull_) return;
 
-    const dl::Record& row = dl::rec_get(skills.get_role_skill(), id);
+    const dl::Record& row = dl::rec_get(skill_table_in_force(), id);
     const dl::Record& info = dl::rec_get(row, level);
     if (!info.is_object()) {
         bad_.report(id + "/" + level,

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "Scenes/Battle/BattleLane.h"
+#include "Scripts/Global/ScreenPaths.h"
 #include "engine/io/scene_registry.h"
 #include "engine/render/canvas_item.h"
 
@@ -121,7 +122,7 @@ struct BattleGui {
 
 class Battle : public dl::Node2D {
 public:
-    static constexpr const char* PATH = "Scenes/Battle/Battle";
+    static constexpr const char* PATH = BATTLE_PATH;
     // The lane's ground line.
     static constexpr double GROUND_Y = 127;
     // Units of the party start this far left of their slot and walk in.

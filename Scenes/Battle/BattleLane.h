@@ -6,7 +6,7 @@
 #include "Scenes/Battle/Enemy/EnemyBattle.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/RoleContainer.h"
-#include "Scripts/Method/BattleRoleMth.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 
 using BattleLane = RoleContainer;
 using BattleLaneUnit = UnitBattle;

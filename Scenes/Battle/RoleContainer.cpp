@@ -14,9 +14,9 @@
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
 #include "Scenes/Battle/RoleFXContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/DataManager.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/log.h"
 
 using dl::Record;

@@ -403,8 +403,8 @@ void RoomContainer::handle_fight_success() {
         if (bm && gui && gui->mapDialog)
             gui->mapDialog->close_room_card(mapId);
         else if (bm) {
-            int64_t idx = BattleMapMth().get_map_item_data_index_by_id(mapId);
             Record& run = bm->battle_data;
+            int64_t idx = BattleMapMth().get_map_item_data_index_by_id(run, mapId);
             int64_t sceneIdx = dl::rec_int(run, "currentBattleSceneIdx", 0);
             if (idx >= 0)
                 run["mapData"][static_cast<size_t>(sceneIdx)][static_cast<size_t>(idx)]["closed"] =
@@ -517,7 +517,8 @@ void RoomContainer::generate_next_room(int64_t nextRoomMapId) {
     canGenRoomProps = false;
     isRoomFromMap = true;
     BattleManager* bm = services().battle;
-    int64_t idx = BattleMapMth().get_map_item_data_index_by_id(nextRoomMapId);
+    int64_t idx =
+        bm ? BattleMapMth().get_map_item_data_index_by_id(bm->battle_data, nextRoomMapId) : -1;
     if (!bm || idx < 0) {
         dl::log::error(dl::str("[RoomContainer generate_next_room] no room ", nextRoomMapId,
                                " in the current scene"));

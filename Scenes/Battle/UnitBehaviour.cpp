@@ -10,14 +10,14 @@
 #include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/RoleFXContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/Topbar/TimeLineSchedule.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/UnitClips.h"
 #include "Scenes/Battle/UnitSheet.h"
+#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Utils.h"
-#include "Scripts/Method/BattleRoleMth.h"
-#include "Scripts/Method/RoleSkillMth.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -107,7 +107,7 @@ void UnitBehaviour::register_clip_op(const std::string& name, std::function<void
 }
 
 const dl::Record& UnitBehaviour::skill_row(const std::string& id, const std::string& level) {
-    return dl::rec_get(dl::rec_get(RoleSkillMth().get_role_skill(), id), level);
+    return dl::rec_get(dl::rec_get(skill_table_in_force(), id), level);
 }
 
 int64_t UnitBehaviour::draw_skill_hp(const std::string& id, const std::string& level) {
@@ -321,7 +321,7 @@ void EnemyBehaviour::standard_attack(AttackForm form, double offset) {
 }
 
 int64_t EnemyBehaviour::skill_cost(const std::string& id) const {
-    const dl::Record& row = dl::rec_get(dl::rec_get(RoleSkillMth().get_role_skill(), id), "1");
+    const dl::Record& row = dl::rec_get(dl::rec_get(skill_table_in_force(), id), "1");
     return dl::rec_int(row, "cutSp", 0);
 }
 

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "Scripts/Global/ScreenPaths.h"
 #include "engine/io/scene_registry.h"
 #include "engine/render/canvas_item.h"
 
@@ -20,7 +21,7 @@ class Sprite;
 
 class FristScreen : public dl::Control {
 public:
-    static constexpr const char* PATH = "Scenes/FristScreen/FristScreen";
+    static constexpr const char* PATH = FRIST_SCREEN_PATH;
     static constexpr const char* SOUND = "FristScreen";
     static constexpr double CLIP_TIME = 2.4;
     static constexpr double SOUND_AT = 0.35;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Scripts/Global/HomeLiveCounts.h"
+#include "Scripts/Global/ScreenPaths.h"
 #include "Scripts/Global/ServiceSlot.h"
 #include "engine/render/canvas_item.h"
 
@@ -24,7 +25,7 @@ class SceneRegistry;
 
 class Gallery : public dl::Control, public HomeLiveCounts {
 public:
-    static constexpr const char* PATH = "Scenes/Gallery/Gallery";
+    static constexpr const char* PATH = GALLERY_PATH;
 
     Gallery();
     ~Gallery() override;

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "Scripts/Global/ScreenPaths.h"
 #include "engine/core/record.h"
 #include "engine/io/scene_registry.h"
 #include "engine/render/canvas_item.h"
@@ -47,7 +48,7 @@ class SceneTiltle;
 
 class Home : public dl::Node2D {
 public:
-    static constexpr const char* PATH = "Scenes/Home/Home";
+    static constexpr const char* PATH = HOME_PATH;
     static constexpr double CAMERA_X = 72;
     static constexpr double CAMERA_Y = 72;
 

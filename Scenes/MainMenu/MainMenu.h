@@ -19,6 +19,7 @@
 #include <array>
 #include <string>
 
+#include "Scripts/Global/ScreenPaths.h"
 #include "engine/core/record.h"
 #include "engine/io/scene_registry.h"
 #include "engine/render/canvas_item.h"
@@ -124,7 +125,7 @@ private:
 
 class MainMenu : public dl::Control {
 public:
-    static constexpr const char* PATH = "Scenes/MainMenu/MainMenu";
+    static constexpr const char* PATH = MAIN_MENU_PATH;
     static constexpr const char* BG_FOLDER = "Assets/Images/GUI/bg/";
     static constexpr double CLIP_TIME = 1.2;
 

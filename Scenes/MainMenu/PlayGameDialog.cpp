@@ -11,6 +11,7 @@
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/LoadManager.h"
+#include "Scripts/Global/ScreenPaths.h"
 #include "Scripts/Global/Services.h"
 #include "engine/core/call_queue.h"
 #include "engine/core/log.h"

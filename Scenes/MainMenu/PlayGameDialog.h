@@ -39,8 +39,6 @@ class ArchivedItem : public dl::Control {
 public:
     static constexpr dl::Vec2 SIZE{62, 122};
     static constexpr const char* SCENE_IMAGES = "Assets/Images/Home/GUI/4004/item-icon/";
-    static constexpr const char* HOME_PATH = "Scenes/Home/Home";
-    static constexpr const char* BATTLE_PATH = "Scenes/Battle/Battle";
 
     explicit ArchivedItem(std::string name = "ArchivedItem");
     const char* class_name() const override { return "ArchivedItem"; }

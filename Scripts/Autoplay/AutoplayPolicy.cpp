@@ -32,13 +32,13 @@
 #include "Scripts/Autoplay/AutoplayCuts.h"
 #include "Scripts/Autoplay/AutoplayRoomDialogs.h"
 #include "Scripts/Autoplay/BotView.h"
+#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/HomeLiveCounts.h"
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
-#include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/random.h"
@@ -690,7 +690,7 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
     }
     // About once a second an affordable skill, else the fight goes on.
     if (rng.unit() < 0.5) return BotAct::wait(30, "let the fight run");
-    const dl::Record& skills = RoleSkillMth().get_role_skill();
+    const dl::Record& skills = skill_table_in_force();
     std::vector<fight_bar::SkillItem*> usable;
     bool hurtingUnpaid = false; // a skill that hurts waits for its points
     for (RoleControl* c : panel->controls())

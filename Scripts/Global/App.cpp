@@ -1,6 +1,7 @@
 #include "Scripts/Global/App.h"
 
 #include "Scenes/Battle/BattleDevStart.h"
+#include "Scenes/Battle/RoleComponents/SacredCard.h"
 #include "Scenes/FristScreen/FristScreen.h"
 #include "Scenes/Gallery/Gallery.h"
 #include "Scenes/LoadScene/LoadScene.h"
@@ -42,7 +43,8 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
 
     // The data service starts before audio and settings, which read the
     // sound level from the loaded archive.
-    if (!data_.load_tables(dl::resource_dir(), error)) return false;
+    // The card classes are checked against the card table with the tables.
+    if (!data_.load_tables(dl::resource_dir(), error, {sacred_card_class_check()})) return false;
     s.tables = &data_.tables();
     s.data = &data_;
     data_.start();

@@ -4,7 +4,8 @@
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Method/BattleSacredCardMth.h"
+#include "Scripts/Global/StaticTables.h"
+#include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/log.h"
 
 using dl::Record;
@@ -56,13 +57,21 @@ bool BattleManager::set_battle_game_data_frist_in_scene(const std::string& taskS
     Record bag = dl::rec_get(data->game_data, "battleBagData");
     if (!bag.is_array()) bag = Record::array();
 
-    Record pool = BattleSacredCardMth().generate_battle_sacred_card_pool(roles, map);
+    Record pool =
+        BattleSacredCardMth().generate_battle_sacred_card_pool(data->tables(), roles, map);
 
     flow->save_battle_frist_start_data(
         taskSource, taskIdx, 0, roles, map, bossData.is_array() ? bossData : Record::array(),
         battle_data_base["rewardsData"], bag, pool, battle_data_base["statisticData"]);
     init_battle_data();
     return true;
+}
+
+BattleSacredCardMth::OfferSources BattleManager::card_offer_sources() const {
+    static const Record none = Record::object();
+    const DataManager* data = services().data;
+    return {static_tables(), battle_data, data ? dl::rec_get(data->game_data, "battleData") : none,
+            remove_sacred_cache_list};
 }
 
 void BattleManager::init_battle_data() {
@@ -121,4 +130,13 @@ void BattleManager::reset_battle_data() {
     battle_data = battle_data_base;
     remove_sacred_cache_list = Record::array();
     battleUsedSkillSpeed = 1.0;
+}
+
+const Record& skill_table_in_force() {
+    const Services& s = services();
+    const Record* fightCopy = nullptr;
+    if (s.battle && s.data && s.battle->battle_role_skill_cache &&
+        dl::rec_str(s.data->game_data, "scene", "") == "battle")
+        fightCopy = &*s.battle->battle_role_skill_cache;
+    return RoleSkillMth().get_role_skill(static_tables(), fightCopy);
 }

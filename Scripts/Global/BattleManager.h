@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "Scripts/Method/BattleSacredCardMth.h"
 #include "engine/core/record.h"
 
 class BattleManager {
@@ -57,8 +58,17 @@ public:
     void set_battle_map_init_sacred_data(int64_t mapId, const dl::Record& mapCacheData,
                                          bool hasSaveData);
 
+    // What the card offers of the run's rooms are drawn against: the tables,
+    // this run, the run as last saved and the cards taken off a slot.
+    BattleSacredCardMth::OfferSources card_offer_sources() const;
+
     // A fresh copy of ROLE_SKILL_DATA for the fight.
     void reset_role_skill_cache();
     void destroy_role_skill_cache();
     void reset_battle_data();
 };
+
+// The skill table in force (RoleSkillMth::get_role_skill): the fight's
+// working copy while one exists and the slot is in a battle, else
+// ROLE_SKILL_DATA itself.
+const dl::Record& skill_table_in_force();

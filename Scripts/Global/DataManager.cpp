@@ -106,10 +106,12 @@ Record DataManager::base_handbook_data() {
 
 // ---------------- tables and start-up ----------------
 
-bool DataManager::load_tables(const std::filesystem::path& resourceRoot, std::string* err) {
+bool DataManager::load_tables(const std::filesystem::path& resourceRoot, std::string* err,
+                              const std::vector<TableSpec>& furtherChecks) {
     std::vector<TableSpec> specs = all_table_specs();
     specs.insert(specs.begin(), TableSpec{"INIT_INFO_DATA", game_record_table::INIT_ASSET,
                                           game_record_table::check_game_record});
+    specs.insert(specs.end(), furtherChecks.begin(), furtherChecks.end());
     if (!tables_.load(specs, resourceRoot, err)) return false;
     // The card table's working copy: its descriptions are rewritten for the
     // language, the asset itself stays reachable untouched.

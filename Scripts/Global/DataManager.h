@@ -42,7 +42,10 @@ public:
     // Loads and checks every static table and makes the working copy of the
     // card table. False, with a message naming the file and row, when a
     // table is broken: start-up stops then.
-    bool load_tables(const std::filesystem::path& resourceRoot, std::string* error);
+    // `furtherChecks`: checks of loaded tables that the layers above give
+    // (TableSpec with no asset), run after the tables' own.
+    bool load_tables(const std::filesystem::path& resourceRoot, std::string* error,
+                     const std::vector<TableSpec>& furtherChecks = {});
     // The start-up order after the tables: frame rate, load, language (and
     // the card texts for it), window mode, resolution. From then on every
     // change of language rewrites the card texts.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Components/Dialog/DialogStack.h"
+#include "Scripts/Global/ScreenPaths.h"
 #include "engine/core/node.h"
 #include "engine/io/scene_registry.h"
 
@@ -32,7 +33,7 @@ class LoadScene;
 
 class LoadManager : public dl::Node {
 public:
-    static constexpr const char* MAIN_MENU = "Scenes/MainMenu/MainMenu";
+    static constexpr const char* MAIN_MENU = MAIN_MENU_PATH;
 
     LoadManager();
     const char* class_name() const override { return "LoadManager"; }

@@ -15,3 +15,10 @@ const dl::Record& table(std::string_view name) {
         dl::log::error(dl::str("[DataManager] no table registry while reading ", name));
     return empty;
 }
+
+const StaticTables& static_tables() {
+    if (services().tables) return *services().tables;
+    static const StaticTables empty;
+    if (dl::log::once("no-table-registry")) dl::log::error("[DataManager] no table registry");
+    return empty;
+}

@@ -73,3 +73,6 @@ Services& services();
 // The static table registered under `name` ("ROLE_SKILL_DATA"); an empty
 // dictionary (and a logged error) when there is no registry or no such table.
 const dl::Record& table(std::string_view name);
+// The registry of static tables, what the method libraries are handed; an
+// empty registry (and a logged error) when there is none.
+const StaticTables& static_tables();

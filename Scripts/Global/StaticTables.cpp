@@ -36,7 +36,10 @@ bool read_table_file(const std::filesystem::path& file, Record& out, std::string
 bool StaticTables::load(const std::vector<TableSpec>& specs,
                         const std::filesystem::path& resourceRoot, std::string* error) {
     std::vector<std::string> problems;
+    std::map<std::string, std::string, std::less<>> assets;
     for (const auto& spec : specs) {
+        if (spec.asset.empty()) continue;
+        assets[spec.registryName] = spec.asset;
         Record table;
         std::string why;
         if (!read_table_file(resourceRoot / (spec.asset + ".json"), table, &why)) {
@@ -48,7 +51,13 @@ bool StaticTables::load(const std::vector<TableSpec>& specs,
     if (problems.empty()) {
         for (const auto& spec : specs) {
             if (!spec.check) continue;
-            TableCheck check(spec.asset);
+            auto asset = assets.find(spec.registryName);
+            if (spec.asset.empty() && asset == assets.end()) {
+                problems.push_back(
+                    dl::str(spec.registryName, ": a further check of a table that is not loaded"));
+                continue;
+            }
+            TableCheck check(spec.asset.empty() ? asset->second : spec.asset);
             spec.check(get(spec.registryName), *this, check);
             for (const auto& e : check.errors())
                 problems.push_back(e);

@@ -38,7 +38,10 @@ private:
 
 struct TableSpec {
     std::string registryName; // "ROLE_FIGHT_DIST_DATA"
-    std::string asset;        // "Data/role_fight_dist", stored as Data/role_fight_dist.json
+    // "Data/role_fight_dist", stored as Data/role_fight_dist.json. Empty for
+    // a further check of a table that another spec loads: a check that a
+    // higher layer contributes (the card classes against the card table).
+    std::string asset;
     // Checks the table's form; may look at the other tables (all are loaded
     // before any is checked). Empty when the table has no check.
     std::function<void(const Record& table, const StaticTables& tables, TableCheck& check)> check;
@@ -47,8 +50,9 @@ struct TableSpec {
 class StaticTables {
 public:
     // Loads every table of `specs` from `resourceRoot` (the folder holding
-    // Data/), then runs every check. On failure returns false and fills
-    // `error` with a message naming each file and row at fault.
+    // Data/), then runs every check (a further check after the table's own).
+    // On failure returns false and fills `error` with a message naming each
+    // file and row at fault.
     bool load(const std::vector<TableSpec>& specs, const std::filesystem::path& resourceRoot,
               std::string* error);
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/Global/Services.h"
+#include "Scripts/Global/StaticTables.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
@@ -20,11 +20,12 @@ Record offer(const std::string& id) {
 
 } // namespace
 
-Record BattleBagPropMth::get_random_bag_props_info(int64_t propNum) const {
+Record BattleBagPropMth::get_random_bag_props_info(const StaticTables& tables,
+                                                   int64_t propNum) const {
     Record out = Record::array();
     if (propNum <= 0) return out;
     std::vector<std::string> ids;
-    const Record& props = table("BATTLE_PROP_DATA");
+    const Record& props = tables.get("BATTLE_PROP_DATA");
     if (props.is_object())
         for (const auto& [id, row] : props.items())
             ids.push_back(id);

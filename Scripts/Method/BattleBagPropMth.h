@@ -1,10 +1,12 @@
 #pragma once
-// Battle props of a run: the wares a shop room offers. Stateless; each
-// caller keeps its own instance.
+// Battle props of a run: the wares a shop room offers, drawn from the tables
+// it is handed. Stateless; each caller keeps its own instance.
 
 #include <cstdint>
 
 #include "engine/core/record.h"
+
+class StaticTables;
 
 class BattleBagPropMth {
 public:
@@ -12,5 +14,5 @@ public:
     // BATTLE_PROP_DATA in table order when it holds no more than that;
     // otherwise "smallHealBottle" first, then props drawn one by one from the
     // whole table, each at most once (so "smallHealBottle" may come twice).
-    dl::Record get_random_bag_props_info(int64_t propNum) const;
+    dl::Record get_random_bag_props_info(const StaticTables& tables, int64_t propNum) const;
 };

@@ -2,9 +2,8 @@
 
 #include "Scripts/Global/GameIds.h"
 
-#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/MapDialogItems.h"
-#include "Scripts/Global/Services.h"
+#include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/TableRows.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -160,9 +159,9 @@ bool BattleMapMth::_append_group(Pools& pools, Record& scene,
 
 // ---------------- generation ----------------
 
-std::optional<Record> BattleMapMth::_gen_difficulty_level_2_room() const {
-    Pools pools{by_level(table("ROOM_ENEMY_NORMAL_DATA")),
-                _classify_to_data_scene_type(table("ROOM_EVENT_DATA"))};
+std::optional<Record> BattleMapMth::_gen_difficulty_level_2_room(const StaticTables& tables) const {
+    Pools pools{by_level(tables.get("ROOM_ENEMY_NORMAL_DATA")),
+                _classify_to_data_scene_type(tables.get("ROOM_EVENT_DATA"))};
     Record scene = Record::array();
     scene.push_back(DEFAULT_FRIST_MAP_TEMPLATE_SCENE_1);
     if (!_append_group(pools, scene,
@@ -181,8 +180,8 @@ std::optional<Record> BattleMapMth::_gen_difficulty_level_2_room() const {
     return Record::array({std::move(scene)});
 }
 
-std::optional<Record> BattleMapMth::_gen_difficulty_level_2_boss() const {
-    auto bosses = by_level(table("ROOM_ENEMY_BOSS_DATA"));
+std::optional<Record> BattleMapMth::_gen_difficulty_level_2_boss(const StaticTables& tables) const {
+    auto bosses = by_level(tables.get("ROOM_ENEMY_BOSS_DATA"));
     std::string id;
     if (!take_random(bosses["3"], id)) {
         dl::log::error("[BattleMapMth] _gen_difficulty_level_2_boss 首领房间池为空: level 3");
@@ -191,9 +190,10 @@ std::optional<Record> BattleMapMth::_gen_difficulty_level_2_boss() const {
     return Record::array({id});
 }
 
-std::optional<Record> BattleMapMth::_gen_carriage_room_by_task_id() const {
-    Pools pools{by_level(table("ROOM_ENEMY_NORMAL_DATA")),
-                _classify_to_data_scene_type(table("ROOM_EVENT_DATA"))};
+std::optional<Record>
+BattleMapMth::_gen_carriage_room_by_task_id(const StaticTables& tables) const {
+    Pools pools{by_level(tables.get("ROOM_ENEMY_NORMAL_DATA")),
+                _classify_to_data_scene_type(tables.get("ROOM_EVENT_DATA"))};
     const Record& sw = DEFAULT_SW_MAP_TEMPLATE;
     const Record& sd = DEFAULT_SD_MAP_TEMPLATE;
     const Record& hf = DEFAULT_HF_MAP_TEMPLATE;
@@ -223,10 +223,11 @@ std::optional<Record> BattleMapMth::_gen_carriage_room_by_task_id() const {
     return Record::array({std::move(scene1), std::move(scene2), std::move(scene3)});
 }
 
-std::optional<Record> BattleMapMth::_gen_carriage_boss_by_task_id(std::string_view taskId) const {
+std::optional<Record> BattleMapMth::_gen_carriage_boss_by_task_id(const StaticTables& tables,
+                                                                  std::string_view taskId) const {
     Record bosses = Record::array({"13501", "13601", "13701"});
     int64_t id = id_number(taskId).value_or(0);
-    auto pool = by_level(table("ROOM_ENEMY_BOSS_DATA"));
+    auto pool = by_level(tables.get("ROOM_ENEMY_BOSS_DATA"));
     // Later routes draw their bosses; the first route keeps the fixed list.
     const std::pair<int64_t, const char*> draws[] = {{1951, "3"}, {1952, "6"}, {1953, "9"}};
     for (size_t i = 0; i < 3; ++i) {
@@ -244,7 +245,8 @@ std::optional<Record> BattleMapMth::_gen_carriage_boss_by_task_id(std::string_vi
 }
 
 std::optional<Record>
-BattleMapMth::gen_random_battle_map_by_difficulty(double difficultyLevel) const {
+BattleMapMth::gen_random_battle_map_by_difficulty(const StaticTables& tables,
+                                                  double difficultyLevel) const {
     if (difficultyLevel <= 1) {
         dl::log::error("当前难度房间开发中");
         return std::nullopt;
@@ -253,15 +255,16 @@ BattleMapMth::gen_random_battle_map_by_difficulty(double difficultyLevel) const 
         dl::log::error("[BattleMapMth] gen_random_battle_map_by_difficulty 难度错误");
         return std::nullopt;
     }
-    auto map = _gen_difficulty_level_2_room();
+    auto map = _gen_difficulty_level_2_room(tables);
     if (!map) return std::nullopt;
-    auto bosses = gen_ramdom_battle_boss_by_difficulty(difficultyLevel);
+    auto bosses = gen_ramdom_battle_boss_by_difficulty(tables, difficultyLevel);
     if (!bosses) return std::nullopt;
     return Record{{"mapData", std::move(*map)}, {"bossData", std::move(*bosses)}};
 }
 
 std::optional<Record>
-BattleMapMth::gen_ramdom_battle_boss_by_difficulty(double difficultyLevel) const {
+BattleMapMth::gen_ramdom_battle_boss_by_difficulty(const StaticTables& tables,
+                                                   double difficultyLevel) const {
     if (difficultyLevel <= 1) {
         dl::log::error("当前难度房间开发中");
         return std::nullopt;
@@ -270,28 +273,30 @@ BattleMapMth::gen_ramdom_battle_boss_by_difficulty(double difficultyLevel) const
         dl::log::error("[BattleMapMth] gen_ramdom_battle_boss_by_difficulty 难度错误");
         return std::nullopt;
     }
-    return _gen_difficulty_level_2_boss();
+    return _gen_difficulty_level_2_boss(tables);
 }
 
-std::optional<Record> BattleMapMth::gen_random_battle_map_by_taskid(std::string_view taskId) const {
+std::optional<Record> BattleMapMth::gen_random_battle_map_by_taskid(const StaticTables& tables,
+                                                                    std::string_view taskId) const {
     if (!is_carriage_task(taskId)) {
         dl::log::error("[BattleMapMth] gen_random_battle_map_by_taskid 任务id错误");
         return std::nullopt;
     }
-    auto map = _gen_carriage_room_by_task_id();
+    auto map = _gen_carriage_room_by_task_id(tables);
     if (!map) return std::nullopt;
-    auto bosses = gen_ramdom_battle_boss_by_taskid(taskId);
+    auto bosses = gen_ramdom_battle_boss_by_taskid(tables, taskId);
     if (!bosses) return std::nullopt;
     return Record{{"mapData", std::move(*map)}, {"bossData", std::move(*bosses)}};
 }
 
 std::optional<Record>
-BattleMapMth::gen_ramdom_battle_boss_by_taskid(std::string_view taskId) const {
+BattleMapMth::gen_ramdom_battle_boss_by_taskid(const StaticTables& tables,
+                                               std::string_view taskId) const {
     if (!is_carriage_task(taskId)) {
         dl::log::error("[BattleMapMth] gen_ramdom_battle_boss_by_taskid 任务id错误");
         return std::nullopt;
     }
-    return _gen_carriage_boss_by_task_id(taskId);
+    return _gen_carriage_boss_by_task_id(tables, taskId);
 }
 
 // ---------------- queries ----------------
@@ -308,9 +313,8 @@ dl::Node* BattleMapMth::get_map_item_by_mapid(const MapDialogItems* mapDialog,
     return nullptr;
 }
 
-int64_t BattleMapMth::get_map_item_data_index_by_id(int64_t mapId) const {
-    if (!services().battle) return -1;
-    const Record& run = services().battle->battle_data;
+int64_t BattleMapMth::get_map_item_data_index_by_id(const Record& battleData, int64_t mapId) const {
+    const Record& run = battleData;
     const Record& scenes = dl::rec_get(run, "mapData");
     int64_t idx = dl::rec_int(run, "currentBattleSceneIdx", 0);
     if (!scenes.is_array() || idx < 0 || idx >= static_cast<int64_t>(scenes.size())) return -1;

@@ -3,6 +3,8 @@
 // of the task board) or by carriage route ("1951".."1954"), the default room
 // templates, and small queries over the map. Stateless; each caller keeps
 // its own instance. Every draw goes through the game's one random source.
+// It reads only what it is handed: the tables (the fight rooms, the events
+// and the bosses) and the run record.
 //
 // A run map is a list of scenes, each a list of room records in the order
 // the map offers them; the boss list holds the boss room of each scene.
@@ -18,6 +20,7 @@
 #include "engine/core/record.h"
 
 class MapDialogItems;
+class StaticTables;
 namespace dl {
 class Node;
 }
@@ -34,17 +37,22 @@ public:
 
     // {mapData, bossData} for a difficulty; only 1 < difficulty <= 2 is
     // built. Nothing (with an error) for any other difficulty.
-    std::optional<dl::Record> gen_random_battle_map_by_difficulty(double difficultyLevel) const;
-    std::optional<dl::Record> gen_ramdom_battle_boss_by_difficulty(double difficultyLevel) const;
+    std::optional<dl::Record> gen_random_battle_map_by_difficulty(const StaticTables& tables,
+                                                                  double difficultyLevel) const;
+    std::optional<dl::Record> gen_ramdom_battle_boss_by_difficulty(const StaticTables& tables,
+                                                                   double difficultyLevel) const;
     // {mapData, bossData} of a carriage route's three scenes; nothing (with an
     // error) for a task id other than "1951".."1954".
-    std::optional<dl::Record> gen_random_battle_map_by_taskid(std::string_view taskId) const;
-    std::optional<dl::Record> gen_ramdom_battle_boss_by_taskid(std::string_view taskId) const;
+    std::optional<dl::Record> gen_random_battle_map_by_taskid(const StaticTables& tables,
+                                                              std::string_view taskId) const;
+    std::optional<dl::Record> gen_ramdom_battle_boss_by_taskid(const StaticTables& tables,
+                                                               std::string_view taskId) const;
 
     // The map item of the map dialog that shows room `mapId`, or null.
     dl::Node* get_map_item_by_mapid(const MapDialogItems* mapDialog, int64_t mapId) const;
-    // The position of room `mapId` in the running run's current scene, or -1.
-    int64_t get_map_item_data_index_by_id(int64_t mapId) const;
+    // The position of room `mapId` in the current scene of the run
+    // `battleData`, or -1.
+    int64_t get_map_item_data_index_by_id(const dl::Record& battleData, int64_t mapId) const;
     // The fight rooms ("Mas", "TsMas", "Boss") of `rooms` still open.
     int64_t get_map_data_enemy_num(const dl::Record& rooms) const;
 
@@ -66,8 +74,9 @@ private:
     // is left empty.
     static dl::Record _disrupt_array(dl::Record& items);
 
-    std::optional<dl::Record> _gen_difficulty_level_2_room() const;
-    std::optional<dl::Record> _gen_difficulty_level_2_boss() const;
-    std::optional<dl::Record> _gen_carriage_room_by_task_id() const;
-    std::optional<dl::Record> _gen_carriage_boss_by_task_id(std::string_view taskId) const;
+    std::optional<dl::Record> _gen_difficulty_level_2_room(const StaticTables& tables) const;
+    std::optional<dl::Record> _gen_difficulty_level_2_boss(const StaticTables& tables) const;
+    std::optional<dl::Record> _gen_carriage_room_by_task_id(const StaticTables& tables) const;
+    std::optional<dl::Record> _gen_carriage_boss_by_task_id(const StaticTables& tables,
+                                                            std::string_view taskId) const;
 };

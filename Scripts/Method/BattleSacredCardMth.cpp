@@ -6,11 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/BattleUnits.h"
-#include "Scripts/Global/DataManager.h"
-#include "Scripts/Global/RecordShapes.h"
-#include "Scripts/Global/Services.h"
+#include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/TableRows.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -31,8 +28,8 @@ int rarity_index(std::string_view rarity) {
     return -1;
 }
 
-const Record& card_section(std::string_view type) {
-    return dl::rec_get(table("SACRED_CARD_DATA"), type);
+const Record& card_section(const StaticTables& tables, std::string_view type) {
+    return dl::rec_get(tables.get("SACRED_CARD_DATA"), type);
 }
 
 const Record* section_row(const Record& section, std::string_view id) {
@@ -56,11 +53,6 @@ RarityGroups group_by_rarity(const std::vector<std::string>& ids, const Record& 
         groups[static_cast<size_t>(r)].push_back(id);
     }
     return groups;
-}
-
-const Record& running_run() {
-    static const Record empty = base_battle_data();
-    return services().battle ? services().battle->battle_data : empty;
 }
 
 } // namespace
@@ -89,10 +81,11 @@ std::string BattleSacredCardMth::get_sacred_card_type(std::string_view cardId) c
     return "sacred";
 }
 
-const Record* BattleSacredCardMth::get_sacred_card_info(std::string_view cardId,
+const Record* BattleSacredCardMth::get_sacred_card_info(const StaticTables& tables,
+                                                        std::string_view cardId,
                                                         std::string_view cardType) const {
     std::string type = cardType.empty() ? get_sacred_card_type(cardId) : std::string(cardType);
-    const Record& cards = table("SACRED_CARD_DATA");
+    const Record& cards = tables.get("SACRED_CARD_DATA");
     const Record& section = dl::rec_get(cards, type);
     if (section.is_object()) {
         auto it = section.find(cardId);
@@ -103,12 +96,13 @@ const Record* BattleSacredCardMth::get_sacred_card_info(std::string_view cardId,
     return nullptr;
 }
 
-Record BattleSacredCardMth::to_classify_sacred_by_rarity(const Record& cardList) const {
+Record BattleSacredCardMth::to_classify_sacred_by_rarity(const StaticTables& tables,
+                                                         const Record& cardList) const {
     std::vector<std::string> ids;
     if (cardList.is_array())
         for (const Record& id : cardList)
             ids.push_back(dl::rec_str(id, ""));
-    RarityGroups groups = group_by_rarity(ids, card_section("sacred"));
+    RarityGroups groups = group_by_rarity(ids, card_section(tables, "sacred"));
     Record out = Record::object();
     for (size_t i = 0; i < RARITY_LIST.size(); ++i) {
         Record list = Record::array();
@@ -133,15 +127,17 @@ bool BattleSacredCardMth::has_sacred_card_from_role(const BattleUnit& unit,
     return slots_hold_card(unit.role_sacred_equipment(), cardId);
 }
 
-bool BattleSacredCardMth::check_roles_has_sacred(std::string_view sacredId) const {
-    const Record& roles = dl::rec_get(running_run(), "roleList");
+bool BattleSacredCardMth::check_roles_has_sacred(const Record& battleData,
+                                                 std::string_view sacredId) const {
+    const Record& roles = dl::rec_get(battleData, "roleList");
     if (!roles.is_array()) return false;
     for (const Record& role : roles)
         if (slots_hold_card(dl::rec_get(role, "roleSacredEquipment"), sacredId)) return true;
     return false;
 }
 
-Record BattleSacredCardMth::generate_battle_sacred_card_pool(const Record& battleRoleList,
+Record BattleSacredCardMth::generate_battle_sacred_card_pool(const StaticTables& tables,
+                                                             const Record& battleRoleList,
                                                              const Record& battleMaps) const {
     // 1. One profile per profession: its level and the skills taken at a
     // level above 0. A later role of the same profession replaces it.
@@ -164,7 +160,7 @@ Record BattleSacredCardMth::generate_battle_sacred_card_pool(const Record& battl
     }
 
     // 2. Candidates in table order, normal and role cards apart.
-    const Record& section = card_section("sacred");
+    const Record& section = card_section(tables, "sacred");
     std::vector<std::string> normal, role;
     if (section.is_object()) {
         for (const auto& [id, row] : section.items()) {
@@ -262,11 +258,12 @@ Record BattleSacredCardMth::make_card_offer(const std::string& id, const std::st
     return offer;
 }
 
-Record BattleSacredCardMth::get_random_sacred_card_info(std::string_view source,
+Record BattleSacredCardMth::get_random_sacred_card_info(const OfferSources& from,
+                                                        std::string_view source,
                                                         std::string_view cardType, int64_t cardNum,
                                                         const Record& probabilityRule) const {
-    const Record& run = running_run();
-    const Record& section = card_section(cardType);
+    const Record& run = from.battleData;
+    const Record& section = card_section(from.tables, cardType);
     std::string type(cardType);
 
     // 1. Candidates: the run's pool for "sacred" cards, else the whole
@@ -308,12 +305,9 @@ Record BattleSacredCardMth::get_random_sacred_card_info(std::string_view source,
                     if (id != "-1" && dl::rec_str(slot, "sacredType", "") == type) out.insert(id);
                 }
             }
-        const Record* saved =
-            services().data ? &dl::rec_get(dl::rec_get(services().data->game_data, "battleData"),
-                                           "mapInitSacredData")
-                            : nullptr;
-        if (saved && saved->is_object())
-            for (const auto& [mapId, cache] : saved->items()) {
+        const Record& saved = dl::rec_get(from.savedBattleData, "mapInitSacredData");
+        if (saved.is_object())
+            for (const auto& [mapId, cache] : saved.items()) {
                 if (!dl::rec_bool(cache, "isinit", false)) continue;
                 const Record& offered = dl::rec_get(cache, "sacred");
                 if (offered.is_array())
@@ -326,8 +320,8 @@ Record BattleSacredCardMth::get_random_sacred_card_info(std::string_view source,
                         if (dl::rec_str(o, "type", "") == type && !dl::rec_bool(o, "hasBuy", false))
                             out.insert(dl::rec_str(o, "id", ""));
             }
-        if (BattleManager* battle = services().battle)
-            for (const Record& removed : battle->remove_sacred_cache_list)
+        if (from.removedCards.is_array())
+            for (const Record& removed : from.removedCards)
                 if (dl::rec_str(removed, "cardType", "") == type)
                     out.insert(dl::rec_str(removed, "cardId", ""));
         std::erase_if(candidates, [&](const auto& c) { return out.count(c.first) > 0; });

@@ -4,9 +4,10 @@
 // weighted offers of card-choice rooms and shops. Stateless; each caller
 // keeps its own instance.
 //
-// What is read of the fight: a unit's card slots, through BattleUnit (the
-// card engine of each unit holds them); the run record, the removed cards and
-// the saved offer caches, through BattleManager and DataManager.
+// It reads only what it is handed: the tables (SACRED_CARD_DATA), the run
+// record, and for the offers the run as last saved and the cards taken off a
+// slot since the last fight (`OfferSources`); a unit's card slots through
+// BattleUnit.
 
 #include <array>
 #include <string>
@@ -15,8 +16,7 @@
 #include "engine/core/record.h"
 
 class BattleUnit;
-class RoleContainer;
-class UnitBattle;
+class StaticTables;
 
 class BattleSacredCardMth {
 public:
@@ -39,46 +39,50 @@ public:
     // The card's row in SACRED_CARD_DATA, in the section given or, when
     // `cardType` is empty, in the section that its id gives. Null (with an
     // error naming the table and the id) when there is no such card.
-    const dl::Record* get_sacred_card_info(std::string_view cardId,
+    const dl::Record* get_sacred_card_info(const StaticTables& tables, std::string_view cardId,
                                            std::string_view cardType = "") const;
 
     // {"legendary": [...], "epic": [...], "rare": [...], "common": [...]}:
     // the "sacred" ids by rarity, in input order. Ids without a row are
     // logged and left out.
-    dl::Record to_classify_sacred_by_rarity(const dl::Record& cardList) const;
+    dl::Record to_classify_sacred_by_rarity(const StaticTables& tables,
+                                            const dl::Record& cardList) const;
 
     // Whether one of the unit's four slots holds `cardId` (broken or not).
     bool has_sacred_card_from_role(const BattleUnit& unit, std::string_view cardId) const;
     // The same for a slot map {"eq1": {sacredId, ...}, ...}.
     static bool slots_hold_card(const dl::Record& roleSacredEquipment, std::string_view cardId);
-    // Whether any role record of the running run, fallen ones included, holds
-    // `sacredId` in a slot.
-    bool check_roles_has_sacred(std::string_view sacredId) const;
+    // Whether any role record of the run `battleData`, fallen ones included,
+    // holds `sacredId` in a slot.
+    bool check_roles_has_sacred(const dl::Record& battleData, std::string_view sacredId) const;
 
     // The run's pool: "sacred" card ids drawn from the party's professions,
     // levels and taken skills by the quotas, leaving out the cards the party
     // wears and those fixed in the map's card-choice rooms; shuffled.
-    dl::Record generate_battle_sacred_card_pool(const dl::Record& battleRoleList,
+    dl::Record generate_battle_sacred_card_pool(const StaticTables& tables,
+                                                const dl::Record& battleRoleList,
                                                 const dl::Record& battleMaps) const;
+
+    // What the offers are drawn against.
+    struct OfferSources {
+        const StaticTables& tables;
+        // The run under way: its pool, its party and its scene index.
+        const dl::Record& battleData;
+        // The run as last saved (the game record's battleData): the offers
+        // other rooms hold are those of its room offer cache.
+        const dl::Record& savedBattleData;
+        // {cardId, cardType} of the cards taken off a slot since the last
+        // fight ended.
+        const dl::Record& removedCards;
+    };
 
     // `cardNum` card offers of `cardType` drawn by rarity weights (the given
     // rule, or the scene's default for `source` "sacred" or any other
     // source), leaving out cards held, offered by other rooms or removed
     // during the fight. Fewer candidates than asked: all of them, undrawn.
-    dl::Record get_random_sacred_card_info(std::string_view source, std::string_view cardType,
-                                           int64_t cardNum,
+    dl::Record get_random_sacred_card_info(const OfferSources& from, std::string_view source,
+                                           std::string_view cardType, int64_t cardNum,
                                            const dl::Record& probabilityRule) const;
-
-    // A one-use card dropped on a role's card slot outside a fight: "2001",
-    // "2002", "2003", "2051" heal `roleNode` by 15, 30, 55, 60 hp (no use at
-    // full hp); "2052" heals every living role by 25 (no use when none lacks
-    // hp); "2004", "2053" bring a fallen role of the run (`roleList` of
-    // `battleData`, picked at random) back with 35, 40 hp, on its own slot
-    // when free, else on the first free slot (no use without a fallen role
-    // or with three living ones). True when the card acted and is spent.
-    // Any other id is logged and has no use.
-    bool handle_once_sacred(RoleContainer& roles, UnitBattle* roleNode, std::string_view cardId,
-                            dl::Record& battleData) const;
 
     // The offer record of a card: its row's fields, its id and type and
     // hasBuy false.

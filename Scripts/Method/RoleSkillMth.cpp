@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "Scripts/Global/BattleManager.h"
-#include "Scripts/Global/DataManager.h"
-#include "Scripts/Global/Services.h"
+#include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/TableRows.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -54,21 +52,15 @@ std::string RoleSkillMth::get_skill_type(std::string_view skillId) const {
     return "";
 }
 
-const Record* RoleSkillMth::battle_role_skill_cache() const {
-    const Services& s = services();
-    if (!s.battle || !s.data || !s.battle->battle_role_skill_cache) return nullptr;
-    if (dl::rec_str(s.data->game_data, "scene", "") != "battle") return nullptr;
-    return &*s.battle->battle_role_skill_cache;
+const Record& RoleSkillMth::get_role_skill(const StaticTables& tables,
+                                           const Record* fightCopy) const {
+    if (fightCopy) return *fightCopy;
+    return tables.get("ROLE_SKILL_DATA");
 }
 
-const Record& RoleSkillMth::get_role_skill() const {
-    if (const Record* cache = battle_role_skill_cache()) return *cache;
-    return table("ROLE_SKILL_DATA");
-}
-
-Record RoleSkillMth::get_role_skill_list(std::string_view roleProfessionId) const {
+Record RoleSkillMth::get_role_skill_list(const Record& skills,
+                                         std::string_view roleProfessionId) const {
     Record list = Record::array();
-    const Record& skills = get_role_skill();
     if (skills.is_object()) {
         for (const auto& [skId, skInfo] : skills.items()) {
             std::string_view id = skId;

@@ -1,7 +1,9 @@
 #pragma once
 // Queries on skills: the kind of a skill from its id, the skill table in
 // force, the skills of one unit and the target descriptors of skills and
-// battle props. Stateless; each caller keeps its own instance.
+// battle props. Stateless; each caller keeps its own instance. It reads only
+// what it is handed: the tables and, in a fight, the fight's working copy of
+// the skill table (BattleManager's `skill_table_in_force` hands both).
 
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "engine/core/record.h"
 
+class StaticTables;
 namespace dl {
 class Node;
 }
@@ -21,14 +24,17 @@ public:
     // error and has no kind.
     std::string get_skill_type(std::string_view skillId) const;
 
-    // The skill table in force: the fight's working copy while one exists
-    // during a battle, else ROLE_SKILL_DATA itself.
-    const dl::Record& get_role_skill() const;
+    // The skill table in force: `fightCopy`, the fight's working copy, when
+    // one is given (during a fight), else ROLE_SKILL_DATA of `tables`.
+    const dl::Record& get_role_skill(const StaticTables& tables,
+                                     const dl::Record* fightCopy = nullptr) const;
 
-    // [{skId, skInfo}] for every skill of the table in force whose owner (the
-    // id text before the first hyphen) is `roleProfessionId`, in table order.
-    // Logs an error and gives an empty list when the unit has no skill.
-    dl::Record get_role_skill_list(std::string_view roleProfessionId) const;
+    // [{skId, skInfo}] for every skill of `skills` (a skill table) whose
+    // owner (the id text before the first hyphen) is `roleProfessionId`, in
+    // table order. Logs an error and gives an empty list when the unit has
+    // no skill.
+    dl::Record get_role_skill_list(const dl::Record& skills,
+                                   std::string_view roleProfessionId) const;
 
     // {skillId, level} of the first entry of a role's skill map (skill id ->
     // {level, take}), in map order, that is an attack and is taken; nothing
@@ -47,10 +53,4 @@ public:
     // The target record of one descriptor, or nothing when the text does not
     // follow the grammar.
     static std::optional<dl::Record> parse_target_descriptor(std::string_view text);
-
-private:
-    // The fight's working copy of the skill table (made at each fight's start
-    // by the battle-run service and dropped after the fight), or null when
-    // none is in force or the slot is not in a battle.
-    const dl::Record* battle_role_skill_cache() const;
 };

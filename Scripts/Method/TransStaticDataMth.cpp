@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "Scripts/Global/Services.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
 #include "engine/core/log.h"
@@ -135,15 +134,6 @@ void resolve_live_values(std::string& text, std::string_view cId, const SacredTe
 
 const Record& TransStaticDataMth::SACRED_BASE_DATA(const StaticTables& tables) {
     return tables.get("SACRED_CARD");
-}
-
-std::string TransStaticDataMth::trans_sacred_desc(std::string_view cId, std::string_view cType,
-                                                  const SacredTextUnit* roleNode) const {
-    if (!services().tables) {
-        dl::log::error(dl::str(ORIGIN, "trans_sacred_desc: no tables for card ", cId));
-        return "";
-    }
-    return trans_sacred_desc(*services().tables, cId, cType, roleNode);
 }
 
 std::string TransStaticDataMth::trans_sacred_desc(const StaticTables& tables, std::string_view cId,

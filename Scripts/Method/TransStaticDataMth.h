@@ -58,13 +58,10 @@ public:
     void on_locale_changed(StaticTables& tables);
 
     // The shown text of card `cId` of section `cType` (the card's type; when
-    // empty, the type its id gives). Without a unit, the live-value section
-    // is removed; with one, it is coloured and its values filled in. An
-    // unknown card logs an error and gives the empty text.
-    std::string trans_sacred_desc(std::string_view cId, std::string_view cType,
-                                  const SacredTextUnit* roleNode) const;
-
-    // The same on the tables given (the registry of `services()` above).
+    // empty, the type its id gives), from the pristine card table and the
+    // skill titles of `tables`. Without a unit, the live-value section is
+    // removed; with one, it is coloured and its values filled in. An unknown
+    // card logs an error and gives the empty text.
     std::string trans_sacred_desc(const StaticTables& tables, std::string_view cId,
                                   std::string_view cType, const SacredTextUnit* roleNode) const;
 

@@ -1,6 +1,7 @@
 // Run map generation: the layouts by difficulty and by carriage route, the
 // pools that keep fights and events from repeating, the bosses, the map
-// queries and the shop's prop offers.
+// queries and the shop's prop offers. The libraries are handed tables of the
+// test's own and records made here; no service is set.
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,20 @@
 #include "Scripts/Method/BattleBagPropMth.h"
 #include "Scripts/Method/BattleMapMth.h"
 #include "engine/core/node.h"
+#include "engine/core/random.h"
+#include "tests/support/game_tables.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/run_fixture.h"
+#include "tests/support/no_services.h"
 
 using dl::Record;
-using run_test::RunFixture;
 
-class RunMap : public RunFixture {};
+class RunMap : public ::testing::Test {
+protected:
+    void SetUp() override { dl::rng().seed_with(20240611); }
+    NoServices none;
+    StaticTables tables = test_tables::own_copy();
+    Record run = Record::object();
+};
 
 namespace {
 
@@ -32,7 +40,8 @@ using SceneLayout = std::vector<Group>;
 std::string kind(const Record& room) {
     std::string type = room["type"];
     if (type == "Mas") {
-        const Record& row = table("ROOM_ENEMY_NORMAL_DATA")[room["specId"].get<std::string>()];
+        const Record& row =
+            test_tables::loaded().get("ROOM_ENEMY_NORMAL_DATA")[room["specId"].get<std::string>()];
         return "Mas" + dl::rec_str(row, "level", "?");
     }
     return type;
@@ -73,7 +82,8 @@ void expect_scene(const Record& scene, const SceneLayout& layout, const std::str
     for (const Record& room : scene) {
         std::string type = room["type"];
         if (type == "Sj") {
-            const Record& row = table("ROOM_EVENT_DATA")[room["specId"].get<std::string>()];
+            const Record& row =
+                test_tables::loaded().get("ROOM_EVENT_DATA")[room["specId"].get<std::string>()];
             const Record& types = row["sceneType"];
             EXPECT_NE(std::find(types.begin(), types.end(), sceneType), types.end()) << room.dump();
         }
@@ -117,7 +127,7 @@ TEST_F(RunMap, DifficultyMapsFollowTheirLayout) {
     for (double difficulty : {1.5, 2.0}) {
         for (uint64_t seed = 1; seed <= 40; ++seed) {
             dl::rng().seed_with(seed);
-            auto run = m.gen_random_battle_map_by_difficulty(difficulty);
+            auto run = m.gen_random_battle_map_by_difficulty(tables, difficulty);
             ASSERT_TRUE(run) << difficulty;
             const Record& map = (*run)["mapData"];
             ASSERT_EQ(map.size(), 1u);
@@ -140,7 +150,7 @@ TEST_F(RunMap, CarriageMapsFollowTheirLayoutOnEveryRoute) {
     for (const char* route : {"1951", "1952", "1953", "1954"}) {
         for (uint64_t seed = 1; seed <= 25; ++seed) {
             dl::rng().seed_with(seed);
-            auto run = m.gen_random_battle_map_by_taskid(route);
+            auto run = m.gen_random_battle_map_by_taskid(tables, route);
             ASSERT_TRUE(run) << route;
             const Record& map = (*run)["mapData"];
             ASSERT_EQ(map.size(), 3u);
@@ -169,7 +179,7 @@ TEST_F(RunMap, GroupsAreShuffledEvenly) {
     std::map<std::string, int> seen;
     const int n = 1200;
     for (int i = 0; i < n; ++i) {
-        auto run = m.gen_random_battle_map_by_difficulty(2);
+        auto run = m.gen_random_battle_map_by_difficulty(tables, 2);
         ASSERT_TRUE(run);
         const Record& scene = (*run)["mapData"][0];
         seen[scene[1]["type"].get<std::string>() + scene[2]["type"].get<std::string>() +
@@ -183,9 +193,9 @@ TEST_F(RunMap, GroupsAreShuffledEvenly) {
 TEST_F(RunMap, TheSameSeedGivesTheSameMap) {
     BattleMapMth m;
     dl::rng().seed_with(99);
-    auto a = m.gen_random_battle_map_by_taskid("1954");
+    auto a = m.gen_random_battle_map_by_taskid(tables, "1954");
     dl::rng().seed_with(99);
-    auto b = m.gen_random_battle_map_by_taskid("1954");
+    auto b = m.gen_random_battle_map_by_taskid(tables, "1954");
     ASSERT_TRUE(a && b);
     EXPECT_EQ(*a, *b);
 }
@@ -200,7 +210,7 @@ TEST_F(RunMap, BossListsOfTheRoutes) {
     } cases[] = {{"1951", 0}, {"1952", 1}, {"1953", 2}, {"1954", 3}};
     for (const auto& c : cases) {
         dl::Random before = dl::rng();
-        auto bosses = m.gen_ramdom_battle_boss_by_taskid(c.route);
+        auto bosses = m.gen_ramdom_battle_boss_by_taskid(tables, c.route);
         ASSERT_TRUE(bosses) << c.route;
         EXPECT_EQ(*bosses, Record::array({"13501", "13601", "13701"})) << c.route;
         for (int i = 0; i < c.draws; ++i)
@@ -210,18 +220,18 @@ TEST_F(RunMap, BossListsOfTheRoutes) {
 
     // With two level-6 boss rooms, route 1953 draws its second boss among them
     // and keeps the first of 1951.
-    Record bosses = table("ROOM_ENEMY_BOSS_DATA");
+    Record bosses = tables.get("ROOM_ENEMY_BOSS_DATA");
     bosses["13602"] = bosses["13601"];
-    dm.tables().set("ROOM_ENEMY_BOSS_DATA", bosses);
+    tables.set("ROOM_ENEMY_BOSS_DATA", bosses);
     std::set<std::string> second;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         dl::rng().seed_with(seed);
-        auto list = m.gen_ramdom_battle_boss_by_taskid("1953");
+        auto list = m.gen_ramdom_battle_boss_by_taskid(tables, "1953");
         ASSERT_TRUE(list);
         EXPECT_EQ((*list)[2], "13701");
         second.insert((*list)[1].get<std::string>());
         dl::rng().seed_with(seed);
-        EXPECT_EQ((*m.gen_ramdom_battle_boss_by_taskid("1952"))[1], "13601");
+        EXPECT_EQ((*m.gen_ramdom_battle_boss_by_taskid(tables, "1952"))[1], "13601");
     }
     EXPECT_EQ(second, (std::set<std::string>{"13601", "13602"}));
 }
@@ -240,16 +250,16 @@ TEST_F(RunMap, GenerationRefusesUnknownDifficultiesAndTasks) {
     };
     for (const auto& c : cases) {
         LogCapture log;
-        EXPECT_FALSE(m.gen_random_battle_map_by_difficulty(c.difficulty)) << c.difficulty;
+        EXPECT_FALSE(m.gen_random_battle_map_by_difficulty(tables, c.difficulty)) << c.difficulty;
         EXPECT_TRUE(log.has(dl::LogLevel::Error, c.mapMessage)) << c.difficulty;
-        EXPECT_FALSE(m.gen_ramdom_battle_boss_by_difficulty(c.difficulty)) << c.difficulty;
+        EXPECT_FALSE(m.gen_ramdom_battle_boss_by_difficulty(tables, c.difficulty)) << c.difficulty;
         EXPECT_TRUE(log.has(dl::LogLevel::Error, c.bossMessage)) << c.difficulty;
     }
     for (const char* task : {"1950", "1955", "1001", "", "19511"}) {
         LogCapture log;
-        EXPECT_FALSE(m.gen_random_battle_map_by_taskid(task)) << task;
+        EXPECT_FALSE(m.gen_random_battle_map_by_taskid(tables, task)) << task;
         EXPECT_TRUE(log.has("[BattleMapMth] gen_random_battle_map_by_taskid 任务id错误"));
-        EXPECT_FALSE(m.gen_ramdom_battle_boss_by_taskid(task)) << task;
+        EXPECT_FALSE(m.gen_ramdom_battle_boss_by_taskid(tables, task)) << task;
         EXPECT_TRUE(log.has("[BattleMapMth] gen_ramdom_battle_boss_by_taskid 任务id错误"));
     }
 }
@@ -257,7 +267,7 @@ TEST_F(RunMap, GenerationRefusesUnknownDifficultiesAndTasks) {
 TEST_F(RunMap, AnEventOfTwoSceneTypesIsDrawnOncePerMap) {
     // Four events of type 1, four of type 2; "16001" stands in both lists.
     Record events = Record::object();
-    Record row = table("ROOM_EVENT_DATA")["15002"];
+    Record row = tables.get("ROOM_EVENT_DATA")["15002"];
     auto add = [&](const char* id, Record types) {
         row["sceneType"] = std::move(types);
         events[id] = row;
@@ -269,13 +279,13 @@ TEST_F(RunMap, AnEventOfTwoSceneTypesIsDrawnOncePerMap) {
         add(id, Record::array({"2"}));
     for (const char* id : {"16008", "16009"})
         add(id, Record::array({"3"}));
-    dm.tables().set("ROOM_EVENT_DATA", events);
+    tables.set("ROOM_EVENT_DATA", events);
 
     BattleMapMth m;
     int drawnInSceneOne = 0;
     for (uint64_t seed = 1; seed <= 60; ++seed) {
         dl::rng().seed_with(seed);
-        auto run = m.gen_random_battle_map_by_taskid("1952");
+        auto run = m.gen_random_battle_map_by_taskid(tables, "1952");
         ASSERT_TRUE(run);
         int count = 0;
         for (size_t s = 0; s < 3; ++s)
@@ -294,24 +304,24 @@ TEST_F(RunMap, AnEventOfTwoSceneTypesIsDrawnOncePerMap) {
 TEST_F(RunMap, APoolThatRunsDryYieldsNoMap) {
     // Only one fight of level 8 is needed and none is left; the difficulty
     // map needs none of them.
-    Record fights = table("ROOM_ENEMY_NORMAL_DATA");
+    Record fights = tables.get("ROOM_ENEMY_NORMAL_DATA");
     for (auto it = fights.begin(); it != fights.end();)
         it = dl::rec_int(*it, "level", 0) == 8 ? fights.erase(it) : std::next(it);
-    dm.tables().set("ROOM_ENEMY_NORMAL_DATA", fights);
+    tables.set("ROOM_ENEMY_NORMAL_DATA", fights);
     BattleMapMth m;
     {
         LogCapture log;
-        EXPECT_FALSE(m.gen_random_battle_map_by_taskid("1951"));
+        EXPECT_FALSE(m.gen_random_battle_map_by_taskid(tables, "1951"));
         EXPECT_TRUE(log.has(dl::LogLevel::Error, "[BattleMapMth] _gen_mas_map_info"));
     }
-    EXPECT_TRUE(m.gen_random_battle_map_by_difficulty(2));
+    EXPECT_TRUE(m.gen_random_battle_map_by_difficulty(tables, 2));
 
     // Three events of type 1 are fewer than the difficulty map's four.
-    Record events = table("ROOM_EVENT_DATA");
+    Record events = tables.get("ROOM_EVENT_DATA");
     events.erase("15002");
-    dm.tables().set("ROOM_EVENT_DATA", events);
+    tables.set("ROOM_EVENT_DATA", events);
     LogCapture log;
-    EXPECT_FALSE(m.gen_random_battle_map_by_difficulty(2));
+    EXPECT_FALSE(m.gen_random_battle_map_by_difficulty(tables, 2));
     EXPECT_TRUE(log.has(dl::LogLevel::Error, "[BattleMapMth] _gen_sj_map_info"));
 }
 
@@ -341,15 +351,15 @@ TEST_F(RunMap, MapQueries) {
     EXPECT_EQ(m.get_map_item_by_mapid(&dialog, 8), nullptr);
     EXPECT_EQ(m.get_map_item_by_mapid(nullptr, 7), nullptr);
 
-    battle.battle_data["mapData"] =
+    run["mapData"] =
         Record::array({Record::array({room(1, "Ts"), room(2, "Mas")}),
                        Record::array({room(3, "Ts"), room(4, "Sj"), room(10005, "Boss")})});
-    battle.battle_data["currentBattleSceneIdx"] = 1;
-    EXPECT_EQ(m.get_map_item_data_index_by_id(10005), 2);
-    EXPECT_EQ(m.get_map_item_data_index_by_id(3), 0);
-    EXPECT_EQ(m.get_map_item_data_index_by_id(2), -1); // a room of another scene
-    battle.battle_data["currentBattleSceneIdx"] = 5;
-    EXPECT_EQ(m.get_map_item_data_index_by_id(3), -1);
+    run["currentBattleSceneIdx"] = 1;
+    EXPECT_EQ(m.get_map_item_data_index_by_id(run, 10005), 2);
+    EXPECT_EQ(m.get_map_item_data_index_by_id(run, 3), 0);
+    EXPECT_EQ(m.get_map_item_data_index_by_id(run, 2), -1); // a room of another scene
+    run["currentBattleSceneIdx"] = 5;
+    EXPECT_EQ(m.get_map_item_data_index_by_id(run, 3), -1);
 
     struct Case {
         Record rooms;
@@ -369,25 +379,25 @@ TEST_F(RunMap, MapQueries) {
 TEST_F(RunMap, ShopPropOffers) {
     BattleBagPropMth m;
     std::vector<std::string> all;
-    for (const auto& [id, row] : table("BATTLE_PROP_DATA").items())
+    for (const auto& [id, row] : tables.get("BATTLE_PROP_DATA").items())
         all.push_back(id);
     ASSERT_EQ(all.size(), 4u);
 
     // With more wanted than the table holds: every prop, in table order.
     for (int n : {4, 5}) {
-        Record offers = m.get_random_bag_props_info(n);
+        Record offers = m.get_random_bag_props_info(tables, n);
         ASSERT_EQ(offers.size(), 4u);
         for (size_t i = 0; i < 4; ++i)
             EXPECT_EQ(offers[i], (Record{{"propId", all[i]}, {"hasBuy", false}}));
     }
-    EXPECT_TRUE(m.get_random_bag_props_info(0).empty());
+    EXPECT_TRUE(m.get_random_bag_props_info(tables, 0).empty());
 
     // Three of four: "smallHealBottle" first, then two different props, one
     // of which may be "smallHealBottle" again.
     int twice = 0;
     std::set<std::string> drawn;
     for (int i = 0; i < 300; ++i) {
-        Record offers = m.get_random_bag_props_info(3);
+        Record offers = m.get_random_bag_props_info(tables, 3);
         ASSERT_EQ(offers.size(), 3u);
         EXPECT_EQ(offers[0]["propId"], "smallHealBottle");
         EXPECT_NE(offers[1]["propId"], offers[2]["propId"]);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Method/BattleMapMth.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/platform/paths.h"
@@ -26,7 +27,7 @@ protected:
     void start_run() {
         camp_slot();
         dm.game_data["4004"] = Record::array({Record{{"id", "1951"}, {"state", 1}}});
-        auto run = BattleMapMth().gen_random_battle_map_by_taskid("1951");
+        auto run = BattleMapMth().gen_random_battle_map_by_taskid(dm.tables(), "1951");
         ASSERT_TRUE(run);
         ASSERT_TRUE(battle.set_battle_game_data_frist_in_scene(
             "4004", 0, party(), (*run)["mapData"], (*run)["bossData"]));
@@ -62,7 +63,7 @@ TEST_F(BattleRun, BuildingARunFromTheParty) {
     camp_slot();
     Record before = dm.game_data;
     Record roles = party();
-    auto run = BattleMapMth().gen_random_battle_map_by_taskid("1951");
+    auto run = BattleMapMth().gen_random_battle_map_by_taskid(dm.tables(), "1951");
     ASSERT_TRUE(run);
     LogCapture log;
     ASSERT_TRUE(battle.set_battle_game_data_frist_in_scene("4004", 0, roles, (*run)["mapData"],
@@ -592,7 +593,6 @@ TEST_F(BattleRun, TheEndOfARunReturnsToTheCampWithItsRewards) {
 TEST_F(BattleRun, TheFightsSkillTableIsInForceOnlyInABattle) {
     camp_slot();
     const Record& staticTable = table("ROLE_SKILL_DATA");
-    RoleSkillMth skills;
     struct Case {
         const char* scene;
         bool cache;
@@ -604,7 +604,7 @@ TEST_F(BattleRun, TheFightsSkillTableIsInForceOnlyInABattle) {
             battle.reset_role_skill_cache();
         else
             battle.destroy_role_skill_cache();
-        const Record& inForce = skills.get_role_skill();
+        const Record& inForce = skill_table_in_force();
         const Record* expected = c.usesCache ? &*battle.battle_role_skill_cache : &staticTable;
         EXPECT_EQ(&inForce, expected) << c.scene;
     }
@@ -612,7 +612,7 @@ TEST_F(BattleRun, TheFightsSkillTableIsInForceOnlyInABattle) {
     dm.game_data["scene"] = "battle";
     battle.reset_role_skill_cache();
     (*battle.battle_role_skill_cache)["103-01"]["1"]["hp"] = "1-1";
-    EXPECT_EQ(skills.get_role_skill()["103-01"]["1"]["hp"], "1-1");
+    EXPECT_EQ(skill_table_in_force()["103-01"]["1"]["hp"], "1-1");
     EXPECT_EQ(staticTable["103-01"]["1"]["hp"], "6-7");
     battle.reset_role_skill_cache();
     EXPECT_EQ(*battle.battle_role_skill_cache, staticTable);

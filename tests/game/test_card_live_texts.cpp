@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "Scripts/Global/BattleManager.h"
-
 #include <string>
 
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Method/TransStaticDataMth.h"
 #include "engine/text/translation.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/no_services.h"
 #include "tests/support/temp_folder.h"
 
 using dl::Record;
@@ -66,32 +66,29 @@ struct FakeUnit : SacredTextUnit {
         return nullptr;
     }
     // As the battle's units do: the run record's entry for the pid.
+    const Record* runRecord = nullptr;
     const Record* run_perpetual_store() const override {
-        const BattleManager* b = services().battle;
-        if (!b) return nullptr;
-        const Record& entry = dl::rec_get(dl::rec_get(b->battle_data, "battleSacredPerpetualData"),
-                                          std::to_string(pid));
+        if (!runRecord) return nullptr;
+        const Record& entry =
+            dl::rec_get(dl::rec_get(*runRecord, "battleSacredPerpetualData"), std::to_string(pid));
         return entry.is_null() ? nullptr : &entry;
     }
 };
 
+// The card texts are handed their tables and the unit; no service is set.
 struct CardLiveTexts : ::testing::Test {
+    NoServices none;
     StaticTables tables = card_tables();
     TransStaticDataMth mth;
-    BattleManager battle;
-    Record& runRecord = battle.battle_data;
+    Record runRecord = base_battle_data();
     void SetUp() override {
         dl::translations().clear();
         ASSERT_TRUE(dl::translations().add_csv(kTexts, "card texts"));
-        services().tables = &tables;
         runRecord["battleSacredPerpetualData"] = Record::object();
-        services().battle = &battle;
     }
     void TearDown() override {
         dl::set_locale("zh");
         dl::translations().clear();
-        services().tables = nullptr;
-        services().battle = nullptr;
     }
 };
 
@@ -119,7 +116,7 @@ TEST_F(CardLiveTexts, WithoutAUnit) {
         SCOPED_TRACE(std::string(c.id) + " " + c.lang);
         dl::set_locale(c.lang);
         LogCapture logs;
-        EXPECT_EQ(mth.trans_sacred_desc(c.id, "", nullptr), c.shown);
+        EXPECT_EQ(mth.trans_sacred_desc(tables, c.id, "", nullptr), c.shown);
         if (*c.error) {
             EXPECT_TRUE(logs.has(dl::LogLevel::Error, c.error));
         } else {
@@ -230,12 +227,13 @@ TEST_F(CardLiveTexts, WithAUnit) {
         SCOPED_TRACE(c.what);
         dl::set_locale(c.lang);
         FakeUnit unit;
+        unit.runRecord = &runRecord;
         unit.playing = c.playing;
         unit.fight = c.fight;
         unit.run = c.run;
         runRecord["battleSacredPerpetualData"] = c.runByPid;
         LogCapture logs;
-        EXPECT_EQ(mth.trans_sacred_desc(c.id, "", &unit), c.shown);
+        EXPECT_EQ(mth.trans_sacred_desc(tables, c.id, "", &unit), c.shown);
         if (*c.error) {
             EXPECT_TRUE(logs.has(dl::LogLevel::Error, c.error));
         } else {

@@ -48,7 +48,7 @@ TEST(OnceCards, HealsTheRoleItIsDroppedOnOnlyWhenItLacksHp) {
         role->set_hp(role->hpMax() - c.missing);
         int64_t before = role->hp();
         EXPECT_EQ(
-            BattleSacredCardMth().handle_once_sacred(*lane.container, role, c.card, lane.ports.run),
+            BattleOnceSacredMth().handle_once_sacred(*lane.container, role, c.card, lane.ports.run),
             c.used);
         EXPECT_EQ(role->hp() - before, c.gained);
     }
@@ -58,7 +58,7 @@ TEST(OnceCards, AHealDroppedTwiceActsOnceWhenTheFirstFillsTheRole) {
     CardLane lane;
     RoleBattle* role = lane.card_role(1, 1, {});
     role->set_hp(role->hpMax() - 1);
-    BattleSacredCardMth cards;
+    BattleOnceSacredMth cards;
     EXPECT_TRUE(cards.handle_once_sacred(*lane.container, role, "2001", lane.ports.run));
     EXPECT_FALSE(cards.handle_once_sacred(*lane.container, role, "2001", lane.ports.run));
     EXPECT_EQ(role->hp(), role->hpMax());
@@ -68,7 +68,7 @@ TEST(OnceCards, TheGroupHealReachesEveryLivingRoleWhenOneLacksHp) {
     CardLane lane;
     RoleBattle* a = lane.card_role(1, 1, {});
     RoleBattle* b = lane.card_role(2, 2, {});
-    BattleSacredCardMth cards;
+    BattleOnceSacredMth cards;
     EXPECT_FALSE(cards.handle_once_sacred(*lane.container, a, "2052", lane.ports.run));
     a->set_hp(10);
     b->set_hp(b->hpMax() - 5);
@@ -107,7 +107,7 @@ TEST(OnceCards, ARevivalBringsAFallenRoleBackOnItsSlotOrTheFirstFreeOne) {
             lane.card_role(pid++, slot, {});
         }
         if (c.fallenSlot > 0) lane.ports.run["roleList"].push_back(fallen(9, c.fallenSlot));
-        EXPECT_EQ(BattleSacredCardMth().handle_once_sacred(*lane.container, nullptr, c.card,
+        EXPECT_EQ(BattleOnceSacredMth().handle_once_sacred(*lane.container, nullptr, c.card,
                                                            lane.ports.run),
                   c.used);
         EXPECT_EQ(hps(lane), c.after);
@@ -126,7 +126,7 @@ TEST(OnceCards, TwoFallenRolesAreEachRevivedByChance) {
         dl::rng().seed_with(seed);
         lane.card_role(1, 1, {});
         lane.ports.run["roleList"] = Record::array({fallen(5, 2), fallen(6, 3)});
-        ASSERT_TRUE(BattleSacredCardMth().handle_once_sacred(*lane.container, nullptr, "2004",
+        ASSERT_TRUE(BattleOnceSacredMth().handle_once_sacred(*lane.container, nullptr, "2004",
                                                              lane.ports.run));
         for (const Record& r : lane.ports.run["roleList"])
             if (!dl::rec_bool(r, "isDied", true)) ++revived[dl::rec_int(r, "pid", 0)];
@@ -142,7 +142,7 @@ TEST(OnceCards, AnIdThatIsNoOneUseCardIsReportedAndNotSpent) {
     RoleBattle* role = lane.card_role(1, 1, {});
     role->set_hp(1);
     EXPECT_FALSE(
-        BattleSacredCardMth().handle_once_sacred(*lane.container, role, "2201", lane.ports.run));
+        BattleOnceSacredMth().handle_once_sacred(*lane.container, role, "2201", lane.ports.run));
     EXPECT_EQ(role->hp(), 1);
     EXPECT_EQ(log.count(dl::LogLevel::Error, "此cardId 暂不支持: 2201"), 1);
 }

@@ -10,6 +10,7 @@
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Global/GameIds.h"
+#include "tests/support/card_case_table.h"
 #include "tests/support/card_lane_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -38,8 +39,9 @@ std::vector<std::string>* g_journal = nullptr;
 struct JournalCard : SacredCard {
     std::string name;
     std::function<void(CardHook, SacredCardCall&)> act;
-    JournalCard(std::string n, std::function<void(CardHook, SacredCardCall&)> a = nullptr)
-        : name(std::move(n)), act(std::move(a)) {}
+    JournalCard(std::string n, std::vector<CardHook> hooks,
+                std::function<void(CardHook, SacredCardCall&)> a = nullptr)
+        : SacredCard(std::move(hooks)), name(std::move(n)), act(std::move(a)) {}
     void on_hook(CardHook hook, SacredCardCall& c) const override {
         if (g_journal) g_journal->push_back(dl::str(name, " ", card_hook_name(hook), " start"));
         if (act) act(hook, c);
@@ -92,11 +94,12 @@ TEST(CardEngine, RegistersEachSlotsCardUnderItsHooksInSlotOrder) {
          false,
          "beInjuredHook 2213",
          "noSuchHook"},
-        {"a skill the role lacks leaves the card out",
+        // What needs the skill then finds none (below).
+        {"a card bound to a skill the role lacks is registered as any other",
          {"2297", "2296"},
          false,
-         "fightAttrHook 2296",
-         "101-12"},
+         "fightAttrHook 2297 2296",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +123,27 @@ TEST(CardEngine, RegistersEachSlotsCardUnderItsHooksInSlotOrder) {
         role->sacred_manage()->clear_role_hook();
         EXPECT_EQ(lists_of(*role->sacred_manage()), "");
     }
+}
+
+TEST(CardEngine, ACardWhoseBoundSkillTheRoleLacksActsOnlyWhereItNeedsNoSkill) {
+    LogCapture log;
+    CardLane lane;
+    // A role of 101 with its attack only: "2602" (bound to 102-01) slows its
+    // holder besides widening the skill, "2706" (103-11) casts its skill at
+    // fight start, "2509" (101-11) widens the skill.
+    RoleBattle* role = lane.card_role(1, 1, {"2602", "2706", "2509"});
+    lane.enemy("8001", 1);
+    lane.start_fight(false);
+    EXPECT_EQ(lists_of(*role->sacred_manage()), "fightAttrHook 2602 2706 2509");
+    const card_test::Snapshot before = card_test::snapshot(lane, "102");
+    const dl::Record skillsBefore = *lane.ports.skills;
+    role->sacred_manage()->to_execute_sacred_hook("fightAttrHook");
+    // The slow-down acts; no skill entry changes and nothing is cast.
+    EXPECT_EQ(card_test::changes(before, card_test::snapshot(lane, "102")),
+              "r1 speedAddition -8, r1 signals 2602 2706 2509");
+    EXPECT_EQ(*lane.ports.skills, skillsBefore);
+    EXPECT_TRUE(lane.ports.skillCmds.empty());
+    EXPECT_TRUE(card_test::quiet_but_fallbacks(log));
 }
 
 TEST(CardEngine, HooksOfEnemiesAndOfRolesWithoutCardsDoNothing) {
@@ -148,13 +172,15 @@ TEST(CardEngine, CardsOfAHookRunInSlotOrderEachWithItsNestedHooksFirst) {
     TestCards cards;
     // "2291" injures its holder inside "hurtStartHook" and doubles the first
     // hit; "2292" listens to the injury; "2293" comes after both.
-    cards.add("2291", std::make_shared<JournalCard>("A", [](CardHook hook, SacredCardCall& c) {
-                  if (hook != CardHook::HurtStart) return;
-                  c.injure(c.holder(), 2);
-                  (*c.hurt_list())[0].hpDamage *= 2;
-              }));
-    cards.add("2292", std::make_shared<JournalCard>("B"));
-    cards.add("2293", std::make_shared<JournalCard>("C"));
+    cards.add("2291", std::make_shared<JournalCard>("A", std::vector{CardHook::HurtStart},
+                                                    [](CardHook hook, SacredCardCall& c) {
+                                                        if (hook != CardHook::HurtStart) return;
+                                                        c.injure(c.holder(), 2);
+                                                        (*c.hurt_list())[0].hpDamage *= 2;
+                                                    }));
+    cards.add("2292", std::make_shared<JournalCard>(
+                          "B", std::vector{CardHook::BeInjured, CardHook::HurtStart}));
+    cards.add("2293", std::make_shared<JournalCard>("C", std::vector{CardHook::HurtStart}));
     CardLane lane;
     lane.add_card_row("2291", {"hurtStartHook"});
     lane.add_card_row("2292", {"beInjuredHook", "hurtStartHook"});
@@ -194,10 +220,11 @@ TEST(CardEngine, ACardInTwoSlotsActsTwicePerHookOnOneStateRecord) {
     g_journal = &journal;
     TestCards cards;
     // Counts its calls in its fight-long value.
-    cards.add("2291", std::make_shared<JournalCard>("A", [](CardHook, SacredCardCall& c) {
-                  dl::Record& n = c.fight_value("calls");
-                  n = dl::rec_int(n, 0) + 1;
-              }));
+    cards.add("2291", std::make_shared<JournalCard>("A", std::vector{CardHook::Recovery},
+                                                    [](CardHook, SacredCardCall& c) {
+                                                        dl::Record& n = c.fight_value("calls");
+                                                        n = dl::rec_int(n, 0) + 1;
+                                                    }));
     CardLane lane;
     lane.add_card_row("2291", {"recoveryHook"});
     RoleBattle* role = lane.card_role(1, 1, {"2291", "-1", "2291"});
@@ -217,9 +244,11 @@ TEST(CardEngine, ArmourGivenInsideTheHitStartFiresGetBuffBeforeTheHitLands) {
     TestCards cards;
     CardLane lane;
     EnemyBattle* enemy = nullptr;
-    cards.add("2292", std::make_shared<JournalCard>("B", [&](CardHook, SacredCardCall& c) {
-                  journal.push_back(dl::str("enemy hp ", enemy->hp(), " ", c.param().dump()));
-              }));
+    cards.add("2292",
+              std::make_shared<JournalCard>(
+                  "B", std::vector{CardHook::GetBuff}, [&](CardHook, SacredCardCall& c) {
+                      journal.push_back(dl::str("enemy hp ", enemy->hp(), " ", c.param().dump()));
+                  }));
     lane.add_card_row("2292", {"getBuffHook"});
     RoleBattle* role = lane.card_role(1, 1, {"2208", "2292"});
     enemy = lane.enemy("8001", 1);
@@ -267,7 +296,7 @@ TEST(CardEngine, BeInjuredRunsWhenArmourTakesTheHitNotWhenReductionDoes) {
     std::vector<std::string> journal;
     g_journal = &journal;
     TestCards cards;
-    cards.add("2292", std::make_shared<JournalCard>("B"));
+    cards.add("2292", std::make_shared<JournalCard>("B", std::vector{CardHook::BeInjured}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         journal.clear();

@@ -1,6 +1,7 @@
 // The run's card pool and the weighted card offers: candidates by the
 // party's professions, levels and taken skills, quotas by rarity, exclusions
-// and the fall-back towards worse rarities.
+// and the fall-back towards worse rarities. The card library is handed the
+// game's tables and records made here; no service is set.
 
 #include <gtest/gtest.h>
 
@@ -10,26 +11,45 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
+#include "engine/core/random.h"
+#include "tests/support/game_tables.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/no_services.h"
 #include "tests/support/run_fixture.h"
 
 using dl::Record;
 using run_test::camp_role;
-using run_test::RunFixture;
 
 namespace {
 
-class CardPool : public RunFixture {};
+const Record& card_table() {
+    return test_tables::loaded().get("SACRED_CARD_DATA");
+}
+
+// The run, the run as last saved and the cards taken off a slot, as the
+// offers read them; every service stays empty while a test runs.
+class CardPool : public ::testing::Test {
+protected:
+    void SetUp() override { dl::rng().seed_with(20240611); }
+    BattleSacredCardMth::OfferSources sources() const { return {tables, run, saved, removed}; }
+
+    NoServices none;
+    const StaticTables& tables = test_tables::loaded();
+    Record run = base_battle_data();
+    Record saved = base_battle_data();
+    Record removed = Record::array();
+};
 
 const Record& sacred_row(const std::string& id) {
-    return table("SACRED_CARD_DATA")["sacred"][id];
+    return card_table()["sacred"][id];
 }
 
 // Ids of the "sacred" section of one kind and rarity, in table order.
 std::vector<std::string> ids_of(const std::string& scType, const std::string& rarity) {
     std::vector<std::string> out;
-    for (const auto& [id, row] : table("SACRED_CARD_DATA")["sacred"].items())
+    for (const auto& [id, row] : card_table()["sacred"].items())
         if (row["scType"] == scType && row["rarity"] == rarity) out.push_back(id);
     return out;
 }
@@ -121,7 +141,7 @@ TEST_F(CardPool, QuotasByProfessionLevelAndTakenSkills) {
         for (uint64_t seed : {1, 2, 3}) {
             dl::rng().seed_with(seed);
             LogCapture log;
-            Record pool = m.generate_battle_sacred_card_pool(c.party, c.map);
+            Record pool = m.generate_battle_sacred_card_pool(tables, c.party, c.map);
             auto counts = count_pool(pool);
             EXPECT_EQ(counts["normal"], c.normal) << c.name;
             EXPECT_EQ(counts["role"], c.role) << c.name;
@@ -133,7 +153,7 @@ TEST_F(CardPool, QuotasByProfessionLevelAndTakenSkills) {
         }
     }
     // Worn and fixed cards never enter that run's pool.
-    Record pool = m.generate_battle_sacred_card_pool(cases[2].party, cases[3].map);
+    Record pool = m.generate_battle_sacred_card_pool(tables, cases[2].party, cases[3].map);
     for (const Record& id : pool) {
         EXPECT_NE(id, normalLegendary);
         EXPECT_NE(id, normalRare);
@@ -167,7 +187,7 @@ TEST_F(CardPool, RoleCardsNeedTheLevelAndTheTakenSkill) {
     };
     BattleSacredCardMth m;
     for (const auto& c : cases) {
-        Record pool = m.generate_battle_sacred_card_pool(c.party, Record::array());
+        Record pool = m.generate_battle_sacred_card_pool(tables, c.party, Record::array());
         for (const auto& id : locked)
             EXPECT_EQ(std::find(pool.begin(), pool.end(), id) != pool.end(), c.present)
                 << c.name << " " << id;
@@ -190,7 +210,7 @@ TEST_F(CardPool, ThePoolIsCutAtRandomAndShuffled) {
     std::map<std::string, int> commonNormalKept;
     for (uint64_t seed = 1; seed <= 60; ++seed) {
         dl::rng().seed_with(seed);
-        Record pool = m.generate_battle_sacred_card_pool(party, Record::array());
+        Record pool = m.generate_battle_sacred_card_pool(tables, party, Record::array());
         orders.insert(pool.dump());
         firsts.insert(sacred_row(pool[0])["rarity"].get<std::string>());
         for (const Record& id : pool)
@@ -207,13 +227,13 @@ TEST_F(CardPool, ThePoolIsCutAtRandomAndShuffled) {
 
 namespace {
 
-// The run's pool is every "sacred" card; offers of `n` cards `calls` times,
-// counted by rarity.
-Counts draw_rarities(std::string_view source, int64_t n, int calls, const Record& rule) {
+// Offers of `n` cards `calls` times, counted by rarity.
+Counts draw_rarities(const BattleSacredCardMth::OfferSources& from, std::string_view source,
+                     int64_t n, int calls, const Record& rule) {
     BattleSacredCardMth m;
     Counts counts{};
     for (int i = 0; i < calls; ++i) {
-        Record offers = m.get_random_sacred_card_info(source, "sacred", n, rule);
+        Record offers = m.get_random_sacred_card_info(from, source, "sacred", n, rule);
         EXPECT_EQ(offers.size(), static_cast<size_t>(n));
         for (const Record& o : offers)
             counts[rarity_at(o["rarity"])]++;
@@ -223,7 +243,7 @@ Counts draw_rarities(std::string_view source, int64_t n, int calls, const Record
 
 Record all_sacred_ids() {
     Record ids = Record::array();
-    for (const auto& [id, row] : table("SACRED_CARD_DATA")["sacred"].items())
+    for (const auto& [id, row] : card_table()["sacred"].items())
         ids.push_back(id);
     return ids;
 }
@@ -231,7 +251,7 @@ Record all_sacred_ids() {
 } // namespace
 
 TEST_F(CardPool, OffersFollowTheRarityWeights) {
-    battle.battle_data["sacredPool"] = all_sacred_ids();
+    run["sacredPool"] = all_sacred_ids();
     Record rareOnly = {{"legendary", 0}, {"epic", 0}, {"rare", 100}, {"common", 0}};
     struct Case {
         const char* source;
@@ -257,14 +277,14 @@ TEST_F(CardPool, OffersFollowTheRarityWeights) {
          true},
     };
     for (const auto& c : cases) {
-        battle.battle_data["currentBattleSceneIdx"] = c.sceneIdx;
+        run["currentBattleSceneIdx"] = c.sceneIdx;
         // Twelve cards an offer: the fewest cards of a rarity (14 legendary)
         // are never used up within one offer, so each draw follows the
         // weights, and half the offers give the same number of draws.
         const int calls = 125;
         const int n = 12;
         LogCapture logs;
-        Counts counts = draw_rarities(c.source, n, calls, c.rule);
+        Counts counts = draw_rarities(sources(), c.source, n, calls, c.rule);
         EXPECT_EQ(logs.count(dl::LogLevel::Warning, "probabilityRule"),
                   c.ruleWithoutWeight ? calls : 0);
         EXPECT_EQ(logs.count(dl::LogLevel::Error), 0);
@@ -283,7 +303,7 @@ TEST_F(CardPool, OffersFollowTheRarityWeights) {
 TEST_F(CardPool, AnEmptyRarityFallsToWorseOnesOnly) {
     auto pool_of = [](std::vector<std::string> rarities) {
         Record ids = Record::array();
-        for (const auto& [id, row] : table("SACRED_CARD_DATA")["sacred"].items())
+        for (const auto& [id, row] : card_table()["sacred"].items())
             if (std::find(rarities.begin(), rarities.end(), row["rarity"]) != rarities.end())
                 ids.push_back(id);
         return ids;
@@ -302,10 +322,11 @@ TEST_F(CardPool, AnEmptyRarityFallsToWorseOnesOnly) {
         {"only common", "sacred", {"common"}, "common"},
     };
     for (const auto& c : cases) {
-        battle.battle_data["sacredPool"] = pool_of(c.poolRarities);
+        run["sacredPool"] = pool_of(c.poolRarities);
         for (int i = 0; i < 50; ++i) {
             LogCapture log;
-            Record offers = m.get_random_sacred_card_info(c.source, "sacred", 6, nullptr);
+            Record offers =
+                m.get_random_sacred_card_info(sources(), c.source, "sacred", 6, nullptr);
             ASSERT_EQ(offers.size(), 6u) << c.name;
             for (const Record& o : offers)
                 EXPECT_EQ(o["rarity"], c.onlyRarity) << c.name;
@@ -315,11 +336,11 @@ TEST_F(CardPool, AnEmptyRarityFallsToWorseOnesOnly) {
 
     // A shop of scene 0 rolls rare or common half of the time; with neither
     // left the drawing stops with a warning although epic cards remain.
-    battle.battle_data["sacredPool"] = pool_of({"epic"});
+    run["sacredPool"] = pool_of({"epic"});
     int shortLists = 0;
     for (int i = 0; i < 50; ++i) {
         LogCapture log;
-        Record offers = m.get_random_sacred_card_info("business", "sacred", 4, nullptr);
+        Record offers = m.get_random_sacred_card_info(sources(), "business", "sacred", 4, nullptr);
         for (const Record& o : offers)
             EXPECT_EQ(o["rarity"], "epic");
         if (offers.size() < 4) {
@@ -343,12 +364,11 @@ TEST_F(CardPool, OffersLeaveOutHeldOfferedAndRemovedCards) {
     auto offer = [&](size_t i, bool hasBuy = false) {
         return Record{{"id", ids[i]}, {"type", "sacred"}, {"hasBuy", hasBuy}};
     };
-    battle.battle_data["sacredPool"] = pool;
-    battle.battle_data["roleList"] =
-        Record::array({party_role(1, "101", "1", new_skills("101"), {ids[0]})});
+    run["sacredPool"] = pool;
+    run["roleList"] = Record::array({party_role(1, "101", "1", new_skills("101"), {ids[0]})});
     // As last saved: an opened card choice and an opened shop; a room whose
     // offers were not drawn yet.
-    dm.game_data["battleData"]["mapInitSacredData"] = {
+    saved["mapInitSacredData"] = {
         {"3", {{"isinit", true}, {"sacred", Record::array({offer(1)})}}},
         {"5",
          {{"isinit", true},
@@ -357,15 +377,13 @@ TEST_F(CardPool, OffersLeaveOutHeldOfferedAndRemovedCards) {
         {"7", {{"isinit", false}, {"sacred", Record::array({offer(4)})}}},
     };
     // Only the saved caches count, not the working copy's.
-    battle.battle_data["mapInitSacredData"] = {
-        {"8", {{"isinit", true}, {"sacred", Record::array({offer(7)})}}}};
-    battle.remove_sacred_cache_list =
-        Record::array({Record{{"cardId", ids[5]}, {"cardType", "sacred"}},
-                       Record{{"cardId", ids[6]}, {"cardType", "spec"}}});
+    run["mapInitSacredData"] = {{"8", {{"isinit", true}, {"sacred", Record::array({offer(7)})}}}};
+    removed = Record::array({Record{{"cardId", ids[5]}, {"cardType", "sacred"}},
+                             Record{{"cardId", ids[6]}, {"cardType", "spec"}}});
 
     LogCapture log;
     BattleSacredCardMth m;
-    Record offers = m.get_random_sacred_card_info("sacred", "sacred", 8, nullptr);
+    Record offers = m.get_random_sacred_card_info(sources(), "sacred", "sacred", 8, nullptr);
     EXPECT_TRUE(log.has(dl::LogLevel::Error, "[BattleSacredCardMth] card 数量不足"));
     // Too few: all of them in pool order, undrawn.
     std::vector<std::string> got;
@@ -393,7 +411,7 @@ TEST_F(CardPool, OffersOfOtherSections) {
     Record worn = party_role(1, "101", "1", new_skills("101"));
     worn["roleSacredEquipment"]["eq1"] = {{"sacredId", "2052"}, {"sacredType", "speconce"}};
     worn["roleSacredEquipment"]["eq2"] = {{"sacredId", "2103"}, {"sacredType", "spec"}};
-    battle.battle_data["roleList"] = Record::array({worn});
+    run["roleList"] = Record::array({worn});
     struct Case {
         const char* type;
         std::vector<std::string> ids;
@@ -406,7 +424,7 @@ TEST_F(CardPool, OffersOfOtherSections) {
     };
     for (const auto& c : cases) {
         LogCapture log;
-        Record offers = m.get_random_sacred_card_info("sacred", c.type, 6, nullptr);
+        Record offers = m.get_random_sacred_card_info(sources(), "sacred", c.type, 6, nullptr);
         std::vector<std::string> got;
         for (const Record& o : offers) {
             got.push_back(o["id"]);
@@ -425,7 +443,7 @@ TEST_F(CardPool, WhoHoldsACard) {
     Record fallen = party_role(2, "102", "1", new_skills("102"), {"-1", "-1", "-1", "2301"});
     fallen["isDied"] = true;
     fallen["roleSacredEquipment"]["eq4"]["isBroken"] = true;
-    battle.battle_data["roleList"] = Record::array({alive, fallen});
+    run["roleList"] = Record::array({alive, fallen});
     run_test::FakeUnit unit;
     unit.slots = alive["roleSacredEquipment"];
     struct Case {
@@ -436,15 +454,15 @@ TEST_F(CardPool, WhoHoldsACard) {
         {"2205", true, true}, {"2301", false, true}, {"2206", false, false}, {"-1", false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(m.has_sacred_card_from_role(unit, c.id), c.unitHolds) << c.id;
-        EXPECT_EQ(m.check_roles_has_sacred(c.id), c.runHolds) << c.id;
+        EXPECT_EQ(m.check_roles_has_sacred(run, c.id), c.runHolds) << c.id;
     }
 
     // Classes by rarity keep the input order; every rarity is present.
     std::vector<std::string> common = ids_of("normal", "common");
     std::string legendary = ids_of("normal", "legendary")[1];
     LogCapture log;
-    Record classes =
-        m.to_classify_sacred_by_rarity(Record::array({common[2], legendary, "9999", common[0]}));
+    Record classes = m.to_classify_sacred_by_rarity(
+        tables, Record::array({common[2], legendary, "9999", common[0]}));
     EXPECT_EQ(classes, (Record{{"legendary", Record::array({legendary})},
                                {"epic", Record::array()},
                                {"rare", Record::array()},

@@ -282,8 +282,6 @@ TEST(BattleSacredCardMth, WorkingCopyIsADeepCopyReadByCardLookups) {
     EXPECT_EQ(tables.get("SACRED_CARD").at("sacred").at("2201").at("desc"),
               "DataInfo_SacredCard_2201_Desc");
 
-    StaticTables* before = services().tables;
-    services().tables = &tables;
     BattleSacredCardMth m;
     struct Case {
         const char* id;
@@ -301,7 +299,7 @@ TEST(BattleSacredCardMth, WorkingCopyIsADeepCopyReadByCardLookups) {
     };
     for (const auto& c : cases) {
         LogCapture log;
-        const Record* card = m.get_sacred_card_info(c.id, c.type);
+        const Record* card = m.get_sacred_card_info(tables, c.id, c.type);
         if (*c.desc) {
             ASSERT_NE(card, nullptr) << c.id;
             EXPECT_EQ(card->at("desc"), c.desc) << c.id;
@@ -311,5 +309,4 @@ TEST(BattleSacredCardMth, WorkingCopyIsADeepCopyReadByCardLookups) {
             EXPECT_TRUE(log.has(dl::str("SACRED_CARD_DATA 未找到卡牌: ")) && log.has(c.id)) << c.id;
         }
     }
-    services().tables = before;
 }

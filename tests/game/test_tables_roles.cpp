@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/Method/BattleRoleMth.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "tests/support/role_tables_fixture.h"
 
 using dl::Record;

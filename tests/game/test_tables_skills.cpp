@@ -9,6 +9,7 @@
 
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/node.h"
+#include "tests/support/no_services.h"
 #include "tests/support/role_tables_fixture.h"
 
 using dl::Record;
@@ -199,13 +200,17 @@ TEST(RoleSkillMth, SkillKindFromTheNumberAfterTheHyphen) {
     }
 }
 
-TEST(RoleSkillMth, SkillTableInForceIsTheStaticTableOutsideAFight) {
-    role_tables();
-    EXPECT_EQ(&RoleSkillMth().get_role_skill(), &skills());
+TEST(RoleSkillMth, SkillTableInForceIsTheFightsCopyWhenGivenElseTheTable) {
+    const StaticTables& tables = role_tables();
+    NoServices none;
+    EXPECT_EQ(&RoleSkillMth().get_role_skill(tables), &tables.get("ROLE_SKILL_DATA"));
+    const Record fightCopy = tables.get("ROLE_SKILL_DATA");
+    EXPECT_EQ(&RoleSkillMth().get_role_skill(tables, &fightCopy), &fightCopy);
 }
 
 TEST(RoleSkillMth, SkillListOfAUnitIsItsOwnSkillsInTableOrder) {
-    role_tables();
+    const Record& table = skills();
+    NoServices none;
     RoleSkillMth m;
     struct Case {
         const char* owner;
@@ -221,7 +226,7 @@ TEST(RoleSkillMth, SkillListOfAUnitIsItsOwnSkillsInTableOrder) {
     };
     for (const auto& c : cases) {
         LogCapture log;
-        Record list = m.get_role_skill_list(c.owner);
+        Record list = m.get_role_skill_list(table, c.owner);
         ASSERT_EQ(list.size(), c.ids.size()) << c.owner;
         for (size_t i = 0; i < c.ids.size(); ++i) {
             EXPECT_EQ(list[i].at("skId"), c.ids[i]);

@@ -13,6 +13,7 @@
 #include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/RoleComponents/SacredCard.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
+#include "Scenes/Battle/Rules/BattleOnceSacredMth.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
 #include "tests/support/lane_fixture.h"

@@ -24,6 +24,14 @@ inline const StaticTables& loaded() {
     return tables;
 }
 
+// A registry of its own: a deep copy of every table, for a test to change.
+inline StaticTables own_copy() {
+    StaticTables copy;
+    for (const std::string& name : loaded().names())
+        copy.set(name, loaded().get(name));
+    return copy;
+}
+
 // Gives `dm` its own copy of the game's tables and turns the file sync off
 // (the fixture's TearDown restores the hooks with set_file_system_hooks({})).
 inline void give_tables(DataManager& dm) {

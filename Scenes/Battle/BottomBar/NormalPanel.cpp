@@ -10,11 +10,12 @@
 #include "Scenes/Battle/Dialog/CardOffer.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleOnceSacredMth.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/tween.h"
@@ -285,7 +286,7 @@ void NormalPanel::use_once_card(RoleBattle& role, const std::string& cardId,
                                 const DropRules& rules) {
     const bool used =
         units_ && battle_ &&
-        BattleSacredCardMth().handle_once_sacred(*units_, &role, cardId, battle_->battle_data);
+        BattleOnceSacredMth().handle_once_sacred(*units_, &role, cardId, battle_->battle_data);
     if (!used) {
         toast("ToastInfo_buyFailNoState");
     } else if (CardOfferContent* shop = rules.shop) {
@@ -352,7 +353,7 @@ void NormalPanel::drop_under(const DropRules& rules) {
     BattleSacredCardMth cards;
     const std::string type = dl::rec_str(drop, "type", "");
     const std::string cardType = type.empty() ? cards.get_sacred_card_type(cardId) : type;
-    const Record* row = cards.get_sacred_card_info(cardId, cardType);
+    const Record* row = cards.get_sacred_card_info(static_tables(), cardId, cardType);
     if (!row) return;
     if (!role_may_take(*role, *row)) return;
     if (cardType == "once" || cardType == "speconce") {

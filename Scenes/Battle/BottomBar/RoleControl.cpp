@@ -12,7 +12,7 @@
 #include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/RoleContainer.h"
-#include "Scripts/Method/BattleRoleMth.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/tween.h"

@@ -12,7 +12,6 @@
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Method/RoleSkillMth.h"
 #include "engine/animation/tween.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -72,7 +71,7 @@ void SkillItem::set_hasSelectedCard(bool v) {
 
 void SkillItem::init_skill_data(const std::string& skillKey, const Record& skillData) {
     const std::string level = dl::rec_str(skillData, "level", "1");
-    const Record& row = dl::rec_get(dl::rec_get(RoleSkillMth().get_role_skill(), skillKey), level);
+    const Record& row = dl::rec_get(dl::rec_get(skill_table_in_force(), skillKey), level);
     if (!row.is_object()) {
         bad_.report(skillKey + "/" + level,
                     dl::str(ORIGIN, "技能表中无此技能: ", skillKey, " 等级 ", level));

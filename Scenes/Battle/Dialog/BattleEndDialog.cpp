@@ -12,12 +12,12 @@
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleLane.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
-#include "Scenes/Home/Home.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/LoadManager.h"
+#include "Scripts/Global/ScreenPaths.h"
 #include "Scripts/Global/Services.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
@@ -350,5 +350,5 @@ void BattleEndDialogContent::leave_to_home() {
         return;
     }
     leaving_ = true;
-    load->goto_scene(Home::PATH);
+    load->goto_scene(HOME_PATH);
 }

@@ -238,9 +238,10 @@ void BusinessDialog::render_cards() {
     Record& c = cache();
     Record& business = c["business"];
     if (!business.is_object()) business = Record::object();
-    if (!dl::rec_bool(c, "isinit", false))
+    if (!dl::rec_bool(c, "isinit", false) && services().battle)
         business["sacred"] = BattleSacredCardMth().get_random_sacred_card_info(
-            "business", "sacred", CARD_COUNT, probabilityRule);
+            services().battle->card_offer_sources(), "business", "sacred", CARD_COUNT,
+            probabilityRule);
     const Record& list = business["sacred"];
     if (!list.is_array()) return;
     for (size_t i = 0; i < list.size() && i < static_cast<size_t>(CARD_COUNT); ++i) {
@@ -260,7 +261,8 @@ void BusinessDialog::render_props() {
     Record& c = cache();
     Record& business = c["business"];
     if (!dl::rec_bool(c, "isinit", false))
-        business["props"] = BattleBagPropMth().get_random_bag_props_info(PROP_COUNT);
+        business["props"] =
+            BattleBagPropMth().get_random_bag_props_info(static_tables(), PROP_COUNT);
     const Record& list = business["props"];
     if (!list.is_array()) return;
     for (size_t i = 0; i < list.size() && i < static_cast<size_t>(PROP_COUNT); ++i) {

@@ -8,6 +8,7 @@
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/Dialog/OfferedCards.h"
 #include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
 #include "engine/animation/animation.h"
@@ -278,9 +279,9 @@ void SacredSelectDialog::draw_cards(Record& cache) {
             }
             if (!missing.empty())
                 dl::log::error("[SacredSelectDialog] 固定卡牌不在卡牌表中: " + missing);
-        } else {
-            list = BattleSacredCardMth().get_random_sacred_card_info("sacred", "sacred", DRAWN,
-                                                                     probabilityRule);
+        } else if (const BattleManager* run = services().battle) {
+            list = BattleSacredCardMth().get_random_sacred_card_info(
+                run->card_offer_sources(), "sacred", "sacred", DRAWN, probabilityRule);
         }
         customCardList = Record::array();
         cache["isinit"] = true;

@@ -557,7 +557,7 @@ std::string EventDialog::page_card(const Record& page) {
 
 std::string EventDialog::card_desc_suffix(const std::string& cardId) const {
     if (cardId.empty() || BattleSacredCardMth().get_sacred_card_type(cardId) == "-1") return "";
-    const Record* row = BattleSacredCardMth().get_sacred_card_info(cardId);
+    const Record* row = BattleSacredCardMth().get_sacred_card_info(static_tables(), cardId);
     if (!row) return "";
     // The working card table holds the text of the language already, as the
     // card widgets show it: it is no key to look up.
@@ -571,7 +571,9 @@ void EventDialog::render_event_item(const std::string& requested) {
     const Record* page = &dl::rec_get(pages, pageId);
     if (page->is_object() && page->contains("emptyEvtId")) {
         std::string card = page_card(*page);
-        if (!card.empty() && BattleSacredCardMth().check_roles_has_sacred(card)) {
+        const BattleManager* run = services().battle;
+        if (!card.empty() && run &&
+            BattleSacredCardMth().check_roles_has_sacred(run->battle_data, card)) {
             pageId = dl::rec_str(*page, "emptyEvtId", "");
             page = &dl::rec_get(pages, pageId);
         }

@@ -505,7 +505,9 @@ void MapDialog::add_go_next_scene_map_item() {
 
 void MapDialog::add_map_item_behind_others(int64_t mapItemId, const std::string& mapItemType) {
     Record* scene = current_scene();
-    int64_t idx = BattleMapMth().get_map_item_data_index_by_id(mapItemId);
+    const BattleManager* run = services().battle;
+    int64_t idx =
+        run ? BattleMapMth().get_map_item_data_index_by_id(run->battle_data, mapItemId) : -1;
     if (!scene || idx < 0) {
         dl::log::error(
             dl::str("[MapDialog] add_map_item_behind_others mapItemId 有误：", mapItemId));

@@ -2,8 +2,8 @@
 
 #include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBehaviour.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/animation/tween.h"
 #include "engine/core/timer.h"
 #include "engine/ui/controls.h"

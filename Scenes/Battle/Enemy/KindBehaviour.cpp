@@ -7,9 +7,9 @@
 #include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/FightEffect/ThrownEffects.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/log.h"
 
 using dl::Record;

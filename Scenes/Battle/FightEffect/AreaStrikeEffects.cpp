@@ -7,10 +7,10 @@
 #include "Scenes/Battle/FightEffect/EffectTimings.h"
 #include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Utils.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 

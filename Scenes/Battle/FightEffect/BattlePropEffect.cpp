@@ -2,10 +2,10 @@
 
 #include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/sprite.h"

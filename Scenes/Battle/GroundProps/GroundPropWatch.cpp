@@ -2,9 +2,9 @@
 
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/UnitBattle.h"
-#include "Scripts/Method/BattleRoleMth.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/UnitClips.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
 
 const std::vector<std::string>&

@@ -6,8 +6,8 @@
 #include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/BottomBar/BottomBarPorts.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBehaviour.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/log.h"
 

@@ -7,11 +7,11 @@
 #include "Scenes/Battle/BottomBar/BottomBarPorts.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/GameIds.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 

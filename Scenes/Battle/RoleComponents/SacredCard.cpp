@@ -11,22 +11,34 @@
 #include "Scenes/Battle/RoleComponents/SacredCardPorts.h"
 #include "Scenes/Battle/RoleComponents/SacredManage.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/Utils.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/random.h"
 
 using dl::Record;
 
 // ---------------- the registry ----------------
 
+SacredCard::SacredCard(std::vector<CardHook> hooks, Record fightState, Record runState)
+    : hooks_(std::move(hooks)), fightState_(std::move(fightState)), runState_(std::move(runState)) {
+}
+
 namespace {
 
 using Registry = std::map<std::string, std::shared_ptr<const SacredCard>, std::less<>>;
 
-Registry& registry() {
-    static Registry cards;
+struct Cards {
+    Registry byId;
+    // Gathered from the classes at the first look-up after a change.
+    SacredCardStates states;
+    bool statesStale = true;
+};
+
+Cards& cards() {
+    static Cards all;
     static bool builtIn = false;
     if (!builtIn) {
         // Set first: the built-in registrations come back through here.
@@ -35,28 +47,91 @@ Registry& registry() {
         register_profession_sacred_cards();
         register_special_sacred_cards();
     }
-    return cards;
+    return all;
+}
+
+std::string hook_list_text(const std::vector<std::string>& names) {
+    std::string out = "[";
+    for (const std::string& n : names)
+        out += (out.size() > 1 ? ", " : "") + n;
+    return out + "]";
+}
+
+// The card table's rows that list hooks or have a class must agree with the
+// class on the hooks.
+void check_card_classes(const Record& table, const StaticTables&, TableCheck& check) {
+    const Registry& classes = cards().byId;
+    std::map<std::string, std::string> rowIds; // card id -> "section/id"
+    if (table.is_object())
+        for (const auto& [section, rows] : table.items()) {
+            if (!rows.is_object()) continue;
+            for (const auto& [id, row] : rows.items()) {
+                rowIds[id] = dl::str(section, "/", id);
+                std::vector<std::string> listed;
+                const Record& hooks = dl::rec_get(row, "hook");
+                if (hooks.is_array())
+                    for (const Record& h : hooks)
+                        listed.push_back(dl::rec_str(h, ""));
+                auto it = classes.find(id);
+                if (it == classes.end()) {
+                    if (!listed.empty())
+                        check.fail(rowIds[id], "hook",
+                                   dl::str("card ", id, " lists the hooks ", hook_list_text(listed),
+                                           " but no card class acts on them"));
+                    continue;
+                }
+                std::vector<std::string> declared;
+                for (CardHook h : it->second->hooks())
+                    declared.emplace_back(card_hook_name(h));
+                if (declared != listed)
+                    check.fail(rowIds[id], "hook",
+                               dl::str("card ", id, ": its class acts on ",
+                                       hook_list_text(declared), ", its row lists ",
+                                       hook_list_text(listed)));
+            }
+        }
+    for (const auto& [id, card] : classes)
+        if (!rowIds.count(id))
+            check.fail(id, "", dl::str("card ", id, " has a card class but no row"));
 }
 
 } // namespace
 
 std::shared_ptr<const SacredCard> register_sacred_card(const std::string& cardId,
                                                        std::shared_ptr<const SacredCard> card) {
-    Registry& cards = registry();
+    Cards& all = cards();
     std::shared_ptr<const SacredCard> before;
-    auto it = cards.find(cardId);
-    if (it != cards.end()) {
+    auto it = all.byId.find(cardId);
+    if (it != all.byId.end()) {
         before = std::move(it->second);
-        cards.erase(it);
+        all.byId.erase(it);
     }
-    if (card) cards.emplace(cardId, std::move(card));
+    if (card) all.byId.emplace(cardId, std::move(card));
+    all.statesStale = true;
     return before;
 }
 
 const SacredCard* find_sacred_card(std::string_view cardId) {
-    const Registry& cards = registry();
-    auto it = cards.find(cardId);
-    return it == cards.end() ? nullptr : it->second.get();
+    const Registry& byId = cards().byId;
+    auto it = byId.find(cardId);
+    return it == byId.end() ? nullptr : it->second.get();
+}
+
+const SacredCardStates& sacred_card_state_templates() {
+    Cards& all = cards();
+    if (all.statesStale) {
+        all.states = SacredCardStates{};
+        for (const auto& [id, card] : all.byId) {
+            if (!card->fight_state().empty()) all.states.fight[id] = card->fight_state();
+            if (!card->run_state().empty()) all.states.run[id] = card->run_state();
+        }
+        all.statesStale = false;
+    }
+    return all.states;
+}
+
+TableSpec sacred_card_class_check() {
+    return TableSpec{"SACRED_CARD", "", check_card_classes};
 }
 
 // ---------------- the call ----------------
@@ -236,6 +311,8 @@ void SacredCardCall::free_cast() const {
     RoleBattle* role = holder_role();
     RoleContainer* c = lane();
     if (!role || !c || !c->timeline()) return;
+    // A holder without the bound skill has nothing to cast.
+    if (bound_skill_level().empty()) return;
     SkillCmd cmd;
     cmd.pid = role->roleInfo.pid;
     cmd.isEnemy = false;

@@ -4,6 +4,14 @@
 // state of its own: what a card counts or remembers lives in its holder's
 // engine (SacredManage's state records), so one object serves every holder.
 //
+// A card class carries what is known of the card beside its effect: the
+// hooks it acts on and the values it keeps for a fight and for the run, with
+// their starting values. The engine's state templates are gathered from the
+// classes (`sacred_card_state_templates`), and the start-up check of the
+// tables (`sacred_card_class_check`) compares each class's hooks with the
+// `hook` list of its row: a card whose two lists differ stops start-up with
+// its id, as does a row that lists hooks with no class to act on them.
+//
 // A card's `on_hook` runs once for each hook of its table row when that hook
 // fires on its holder, with a `SacredCardCall`: the vocabulary the cards are
 // written in. The words:
@@ -40,6 +48,7 @@
 #include "engine/core/math.h"
 #include "engine/core/record.h"
 
+struct TableSpec;
 class SacredManage;
 class SacredCardPorts;
 class UnitBattle;
@@ -129,7 +138,8 @@ public:
     // Both ends of an entry's damage range: +n, or x n rounded down.
     void damage_range_add(dl::Record& entry, double n) const;
     void damage_range_times(dl::Record& entry, double n) const;
-    // Queues the bound skill on the timeline, without cost.
+    // Queues the bound skill on the timeline, without cost; nothing when the
+    // holder does not have the skill.
     void free_cast() const;
     // A "hurtStartHook" of the bound skill (attack ids count as skills).
     bool is_hit_of_bound_skill() const;
@@ -171,9 +181,25 @@ private:
 
 class SacredCard {
 public:
+    // `hooks`: the hooks the card acts on, in the order of its table row.
+    // `fightState`, `runState`: {key: starting value} of what the card keeps
+    // in its holder's engine for one fight and for the whole run (empty for
+    // a card that keeps nothing).
+    explicit SacredCard(std::vector<CardHook> hooks, dl::Record fightState = dl::Record::object(),
+                        dl::Record runState = dl::Record::object());
     virtual ~SacredCard() = default;
-    // The card's effect for one of the hooks of its table row.
+
+    const std::vector<CardHook>& hooks() const { return hooks_; }
+    const dl::Record& fight_state() const { return fightState_; }
+    const dl::Record& run_state() const { return runState_; }
+
+    // The card's effect for one of its hooks.
     virtual void on_hook(CardHook hook, SacredCardCall& call) const = 0;
+
+private:
+    std::vector<CardHook> hooks_;
+    dl::Record fightState_;
+    dl::Record runState_;
 };
 
 // Makes `card` the effect of `cardId` (null removes it) and gives back the
@@ -187,6 +213,19 @@ const SacredCard* find_sacred_card(std::string_view cardId);
 template <class Card> void register_sacred_card_class(const std::string& cardId) {
     register_sacred_card(cardId, std::make_shared<const Card>());
 }
+
+// The starting values of every registered card that keeps some, card id ->
+// {key: value}, in the order of the ids: for one fight and for the run.
+struct SacredCardStates {
+    dl::Record fight = dl::Record::object();
+    dl::Record run = dl::Record::object();
+};
+const SacredCardStates& sacred_card_state_templates();
+
+// A further check of the card table ("SACRED_CARD"), run with the table's
+// own at start-up: every row that lists hooks has a class, every class has a
+// row, and the two name the same hooks in the same order.
+TableSpec sacred_card_class_check();
 
 // The built-in cards, registered once with the first look-up of the
 // registry: the cards of any role ("2201".."2224", "2401".."2414"), the

@@ -7,9 +7,9 @@
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scenes/Battle/RoleComponents/SacredCard.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Services.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/log.h"
 
 using dl::Record;
@@ -25,8 +25,9 @@ std::string pid_key(int64_t pid) {
     return std::to_string(pid);
 }
 
-// A card id without an effect is reported once per program, as a warning:
-// a card that is worn but not built yet must not stop a fight.
+// A card id without a class is reported once per program, as a warning. The
+// start-up check of the card table refuses a row that lists hooks with no
+// class, so only a table made by hand (a test's) gets here; the fight goes on.
 void warn_no_effect_once(const std::string& id) {
     static std::vector<std::string> reported;
     if (std::find(reported.begin(), reported.end(), id) != reported.end()) return;
@@ -36,35 +37,13 @@ void warn_no_effect_once(const std::string& id) {
 
 } // namespace
 
+// The starting values are those the card classes declare (SacredCard.h).
 const Record& SacredManage::privitePropsTemplate() {
-    static const Record templ = {
-        {"2210", {{"isFristSleep", false}}},
-        {"2212", {{"attackNum", 0}}},
-        {"2219", {{"isUsed", false}}},
-        {"2220", {{"isUsed", false}}},
-        {"2221", {{"isUsed", false}}},
-        {"2407", {{"isAdd", false}}},
-        {"2408", {{"isAdd", false}}},
-        {"2409", {{"isAdd", false}}},
-        {"2410", {{"isFristSleep", false}}},
-        {"2601", {{"isAdd", false}}},
-        {"2615", {{"isUsed", false}}},
-        {"2707", {{"hurtNum", 0.0}}},
-        {"2723", {{"armorNum", 0}, {"damage", 0}}},
-        {"2736", {{"isAdd", false}}},
-        {"2737", {{"hurtNum", 0}}},
-        {"2739", {{"isAdd", false}}},
-        {"2741", {{"isAdd", false}}},
-    };
-    return templ;
+    return sacred_card_state_templates().fight;
 }
 
 const Record& SacredManage::privitePerpetualPropsTemplate() {
-    static const Record templ = {
-        {"2220", {{"killNum", 0}}},  {"2221", {{"moveNum", 0}}},  {"2222", {{"beHurtNum", 0}}},
-        {"2534", {{"skillDmg", 0}}}, {"2539", {{"speedNum", 0}}}, {"2636", {{"time", 0.0}}},
-    };
-    return templ;
+    return sacred_card_state_templates().run;
 }
 
 SacredManage::SacredManage(std::string name)
@@ -145,15 +124,11 @@ bool SacredManage::register_card(const RoleBattle& role, const std::string& id,
             hooks.push_back(*hook);
         }
     }
+    // A role card is registered whether or not the holder has its bound
+    // skill: what needs the skill then finds none and does nothing.
     std::string boundSkill;
-    if (dl::rec_str(row, "scType", "") == "role") {
+    if (dl::rec_str(row, "scType", "") == "role")
         boundSkill = dl::rec_str(dl::rec_get(row, "scParam"), "skillId", "");
-        if (boundSkill != "normal" && !dl::rec_has(role.roleInfo.skill, boundSkill)) {
-            dl::log::error(dl::str(ORIGIN, "卡牌 ", id, " 绑定的技能 ", boundSkill,
-                                   " 角色没有 (角色 ", pid, ")"));
-            return false;
-        }
-    }
     if (!find_sacred_card(id) && !hooks.empty()) warn_no_effect_once(id);
     for (CardHook hook : hooks)
         hooks_[static_cast<size_t>(hook)].push_back(id);

@@ -9,10 +9,12 @@
 // slot "eq1".."eq4" that holds a card adds the card id to the lists of the
 // hooks its table row names, in slot order. A slot's broken mark is not
 // consulted. A card id sitting in two slots is registered twice: it acts
-// twice for each hook, both times on its one state record. A card that cannot act (no
-// row in the card table, a hook name that is not one of the twelve, a role
-// card bound to a skill the holder does not have) is reported once with the
-// card and the role and left out; the fight goes on.
+// twice for each hook, both times on its one state record. A card that
+// cannot act (no row in the card table, a hook name that is not one of the
+// twelve) is reported once with the card and the role and left out; the
+// fight goes on. A role card whose bound skill the holder lacks is
+// registered all the same: its effects that need no skill act, and those
+// that need it find no skill entry and cast nothing.
 //
 // Dispatch (`to_execute_sacred_hook`): every card of the named list, in
 // list order, runs its effect at once with the hook's parameter; a hook that
@@ -67,7 +69,8 @@ public:
     const char* class_name() const override { return "SacredManage"; }
 
     // Per-fight and run-long starting values of the cards that keep some:
-    // card id -> {key: value}.
+    // card id -> {key: value}, in the order of the ids, as each card's class
+    // declares them.
     static const dl::Record& privitePropsTemplate();
     static const dl::Record& privitePerpetualPropsTemplate();
 

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBattle.h"
+#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/call_queue.h"
 #include "engine/core/log.h"
@@ -35,7 +36,7 @@ bool in_lane(int64_t slot) {
 
 // The kind and target list of a skill at a level in the table in force.
 const Record& skill_level_row(const std::string& skillId, const std::string& level) {
-    return dl::rec_get(dl::rec_get(RoleSkillMth().get_role_skill(), skillId), level);
+    return dl::rec_get(dl::rec_get(skill_table_in_force(), skillId), level);
 }
 
 } // namespace

@@ -10,14 +10,14 @@
 #include "Scenes/Battle/RoleComponents/UnitFeedback.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/SkillTipArrowPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/TimeLineSchedule.h"
 #include "Scenes/Battle/UnitBattle.h"
+#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
-#include "Scripts/Method/BattleRoleMth.h"
-#include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/io/scene_registry.h"
@@ -459,9 +459,8 @@ void WeatherBase::_handle_hurt_role() {
             UnitBattle* caster =
                 l && casterId != -1 ? BattleRoleMth().find_role_by_id(*l, casterId, true) : nullptr;
             if (caster && !caster->is_died()) {
-                const Record& skill =
-                    dl::rec_get(dl::rec_get(RoleSkillMth().get_role_skill(), "8204-01"),
-                                std::to_string(idx + 1));
+                const Record& skill = dl::rec_get(dl::rec_get(skill_table_in_force(), "8204-01"),
+                                                  std::to_string(idx + 1));
                 caster->role_recovery("sp", dl::rec_int(skill, "addSp", 0));
             }
         }

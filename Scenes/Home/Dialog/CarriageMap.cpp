@@ -93,7 +93,7 @@ void SelectMapBtn::_on_pressed() {
     Record map = dl::rec_get(dl::rec_get(table("TASK_DATA"), taskId), "maps");
     if (!map.is_array()) map = Record::array();
     if (map.empty()) {
-        auto generated = BattleMapMth().gen_random_battle_map_by_taskid(taskId);
+        auto generated = BattleMapMth().gen_random_battle_map_by_taskid(static_tables(), taskId);
         if (!generated) {
             dl::log::warn(dl::str(ORIGIN, "no map can be made for route ", taskId));
             if (ToastQueue* toasts = need_service(SLOT_TOASTS, "4004"))
@@ -186,7 +186,7 @@ void MapBg::render_4004_map() {
         if (!bosses.is_array() || bosses.empty()) without.push_back(dl::rec_str(route, "id", "-1"));
     }
     for (const std::string& id : without) {
-        auto drawn = maps.gen_ramdom_battle_boss_by_taskid(id);
+        auto drawn = maps.gen_ramdom_battle_boss_by_taskid(static_tables(), id);
         if (!drawn) continue;
         if (!flow || !flow->save_home_add_4004_task_boss(id, *drawn))
             dl::log::warn(dl::str(ORIGIN, "the bosses drawn for route ", id, " were not saved"));

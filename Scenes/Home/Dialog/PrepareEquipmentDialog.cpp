@@ -13,7 +13,6 @@
 #include "Components/Role/RoleProfile.h"
 #include "Components/Role/RoleResistanceLabels.h"
 #include "Components/Role/RoleSelectList.h"
-#include "Scenes/Battle/Battle.h"
 #include "Scenes/Home/Dialog/PrepareShopDialog.h"
 #include "Scenes/Home/Dialog/SkillConfigDialog.h"
 #include "Scenes/Home/Dialog/SkillItem.h"
@@ -24,6 +23,7 @@
 #include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/LoadManager.h"
+#include "Scripts/Global/ScreenPaths.h"
 #include "Scripts/Global/ServiceSlot.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/ToastQueue.h"
@@ -537,7 +537,7 @@ void PrepareEquipmentDialogContent::handle_GoButton_pressed() {
     }
     play("ToBattleBtn", true);
     if (LoadManager* load = services().load)
-        load->goto_scene(Battle::PATH, "circle", go_->global_position() + go_->size() * 0.5);
+        load->goto_scene(BATTLE_PATH, "circle", go_->global_position() + go_->size() * 0.5);
 }
 
 // ---------------- seams ----------------

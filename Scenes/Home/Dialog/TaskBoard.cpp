@@ -48,8 +48,8 @@ double task_difficulty_level(const Record& difficulty) {
 
 std::optional<TaskRun> task_run(const Record& maps, const Record& boss, const Record& difficulty) {
     if (!is_empty_list(maps)) return TaskRun{maps, boss.is_array() ? boss : Record::array()};
-    auto generated =
-        BattleMapMth().gen_random_battle_map_by_difficulty(task_difficulty_level(difficulty));
+    auto generated = BattleMapMth().gen_random_battle_map_by_difficulty(
+        static_tables(), task_difficulty_level(difficulty));
     if (!generated) return std::nullopt;
     TaskRun run{dl::rec_get(*generated, "mapData"),
                 is_empty_list(boss) ? dl::rec_get(*generated, "bossData") : boss};

@@ -13,12 +13,14 @@
 #include "Components/Role/RoleResistanceLabels.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scripts/Global/AudioManager.h"
+#include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
+#include "Scripts/Global/GameIds.h"
 #include "Scripts/Global/Layers.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/SettingManager/HandbookCardDetail.h"
+#include "Scripts/Global/TableRows.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
@@ -30,6 +32,12 @@
 using dl::Record;
 
 namespace {
+
+// A boss of the unit table (ids 8901..8999).
+bool is_boss(std::string_view id) {
+    std::optional<int64_t> n = id_number(id);
+    return n && unit_kind(*n) == UnitKind::Boss;
+}
 
 void page_turn() {
     if (AudioManager* audio = services().audio) audio->play_once_repeat_effect("PageTurn");
@@ -291,8 +299,7 @@ void CatalogCell::init_item(const std::string& itemKey, const Record& record) {
             icon_->set_texture_path("Assets/Images/Battle/Enemy/-1/head");
             break;
         }
-        if (BattleRoleMth().is_boss_role(key))
-            frame_->set_texture_path("Assets/Images/Home/GUI/4002/boss-border");
+        if (is_boss(key)) frame_->set_texture_path("Assets/Images/Home/GUI/4002/boss-border");
         icon_->set_texture_path("Assets/Images/Battle/Enemy/" + key + "/head");
         break;
     }
@@ -440,9 +447,8 @@ EnemyDetailContent::EnemyDetailContent() : dl::Control("Content") {
 void EnemyDetailContent::render_handbook_item_detail(const std::string& id) {
     enemyId = id;
     const Record& row = dl::rec_get(table("ROLE_FIGHT_DIST_DATA"), id);
-    frame_->set_texture_path(BattleRoleMth().is_boss_role(id)
-                                 ? "Assets/Images/Home/GUI/4002/boss-border"
-                                 : "Assets/Images/Home/GUI/4002/enemy-border");
+    frame_->set_texture_path(is_boss(id) ? "Assets/Images/Home/GUI/4002/boss-border"
+                                         : "Assets/Images/Home/GUI/4002/enemy-border");
     head_->set_texture_path("Assets/Images/Battle/Enemy/" + id + "/head");
     name_->set_text(dl::tr(dl::rec_str(row, "nickname", "")));
     dew_->set_text(widget_support::number_text(dl::rec_get(row, "dew")));
@@ -453,7 +459,8 @@ void EnemyDetailContent::render_handbook_item_detail(const std::string& id) {
     const std::string prefix = id + "-";
     for (const auto& [skillId, row] : table("ROLE_SKILL_DATA").items())
         if (skillId.rfind(prefix, 0) == 0) hasSkills = true;
-    const Record skills = hasSkills ? RoleSkillMth().get_role_skill_list(id) : Record::array();
+    const Record skills = hasSkills ? RoleSkillMth().get_role_skill_list(skill_table_in_force(), id)
+                                    : Record::array();
     for (size_t k = 0; k < cards_.size(); ++k) {
         SkillDescItem* card = cards_[k];
         card->set_isNull(false);

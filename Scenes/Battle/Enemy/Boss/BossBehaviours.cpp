@@ -13,6 +13,7 @@
 #include "Scenes/Battle/Road/RoadPanel.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/RoleFXContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/Topbar/TimeLineSchedule.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/UnitClips.h"
@@ -21,7 +22,6 @@
 #include "Scripts/Global/FlowManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TutorialControl.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 

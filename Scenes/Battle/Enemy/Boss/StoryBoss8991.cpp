@@ -9,13 +9,13 @@
 #include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scenes/Battle/UnitClips.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TutorialControl.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/random.h"
 
 using dl::Record;

@@ -6,10 +6,10 @@
 #include "Scenes/Battle/BattleUnitPorts.h"
 #include "Scenes/Battle/FightEffect/ThrownEffects.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scenes/Battle/UnitClips.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 

@@ -8,10 +8,10 @@
 #include "Scenes/Battle/BattleUnitTimeline.h"
 #include "Scenes/Battle/Enemy/KindBehaviour.h"
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/UnitClips.h"
 #include "Scenes/Battle/Weather/WeatherPanel.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/random.h"
 #include "engine/render/sprite.h"
 

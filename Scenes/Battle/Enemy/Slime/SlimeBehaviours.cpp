@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Battle/UnitBehaviour.h"
 #include "Scenes/Battle/UnitClips.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TutorialControl.h"
-#include "Scripts/Method/BattleRoleMth.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 

@@ -30,7 +30,7 @@ namespace {
 class FightLongCard : public SacredCard {
 public:
     explicit FightLongCard(std::vector<std::pair<const char*, double>> buffs)
-        : buffs_(std::move(buffs)) {}
+        : SacredCard({H::FightAttr}), buffs_(std::move(buffs)) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         for (const auto& [key, amount] : buffs_)
@@ -47,7 +47,7 @@ private:
 class ResistanceCard : public SacredCard {
 public:
     ResistanceCard(std::vector<const char*> keys, int64_t amount)
-        : keys_(std::move(keys)), amount_(amount) {}
+        : SacredCard({H::FightAttr, H::FightEnd}), keys_(std::move(keys)), amount_(amount) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             for (const char* key : keys_)
@@ -69,7 +69,9 @@ private:
 class ThresholdCard : public SacredCard {
 public:
     static constexpr int64_t THRESHOLD_HP = 40;
-    ThresholdCard(const char* key, double amount) : key_(key), amount_(amount) {}
+    ThresholdCard(const char* key, double amount)
+        : SacredCard({H::FightAttr, H::BeInjured, H::Recovery}, {{"isAdd", false}}), key_(key),
+          amount_(amount) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         Record& isAdd = c.fight_value("isAdd");
         bool low = c.holder().hp() <= THRESHOLD_HP;
@@ -118,6 +120,7 @@ public:
 // Two signals at every sleep start with damage reduction for the sleep.
 class Card2202 : public SacredCard {
 public:
+    Card2202() : SacredCard({H::SleepStart, H::SleepEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::SleepStart) {
             c.signal();
@@ -131,6 +134,7 @@ public:
 
 class Card2203 : public SacredCard {
 public:
+    Card2203() : SacredCard({H::DisplacementEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::DisplacementEnd || !c.is_own_move()) return;
         c.recover("sp", 4);
@@ -150,6 +154,7 @@ public:
 
 class Card2206 : public SacredCard {
 public:
+    Card2206() : SacredCard({H::FightAttr, H::SleepEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             c.fight_long("speedAddition", -8);
@@ -164,6 +169,7 @@ public:
 // One skill's sp cost may be paid with hp.
 class Card2207 : public SacredCard {
 public:
+    Card2207() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         c.buff(c.holder(), "useHpSkill", 1, 0);
@@ -174,6 +180,7 @@ public:
 // Half of a normal attack's damage to the living targets, as armour.
 class Card2208 : public SacredCard {
 public:
+    Card2208() : SacredCard({H::HurtStart}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::HurtStart || dl::rec_str(c.param(), "type", "") != "attack") return;
         std::vector<HitRecord>* hits = c.hurt_list();
@@ -190,6 +197,7 @@ public:
 // Any move, own or pushed, hurts the opposing front unit.
 class Card2209 : public SacredCard {
 public:
+    Card2209() : SacredCard({H::DisplacementEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::DisplacementEnd) return;
         if (UnitBattle* front = c.front_unit(CardSide::Opposing)) c.injure_as_holder(*front, 6);
@@ -199,6 +207,7 @@ public:
 // A short sleep of its own at fight start; skill damage when it ends.
 class Card2210 : public SacredCard {
 public:
+    Card2210() : SacredCard({H::FightAttr, H::SleepEnd}, dl::Record{{"isFristSleep", false}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             c.buff(c.holder(), "sleep", 1, 0);
@@ -214,6 +223,7 @@ public:
 // The taken attack hits twice as hard and gives half the sp this fight.
 class Card2211 : public SacredCard {
 public:
+    Card2211() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         RoleBattle* role = c.holder_role();
@@ -232,6 +242,7 @@ public:
 // Three silent attacks, then attack damage from the third on.
 class Card2212 : public SacredCard {
 public:
+    Card2212() : SacredCard({H::FightAttr, H::AttackEndMoveEnd}, dl::Record{{"attackNum", 0}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             c.buff(c.holder(), "silence", 3, 0);
@@ -248,6 +259,7 @@ public:
 
 class Card2213 : public SacredCard {
 public:
+    Card2213() : SacredCard({H::BeInjured}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::BeInjured) return;
         c.buff(c.holder(), "attackDamage", 3, 2);
@@ -280,6 +292,7 @@ public:
 // runs before the unit is tested for death, so a blow to 0 is survived.
 class Card2219 : public SacredCard {
 public:
+    Card2219() : SacredCard({H::BeInjured}, dl::Record{{"isUsed", false}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::BeInjured || flag(c.fight_value("isUsed"))) return;
         if (c.holder().hp() >= 20) return;
@@ -292,6 +305,9 @@ public:
 // From the run's eighth kill on, skill damage in every fight.
 class Card2220 : public SacredCard {
 public:
+    Card2220()
+        : SacredCard({H::FightAttr, H::Killed}, dl::Record{{"isUsed", false}},
+                     dl::Record{{"killNum", 0}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::Killed) {
             Record& kills = c.run_value("killNum");
@@ -311,6 +327,9 @@ public:
 // Pushes do not count but do run the test.
 class Card2221 : public SacredCard {
 public:
+    Card2221()
+        : SacredCard({H::FightAttr, H::DisplacementEnd}, dl::Record{{"isUsed", false}},
+                     dl::Record{{"moveNum", 0}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             c.fight_long("speedAddition", -4);
@@ -333,6 +352,7 @@ public:
 // Armour on every injury from the run's 31st on.
 class Card2222 : public SacredCard {
 public:
+    Card2222() : SacredCard({H::BeInjured}, dl::Record::object(), dl::Record{{"beHurtNum", 0}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::BeInjured) return;
         Record& hurts = c.run_value("beHurtNum");
@@ -347,6 +367,7 @@ public:
 // 4 dew for every unit the holder brings down, flying from that unit.
 class Card2223 : public SacredCard {
 public:
+    Card2223() : SacredCard({H::Killed}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::Killed) return;
         UnitBattle* killed = c.killed_unit();
@@ -359,6 +380,7 @@ public:
 // A quarter of the run's dew (rounded down) at the end of a won fight.
 class Card2224 : public SacredCard {
 public:
+    Card2224() : SacredCard({H::FightEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightEnd) return;
         int64_t dew = c.run_dew();
@@ -371,6 +393,7 @@ public:
 
 class Card2401 : public SacredCard {
 public:
+    Card2401() : SacredCard({H::DisplacementEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::DisplacementEnd || !c.is_own_move()) return;
         c.buff(c.holder(), "speedAddition", 2, 2);
@@ -380,6 +403,7 @@ public:
 
 class Card2402 : public SacredCard {
 public:
+    Card2402() : SacredCard({H::AttackEndMoveEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::AttackEndMoveEnd) self_injury(c);
     }
@@ -388,6 +412,7 @@ public:
 // After every skill, move skills included.
 class Card2403 : public SacredCard {
 public:
+    Card2403() : SacredCard({H::SkillEndMoveEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::SkillEndMoveEnd) self_injury(c);
     }
@@ -395,6 +420,7 @@ public:
 
 class Card2404 : public SacredCard {
 public:
+    Card2404() : SacredCard({H::DisplacementEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::DisplacementEnd && c.is_own_move()) self_injury(c);
     }
@@ -403,6 +429,7 @@ public:
 // Every injury speeds up one unit of the own side, the holder included.
 class Card2405 : public SacredCard {
 public:
+    Card2405() : SacredCard({H::BeInjured}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::BeInjured) return;
         if (UnitBattle* unit = c.random_unit(CardSide::Own)) c.buff(*unit, "speedAddition", 3, 3);
@@ -414,6 +441,7 @@ public:
 // signal in its own list (a unit without the card shows nothing for it).
 class Card2406 : public SacredCard {
 public:
+    Card2406() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         int64_t slot = c.holder().posIdx;
@@ -443,6 +471,7 @@ public:
 // it ends.
 class Card2410 : public SacredCard {
 public:
+    Card2410() : SacredCard({H::FightAttr, H::SleepEnd}, dl::Record{{"isFristSleep", false}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             c.buff(c.holder(), "sleep", 2, 0);
@@ -460,6 +489,7 @@ public:
 // Every sleep of the holder is half a second shorter, never under 0.1 s.
 class Card2411 : public SacredCard {
 public:
+    Card2411() : SacredCard({H::SleepStart}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::SleepStart) return;
         if (BuffRecord* sleep = c.holder().buff_manage()->buff("sleep"))
@@ -470,6 +500,7 @@ public:
 
 class Card2412 : public SacredCard {
 public:
+    Card2412() : SacredCard({H::SleepEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::SleepEnd) return;
         c.recover("sp", 6);

@@ -47,7 +47,8 @@ public:
     }
 
 protected:
-    explicit EntryCard(bool signals = true) : signals_(signals) {}
+    explicit EntryCard(bool signals = true, std::vector<CardHook> hooks = {H::FightAttr})
+        : SacredCard(std::move(hooks)), signals_(signals) {}
     virtual void change(Record& entry, const SacredCardCall& c) const = 0;
     // What the card adds at fight start besides the entry.
     virtual void fight_start(SacredCardCall&) const {}
@@ -94,7 +95,7 @@ private:
 class OnHitDebuffCard : public SacredCard {
 public:
     OnHitDebuffCard(const char* key, double time, int64_t probability)
-        : key_(key), time_(time), probability_(probability) {}
+        : SacredCard({H::HurtStart}), key_(key), time_(time), probability_(probability) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::HurtStart && c.is_hit_of_bound_skill())
             c.on_hit_debuff(key_, time_, 0, probability_);
@@ -110,7 +111,8 @@ private:
 // back), as its own move.
 class StepCard : public SacredCard {
 public:
-    StepCard(int step, bool signals) : step_(step), signals_(signals) {}
+    StepCard(int step, bool signals)
+        : SacredCard({H::SkillEndMoveEnd}), step_(step), signals_(signals) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::SkillEndMoveEnd || !c.is_end_of_bound_skill()) return;
         c.move_to(std::clamp<int64_t>(c.holder().posIdx + step_, 1, 5));
@@ -125,7 +127,9 @@ private:
 // Each kill of the run adds 1 to a fight-long bonus for the rest of the run.
 class KillGrowthCard : public SacredCard {
 public:
-    KillGrowthCard(const char* key, const char* counter) : key_(key), counter_(counter) {}
+    KillGrowthCard(const char* key, const char* counter)
+        : SacredCard({H::FightAttr, H::Killed}, dl::Record::object(), {{counter, 0}}), key_(key),
+          counter_(counter) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             int64_t n = dl::rec_int(c.run_value(counter_), 0);
@@ -147,7 +151,8 @@ private:
 // `gives` (and a signal).
 class AvMaxCard : public SacredCard {
 public:
-    AvMaxCard(int64_t n, bool gives) : n_(n), gives_(gives) {}
+    AvMaxCard(int64_t n, bool gives)
+        : SacredCard({H::FightAttr, H::FightEnd}), n_(n), gives_(gives) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             c.change_av_max(n_);
@@ -169,6 +174,7 @@ private:
 // an injury).
 class OnceBelowCard : public SacredCard {
 public:
+    OnceBelowCard() : SacredCard({H::FightAttr, H::BeInjured}, {{"isAdd", false}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr && hook != H::BeInjured) return;
         bool low = c.holder().hp() < 25;
@@ -191,6 +197,9 @@ public:
     }
 
 protected:
+    // `start`: the counter's starting value, a whole or a real number.
+    EveryThirdInjuryCard(std::vector<CardHook> hooks, dl::Record start)
+        : SacredCard(std::move(hooks), {{"hurtNum", std::move(start)}}) {}
     void count(SacredCardCall& c) const {
         Record& n = c.fight_value("hurtNum");
         double now = dl::rec_real(n, 0.0) + 1;
@@ -207,6 +216,7 @@ protected:
 // Fast, but its attack deals 1 to each living target.
 class Card2502 : public EntryCard {
 public:
+    Card2502() : EntryCard(true, {H::FightAttr, H::HurtStart}) {}
     void change(Record& entry, const SacredCardCall&) const override { entry["hp"] = "1-1"; }
     void fight_start(SacredCardCall& c) const override { c.fight_long("speedAddition", 22); }
     void on_hook(H hook, SacredCardCall& c) const override {
@@ -219,6 +229,7 @@ public:
 
 class Card2503 : public SacredCard {
 public:
+    Card2503() : SacredCard({H::AttackEndMoveEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::AttackEndMoveEnd) c.recover("av", 1);
     }
@@ -275,6 +286,7 @@ public:
 // The move skill's own move sheds 4 bleed stacks.
 class Card2528 : public SacredCard {
 public:
+    Card2528() : SacredCard({H::DisplacementEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::DisplacementEnd || !c.is_own_move() || !c.casting_bound_skill()) return;
         BuffManage* buffs = c.holder().buff_manage();
@@ -286,6 +298,7 @@ public:
 
 class Card2531 : public SacredCard {
 public:
+    Card2531() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         c.fight_long("speedAddition", 7);
@@ -296,6 +309,7 @@ public:
 // One more av (and room for it) after every skill that is not a move.
 class Card2532 : public SacredCard {
 public:
+    Card2532() : SacredCard({H::FightAttr, H::FightEnd, H::SkillEndMoveEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             c.change_av_max(1);
@@ -313,6 +327,7 @@ public:
 
 class Card2533 : public SacredCard {
 public:
+    Card2533() : SacredCard({H::DisplacementEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::DisplacementEnd || !c.is_own_move()) return;
         c.recover("sp", 6);
@@ -327,6 +342,7 @@ public:
 
 class Card2536 : public SacredCard {
 public:
+    Card2536() : SacredCard({H::Killed}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::Killed) return;
         c.recover("sp", 15);
@@ -336,6 +352,7 @@ public:
 
 class Card2538 : public SacredCard {
 public:
+    Card2538() : SacredCard({H::Killed}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::Killed) return;
         for (UnitBattle* u : c.units(CardSide::Own))
@@ -351,6 +368,7 @@ public:
 
 class Card2541 : public SacredCard {
 public:
+    Card2541() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         c.buff(c.holder(), "speedAddition", 6, 10);
@@ -363,6 +381,9 @@ public:
 // Sp after each attack made from slot 3; isAdd shows whether it stands there.
 class Card2601 : public SacredCard {
 public:
+    Card2601()
+        : SacredCard({H::FightAttr, H::DisplacementEnd, H::AttackEndMoveEnd},
+                     dl::Record{{"isAdd", false}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         bool onThree = c.holder().posIdx == 3;
         if (hook == H::FightAttr || hook == H::DisplacementEnd) {
@@ -382,6 +403,7 @@ public:
 
 class Card2604 : public SacredCard {
 public:
+    Card2604() : SacredCard({H::AttackEndMoveEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::AttackEndMoveEnd) return;
         UnitBattle* behind = c.unit_behind();
@@ -408,6 +430,7 @@ public:
 // kills again queues the next.
 class Card2615 : public SacredCard {
 public:
+    Card2615() : SacredCard({H::Killed, H::SkillEndMoveEnd}, dl::Record{{"isUsed", false}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::Killed) {
             if (flag(c.fight_value("isUsed")) || !c.casting_bound_skill()) return;
@@ -435,6 +458,7 @@ public:
 
 class Card2629 : public SacredCard {
 public:
+    Card2629() : SacredCard({H::SkillEndMoveEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::SkillEndMoveEnd || !c.is_end_of_bound_skill()) return;
         UnitBattle* behind = c.unit_behind();
@@ -446,6 +470,7 @@ public:
 
 class Card2631 : public SacredCard {
 public:
+    Card2631() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         c.armour(8);
@@ -456,6 +481,7 @@ public:
 
 class Card2632 : public SacredCard {
 public:
+    Card2632() : SacredCard({H::FightAttr, H::FightEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         int64_t sign = hook == H::FightAttr ? 1 : hook == H::FightEnd ? -1 : 0;
         if (sign == 0) return;
@@ -468,6 +494,7 @@ public:
 // Falling asleep hastens the neighbours, the one behind first.
 class Card2634 : public SacredCard {
 public:
+    Card2634() : SacredCard({H::SleepStart}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::SleepStart) return;
         for (UnitBattle* u : {c.unit_behind(), c.unit_in_front()})
@@ -479,6 +506,9 @@ public:
 // Every sleep of the run makes the later ones 0.1 s shorter.
 class Card2636 : public SacredCard {
 public:
+    Card2636()
+        : SacredCard({H::SleepStart, H::SleepEnd}, dl::Record::object(),
+                     dl::Record{{"time", 0.0}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::SleepStart) {
             if (BuffRecord* sleep = c.holder().buff_manage()->buff("sleep"))
@@ -494,6 +524,7 @@ public:
 
 class Card2637 : public SacredCard {
 public:
+    Card2637() : SacredCard({H::Killed}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::Killed) return;
         for (UnitBattle* u : c.units(CardSide::Own))
@@ -509,6 +540,7 @@ public:
 
 class Card2640 : public SacredCard {
 public:
+    Card2640() : SacredCard({H::SleepEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::SleepEnd) return;
         UnitBattle& u = c.holder();
@@ -520,6 +552,7 @@ public:
 
 class Card2641 : public SacredCard {
 public:
+    Card2641() : SacredCard({H::FightAttr, H::SleepStart}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             c.armour(16);
@@ -535,6 +568,7 @@ public:
 // The attack's damage to each living target becomes the holder's armour.
 class Card2701 : public SacredCard {
 public:
+    Card2701() : SacredCard({H::HurtStart}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::HurtStart || !c.is_hit_of_bound_skill() || !c.hurt_list()) return;
         for (HitRecord& hit : *c.hurt_list()) {
@@ -553,6 +587,7 @@ public:
 
 class Card2704 : public SacredCard {
 public:
+    Card2704() : SacredCard({H::FightAttr, H::AttackEndMoveEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             c.fight_long("reduceDamageHp", -1);
@@ -565,6 +600,7 @@ public:
 
 class Card2706 : public SacredCard {
 public:
+    Card2706() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         c.free_cast();
@@ -575,6 +611,7 @@ public:
 // The skill leaves the player's hand and casts itself every third injury.
 class Card2707 : public EveryThirdInjuryCard {
 public:
+    Card2707() : EveryThirdInjuryCard({H::FightAttr, H::BeInjured}, 0.0) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             if (Record* entry = c.bound_skill_entry()) {
@@ -593,6 +630,7 @@ public:
 
 class Card2708 : public SacredCard {
 public:
+    Card2708() : SacredCard({H::SkillEndMoveEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::SkillEndMoveEnd || !c.is_end_of_bound_skill()) return;
         c.armour(6);
@@ -602,6 +640,7 @@ public:
 
 class Card2709 : public SacredCard {
 public:
+    Card2709() : SacredCard({H::SkillEndMoveEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::SkillEndMoveEnd || !c.is_end_of_bound_skill()) return;
         if (UnitBattle* u = c.random_unit(CardSide::Own)) c.buff(*u, "skillDamage", 2, 3);
@@ -626,6 +665,7 @@ public:
 
 class Card2716 : public SacredCard {
 public:
+    Card2716() : SacredCard({H::HurtStart}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::HurtStart || !c.is_hit_of_bound_skill() || !c.hurt_list()) return;
         if (c.hurt_list()->size() < 2) return;
@@ -637,6 +677,7 @@ public:
 // Of the first two targets, the one further back takes double damage.
 class Card2717 : public SacredCard {
 public:
+    Card2717() : SacredCard({H::HurtStart}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::HurtStart || !c.is_hit_of_bound_skill() || !c.hurt_list()) return;
         std::vector<HitRecord>& hits = *c.hurt_list();
@@ -658,6 +699,7 @@ public:
 // A blow on a single living unit pushes it one slot back.
 class Card2721 : public SacredCard {
 public:
+    Card2721() : SacredCard({H::HurtStart}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::HurtStart || !c.is_hit_of_bound_skill() || !c.hurt_list()) return;
         UnitBattle* target = nullptr;
@@ -677,6 +719,7 @@ public:
 
 class Card2722 : public SacredCard {
 public:
+    Card2722() : SacredCard({H::Killed}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::Killed || !c.casting_bound_skill()) return;
         c.armour(9);
@@ -687,6 +730,9 @@ public:
 // Double damage on the front foe, plus 1 for every 3 armour gained.
 class Card2723 : public SacredCard {
 public:
+    Card2723()
+        : SacredCard({H::FightAttr, H::GetBuff, H::HurtStart},
+                     dl::Record{{"armorNum", 0}, {"damage", 0}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook == H::FightAttr) {
             if (Record* entry = c.bound_skill_entry()) {
@@ -719,6 +765,7 @@ public:
 
 class Card2726 : public SacredCard {
 public:
+    Card2726() : SacredCard({H::SkillEndMoveEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::SkillEndMoveEnd || !c.is_end_of_bound_skill()) return;
         UnitBattle* behind = c.unit_behind();
@@ -730,6 +777,7 @@ public:
 
 class Card2728 : public SacredCard {
 public:
+    Card2728() : SacredCard({H::SkillEndMoveEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::SkillEndMoveEnd || !c.is_end_of_bound_skill()) return;
         UnitBattle& u = c.holder();
@@ -742,6 +790,7 @@ public:
 
 class Card2729 : public SacredCard {
 public:
+    Card2729() : SacredCard({H::SkillEndMoveEnd}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::SkillEndMoveEnd || !c.is_end_of_bound_skill()) return;
         if (UnitBattle* front = c.front_unit(CardSide::Opposing))
@@ -752,6 +801,7 @@ public:
 
 class Card2731 : public SacredCard {
 public:
+    Card2731() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         c.holder().buff_manage()->set_buff_set_addition("tired", "time", 2);
@@ -761,6 +811,7 @@ public:
 
 class Card2733 : public SacredCard {
 public:
+    Card2733() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         c.fight_long("reduceDamageHp", 1);
@@ -771,6 +822,7 @@ public:
 // Damage taken -4 while hp is below 40; cancelled by a -4 entry above it.
 class Card2736 : public SacredCard {
 public:
+    Card2736() : SacredCard({H::FightAttr, H::BeInjured}, dl::Record{{"isAdd", false}}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         bool low = c.holder().hp() < 40;
         if (hook == H::FightAttr) {
@@ -792,6 +844,7 @@ public:
 
 class Card2737 : public EveryThirdInjuryCard {
 public:
+    Card2737() : EveryThirdInjuryCard({H::BeInjured}, 0) {}
     void act(SacredCardCall& c) const override {
         UnitBattle* behind = c.unit_behind();
         if (!behind) return;
@@ -820,6 +873,7 @@ public:
 
 class Card2742 : public SacredCard {
 public:
+    Card2742() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr || c.holder().posIdx > 2) return;
         for (UnitBattle* u : c.units(CardSide::Own))

@@ -18,6 +18,7 @@ namespace {
 // source) otherwise; hp is tested at every hit.
 class Card2101 : public SacredCard {
 public:
+    Card2101() : SacredCard({H::HurtStart}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::HurtStart || dl::rec_str(c.param(), "type", "") != "attack") return;
         if (c.holder().hp() < 40)
@@ -30,6 +31,7 @@ public:
 
 class Card2102 : public SacredCard {
 public:
+    Card2102() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         c.buff(c.holder(), "skillDamage", 10, 3);
@@ -39,6 +41,7 @@ public:
 
 class Card2103 : public SacredCard {
 public:
+    Card2103() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         c.fight_long("skillDamage", 5);
@@ -49,6 +52,7 @@ public:
 
 class Card2104 : public SacredCard {
 public:
+    Card2104() : SacredCard({H::FightAttr}) {}
     void on_hook(H hook, SacredCardCall& c) const override {
         if (hook != H::FightAttr) return;
         if (UnitBattle* front = c.front_unit(CardSide::Opposing))
@@ -61,6 +65,7 @@ public:
 // one on the slot of a random opposing unit, one on another random slot.
 class Card2105 : public SacredCard {
 public:
+    Card2105() : SacredCard({H::FightAttr}) {}
     static constexpr const char* WEATHER_KIND = "8204-01";
     static constexpr int64_t WEATHER_LEVEL = 2;
     void on_hook(H hook, SacredCardCall& c) const override {

@@ -1,13 +1,12 @@
-// The use of one-use cards (BattleSacredCardMth::handle_once_sacred).
+#include "Scenes/Battle/Rules/BattleOnceSacredMth.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "Scenes/Battle/RoleContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/DataManager.h"
-#include "Scripts/Method/BattleRoleMth.h"
-#include "Scripts/Method/BattleSacredCardMth.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
@@ -81,7 +80,7 @@ bool revive(RoleContainer& roles, Record& battleData, int64_t aliveHp) {
 
 } // namespace
 
-bool BattleSacredCardMth::handle_once_sacred(RoleContainer& roles, UnitBattle* roleNode,
+bool BattleOnceSacredMth::handle_once_sacred(RoleContainer& roles, UnitBattle* roleNode,
                                              std::string_view cardId, Record& battleData) const {
     for (const OnceCard& card : kOnceCards) {
         if (card.id != cardId) continue;

@@ -1,4 +1,4 @@
-#include "Scripts/Method/BattleRoleMth.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 
 #include <algorithm>
 #include <optional>
