@@ -35,6 +35,16 @@ cd build/test
 ctest --output-on-failure -j"$(nproc)"
 cd ../..
 
+# A player never meets a placeholder: a run whose log names a picture that
+# nothing draws fails the gate.
+check_pictures() {
+    if grep -q "no image file" "$1"; then
+        grep "no image file" "$1" | sort -u >&2
+        echo "[test] the autoplay bot met pictures that nothing draws (log: $1)" >&2
+        exit 1
+    fi
+}
+
 echo "[test] autoplay: 3 runs of the test record with seed 1"
 autoplay_dir="$(mktemp -d)"
 if ! build/test/dewlane --headless --seed 1 --data-dir "$autoplay_dir" --autoplay 3 \
@@ -44,6 +54,7 @@ if ! build/test/dewlane --headless --seed 1 --data-dir "$autoplay_dir" --autopla
     exit 1
 fi
 grep '^\[Autoplay\] runs' "$autoplay_dir/out.txt"
+check_pictures "$autoplay_dir/out.txt"
 rm -rf "$autoplay_dir"
 
 echo "[test] autoplay: a new game, its opening fight and one run from the camp, seed 1"
@@ -55,6 +66,7 @@ if ! build/test/dewlane --headless --seed 1 --data-dir "$autoplay_dir" --autopla
     exit 1
 fi
 grep '^\[Autoplay\] runs' "$autoplay_dir/out.txt"
+check_pictures "$autoplay_dir/out.txt"
 rm -rf "$autoplay_dir"
 
 echo "[test] lint (clang-tidy)"

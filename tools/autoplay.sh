@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays many autoplay runs over several seeds with the test build and prints
-# each seed's figures line; exits non-zero when any seed logged an error or
-# got stuck. Usage: tools/autoplay.sh [RUNS_PER_SEED] [SEEDS] [--autoplay-record]
+# each seed's figures line; exits non-zero when any seed logged an error,
+# got stuck or met a picture that nothing draws.
+# Usage: tools/autoplay.sh [RUNS_PER_SEED] [SEEDS] [--autoplay-record]
 # (DEWLANE_EXE picks another build, e.g. build/release/dewlane).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
@@ -19,6 +20,11 @@ for seed in $(seq 1 "$seeds"); do
         status=ok
     else
         status="exit $?"
+        bad=1
+    fi
+    # A placeholder picture met on the way fails the seed too.
+    if [ "$status" = ok ] && grep -q "no image file" "$data/out.txt"; then
+        status="pictures nothing draws: $(grep -o 'for "[^"]*"' "$data/out.txt" | sort -u | tr '\n' ' ')"
         bad=1
     fi
     echo "seed $seed ($status): $(grep '^\[Autoplay\] runs' "$data/out.txt" | tail -1)"

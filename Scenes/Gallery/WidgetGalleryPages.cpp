@@ -403,7 +403,7 @@ std::unique_ptr<dl::Node> skill_page() {
 std::unique_ptr<dl::Node> role_page() {
     auto root = page("GalleryRoles");
     caption(root.get(), "Heads, medals, stats and the role picker", {8, 2});
-    const char* heads[] = {"101", "102", "103", "8001", "-1"};
+    const char* heads[] = {"101", "102", "103", "501", "-1"};
     for (int i = 0; i < 5; ++i) {
         auto* head = root->make_child<RoleHeadIcon>(dl::str("RoleHeadIcon", i));
         head->set_position({8.0 + i * 20, 13});

@@ -369,6 +369,17 @@ TEST_F(FightControls, ControlsFollowTheirUnit) {
     EXPECT_EQ(item(3)->skill()->skillId, "101-41");
     EXPECT_FALSE(control(2)->RoleIns()) << "a party of two leaves the third place locked";
     EXPECT_TRUE(control(2)->isLock());
+    // A skill's item wears the frame of its use type; an item without a
+    // skill (the second role has one skill taken, the locked place none)
+    // asks for no frame and shows its lock.
+    EXPECT_EQ(item(1)->button()->texture(dl::ButtonDrawMode::Normal)->name(),
+              "Assets/Images/GUI/Skill/skill-border-" + item(1)->skill()->type);
+    for (SkillItem* empty : {item(2, 1), item(3, 1), item(1, 2)}) {
+        EXPECT_FALSE(empty->skill());
+        EXPECT_FALSE(empty->button()->texture(dl::ButtonDrawMode::Normal));
+        EXPECT_TRUE(empty->lock_sprite()->visible());
+        EXPECT_FALSE(empty->icon()->visible());
+    }
 
     RoleBattle* role = unit();
     RoleControl* c = control();

@@ -9,7 +9,8 @@
 //                        some output line must start with TEXT (indentation
 //                        included), the expected lines in the order written.
 // Every scenario has an `expect_no_errors` step and at least one expected
-// line, and must end with status 0. The program runs in a fresh data folder
+// line, and must end with status 0, and meet no picture that nothing draws
+// (no placeholder line in its log). The program runs in a fresh data folder
 // with the seed 1, inside a folder of its own, where screenshots land.
 
 #include <gtest/gtest.h>
@@ -19,11 +20,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/placeholder_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -138,6 +142,9 @@ TEST_P(Scenarios, RunsHeadlessWithoutErrorsAndShowsItsTree) {
     EXPECT_EQ(missing, "") << file << ": this expected line (or one before it) is not in the "
                            << "output of the tree steps:\n"
                            << tail(printed, 40);
+    const std::set<std::string> unknown = placeholders::missing_pictures(printed + logged);
+    EXPECT_TRUE(unknown.empty()) << file << " met pictures that nothing draws:\n"
+                                 << placeholders::listed(unknown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenarios, ::testing::ValuesIn(scenario_names()),
@@ -172,4 +179,17 @@ TEST(ScenarioRunner, ExpectedLinesAreFoundInOrderByTheirStart) {
     EXPECT_EQ(s.expected, std::vector<std::string>{"Gallery (Control)"});
     EXPECT_TRUE(s.checks_errors);
     EXPECT_FALSE(read_scenario("# expect_no_errors in a comment\nwait 1\n").checks_errors);
+}
+
+TEST(ScenarioRunner, PlaceholderLinesNameThePicturesNothingDraws) {
+    const std::string log =
+        "[Assets] no image file for \"Assets/Images/Battle/map/Sw\"; using a placeholder\n"
+        "[Battle] 开始战斗 (lane)\n"
+        "WARNING: [Assets] no image file for \"Assets/Images/GUI/icon/close-icon\"; using a "
+        "placeholder\n"
+        "[Assets] no image file for \"Assets/Images/Battle/map/Sw\"; using a placeholder\n";
+    EXPECT_EQ(placeholders::missing_pictures(log),
+              (std::set<std::string>{"Assets/Images/Battle/map/Sw",
+                                     "Assets/Images/GUI/icon/close-icon"}));
+    EXPECT_TRUE(placeholders::missing_pictures("[Battle] no image here\n").empty());
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "Scripts/Global/TestGame.h"
 #include "engine/platform/paths.h"
 #include "tests/support/game_tables.h"
+#include "tests/support/placeholder_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +98,9 @@ Played play(const fs::path& dir, const fs::path& script, const std::string& args
     Played played;
     played.status = std::system(cmd.c_str());
     played.log = read_text(dir / "out.txt");
+    const std::set<std::string> missing = placeholders::missing_pictures(played.log);
+    EXPECT_TRUE(missing.empty()) << script << " met pictures that nothing draws:\n"
+                                 << placeholders::listed(missing);
     return played;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/audio/wav.h"
 #include "engine/render/assets.h"
 #include "engine/render/texture.h"
+#include "tools/assetgen/cards.h"
 #include "tools/assetgen/catalog.h"
 #include "tools/assetgen/files.h"
 #include "tools/assetgen/units.h"
@@ -294,24 +295,52 @@ TEST(AssetGenSounds, EffectsAndTunesStayInTheHeadroomAndLoopsCloseQuietly) {
 
 TEST(AssetGenInterface, PicturesTakeThePlaceholdersSizeSoNoLayoutMoves) {
     // Pictures the widgets show at their own size keep the size of the
-    // placeholder that stood for them. Not so: unit sheets and figures,
-    // backgrounds and camp layers, the title and the review pages (all
-    // laid out by their own size), tutorial pages (stretched into their
-    // frame) and frame strips (a placeholder's width per frame).
+    // placeholder that stood for them. Not so: pictures laid out by their
+    // own size (unit sheets and figures, backgrounds and camp layers, the
+    // title, the review pages, ground props, road tiles, falling strikes,
+    // thrown bottles, the aiming arrow), pictures stretched over a
+    // rectangle the widget sets (tutorial pages, map cards and their fight
+    // pictures, event pictures, the end of a run's light, the speed switch,
+    // the locked role, the sold line) and frame strips (a placeholder's
+    // width per frame).
     const std::vector<std::string> ownSize = {
-        "Assets/Images/Role/",    "Assets/Images/Battle/Enemy/", "Assets/Images/Enemy/",
-        "Assets/Images/GUI/bg/",  "Assets/Images/Home/",         "Assets/Images/MainMenu/",
-        "Assets/Images/Gallery/", "Assets/Images/GUI/tutorial/", "Assets/Particles/"};
+        "Assets/Images/Role/",
+        "Assets/Images/Battle/Enemy/",
+        "Assets/Images/Enemy/",
+        "Assets/Images/GUI/bg/",
+        "Assets/Images/Home/",
+        "Assets/Images/MainMenu/",
+        "Assets/Images/Gallery/",
+        "Assets/Particles/",
+        "Assets/Images/Battle/GroundProps/",
+        "Assets/Images/Battle/RoadBuff/",
+        "Assets/Images/Battle/FightEffect/",
+        "Assets/Images/Battle/skill-arrow",
+    };
+    const std::vector<std::string> stretched = {
+        "Assets/Images/GUI/tutorial/",
+        "Assets/Images/Battle/map/",
+        "Assets/Images/Battle/EventDialog/EventImage/",
+        "Assets/Images/GUI/Dialog/BattleEndDialog/light",
+        "Assets/Images/Battle/speed-x",
+        "Assets/Images/Battle/BottomPanel/role-lock",
+        "Assets/Images/Battle/BusinessDialog/delete-line",
+    };
+    const std::vector<std::string> strips = {"effect-border-", "medal-sparkle",
+                                             "Assets/Images/Battle/GUI/"};
+    auto starts = [](const std::string& path, const std::vector<std::string>& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const std::string& p) { return path.rfind(p, 0) == 0; });
+    };
     int checked = 0;
     for (const auto& entry : catalog().images()) {
         const std::string& path = entry.first;
-        if (std::any_of(ownSize.begin(), ownSize.end(),
-                        [&](const std::string& p) { return path.rfind(p, 0) == 0; }))
-            continue;
+        if (starts(path, ownSize) || starts(path, stretched)) continue;
         const Catalog::Draw& draw = entry.second;
         const Canvas c = draw();
         const dl::assets::PlaceholderInfo p = dl::assets::placeholder_info(path);
-        if (path.find("effect-border-") != std::string::npos || path.ends_with("medal-sparkle")) {
+        if (std::any_of(strips.begin(), strips.end(),
+                        [&](const std::string& s) { return path.find(s) != std::string::npos; })) {
             EXPECT_EQ(c.w % p.width, 0) << path;
             EXPECT_EQ(c.h, p.height) << path;
         } else {
@@ -344,4 +373,49 @@ TEST(AssetGenInterface, CardFacesTellKindAndRarityApart) {
     EXPECT_NE(a.get(1, 16), b.get(1, 16)) << "rim by rarity";
     EXPECT_EQ(b.get(1, 16), c.get(1, 16)) << "rim by rarity";
     EXPECT_NE(b.get(4, 28), c.get(4, 28)) << "field by kind";
+}
+
+TEST(AssetGenInterface, CardTextsGiveTheirEffectsFirstAndTheirConditionsAfter) {
+    const struct {
+        const char* text;
+        std::vector<Sign> signs;
+    } cases[] = {
+        {"Speed +5.", {Sign::Boot}},
+        {"While asleep, damage taken -2.", {Sign::Moon, Sign::Guard}},
+        {"Skill damage +5, attack damage -2.", {Sign::Burst, Sign::Sword}},
+        // A skill's name is a tag, not a word of the text.
+        {"After [skillname]101-13[/skillname], move one slot back.", {Sign::Back}},
+        {"[skillname]101-13[/skillname] pulls its target two slots forward.", {Sign::Forward}},
+        {"[skillname]102-13[/skillname] costs 5 SP less.", {Sign::Coin, Sign::Mana}},
+        // A threshold and the start of a fight are conditions: after the effect.
+        {"At 40 hp or less, attack damage +4. [srb]Active: [battlenum]x[/battlenum][/srb]",
+         {Sign::Sword, Sign::Heart}},
+        {"For the first 6 s of a fight, speed +10.", {Sign::Boot, Sign::Clock}},
+        {"When your normal attack hits, gain armour worth half the damage.",
+         {Sign::Shield, Sign::Sword}},
+        {"Your normal attack deals double damage but gains half the SP.",
+         {Sign::Double, Sign::Sword, Sign::Mana}},
+        {"Heals one role 60 hp at once.", {Sign::Heart}},
+        {"Heals every living role 25 hp at once.", {Sign::Heart, Sign::Group}},
+        // At most three signs.
+        {"Gain 8 armour, speed +4, SP +2 and heal 3.", {Sign::Shield, Sign::Boot, Sign::Mana}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(card_text_signs(c.text), c.signs) << c.text;
+}
+
+TEST(AssetGenInterface, NoTwoCardsLookAlike) {
+    // Section, profession, bound skill, signs and rarity together tell every
+    // card of the table from every other without a look-alike's mark, and
+    // every face says something of what the card does.
+    const std::vector<CardLook> looks = card_looks(tables());
+    ASSERT_GT(looks.size(), 100u);
+    for (const CardLook& l : looks) {
+        EXPECT_EQ(l.mark, 0) << "card " << l.id << " looks like an earlier card";
+        EXPECT_FALSE(l.signs.empty()) << l.id;
+    }
+    std::set<std::vector<uint8_t>> faces;
+    for (const CardLook& l : looks)
+        EXPECT_TRUE(faces.insert(encode_png(card_face(l))).second) << l.id;
 }

@@ -18,84 +18,12 @@
 #include <tuple>
 
 #include "tools/assetgen/catalog.h"
+#include "tools/assetgen/icons.h"
+#include "tools/assetgen/style.h"
 
 namespace assetgen {
 
 namespace {
-
-// The interface palette: dark slate panels with a warm wooden frame, so
-// the font's light text reads on them.
-constexpr Argb INK = hex(0x1A1420);
-constexpr Argb FRAME = hex(0xB08850);
-constexpr Argb FRAME_LIGHT = hex(0xE0C080);
-constexpr Argb FRAME_DARK = hex(0x6A4A2A);
-constexpr Argb FILL = hex(0x2E2A3E, 236);
-constexpr Argb FILL_LIGHT = hex(0x3C3852, 240);
-
-Argb rarity_colour(const std::string& rarity) {
-    if (rarity == "legendary") return hex(0xF0A030);
-    if (rarity == "epic") return hex(0xA860E0);
-    if (rarity == "rare") return hex(0x4A9AE8);
-    return hex(0x9AA0A8);
-}
-
-// A panel: a frame of three pixels (dark line, wood, light line) with
-// cut corners, around a fill.
-Canvas panel(int w, int h, Argb fill = FILL, Argb frame = FRAME) {
-    Canvas c(w, h);
-    c.fill_rect(1, 1, w - 2, h - 2, fill);
-    c.fill_rect(2, 0, w - 4, 1, INK);
-    c.fill_rect(2, h - 1, w - 4, 1, INK);
-    c.fill_rect(0, 2, 1, h - 4, INK);
-    c.fill_rect(w - 1, 2, 1, h - 4, INK);
-    c.set(1, 1, INK);
-    c.set(w - 2, 1, INK);
-    c.set(1, h - 2, INK);
-    c.set(w - 2, h - 2, INK);
-    c.fill_rect(2, 1, w - 4, 1, frame);
-    c.fill_rect(2, h - 2, w - 4, 1, shade(frame, 0.7));
-    c.fill_rect(1, 2, 1, h - 4, frame);
-    c.fill_rect(w - 2, 2, 1, h - 4, shade(frame, 0.8));
-    c.fill_rect(2, 2, w - 4, 1, shade(frame, 1.25));
-    c.fill_rect(2, 2, 1, h - 4, shade(frame, 1.1));
-    return c;
-}
-
-// A button face: raised when up, sunk when pressed, grey when disabled.
-enum class ButtonState { Normal, Hover, Pressed, Disabled };
-Canvas button(int w, int h, Argb face, ButtonState state = ButtonState::Normal) {
-    if (state == ButtonState::Hover) face = shade(face, 1.15);
-    if (state == ButtonState::Disabled) face = mix(face, hex(0x707070), 0.7);
-    Canvas c(w, h);
-    const int sink = state == ButtonState::Pressed ? 1 : 0;
-    c.fill_rect(1, 0, w - 2, h, INK);
-    c.fill_rect(0, 1, w, h - 2, INK);
-    c.fill_rect(1, 1 + sink, w - 2, h - 2 - sink,
-                state == ButtonState::Pressed ? shade(face, 0.85) : face);
-    if (!sink) {
-        c.fill_rect(1, h - 3, w - 2, 2, shade(face, 0.65));
-        c.fill_rect(2, 1, w - 4, 1, shade(face, 1.3));
-    }
-    return c;
-}
-
-// The pixel glyphs drawn on icons: 5x5 masks.
-void glyph(Canvas& c, const char* const rows[5], int x, int y, Argb colour) {
-    for (int r = 0; r < 5; ++r)
-        for (int k = 0; rows[r][k]; ++k)
-            if (rows[r][k] == '#') c.set(x + k, y + r, colour);
-}
-
-// A round icon badge with a symbol.
-Canvas badge(int size, Argb back, const std::function<void(Canvas&)>& symbol) {
-    Canvas c(size, size);
-    const double r = size / 2.0;
-    c.circle(r, r, r, INK);
-    c.circle(r, r, r - 1, back);
-    c.circle(r - 1, r - 1, r - 3, shade(back, 1.15));
-    symbol(c);
-    return c;
-}
 
 Canvas potion(int s, Argb liquid) {
     Canvas c(s, s);
@@ -108,6 +36,8 @@ Canvas potion(int s, Argb liquid) {
     c.outline(INK);
     return c;
 }
+
+} // namespace
 
 // The picture of a battle prop by id.
 Canvas battle_prop(const std::string& id, int s) {
@@ -200,50 +130,6 @@ Canvas skill_icon(const std::string& skillId) {
     return c;
 }
 
-Canvas card_face(const std::string& id, const std::string& kind, const std::string& rarity) {
-    // 24x32: a frame in the rarity's colour, a field by the card's kind
-    // (once-cards green, special cards blue, sacred cards purple), and a
-    // symbol of its own.
-    Canvas c(24, 32);
-    const Argb rim = rarity_colour(rarity);
-    const Argb field =
-        kind == "sacred" ? hex(0x3A2A52) : (kind == "spec" ? hex(0x243A5A) : hex(0x24482E));
-    c.fill_rect(1, 0, 22, 32, INK);
-    c.fill_rect(0, 1, 24, 30, INK);
-    c.fill_rect(1, 1, 22, 30, rim);
-    c.fill_rect(3, 3, 18, 26, field);
-    c.fill_rect(3, 3, 18, 1, shade(field, 1.4));
-    Dice d("card-" + id);
-    // A symbol: a ring of pips, a gem or a blade, by the id.
-    const Argb ink = mix(rim, hex(0xFFFFFF), 0.35);
-    switch (d.range(0, 3)) {
-    case 0:
-        c.circle(12, 14, 5, ink);
-        c.circle(12, 14, 3, field);
-        break;
-    case 1:
-        for (int y = 0; y < 9; ++y) {
-            int half = y < 4 ? y + 1 : 8 - y;
-            c.fill_rect(12 - half, 10 + y, 2 * half, 1, ink);
-        }
-        break;
-    case 2:
-        c.line(8, 19, 16, 9, ink);
-        c.line(9, 19, 17, 9, ink);
-        c.line(7, 15, 11, 19, rim);
-        break;
-    default:
-        for (int i = 0; i < 6; ++i)
-            c.fill_rect(7 + (i % 3) * 4, 10 + (i / 3) * 5, 2, 2, ink);
-        break;
-    }
-    // Rarity gems along the bottom.
-    const int gems = rarity == "legendary" ? 4 : rarity == "epic" ? 3 : rarity == "rare" ? 2 : 1;
-    for (int i = 0; i < gems; ++i)
-        c.fill_rect(12 - gems * 2 + i * 4 + 1, 25, 2, 2, rim);
-    return c;
-}
-
 // A status icon by the buff's key: a symbol on a badge, red-edged for the
 // harmful ones.
 Canvas buff_icon(const std::string& key, int s) {
@@ -287,6 +173,8 @@ Argb road_colour(const std::string& key, const std::string& element) {
                                                                               : hex(0xE07AA8);
 }
 
+namespace {
+
 // A mote rising off a road on the lane: a small dot of the road's colour.
 Canvas road_mote(const std::string& key, const std::string& element) {
     Canvas c(3, 3);
@@ -294,6 +182,8 @@ Canvas road_mote(const std::string& key, const std::string& element) {
     c.set(1, 1, hex(0xFFFFFF, 220));
     return c;
 }
+
+} // namespace
 
 Canvas road_icon(const std::string& key, const std::string& element, int s) {
     const Argb colour = road_colour(key, element);
@@ -326,6 +216,8 @@ Canvas weather_icon(const std::string& key, const std::string& element, int s) {
     }
     return c;
 }
+
+namespace {
 
 // Emotion icons of the speech bubbles, two frames each.
 Canvas emotion(const std::string& name, int frame) {
@@ -383,17 +275,6 @@ Canvas level_medal(int level, int s) {
     return c;
 }
 
-// A strip of frames side by side.
-Canvas strip(int frames, int w, int h, const std::function<void(Canvas&, int)>& draw) {
-    Canvas sheet(w * frames, h);
-    for (int f = 0; f < frames; ++f) {
-        Canvas one(w, h);
-        draw(one, f);
-        sheet.draw(one, f * w, 0);
-    }
-    return sheet;
-}
-
 } // namespace
 
 void add_interface_assets(Catalog& cat, const Tables& tables) {
@@ -415,23 +296,30 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
         return c;
     });
     // Buttons and their states.
-    const Argb wood = hex(0x8A6038), red = hex(0xB04A3A);
+    constexpr Argb wood = hex(0x8A6038), red = hex(0xB04A3A);
     cat.image("Assets/Images/GUI/popupMenu/popupMenu-btn-normal",
-              [wood] { return button(40, 16, wood); });
+              [] { return button(40, 16, wood); });
     cat.image("Assets/Images/GUI/popupMenu/popupMenu-btn-active",
-              [wood] { return button(40, 16, wood, ButtonState::Pressed); });
+              [] { return button(40, 16, wood, ButtonState::Pressed); });
     cat.image("Assets/Images/GUI/base-btn-bg-1",
-              [wood] { return button(40, 16, wood, ButtonState::Disabled); });
+              [] { return button(40, 16, wood, ButtonState::Disabled); });
     // A light face: the join button writes its label in dark "4d4c44" on it.
     cat.image("Assets/Images/GUI/base-btn-bg-2", [] { return button(40, 16, hex(0xB8D89A)); });
-    // The close button: a cross on red (the dialog's one is drawn larger).
+    // The close button: a bold cross on red. Dialogs squeeze the picture
+    // into a small square (12 x 12 or 12 x 8), so the cross is drawn in
+    // strokes of a sixth of the picture: a thin one would fall between the
+    // pixels the squeeze keeps.
     for (const auto& [path, w, h] : {std::tuple{"Assets/Images/GUI/Dialog/close-btn", 48, 32},
                                      std::tuple{"Assets/Images/GUI/close-btn", 40, 16}})
-        cat.image(path, [red, w = w, h = h] {
+        cat.image(path, [w = w, h = h] {
             Canvas c = button(w, h, red);
-            const int cx = w / 2, cy = h / 2 - 1, r = h / 4;
-            c.line(cx - r, cy - r, cx + r, cy + r, hex(0xF8F0E0));
-            c.line(cx + r, cy - r, cx - r, cy + r, hex(0xF8F0E0));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const double u = (x + 0.5) / w, v = (y + 0.5) / h;
+                    const bool inside = u > 0.22 && u < 0.78 && v > 0.2 && v < 0.76;
+                    if (inside && (std::abs(u - v) < 0.09 || std::abs(u + v - 0.98) < 0.09))
+                        c.set(x, y, hex(0xF8F0E0));
+                }
             return c;
         });
     for (const char* state : {"red", "green", "gold", "disabled"}) {
@@ -676,27 +564,17 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
         return c;
     });
     // Props, materials, the dew, the bag.
-    for (const auto& [id, row] : tables.props.items())
+    // Battle props: in the bag, and in a prop cell (a reward or a price).
+    for (const auto& [id, row] : tables.props.items()) {
         cat.image("Assets/Images/GUI/bag/SacredProps/" + id,
                   [id = id] { return battle_prop(id, 16); });
+        cat.image("Assets/Images/Props/" + id, [id = id] { return battle_prop(id, 16); });
+    }
     for (const char* id : {"coin", "5001", "5002", "5003", "prop-icon-map"}) {
         const std::string m = id;
         cat.image("Assets/Images/Props/" + m, [m] { return material(m, 16); });
         if (m != "prop-icon-map")
             cat.image("Assets/Images/GUI/icon/prop-" + m, [m] { return material(m, 16); });
-    }
-    for (const char* type : {"", "-1", "-2", "-3"}) {
-        const std::string t = type;
-        cat.image("Assets/Images/Props/prop-border" + t, [t] {
-            Canvas c(16, 16);
-            const Argb rim = t == "-3"   ? hex(0xF0A030)
-                             : t == "-2" ? hex(0xA860E0)
-                             : t == "-1" ? hex(0x4A9AE8)
-                                         : FRAME;
-            c.frame(0, 0, 16, 16, rim);
-            c.frame(1, 1, 14, 14, shade(rim, 0.6));
-            return c;
-        });
     }
     cat.image("Assets/Images/Battle/dew", [] { return dew(24); });
     cat.image("Assets/Images/GUI/bag/bag-bg", [] { return panel(16, 16, FILL, FRAME_DARK); });
@@ -766,28 +644,7 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
             c.set(12, 12, hex(0xFFFFFF));
         });
     });
-    // Card faces by kind and rarity, their light and animated borders.
-    for (const auto& [kind, list] : tables.cards.items())
-        for (const auto& [id, row] : list.items()) {
-            const std::string k = kind, i = id, rarity = row.value("rarity", std::string("common"));
-            cat.image("Assets/Images/Battle/SacredProps/" + i,
-                      [i, k, rarity] { return card_face(i, k, rarity); });
-        }
-    // The back of an offered card before it turns, and the card choice's
-    // refresh button.
-    cat.image("Assets/Images/Battle/SacredProps/card-back", [] {
-        Canvas c(24, 32);
-        c.fill_rect(1, 0, 22, 32, INK);
-        c.fill_rect(0, 1, 24, 30, INK);
-        c.fill_rect(1, 1, 22, 30, hex(0x8B6A3E));
-        c.fill_rect(3, 3, 18, 26, hex(0x4A3422));
-        for (int k = 0; k < 6; ++k) {
-            c.line(5 + k * 3, 5, 5, 5 + k * 3, hex(0x6A4E30));
-            c.line(18 - k * 3, 26, 18, 26 - k * 3, hex(0x6A4E30));
-        }
-        c.circle(12, 16, 3, hex(0xD8B878));
-        return c;
-    });
+    // The card choice's refresh button.
     cat.image("Assets/Images/GUI/icon/refresh-icon", [] {
         // A ring with a gap at the top right and an arrow head at the gap.
         Canvas c(16, 16);
@@ -800,35 +657,6 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
         c.fill_rect(9, 5, 4, 1, hex(0xE8D8A0));
         return c;
     });
-    for (const char* rarity : {"common", "rare", "epic", "legendary"}) {
-        const std::string r = rarity;
-        cat.image("Assets/Images/Battle/SacredProps/light-border-" + r, [r] {
-            Canvas c(24, 32);
-            c.frame(0, 0, 24, 32, with_alpha(rarity_colour(r), 220));
-            c.frame(1, 1, 22, 30, with_alpha(mix(rarity_colour(r), hex(0xFFFFFF), 0.5), 160));
-            return c;
-        });
-        for (const char* layer : {"back", "front"})
-            for (const char* kind : {"normal", "role"}) {
-                const std::string l = layer, name = std::string(kind) + "-" + r;
-                cat.image(
-                    "Assets/Images/Battle/SacredProps/effect-border-" + l + "-" + name, [l, r] {
-                        return strip(4, 24, 32, [&](Canvas& c, int f) {
-                            const Argb glow = with_alpha(rarity_colour(r), l == "back" ? 120 : 200);
-                            // A spark running round the rim.
-                            const int pos = f * 26;
-                            for (int k = 0; k < 8; ++k) {
-                                int p = (pos + k) % 104;
-                                int x = p < 24 ? p : p < 52 ? 23 : p < 76 ? 75 - p : 0;
-                                int y = p < 24 ? 0 : p < 52 ? p - 24 : p < 76 ? 31 : 103 - p;
-                                c.set(x, y, glow);
-                            }
-                            if (l == "back")
-                                c.frame(0, 0, 24, 32, with_alpha(rarity_colour(r), 60));
-                        });
-                    });
-            }
-    }
     // Status, road and weather icons.
     for (const auto& [key, row] : tables.buffs.items())
         cat.image("Assets/Images/Battle/BuffIcon/" + key,
@@ -885,33 +713,6 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
         c.fill_rect(6, 10, 12, 2, hex(0xFFFFFF, 220));
         return c;
     });
-    // Tutorial pages: a framed sketch of the screen they explain.
-    std::set<std::string> pages;
-    std::function<void(const nlohmann::ordered_json&)> walk = [&](const nlohmann::ordered_json& j) {
-        if (j.is_object()) {
-            for (const auto& [k, v] : j.items()) {
-                if (k == "img" && v.is_string() && !v.get<std::string>().empty())
-                    pages.insert(v.get<std::string>());
-                walk(v);
-            }
-        } else if (j.is_array()) {
-            for (const auto& v : j)
-                walk(v);
-        }
-    };
-    walk(tables.tutorials);
-    for (const std::string& page : pages)
-        cat.image("Assets/Images/GUI/tutorial/" + page, [page] {
-            Canvas c = panel(96, 54, hex(0x24304A, 250), FRAME_LIGHT);
-            Dice d("tutorial-" + page);
-            c.fill_rect(4, 38, 88, 12, hex(0x3A6A3A));
-            for (int i = 0; i < 3; ++i)
-                c.fill_rect(10 + i * 12, 28, 6, 10, mix(hex(0x8AB0E0), hex(0xE0B08A), d.unit()));
-            c.fill_rect(60, 30, 10, 8, hex(0x5A90D0));
-            c.fill_rect(6, 5, 40, 3, hex(0xE0D8C0));
-            c.fill_rect(6, 11, 28, 2, hex(0xA0A0B0));
-            return c;
-        });
 }
 
 } // namespace assetgen

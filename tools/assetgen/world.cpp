@@ -7,8 +7,11 @@
 // drawn at both ends), so the left and right edges meet.
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 
 #include "tools/assetgen/catalog.h"
+#include "tools/assetgen/world.h"
 
 namespace assetgen {
 
@@ -396,6 +399,30 @@ Canvas leaf(const std::string& type) {
 
 } // namespace
 
+Canvas scene_backdrop(const std::string& type) {
+    Canvas full(W, H);
+    full.draw(sky(type), 0, 0);
+    full.draw(far_layer(type), 0, 0);
+    full.draw(near_layer(type), 0, 0);
+    return full;
+}
+
+Canvas backdrop_window(const std::string& type, int x, int y, int w, int h) {
+    // Many pictures show a stretch of the same few backdrops: each is drawn
+    // once (the drawing is the same every time, so keeping it changes nothing).
+    static std::map<std::string, Canvas> drawn;
+    static std::mutex lock;
+    std::unique_lock<std::mutex> hold(lock);
+    auto it = drawn.find(type);
+    if (it == drawn.end()) it = drawn.emplace(type, scene_backdrop(type)).first;
+    const Canvas& full = it->second;
+    Canvas out(w, h);
+    for (int yy = 0; yy < h; ++yy)
+        for (int xx = 0; xx < w; ++xx)
+            out.set(xx, yy, full.get(((x + xx) % W + W) % W, y + yy));
+    return out;
+}
+
 void add_world_assets(Catalog& cat, const Tables& tables) {
     for (const std::string& type : tables.scene_types()) {
         const std::string base = "Assets/Images/GUI/bg/battle-bg-" + type;
@@ -407,10 +434,7 @@ void add_world_assets(Catalog& cat, const Tables& tables) {
         cat.image("Assets/Particles/leaf-" + type, [type] { return leaf(type); });
         cat.image("Assets/Images/Home/GUI/4004/item-icon/" + type, [type] {
             // The scene's picture on a save slot: its layers shrunk to a card.
-            Canvas full(W, H);
-            full.draw(sky(type), 0, 0);
-            full.draw(far_layer(type), 0, 0);
-            full.draw(near_layer(type), 0, 0);
+            const Canvas full = scene_backdrop(type);
             Canvas card(48, 27);
             for (int y = 0; y < 27; ++y)
                 for (int x = 0; x < 48; ++x)

@@ -51,7 +51,7 @@ SkillItem::SkillItem(std::string name, RoleControl* control, FightPanel* panel)
     button_ = make_child<SkillButton>();
     button_->set_expand(true);
     button_->set_size(size());
-    button_->set_texture_path(dl::ButtonDrawMode::Normal, "Assets/Images/GUI/Skill/skill-border-");
+    // No frame until a skill is set: an item without a skill shows its lock.
     button_->button_down.connect(this, &SkillItem::_on_SkillButton_button_down);
     button_->pressed.connect(this, &SkillItem::_on_SkillButton_pressed);
     button_->button_up.connect(this, &SkillItem::_on_SkillButton_button_up);
