@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<Autoplay> autoplay;
         if (opt.autoplay > 0) {
             autoplay = std::make_unique<Autoplay>(
-                AutoplayOptions{opt.autoplay, opt.autoplay_record, opt.seed}, &loop);
+                AutoplayOptions{opt.autoplay, opt.autoplay_record, opt.seed, true}, &loop);
             if (!autoplay->prepare(app.data(), &error)) {
                 dl::log::error(dl::str("[Autoplay] ", error));
                 dl::audio::shutdown();

@@ -129,6 +129,16 @@ void MiniBagProp::on_area_exited(dl::CollisionArea* area) {
             static_cast<int>(dl::rec_int(enteredAreaNodeList.back(), "idx", -1)), sourceType);
 }
 
+void MiniBagProp::cancel_drag() {
+    if (finished_) return;
+    finished_ = true;
+    if (PropDragOwner* o = owner()) {
+        o->show_or_hide_select_item_icon(true);
+        o->clear_select_prop_cache();
+    }
+    remove_and_queue_free();
+}
+
 void MiniBagProp::_process(double) {
     if (!setUp_ || finished_) return;
     PropDragOwner* o = owner();

@@ -12,7 +12,9 @@
 //
 // Drags follow touch indices 0 and 1; while the icon is less than 10 px
 // from the pick-up point it stays hidden and the source cell keeps its
-// image (a release there is a tap, not a drop).
+// image (a release there is a tap, not a drop). An owner that closes under
+// the drag ends it with `cancel_drag`: no drop, the source cell shows its
+// prop again, the target is cleared and the icon goes at once.
 
 #include <string>
 
@@ -53,6 +55,8 @@ public:
                              const std::string& propId, int sourceIdx, PropDragOwner* dragOwner);
     // Whether the icon is still less than 10 px from the pick-up point.
     bool has_hide() const;
+    // Ends the drag without a drop (see the file's comment).
+    void cancel_drag();
 
     // The owner handed in, while it lives, or null.
     PropDragOwner* owner() const;

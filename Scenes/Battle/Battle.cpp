@@ -338,6 +338,7 @@ void Battle::hand_bottom_bar_its_parts() {
     parts.descTip = gui_.skillDescTip;
     parts.posIdxNums = gui_.posIdxNums;
     parts.gui = gui_.root;
+    parts.propHolder = gui_.bag;
     gui_.bottomBar->set_parts(parts);
 }
 
@@ -583,7 +584,10 @@ bool Battle::may_give_up() const {
 }
 
 void Battle::set_menu_pause(bool paused) {
-    if (gui_.timeline) gui_.timeline->set_pause_menu_state(paused);
+    if (!gui_.timeline) return;
+    // A skill or a prop held as the menu opens is not used from under it.
+    if (paused) cancel_held_presses();
+    gui_.timeline->set_pause_menu_state(paused);
 }
 
 void Battle::give_up_run() {
@@ -684,4 +688,9 @@ void Battle::open_battle_prop_desc_tips(const std::string& battlePropId) {
 
 void Battle::close_battle_prop_desc_tips() {
     gui_.propDesc->hide_prop_desc();
+}
+
+void Battle::cancel_held_presses() {
+    if (gui_.bottomBar) gui_.bottomBar->cancel_held_skill();
+    if (gui_.bag) gui_.bag->cancel_held_prop();
 }

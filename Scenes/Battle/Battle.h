@@ -157,6 +157,11 @@ public:
                      double background3OffsetPosX);
     void open_battle_prop_desc_tips(const std::string& battlePropId);
     void close_battle_prop_desc_tips();
+    // Ends what the player holds (a skill of the fight panel, a prop of the
+    // bag) without using it, as the cancel key does: the in-game menu that
+    // opens over the battle cuts the hold, and the finger's later release
+    // uses nothing.
+    void cancel_held_presses();
 
     // ---- parts ----
     RoomContainer* room() const { return room_; }

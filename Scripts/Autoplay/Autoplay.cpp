@@ -22,7 +22,7 @@ constexpr int64_t kProgressEvery = 30;
 
 Autoplay::Autoplay(AutoplayOptions options, dl::MainLoop* loop)
     : options_(options), loop_(loop), rng_(options.seed ^ 0xa076'1d64'78bd'642fULL),
-      policy_(options.useTestRecord), started_(std::chrono::steady_clock::now()) {}
+      policy_(options.useTestRecord, options.cuts), started_(std::chrono::steady_clock::now()) {}
 
 bool Autoplay::prepare(DataManager& data, std::string* error) {
     if (!options_.useTestRecord) return true;
@@ -96,6 +96,17 @@ void Autoplay::step_act(dl::SceneTree& tree) {
         if (++phase_ > frames + 1) acting_ = false;
         return;
     }
+    case Kind::DragHold: {
+        // As a drag, but the touch stays down at the end (a later act lets go).
+        const int frames = act_.frames < 1 ? 1 : act_.frames;
+        if (phase_ == 0)
+            tree.push_input(dl::InputEvent::touch(dl::InputType::TouchPress, act_.from, 0));
+        else
+            tree.push_input(dl::InputEvent::touch(
+                dl::InputType::TouchDrag, act_.from.lerp(act_.to, double(phase_) / frames), 0));
+        if (++phase_ > frames) acting_ = false;
+        return;
+    }
     case Kind::Hold:
         if (phase_ == 0)
             tree.push_input(dl::InputEvent::touch(dl::InputType::TouchPress, act_.from, 0));
@@ -154,7 +165,7 @@ void Autoplay::end_stuck_run(dl::SceneTree& tree) {
     acting_ = false;
     lastProgressFrame_ = frame_;
     lastMilestoneFrame_ = frame_;
-    policy_ = AutoplayPolicy(options_.useTestRecord);
+    policy_ = AutoplayPolicy(options_.useTestRecord, options_.cuts);
     if (tally_.runs + tally_.stuck >= options_.runs) {
         finish(tree);
         return;

@@ -23,6 +23,10 @@ struct AutoplayOptions {
     int64_t runs = 1;
     bool useTestRecord = false; // play the test record in slot index 3
     uint64_t seed = 0;
+    // The cancel key at random moments of a battle (AutoplayCuts.h): on for
+    // the program's --autoplay; a test of one of the bot's behaviours plays
+    // without it.
+    bool cuts = false;
 };
 
 struct AutoplayTally {

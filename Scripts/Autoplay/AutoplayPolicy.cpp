@@ -29,6 +29,7 @@
 #include "Scenes/Home/HomeBottombar.h"
 #include "Scenes/Home/HomeGround.h"
 #include "Scenes/Home/HomeRoles.h"
+#include "Scripts/Autoplay/AutoplayCuts.h"
 #include "Scripts/Autoplay/AutoplayRoomDialogs.h"
 #include "Scripts/Autoplay/BotView.h"
 #include "Scripts/Global/BattleManager.h"
@@ -102,6 +103,12 @@ BotAct BotAct::drag_release(dl::Vec2 from, dl::Vec2 to, int frames, std::string 
 
 BotAct BotAct::release(dl::Vec2 at, std::string what) {
     BotAct a = drag_release(at, at, 1, std::move(what));
+    return a;
+}
+
+BotAct BotAct::drag_hold(dl::Vec2 from, dl::Vec2 to, int frames, std::string what) {
+    BotAct a = drag(from, to, frames, std::move(what));
+    a.kind = Kind::DragHold;
     return a;
 }
 
@@ -232,8 +239,9 @@ std::string camp_offers_no_run(const BotView& view) {
 
 } // namespace
 
-AutoplayPolicy::AutoplayPolicy(bool useTestRecord)
-    : useTestRecord_(useTestRecord), rooms_(std::make_shared<RoomDialogBot>()) {}
+AutoplayPolicy::AutoplayPolicy(bool useTestRecord, bool cuts)
+    : useTestRecord_(useTestRecord), cutsOn_(cuts), rooms_(std::make_shared<RoomDialogBot>()),
+      cuts_(std::make_shared<BotCuts>()) {}
 AutoplayPolicy::~AutoplayPolicy() = default;
 
 BotAct AutoplayPolicy::decide(const BotView& view, dl::Random& rng, BotRunEvents& events) {
@@ -431,6 +439,8 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
             return BotAct::key_action("ui_cancel", "close the dialog over the end of the run");
         return BotAct::wait(10, "the end of the run shows");
     }
+    if (BotAct cut; battle_cut(view, dynamic_cast<Battle*>(view.shown("Battle")), rng, cut))
+        return cut;
     // A touch still held (a skill) is let go before anything else.
     if (holding_ && !fight_holds(view)) {
         holding_ = false;
@@ -454,8 +464,10 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
     auto* scene = dynamic_cast<Battle*>(view.shown("Battle"));
     if (scene) journal_.battle(*scene);
     if (scene && !holding_)
-        if (std::optional<BotAct> a = rooms_->act(view, *scene, rng)) return *a;
-    if (BotAct cards; scene && !holding_ && card_room(view, *scene, rng, cards)) return cards;
+        if (std::optional<BotAct> a = rooms_->act(view, *scene, rng))
+            return cutsOn_ ? cuts_->maybe_cut_drag(*a, rng) : *a;
+    if (BotAct cards; scene && !holding_ && card_room(view, *scene, rng, cards))
+        return cutsOn_ ? cuts_->maybe_cut_drag(cards, rng) : cards;
     if (scene && !holding_) {
         DialogConatiner* map = scene->gui().mapDialogContainer;
         if (map && view.top_dialog() == map) return map_card(view, *scene, rng);
@@ -471,6 +483,37 @@ BotAct AutoplayPolicy::battle(const BotView& view, dl::Random& rng, BotRunEvents
         return a;
     if (view.top_dialog() && !holding_) return any_dialog(view, rng);
     return fight(view, rng);
+}
+
+bool AutoplayPolicy::battle_cut(const BotView& view, Battle* scene, dl::Random& rng, BotAct& act) {
+    // A cut drag goes on first: the cancel key under it, then the release.
+    if (std::optional<BotAct> a = cuts_->next()) {
+        act = *a;
+        return true;
+    }
+    if (!cutsOn_ || !scene || leavingFight_) return false;
+    // A held skill or prop: the cancel key before it is aimed; the release
+    // that follows uses nothing.
+    if (holding_ && fight_holds(view)) {
+        if (std::optional<BotAct> a = cuts_->maybe_cut_hold(rng, "skill")) {
+            act = *a;
+            return true;
+        }
+        return false;
+    }
+    if (rooms_->holdingProp) {
+        if (std::optional<BotAct> a = cuts_->maybe_cut_hold(rng, "prop")) {
+            act = *a;
+            return true;
+        }
+        return false;
+    }
+    if (holding_) return false;
+    if (std::optional<BotAct> a = cuts_->maybe_cancel(view, *scene, rng)) {
+        act = *a;
+        return true;
+    }
+    return false;
 }
 
 bool AutoplayPolicy::dialogue_tap(const BotView& view, const char* button, BotAct& act) const {

@@ -29,12 +29,14 @@ class OfferedCard;
 class PrepareEquipmentDialogContent;
 class PrepareShopDialogContent;
 class SkillConfigDialogContent;
+struct BotCuts;
 struct RoomDialogBot;
 
 struct BotAct {
     // Hold: a press kept down for `frames` frames (a skill held, its slots
-    // lit); DragRelease: the held touch moved to `to` and let go.
-    enum class Kind { Wait, Tap, Drag, Action, Hold, DragRelease };
+    // lit); DragRelease: the held touch moved to `to` and let go; DragHold: a
+    // press at `from` moved to `to` over `frames` frames and kept down there.
+    enum class Kind { Wait, Tap, Drag, Action, Hold, DragRelease, DragHold };
     Kind kind = Kind::Wait;
     dl::Vec2 from, to;
     int frames = 1;     // Wait: frames to let run; Drag: frames of the move
@@ -48,6 +50,7 @@ struct BotAct {
     static BotAct hold(dl::Vec2 at, std::string what);
     static BotAct drag_release(dl::Vec2 from, dl::Vec2 to, int frames, std::string what);
     static BotAct release(dl::Vec2 at, std::string what);
+    static BotAct drag_hold(dl::Vec2 from, dl::Vec2 to, int frames, std::string what);
 };
 
 // The card slots of the normal panel that may take `card` (AutoplayCards.cpp):
@@ -93,7 +96,8 @@ public:
 
     // `useTestRecord`: play the test record's slot (index 3) instead of a
     // new game in the first slot.
-    explicit AutoplayPolicy(bool useTestRecord);
+    // `cuts`: press the cancel key at random moments of a battle.
+    explicit AutoplayPolicy(bool useTestRecord, bool cuts = false);
     ~AutoplayPolicy();
 
     BotAct decide(const BotView& view, dl::Random& rng, BotRunEvents& events);
@@ -137,8 +141,12 @@ private:
     // dragged onto a slot that may take it, now and then the refresh; the
     // room is skipped after a few refused drops.
     bool card_room(const BotView& view, Battle& scene, dl::Random& rng, BotAct& act);
+    // A cut of the battle's holds, drags and dialogs by the cancel key, now
+    // and then (AutoplayCuts.cpp); true when it chose the act.
+    bool battle_cut(const BotView& view, Battle* scene, dl::Random& rng, BotAct& act);
 
     bool useTestRecord_;
+    bool cutsOn_;
     bool slotEntered_ = false; // a new game is made only the first time
     bool inRun_ = false;
     bool endCounted_ = false; // the run's end was reported
@@ -169,4 +177,5 @@ private:
     bool leavingFight_ = false;            // on the way to the main menu out of a fight
     std::shared_ptr<RoomDialogBot> rooms_; // events, shops and the bag
     AutoplayJournal journal_;
+    std::shared_ptr<BotCuts> cuts_; // the cancel key at random (AutoplayCuts.h)
 };

@@ -16,8 +16,8 @@ public:
     // party stands in its room, no fight-start banner plays, the timeline is
     // still and the end dialog is not shown.
     virtual bool may_give_up() const = 0;
-    // Pauses the timeline for the in-game menu (`pauseMenuState`), or lets
-    // it go on.
+    // Pauses the timeline for the in-game menu (`pauseMenuState`), ending a
+    // held skill or prop, or lets it go on.
     virtual void set_menu_pause(bool paused) = 0;
     // The run is given up: the end dialog opens as a defeat.
     virtual void give_up_run() = 0;

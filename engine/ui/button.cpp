@@ -93,10 +93,14 @@ bool Button::_gui_input(const InputEvent& event) {
         if (event.index != held_index_) return false;
         end_hold(inside && is_visible_in_tree());
         return true;
-    case InputType::TouchCancel:
+    case InputType::TouchCancel: {
         if (event.index != held_index_) return false;
-        end_hold(false);
+        Ref<Button> self(this);
+        press_cancelled.emit();
+        // A handler may have freed the button or ended the hold.
+        if (self && held()) end_hold(false);
         return true;
+    }
     default:
         return false;
     }

@@ -6,7 +6,11 @@
 //   button_down               when the press lands on the button;
 //   pressed, then button_up   when it is released over the button (a click);
 //   button_up                 alone when it is released anywhere else, or
-//                             when the press is taken away (cancelled).
+//                             when the press is taken away (cancelled);
+//   press_cancelled           just before that button_up when the press was
+//                             taken away (the window lost focus, a scroll
+//                             took the touch), so an owner can tell a cut
+//                             from a finger that lifted.
 // The button keeps the touch that pressed it until its release, so moving
 // off and back on before letting go still clicks. A disabled button takes
 // presses (nothing below it sees them) but sends nothing. In toggle mode a
@@ -72,6 +76,7 @@ public:
 
     Signal<> button_down{this, "button_down"};
     Signal<> button_up{this, "button_up"};
+    Signal<> press_cancelled{this, "press_cancelled"};
     Signal<> pressed{this, "pressed"};
     Signal<bool> toggled{this, "toggled"};
 

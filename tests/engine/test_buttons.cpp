@@ -121,6 +121,30 @@ TEST(Button, SignalsOfAPressFollowWhereItIsReleased) {
     }
 }
 
+// An owner tells a press taken away from a finger that lifted: only the
+// cancel of the holding touch says so, before its button_up.
+TEST(Button, APressTakenAwaySaysSoBeforeItsButtonUp) {
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        const char* log;
+    } cases[] = {
+        {"cancelled", {{PRESS, IN}, {CANCEL, IN}}, "down cancelled up "},
+        {"released inside", {{PRESS, IN}, {RELEASE, IN}}, "down pressed up "},
+        {"released outside", {{PRESS, IN}, {DRAG, OUT}, {RELEASE, OUT}}, "down up "},
+        {"another finger's cancel",
+         {{PRESS, IN, 0}, {CANCEL, IN, 1}, {RELEASE, IN, 0}},
+         "down pressed up "},
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        r.button->press_cancelled.connect(nullptr, [&r] { r.log += "cancelled "; });
+        r.run(c.steps);
+        EXPECT_EQ(r.log, c.log) << c.what;
+        EXPECT_FALSE(r.button->held()) << c.what;
+    }
+}
+
 TEST(Button, DisablingOrFreeingDuringAPressEndsItCleanly) {
     {
         // Disabled while held: the press ends with button_up, and its

@@ -5,9 +5,15 @@
 // through the input path, fixed frames and the seeded random source.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Components/Bag/Bag.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/BattleLane.h"
+#include "Scenes/Battle/BottomBar/BottomBar.h"
+#include "Scenes/Battle/BottomBar/FightPanel.h"
+#include "Scenes/Battle/BottomBar/RoleControl.h"
+#include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/Dialog/BagDialog.h"
 #include "Scenes/Battle/FightEffect/BattlePropEffect.h"
 #include "Scenes/Battle/FightEffectContainer.h"
@@ -45,8 +51,10 @@ struct BagTest : BattleSceneFixture {
 
     // Roles 101 (slot 1) and 102 (slot 2) against 8001 (slot 1) and 8002
     // (slot 2); with `fight` the room's fight starts and runs.
-    void start(Record bag, bool fight = true) {
-        Record run = battle_test::run_record(Record::array({role("101", 1, 1), role("102", 2, 2)}),
+    void start(Record bag, bool fight = true, Record frontSkills = Record::object()) {
+        Record front = role("101", 1, 1);
+        front["skill"] = std::move(frontSkills);
+        Record run = battle_test::run_record(Record::array({front, role("102", 2, 2)}),
                                              Record::array({enemy("8001", 1), enemy("8002", 2)}),
                                              {fight ? "Fight" : "Wait"});
         run["bagData"] = std::move(bag);
@@ -191,6 +199,85 @@ TEST_F(BagTest, APropHeldWhenTheFightIsWonStaysInTheBagAndTheSpeedComesBack) {
     EXPECT_TRUE(bag_dialog()->pressedId.empty());
     EXPECT_DOUBLE_EQ(battle.battleUsedSkillSpeed, 1.0);
     EXPECT_EQ(bag_dialog()->selectArrowIdx, 0);
+}
+
+// A hold cut before the finger lifts ends as the cancel key ends a held
+// skill: the hold's state goes at once, the arrow and its trail on the next
+// frame, and the finger's release then throws nothing.
+TEST_F(BagTest, ACutHoldThrowsNothingWhenTheFingerLifts) {
+    struct Cut {
+        const char* what;
+        std::function<void(BagTest&)> cut;
+        bool bagStaysOpen;
+    };
+    const Cut cuts[] = {
+        {"the cancel key",
+         [](BagTest& t) {
+             t.s.tree->push_input(InputEvent::key_event("Escape", true));
+             t.s.tree->push_input(InputEvent::key_event("Escape", false));
+         },
+         true},
+        {"the bag closing (its button, the back button, a won fight)",
+         [](BagTest& t) { t.b->gui().bagDialog->close_dialog(); }, false},
+        {"the press taken away (the window loses focus)",
+         [](BagTest& t) { t.s.tree->notify_focus(false); }, true},
+        {"the in-game menu opening over the fight", [](BagTest& t) { t.b->cancel_held_presses(); },
+         true},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        start(bag_of({{"normal", "smallHealBottle"}}));
+        schedule().set_room_cmd_paused_fight_state(true);
+        press_cell(0);
+        const Vec2 to = slot_point(false, 1);
+        drag_to(cell_point(0), to);
+        ASSERT_EQ(bag_dialog()->selectArrowIdx, 1);
+        ASSERT_DOUBLE_EQ(battle.battleUsedSkillSpeed, 0.1);
+        c.cut(*this);
+        s.frames(2);
+        EXPECT_TRUE(bag_dialog()->pressedId.empty());
+        EXPECT_DOUBLE_EQ(battle.battleUsedSkillSpeed, 1.0);
+        EXPECT_EQ(bag_dialog()->selectArrowIdx, 0);
+        EXPECT_FALSE(b->gui().selectSkillPanel->mask(false, 1)->canTrigger()) << "slots unlit";
+        EXPECT_EQ(b->gui().selectSkillPanel->arrow(), nullptr) << "the arrow is gone";
+        EXPECT_FALSE(b->gui().arrowLine->get_node_as<dl::CanvasItem>("Line")->visible());
+        EXPECT_EQ(b->gui().bagDialog->tweenType(), c.bagStaysOpen ? "open" : "close");
+        touch(InputType::TouchRelease, to);
+        s.frames(2);
+        EXPECT_TRUE(schedule().battleBagCmdList.empty());
+        EXPECT_EQ(slots()[0]["battlePropId"], "smallHealBottle");
+        b->remove_and_queue_free();
+        s.frames(1);
+    }
+}
+
+// One hold at a time: a skill held by one finger, the bag opened by a
+// second one, whose press on a prop then takes nothing.
+TEST_F(BagTest, ASecondFingerTakesNoPropWhileASkillIsHeld) {
+    start(bag_of({{"normal", "smallHealBottle"}}), true,
+          {{"101-01", {{"level", "1"}, {"take", true}}},
+           {"101-11", {{"level", "1"}, {"take", true}}}});
+    FightPanel* fight = b->gui().bottomBar->fight_panel();
+    fight_bar::SkillItem* skill = fight->controls()[0]->skill_item(1);
+    ASSERT_TRUE(skill && skill->skill());
+    // The bag stands open from the start: close it to reach the skill.
+    b->gui().bagDialog->close_dialog();
+    s.seconds(0.5);
+    const dl::Control* button = skill->button();
+    const Vec2 at = button->layer_to_canvas(button->global_position()) + button->size() * 0.5;
+    s.tree->push_input(InputEvent::touch(InputType::TouchPress, at, 0));
+    s.frames(1);
+    ASSERT_FALSE(fight->pressedId.empty());
+    bag_dialog()->open_bag_dialog("battle");
+    s.seconds(0.5);
+    s.tree->push_input(InputEvent::touch(InputType::TouchPress, cell_point(0), 1));
+    s.frames(1);
+    EXPECT_TRUE(bag_dialog()->pressedId.empty());
+    EXPECT_DOUBLE_EQ(battle.battleUsedSkillSpeed, 0.1) << "the skill's hold goes on";
+    s.tree->push_input(InputEvent::touch(InputType::TouchRelease, cell_point(0), 1));
+    s.frames(1);
+    EXPECT_TRUE(schedule().battleBagCmdList.empty());
+    EXPECT_EQ(slots()[0]["battlePropId"], "smallHealBottle");
 }
 
 TEST_F(BagTest, TheShopModeIgnoresPressesAndHidesTheCloseButton) {

@@ -239,6 +239,48 @@ TEST_F(DialogueTest, AFightStandsStillWhileTheDialogueShows) {
     EXPECT_GT(clock.timeLineBattleTime, t);
 }
 
+// The cancel key (or the back button, or the close request) closes the
+// dialogue mid-way: the conversation ends there, its typing, sound and
+// bubble with it, and the room goes on. A story's conversation (the opening
+// fight's 20101 ends its story with its last line) still ends the story.
+TEST_F(DialogueTest, ADialogueClosedMidWayEndsItsConversationAndItsStory) {
+    struct Case {
+        const char* dialogueId;
+        const char* speaker;
+        int storyStops;
+    };
+    for (const Case& c : {Case{"20802", "8011", 0}, Case{"20101", "501", 1}}) {
+        SCOPED_TRACE(c.dialogueId);
+        Record run = battle_test::run_record(Record::array({role("501", 1, 1)}),
+                                             Record::array({enemy("8011", 1)}),
+                                             {"PlayDialogue", "OpenMapIcon"});
+        run["mapData"][0][0]["dialogue"] = Record::array({c.dialogueId});
+        b = enter(run);
+        ASSERT_TRUE(b);
+        story.stops = 0;
+        DialogConatiner* box = b->gui().dialogueContainer;
+        for (int i = 0; i < 600 && !box->visible(); ++i)
+            s.frames(1);
+        ASSERT_TRUE(box->visible());
+        s.seconds(0.3); // the first line types
+        const std::string talking = dialogue()->currentTalkedProfessionId();
+        ASSERT_TRUE(dialogue()->border()->isPlayingDialogue());
+        box->close_dialog(); // what the cancel key does
+        s.seconds(0.6);
+        EXPECT_FALSE(box->visible());
+        EXPECT_FALSE(dialogue()->border()->isPlayingDialogue()) << "the typing sound stops";
+        EXPECT_EQ(dialogue()->currentTalkedProfessionId(), "-1");
+        if (MessageBox* was = bubble(talking.c_str())) {
+            EXPECT_EQ(was->msgBoxState(), "close");
+        }
+        EXPECT_TRUE(dialogue()->border()->nowDialogueCache.is_null());
+        EXPECT_EQ(story.stops, c.storyStops);
+        EXPECT_EQ(b->room()->executed_cmds().back(), "OpenMapIcon");
+        b->remove_and_queue_free();
+        s.frames(1);
+    }
+}
+
 TEST_F(DialogueTest, ADialogueWithoutRowsClosesAndTheRoomGoesOn) {
     Record run =
         battle_test::run_record(Record::array({role("101", 1, 1)}),

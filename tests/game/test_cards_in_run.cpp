@@ -573,3 +573,102 @@ TEST_F(CardsTest, TheRecoveryRoomOffersItsThreeCardsAndRefusesUselessOnes) {
     EXPECT_FALSE(recovery->container()->visible());
     EXPECT_TRUE(dl::rec_bool(*b->gui().mapDialog->find_room(2), "closed", false));
 }
+
+// A card whose drag is cut before the finger lifts lands nowhere: every
+// close of its dialog (what the cancel key, the back button, the close
+// request and a second finger on the shop's mask all do) frees its mini
+// card, puts out the slots' light and clears the drop; so does a press
+// taken away (the window losing focus), which leaves the dialog open. The
+// finger then lifts over a slot: nothing is applied, burnt or paid.
+TEST_F(CardsTest, ACutDragLandsNowhere) {
+    struct Cut {
+        const char* what;
+        bool recovery; // the recovery room, else the card choice
+        bool closes;   // the dialog closes (else only the press is taken away)
+    };
+    const Cut cuts[] = {
+        {"the recovery closes", true, true},
+        {"the choice closes", false, true},
+        {"the recovery's press is taken away", true, false},
+        {"the choice's press is taken away", false, false},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(enter_party(Record::array(
+            {c.recovery
+                 ? room(2, "Hf")
+                 : card_choice(2, Record::array({fixed("2201"), fixed("2202"), fixed("2203")})),
+             room(3, "Mas")})));
+        open_room(1);
+        CardRoomDialog* dialog = c.recovery ? static_cast<CardRoomDialog*>(b->gui().recoverDialog)
+                                            : b->gui().sacredSelectDialog;
+        s.seconds(0.6);
+        ASSERT_TRUE(dialog->container()->visible());
+        unit(1)->set_hp(10);
+        SacredCard* card = dialog->card(1);
+        ASSERT_TRUE(card->canPressed);
+        drag_card(*card, *slot(1, 1), false);
+        ASSERT_TRUE(card->MiniSacredCardNode.get());
+        ASSERT_EQ(panel()->sacredCardCache["rolePid"], 1);
+        if (c.closes)
+            dialog->container()->close_dialog();
+        else
+            s.tree->notify_focus(false);
+        s.frames(1);
+        EXPECT_FALSE(card->MiniSacredCardNode.get()) << "the mini card is gone";
+        EXPECT_TRUE(dialog->pressedSacredCardId.empty());
+        EXPECT_EQ(panel()->sacredCardCache, NormalPanel::empty_sacred_card_cache());
+        EXPECT_EQ(slot(1, 1)->clips()->assigned_animation(), "RESET") << "the light is out";
+        const Vec2 at = slot(1, 1)->canvas_rect().center();
+        s.tree->push_input(dl::InputEvent::touch(dl::InputType::TouchRelease, at, 0));
+        s.seconds(1.5);
+        EXPECT_EQ(unit(1)->hp(), 10) << "nothing healed";
+        EXPECT_EQ(worn(1, 1), "-1") << "nothing worn";
+        EXPECT_EQ(dialog->sacredDestroyTime, -1) << "nothing burnt";
+        EXPECT_EQ(dialog->container()->visible(), !c.closes);
+        EXPECT_FALSE(dl::rec_bool(*b->gui().mapDialog->find_room(2), "closed", true))
+            << "the room stays on the map";
+        b->remove_and_queue_free();
+        s.frames(1);
+    }
+}
+
+// A drop that names its card's dialog is taken under that dialog's rules
+// alone, and only while it is open; the drop record alone (no dialog named)
+// takes the rules of the dialogs shown.
+TEST_F(CardsTest, ADropTakesOnlyTheRulesOfItsOwnOpenDialog) {
+    ASSERT_TRUE(enter_party());
+    FakeOffer recovery, choice;
+    DialogConatiner* recoveryBox = b->gui().recoverDialog->container();
+    DialogConatiner* choiceBox = b->gui().sacredSelectDialog->container();
+    panel()->set_offer_dialog(NormalPanel::OfferPlace::Recovery, recoveryBox, &recovery);
+    panel()->set_offer_dialog(NormalPanel::OfferPlace::Choice, choiceBox, &choice);
+    auto drop_from = [&](const CardOfferContent& from, const char* id, const char* type) {
+        slot(1, 1)->set_add_card_info(id, type);
+        panel()->add_sacred_card_from_cache(from);
+    };
+    // Shown, but on its way out (what a close does first): nothing.
+    unit(1)->set_hp(unit(1)->hpMax() - 30);
+    recoveryBox->open_dialog("center");
+    s.seconds(0.5);
+    recoveryBox->close_dialog();
+    LogCapture log;
+    drop_from(recovery, "2051", "speconce");
+    EXPECT_EQ(unit(1)->hp(), unit(1)->hpMax() - 30);
+    EXPECT_TRUE(recovery.burnt.empty());
+    EXPECT_EQ(panel()->sacredCardCache, NormalPanel::empty_sacred_card_cache());
+    EXPECT_FALSE(log.has(dl::LogLevel::Error, "[NormalPanel]"));
+    s.seconds(0.5);
+    // Closed: nothing either.
+    drop_from(recovery, "2051", "speconce");
+    EXPECT_EQ(unit(1)->hp(), unit(1)->hpMax() - 30);
+    // The choice open, the recovery's container shown beside it: a card of
+    // the choice burns the choice's cards only.
+    choiceBox->open_dialog("center");
+    recoveryBox->show();
+    s.seconds(0.5);
+    drop_from(choice, "2201", "sacred");
+    EXPECT_EQ(worn(1, 1), "2201");
+    EXPECT_EQ(choice.burnt, std::vector<std::string>{"2201"});
+    EXPECT_TRUE(recovery.burnt.empty());
+}

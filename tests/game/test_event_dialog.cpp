@@ -421,6 +421,78 @@ TEST_F(EventTest, CloseSavesTheRunAndOtherCommandsDoNot) {
     EXPECT_EQ(saved_dew(), 12);
 }
 
+// What an event draws stays drawn for its room: left (any close of the
+// dialog) and entered again, the event stands at the page it reached; its
+// random draw is saved at once, as a shop's offers are, while the page it
+// reached waits for the run's next save (with what the choices paid). A
+// reload therefore goes back to the first page, and the same choice leads to
+// the same drawn page.
+TEST_F(EventTest, ARandomPageStaysDrawnAcrossALeaveAndAReload) {
+    UserDataFolder dir;
+    testing_support::FlowService flow;
+    services().flow = flow.get();
+    ASSERT_TRUE(dm.to_init_data(0));
+    dm.game_data["scene"] = "battle";
+    ASSERT_TRUE(enter_event("15002")); // "1": search (rdmNext 2|4), offer 15 dew, leave
+    auto saved_entry = [] {
+        auto stored = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
+        return stored.status == dl::ReadStatus::Ok
+                   ? stored.record["game"][0]["battleData"]["mapInitSacredData"]["2"]
+                   : Record();
+    };
+    auto choose = [this](size_t i) {
+        ASSERT_LT(i, ev()->buttons().size());
+        battle_test::tap(*s.tree, *ev()->buttons()[i]->button());
+        s.seconds(EventDialog::PRESS_GUARD_TIME + 0.1);
+    };
+    auto leave_and_enter = [this] {
+        dialog()->close_dialog(); // what the cancel key does
+        s.seconds(0.5);
+        battle_test::enter_card(*b, 1);
+        s.seconds(0.5);
+    };
+    choose(0);
+    const std::string drawn = ev()->currentPageId;
+    ASSERT_TRUE(drawn == "2" || drawn == "4") << drawn;
+    const Record saved = saved_entry();
+    EXPECT_EQ(saved["eventDraws"]["1/0/0"], drawn) << dl::rec_dump(saved);
+    EXPECT_FALSE(saved.contains("event")) << "the page reached waits for the run's save";
+    leave_and_enter();
+    EXPECT_EQ(ev()->currentPageId, drawn);
+    ASSERT_FALSE(ev()->buttons().empty());
+    EXPECT_NE(ev()->buttons()[0]->label()->text(), dl::tr("DataInfo_RoomEvent_15002_Evt_1_Btn_1"))
+        << "not the first page's search";
+
+    // The reload: the working record as the save holds it, other numbers
+    // drawn meanwhile. The first page, and the same draw again.
+    battle.battle_data["mapInitSacredData"]["2"] = saved_entry();
+    for (int i = 0; i < 7; ++i)
+        (void)dl::rng().range_int(1, 100);
+    leave_and_enter();
+    EXPECT_EQ(ev()->currentPageId, "1");
+    choose(0);
+    EXPECT_EQ(ev()->currentPageId, drawn);
+}
+
+// An older save's cache has no kept page: the event starts at its first page;
+// a kept page the event does not have is reported and the first page shows.
+TEST_F(EventTest, AnOlderOrBrokenKeptPageStartsAtTheFirstPage) {
+    ASSERT_TRUE(enter_event("15002"));
+    LogCapture log;
+    for (const Record& kept : {Record{{"isinit", false}, {"sacred", Record::array()}},
+                               Record{{"event", {{"page", "99"}}}}}) {
+        SCOPED_TRACE(dl::rec_dump(kept));
+        battle.battle_data["mapInitSacredData"]["2"] = kept;
+        dialog()->close_dialog();
+        s.seconds(0.5);
+        battle_test::enter_card(*b, 1);
+        s.seconds(0.5);
+        EXPECT_EQ(ev()->currentPageId, "1");
+        EXPECT_EQ(ev()->buttons().size(), 3u);
+    }
+    EXPECT_TRUE(log.has(dl::LogLevel::Warning, "\"99\""));
+}
+
 TEST_F(EventTest, BadEventRecordsAreLoggedWithTheEventIdAndLeaveAWayOut) {
     LogCapture log;
     ASSERT_TRUE(enter_event("15999"));

@@ -5,6 +5,8 @@
 // through the input path, fixed frames and the seeded random source.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Components/Bag/Bag.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/BottomBar/BottomBar.h"
@@ -201,6 +203,48 @@ TEST_F(ShopTest, APropDraggedIntoAnEmptyCellIsBoughtAndOtherDropsBuyNothing) {
     EXPECT_FALSE(shop()->props()[1]->hasBuy());
 }
 
+// A prop's drag cut before the finger lifts over a free cell buys nothing:
+// the shop closing (a press outside it, the cancel key), the bag beside it
+// closing, or the press taken away (the window losing focus). The icon goes,
+// the cell it was over is unlit, and the prop stays for sale.
+TEST_F(ShopTest, ACutPropDragBuysNothing) {
+    struct Cut {
+        const char* what;
+        std::function<void(ShopTest&)> cut;
+    };
+    const Cut cuts[] = {
+        {"the shop closes", [](ShopTest& t) { t.b->gui().businessDialog->close_dialog(); }},
+        {"the bag closes", [](ShopTest& t) { t.b->gui().bagDialog->close_dialog(); }},
+        {"the press is taken away", [](ShopTest& t) { t.s.tree->notify_focus(false); }},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        enter_shop(run_with_shop(60));
+        const Vec2 start = centre(*shop()->props()[0]->button());
+        const Vec2 to = cell_point(1);
+        touch(InputType::TouchPress, start);
+        for (int i = 1; i <= 5; ++i)
+            touch(InputType::TouchDrag, start.lerp(to, i / 5.0));
+        ASSERT_EQ(dl::rec_int(shop()->selectInfoCache, "toIdx", -1), 1) << "over the free cell";
+        ASSERT_TRUE(b->get_node_or_null("GUI/MiniBagProp"));
+        c.cut(*this);
+        s.frames(1);
+        EXPECT_FALSE(b->get_node_or_null("GUI/MiniBagProp")) << "the icon is gone";
+        EXPECT_EQ(shop()->currentSelectPropIdx, -1);
+        EXPECT_EQ(dl::rec_int(shop()->selectInfoCache, "toIdx", 0), -1) << "no target";
+        EXPECT_TRUE(shop()->props()[0]->picture()->visible()) << "the prop shows on its shelf";
+        touch(InputType::TouchRelease, to);
+        s.seconds(0.5);
+        EXPECT_EQ(bag()[1]["battlePropId"], "-1") << "nothing in the cell";
+        EXPECT_EQ(dew(), 60);
+        EXPECT_FALSE(shop()->props()[0]->hasBuy());
+        EXPECT_FALSE(dl::rec_bool(offers()["props"][0], "hasBuy", true));
+        EXPECT_TRUE(toasts.keys.empty());
+        b->remove_and_queue_free();
+        s.frames(1);
+    }
+}
+
 TEST_F(ShopTest, TheLastPropClosesTheCurtainAndItStaysClosed) {
     Record run = run_with_shop(200);
     run["bagData"] = Record::array();
@@ -360,4 +404,48 @@ TEST_F(ShopTest, TheBotBuysACardItCanPayOntoAnEmptySlotAndLeaves) {
         services().load = nullptr;
         s.frames(1);
     }
+}
+
+// The bot with its cuts: now and then the cancel key in the shop, or under
+// a card's drag held over its slot. Whatever it cut, what the shop shows as
+// bought is what was paid and worn, nothing else, and no drag is left.
+TEST_F(ShopTest, TheBotsCutsInTheShopTakeNothing) {
+    int64_t cuts = 0;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        dm.game_data["bottomMenu"]["4007"] = 0;
+        LogCapture log;
+        auto* load = s.root()->make_child<LoadManager>();
+        services().load = load;
+        enter_shop(run_with_shop(60));
+        Autoplay bot({.runs = 1, .useTestRecord = true, .seed = seed, .cuts = true}, nullptr);
+        for (int frame = 0; frame < 60 * 20 && b->gui().businessDialog->visible(); ++frame) {
+            bot.before_frame(*s.tree);
+            s.frames(1);
+        }
+        // The bot lets go of a cut drag after the shop has closed.
+        for (int frame = 0; frame < 30; ++frame) {
+            bot.before_frame(*s.tree);
+            s.frames(1);
+        }
+        cuts += log.count(dl::LogLevel::Print, "[Autoplay] the cancel key");
+        int64_t paid = 0;
+        RoleBattle* front = b->gui().bottomBar->normal_panel()->control_of(1)->roleNode();
+        for (run_offer::CardItem* c : shop()->cards()) {
+            int worn = 0;
+            for (const char* key : {"eq1", "eq2", "eq3", "eq4"})
+                if (dl::rec_str(front->roleSacredEquipment[key], "sacredId", "-1") == c->cardId)
+                    ++worn;
+            EXPECT_EQ(worn, c->hasBuy ? 1 : 0) << c->cardId;
+            if (c->hasBuy) paid += c->dew;
+        }
+        EXPECT_EQ(dew(), 60 - paid);
+        EXPECT_EQ(b->get_node_or_null("GUI/MiniSacredCard"), nullptr) << "no drag is left";
+        EXPECT_EQ(log.count(dl::LogLevel::Error), 0);
+        b->remove_and_queue_free();
+        load->remove_and_queue_free();
+        services().load = nullptr;
+        s.frames(1);
+    }
+    EXPECT_GT(cuts, 0) << "the seeds cut somewhere";
 }

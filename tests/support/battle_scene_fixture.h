@@ -85,8 +85,9 @@ using FakeTutorials = testing_support::RecordingTutorials;
 
 struct FakeStory : StoryAnimControl {
     std::vector<std::string> played;
+    int stops = 0;
     void play_game_story(const std::string& key) override { played.push_back(key); }
-    void stop_story_anim() override {}
+    void stop_story_anim() override { ++stops; }
     bool is_opened() const override { return false; }
 };
 

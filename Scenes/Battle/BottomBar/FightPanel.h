@@ -14,7 +14,9 @@
 // the party stay locked.
 //
 // The cancel action (a key or the gamepad's back button) drops a held skill
-// without paying (`cancel_held_skill`).
+// without paying (`cancel_held_skill`); so does the in-game menu opening over
+// the battle. One hold at a time: no skill is taken while the bag holds a
+// prop (a second finger).
 
 #include <cstdint>
 #include <string>
@@ -47,6 +49,8 @@ struct SkillUseParts {
     PosIdxNumPanel* posIdxNums = nullptr;
     dl::Node* gui = nullptr; // where the target arrow goes
     NormalPanel* normalPanel = nullptr;
+    // The bag: while it holds a prop no skill is taken (one hold at a time).
+    const SelectHolder* propHolder = nullptr;
 };
 
 class FightPanel : public dl::Control, public FightPanelPort, public SelectHolder {

@@ -284,16 +284,17 @@ bool NormalPanel::role_may_take(const RoleBattle& role, const Record& row) const
     return true;
 }
 
-void NormalPanel::use_once_card(RoleBattle& role, const std::string& cardId) {
+void NormalPanel::use_once_card(RoleBattle& role, const std::string& cardId,
+                                const DropRules& rules) {
     const bool used =
         units_ && battle_ &&
         BattleOnceSacredMth().handle_once_sacred(*units_, &role, cardId, battle_->battle_data);
     if (!used) {
         toast("ToastInfo_buyFailNoState");
-    } else if (CardOfferContent* shop = open_offer_dialog(OfferPlace::Shop)) {
+    } else if (CardOfferContent* shop = rules.shop) {
         shop->buy_sacred_cards_success(cardId);
         toast("ToastInfo_buySuccessOnceCard");
-    } else if (CardOfferContent* recovery = open_offer_dialog(OfferPlace::Recovery)) {
+    } else if (CardOfferContent* recovery = rules.recovery) {
         recovery->destroy_sacred_cards(cardId);
         toast("ToastInfo_buySuccessOnceCard");
     } else {
@@ -303,6 +304,38 @@ void NormalPanel::use_once_card(RoleBattle& role, const std::string& cardId) {
 }
 
 void NormalPanel::add_sacred_card_from_cache() {
+    drop_under({open_offer_dialog(OfferPlace::Shop), open_offer_dialog(OfferPlace::Recovery),
+                open_offer_dialog(OfferPlace::Choice)});
+}
+
+void NormalPanel::add_sacred_card_from_cache(const CardOfferContent& source) {
+    DropRules rules;
+    for (size_t i = 0; i < offers_.size(); ++i) {
+        const OfferDialog& d = offers_[i];
+        if (d.content != &source) continue;
+        DialogConatiner* container = d.container.get();
+        // Open: shown and not on its way out.
+        if (!container || !container->visible() || container->tweenType() == "close") break;
+        switch (static_cast<OfferPlace>(i)) {
+        case OfferPlace::Shop:
+            rules.shop = d.content;
+            break;
+        case OfferPlace::Recovery:
+            rules.recovery = d.content;
+            break;
+        case OfferPlace::Choice:
+            rules.choice = d.content;
+            break;
+        }
+        drop_under(rules);
+        return;
+    }
+    // The card's dialog has closed (or was never one of them): nothing is
+    // given, nothing is paid.
+    clear_sacred_card_cache();
+}
+
+void NormalPanel::drop_under(const DropRules& rules) {
     // Whatever happens below, the drop is over.
     const Record drop = sacredCardCache;
     clear_sacred_card_cache();
@@ -314,7 +347,7 @@ void NormalPanel::add_sacred_card_from_cache() {
     RoleBattle* role = control ? control->roleNode() : nullptr;
     if (!box || !role || role->is_died()) return;
 
-    CardOfferContent* shop = open_offer_dialog(OfferPlace::Shop);
+    CardOfferContent* shop = rules.shop;
     if (shop && !shop->has_can_buy_card(cardId)) {
         toast("ToastInfo_buyFailNoDew");
         return;
@@ -326,12 +359,11 @@ void NormalPanel::add_sacred_card_from_cache() {
     if (!row) return;
     if (!role_may_take(*role, *row)) return;
     if (cardType == "once" || cardType == "speconce") {
-        use_once_card(*role, cardId);
+        use_once_card(*role, cardId, rules);
         return;
     }
     _sync_equipment_sacred_card(*role, cardId, cardType, *box, idx);
-    if (CardOfferContent* choice = open_offer_dialog(OfferPlace::Choice))
-        choice->destroy_sacred_cards(cardId);
+    if (CardOfferContent* choice = rules.choice) choice->destroy_sacred_cards(cardId);
     if (shop) shop->buy_sacred_cards_success(cardId);
 }
 

@@ -28,6 +28,14 @@
 //     the run), then the card choice burns its cards or the shop is paid.
 // A refusal leaves the card in its dialog, the dew and the slots untouched.
 //
+// A dragged card brings its own dialog (`add_sacred_card_from_cache(source)`,
+// what the mini card calls): the drop is taken only while that dialog is
+// open (shown and not closing) and only under its rules; a card whose
+// dialog has begun to close is dropped for nothing (the dialogs end their
+// drags as they close, so this is the last guard). Without a source the
+// rules are those of whichever offering dialog is shown, as the drop record
+// alone cannot say more.
+//
 // Equipping (`_sync_equipment_sacred_card`) writes the unit's slot and the
 // same slot of the run's role record, counts the card in the handbook, shows
 // it (unbroken) with a burst and "CardDown": "ToastInfo_runeCardEqSuccess"
@@ -124,10 +132,9 @@ public:
     // The scene registers each offering dialog once: its container (the
     // dialog counts as open while the container is visible) and content.
     void set_offer_dialog(OfferPlace place, DialogConatiner* container, CardOfferContent* content);
-    // The content of that dialog while it is open, else null.
+    // The content of that dialog while it is shown, else null.
     CardOfferContent* open_offer_dialog(OfferPlace place) const;
-    // Whether any offering dialog holds a pressed card (the mini card's
-    // drop waits for the release).
+    // Whether any offering dialog holds a pressed card.
     bool offer_card_pressed() const;
 
     std::string nowPanelType = "fight";
@@ -142,8 +149,10 @@ public:
     void reset_one_normal_panel(const dl::Record& roleData) override;
     void update_role_info(int64_t rolePid);
 
-    // The drop of a dragged card (see the file's comment).
+    // The drop of a dragged card (see the file's comment): under the rules
+    // of the shown dialogs, or of the card's own dialog `source` only.
     void add_sacred_card_from_cache();
+    void add_sacred_card_from_cache(const CardOfferContent& source);
     // Equips `cardId` on the slot `eqKey` ("eq1".."eq4") of roleNode's
     // control, without checks, cost or dialog (an event's gift). False when
     // the role has no control or the key no slot (logged).
@@ -162,9 +171,16 @@ private:
         dl::Ref<DialogConatiner> container;
         CardOfferContent* content = nullptr;
     };
+    // The dialogs whose rules a drop is taken under (null: not in force).
+    struct DropRules {
+        CardOfferContent* shop = nullptr;
+        CardOfferContent* recovery = nullptr;
+        CardOfferContent* choice = nullptr;
+    };
+    void drop_under(const DropRules& rules);
     // The refusals of a role card; true when the role may wear it.
     bool role_may_take(const RoleBattle& role, const dl::Record& row) const;
-    void use_once_card(RoleBattle& role, const std::string& cardId);
+    void use_once_card(RoleBattle& role, const std::string& cardId, const DropRules& rules);
 
     BattleManager* battle_ = nullptr;
     RoleContainer* units_ = nullptr;

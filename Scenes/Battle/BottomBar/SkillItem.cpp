@@ -55,6 +55,9 @@ SkillItem::SkillItem(std::string name, RoleControl* control, FightPanel* panel)
     button_->button_down.connect(this, &SkillItem::_on_SkillButton_button_down);
     button_->pressed.connect(this, &SkillItem::_on_SkillButton_pressed);
     button_->button_up.connect(this, &SkillItem::_on_SkillButton_button_up);
+    // A press taken away (the window lost focus) is no release: the hold
+    // ends unpaid before the button's up arrives.
+    button_->press_cancelled.connect(this, &SkillItem::cancel_hold);
     tween_ = make_child<dl::Tween>("Tween");
     set_process(true);
 }
@@ -120,6 +123,9 @@ void SkillItem::_process(double) {
 void SkillItem::_on_SkillButton_button_down() {
     RoleBattle* unit = control_->RoleIns();
     if (!panel_->pressedId.empty() || !skill_ || !unit) return;
+    // A prop held in the bag (a second finger): one hold at a time.
+    const SkillUseParts& held = panel_->parts();
+    if (held.propHolder && !held.propHolder->held_id().empty()) return;
     // The fight is over, or the role has just died: the bar takes nothing.
     if (unit->is_died()) return;
     RoleContainer* units = panel_->parts().units;

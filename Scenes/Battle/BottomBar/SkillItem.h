@@ -9,7 +9,8 @@
 // be paid, the slots it reaches light up and a "select" skill gets its
 // target arrow. A release over the button casts a "click" skill; a release
 // elsewhere casts a "select" skill onto the slot under its arrow. Any other
-// release ends the hold and pays nothing.
+// release ends the hold and pays nothing, and so does a press taken away
+// (the window losing focus): that is a cut, never a release.
 //
 // Costs: sp (`cutSp`), or hp while the unit carries "useHpSkill" (then the
 // purse is hp + armour - 1, so at least 1 hp is left, and the buff loses one

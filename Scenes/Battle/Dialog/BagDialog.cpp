@@ -7,6 +7,7 @@
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scenes/Battle/Battle.h"
 #include "Scenes/Battle/BattleLane.h"
+#include "Scenes/Battle/BottomBar/BottomBar.h"
 #include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/PosIdxNumPanel.h"
 #include "Scenes/Battle/Road/RoadPanel.h"
@@ -16,6 +17,8 @@
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/Services.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 
 using dl::Record;
@@ -34,16 +37,27 @@ BattleBagDialog::BattleBagDialog(Battle* battle) : dl::Control("Content"), battl
     bag_->press_up.connect(this, "_on_Bag_press_up",
                            [this](int idx, const std::string& id) { _on_Bag_press_up(idx, id); });
     bag_->bag_pressed.connect(this, &BattleBagDialog::_on_Bag_bag_pressed);
+    // A cell's press taken away (the window lost focus) cuts its hold: no
+    // prop is thrown by the up that follows.
+    for (int i = 0; i < Bag::CELL_COUNT; ++i)
+        if (BagItem* cell = bag_->get_bag_item_node(i))
+            cell->button()->press_cancelled.connect(
+                this, "cell_press_cancelled" + std::to_string(i), [this, i] {
+                    if (i == heldIdx_) cancel_held_prop();
+                });
     close_ = build::texture_button(this, "CloseButton", "Assets/Images/GUI/close-btn", {0, 0});
     close_->set_expand(true);
     close_->set_size({12, 8});
     close_->set_position({WIDTH - 14, 0});
     close_->pressed.connect(this, &BattleBagDialog::_on_CloseButton_pressed);
+    set_process_unhandled_input(true);
 }
 
 void BattleBagDialog::set_container(DialogConatiner* container) {
     container_ = container;
     container->dialog_before_open.connect(this, &BattleBagDialog::_on_BagDialog_dialog_before_open);
+    container->dialog_before_close.connect(this,
+                                           &BattleBagDialog::_on_BagDialog_dialog_before_close);
     container->dialog_after_close.connect(this, &BattleBagDialog::_on_BagDialog_dialog_after_close);
 }
 
@@ -73,6 +87,11 @@ void BattleBagDialog::open_bag_dialog(const std::string& bType) {
 void BattleBagDialog::_on_BagDialog_dialog_before_open() {
     close_->set_visible(bagType != "shop");
     bag_->render_bag_item(false);
+}
+
+void BattleBagDialog::_on_BagDialog_dialog_before_close() {
+    // The bag goes: a prop held in it is not thrown from a closed bag.
+    cancel_held_prop();
 }
 
 void BattleBagDialog::_on_BagDialog_dialog_after_close() {
@@ -148,7 +167,9 @@ void BattleBagDialog::_on_Bag_press_down(int itemIdx, const std::string& battleP
     if (bagType == "shop" || battlePropId == "-1" || battlePropId.empty()) return;
     BagItem* cell = bag_->get_bag_item_node(itemIdx);
     if (cell && cell->is_locked()) return;
-    if (!pressedId.empty()) return; // one hold at a time (a second finger)
+    // One hold at a time (a second finger): a held prop or a held skill.
+    if (!pressedId.empty()) return;
+    if (battle_ && battle_->gui().bottomBar && battle_->gui().bottomBar->has_held_skill()) return;
     pressedId = battlePropId;
     heldIdx_ = itemIdx;
     heldPropId_ = battlePropId;
@@ -182,6 +203,18 @@ void BattleBagDialog::_on_Bag_press_up(int itemIdx, const std::string& battlePro
     if (pressedId.empty() || itemIdx != heldIdx_) return;
     end_hold(itemIdx);
     use_released_prop(itemIdx, battlePropId);
+}
+
+void BattleBagDialog::cancel_held_prop() {
+    if (pressedId.empty()) return;
+    end_hold(heldIdx_);
+    set_select_arrow(false, 0);
+}
+
+void BattleBagDialog::_unhandled_input(const dl::InputEvent& event) {
+    if (pressedId.empty() || !event.is_action_pressed("ui_cancel")) return;
+    cancel_held_prop();
+    if (dl::SceneTree* t = tree()) t->set_input_as_handled();
 }
 
 void BattleBagDialog::end_hold(int itemIdx) {

@@ -29,6 +29,15 @@
 // A dialogue that opens while a prop is held ends the hold as a release
 // does (`_on_Bag_press_up()` without arguments: the slot and prop of the
 // hold).
+//
+// The cancel action cancels a held prop as it cancels a held skill
+// (`cancel_held_prop`): the hold ends as above, nothing is thrown, and the
+// finger's later release uses nothing. Every close of the dialog (the close
+// button, the cancel key, the back button, the close request, the room's
+// close after a won fight) cancels a hold the same way before the bag goes,
+// and so do the in-game menu opening over the battle and a press taken away
+// from the cell (the window losing focus). One hold at a time:
+// a slot is not taken while a skill of the fight panel is held.
 
 #include <cstdint>
 #include <string>
@@ -91,8 +100,12 @@ public:
     // The release of the present hold, if any.
     void _on_Bag_press_up();
     void _on_Bag_bag_pressed(int itemIdx, const std::string& battlePropId);
+    // Ends a hold without using the prop (nothing when nothing is held).
+    void cancel_held_prop();
     void _on_BagDialog_dialog_before_open();
+    void _on_BagDialog_dialog_before_close();
     void _on_BagDialog_dialog_after_close();
+    void _unhandled_input(const dl::InputEvent& event) override;
     void _on_CloseButton_pressed();
 
 private:

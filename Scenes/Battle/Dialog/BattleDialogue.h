@@ -16,6 +16,12 @@
 // Opening releases what the player holds at that moment, as lifting the
 // finger would: a held skill aimed at a slot is used, one without a target
 // is dropped; a held bag prop is released (HeldPressPort).
+//
+// The cancel key, the back button and the close request close it like any
+// dialog; a conversation cut that way ends there: the typing and its sound
+// stop, the speaker's bubble goes, the choice menu closes, a story that its
+// last line would have ended ("stopStoryAnim", the opening fight's) ends,
+// and the room runs its next command once the dialog has closed.
 
 #include <string>
 
@@ -41,6 +47,7 @@ public:
     void set_held_presses(HeldPressPort* port) { heldPresses_ = port; }
 
     void open_dialogue_dialog(const std::string& initDialogueId) override;
+    void _on_dialog_before_close();
     void _on_dialog_after_close();
 
     // The last dialogue id opened (what the room handed in).

@@ -115,6 +115,8 @@ ShopPropItem::ShopPropItem(int selfIdx) : PropDropCell("PropItem", "shop", selfI
                                  [this] { prop_item_btn_press_down.emit(this); });
     button_->button_up.connect(this, "press_up", [this] { prop_item_btn_press_up.emit(this); });
     button_->pressed.connect(this, "pressed", [this] { prop_item_btn_pressed.emit(this); });
+    button_->press_cancelled.connect(this, "press_cancelled",
+                                     [this] { prop_item_btn_press_cancelled.emit(this); });
     // "flow": the picture bobs up and down.
     clips_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
     auto flow = std::make_shared<dl::Animation>("flow", FLOW_TIME);
@@ -185,6 +187,9 @@ void BusinessDialog::set_container(DialogConatiner* container) {
                                            &BusinessDialog::_on_BusinessDialog_dialog_before_close);
     container->dialog_after_close.connect(this,
                                           &BusinessDialog::_on_BusinessDialog_dialog_after_close);
+    // The bag beside the shop is where a prop goes: its close ends the drag.
+    if (DialogConatiner* bag = battle_ ? battle_->gui().bagDialog : nullptr)
+        bag->dialog_before_close.connect(this, "bag_before_close", [this] { end_prop_drag(); });
 }
 
 bool BusinessDialog::shop_building_open() {
@@ -268,6 +273,8 @@ void BusinessDialog::render_props() {
         p->prop_item_btn_press_down.connect(this, &BusinessDialog::_on_prop_item_press_down);
         p->prop_item_btn_press_up.connect(this, &BusinessDialog::_on_prop_item_press_up);
         p->prop_item_btn_pressed.connect(this, &BusinessDialog::_on_prop_item_pressed);
+        p->prop_item_btn_press_cancelled.connect(this,
+                                                 &BusinessDialog::_on_prop_item_press_cancelled);
         props_.push_back(p);
     }
 }
@@ -317,7 +324,27 @@ void BusinessDialog::_on_BusinessDialog_dialog_after_open() {
         curtain_->play("open");
 }
 
+void BusinessDialog::end_drags() {
+    for (run_offer::CardItem* c : cards_)
+        c->cancel_hold();
+    pressedSacredCardId.clear();
+    end_prop_drag();
+}
+
+void BusinessDialog::end_prop_drag() {
+    MiniBagProp* mini = miniProp_.get();
+    miniProp_.reset();
+    if (!mini && currentSelectPropIdx == -1) return;
+    if (mini) mini->cancel_drag();
+    const int held = currentSelectPropIdx;
+    currentSelectPropIdx = -1;
+    if (held >= 0 && held < static_cast<int>(props_.size()))
+        props_[static_cast<size_t>(held)]->off_amplify_prop_item();
+    if (battle_) battle_->close_battle_prop_desc_tips();
+}
+
 void BusinessDialog::_on_BusinessDialog_dialog_before_close() {
+    end_drags();
     DialogConatiner* bag = battle_ ? battle_->gui().bagDialog : nullptr;
     if (bag && bag->visible()) bag->close_dialog();
 }
@@ -394,6 +421,8 @@ void BusinessDialog::show_or_hide_select_item_icon(bool isShow) {
 
 void BusinessDialog::_on_prop_item_press_down(ShopPropItem* item) {
     if (!item || item->selfBattlePropId == "-1" || item->hasBuy()) return;
+    // One drag at a time (a second finger on another prop).
+    if (currentSelectPropIdx != -1 || miniProp_.get()) return;
     currentSelectPropIdx = item->selfIdx;
     item->on_amplify_prop_item();
     if (!battle_ || !battle_->gui().root) return;
@@ -402,19 +431,26 @@ void BusinessDialog::_on_prop_item_press_down(ShopPropItem* item) {
     mini->init_mini_prop_info(tip, "shop", item->selfBattlePropId, item->selfIdx, this);
     dl::TextureRect* pic = item->picture();
     mini->set_position(pic->layer_to_canvas(pic->global_position()) + pic->size() * 0.5);
+    miniProp_ = dl::Ref<MiniBagProp>(mini.get());
     battle_->gui().root->add_child(std::move(mini));
     battle_->open_battle_prop_desc_tips(item->selfBattlePropId);
 }
 
 void BusinessDialog::_on_prop_item_press_up(ShopPropItem* item) {
     if (!item || item->selfBattlePropId == "-1" || item->hasBuy()) return;
+    // Another finger's prop while one is dragged: not this drag's end.
+    if (currentSelectPropIdx != -1 && item->selfIdx != currentSelectPropIdx) return;
     currentSelectPropIdx = -1;
     item->off_amplify_prop_item();
     if (battle_) battle_->close_battle_prop_desc_tips();
 }
 
-void BusinessDialog::_on_prop_item_pressed(ShopPropItem*) {
-    currentSelectPropIdx = -1;
+void BusinessDialog::_on_prop_item_pressed(ShopPropItem* item) {
+    if (item && item->selfIdx == currentSelectPropIdx) currentSelectPropIdx = -1;
+}
+
+void BusinessDialog::_on_prop_item_press_cancelled(ShopPropItem* item) {
+    if (item && item->selfIdx == currentSelectPropIdx) end_prop_drag();
 }
 
 void BusinessDialog::add_prop_from_cache() {
@@ -424,18 +460,22 @@ void BusinessDialog::add_prop_from_cache() {
     BattleManager* bm = services().battle;
     Record* slots =
         bm && bm->battle_data["bagData"].is_array() ? &bm->battle_data["bagData"] : nullptr;
+    // A prop is bought only while the shop is open with the bag beside it.
+    DialogConatiner* bag = battle_ ? battle_->gui().bagDialog : nullptr;
+    const bool open = container_ && container_->visible() && container_->tweenType() != "close" &&
+                      bag && bag->visible() && bag->tweenType() != "close";
     // Props cannot be sold back in the run's shop.
-    if (to != -1 && source == "shop" && from >= 0 && from < static_cast<int>(props_.size()) &&
-        slots && to < static_cast<int>(slots->size())) {
+    if (open && to != -1 && source == "shop" && from >= 0 &&
+        from < static_cast<int>(props_.size()) && slots && to < static_cast<int>(slots->size())) {
         ShopPropItem* item = props_[static_cast<size_t>(from)];
         Record& slot = (*slots)[static_cast<size_t>(to)];
-        const bool open = item->selfBattlePropId != "-1" && !item->hasBuy();
+        const bool onSale = item->selfBattlePropId != "-1" && !item->hasBuy();
         const bool free = dl::rec_str(slot, "battlePropId", "-1") == "-1" &&
                           dl::rec_str(slot, "type", "normal") == "normal";
         const int64_t price = prop_price(item->selfBattlePropId);
-        if (open && free && dew() < price) {
+        if (onSale && free && dew() < price) {
             toast("ToastInfo_buyFailNoDew");
-        } else if (open && free) {
+        } else if (onSale && free) {
             if (battle_ && battle_->gui().rewards)
                 battle_->gui().rewards->reduce_rewards("dew", price);
             slot["battlePropId"] = item->selfBattlePropId;

@@ -29,6 +29,16 @@
 //            prop. The target is unlit after every drop.
 // Closing the shop closes the bag with it; the room stays on the map until
 // the player skips it.
+//
+// Every close of the shop (a press outside its panel, the cancel key, the
+// back button, the close request) first ends the drags started in it: a
+// card being dragged goes back without a drop (nothing equipped, nothing
+// paid) and a prop being dragged goes back without a purchase (its icon
+// freed, the bag's cells unlit). A close of the bag beside it ends a prop's
+// drag the same way, since the prop has nowhere left to go, and so does a
+// press taken away (the window losing focus); a prop is only bought while
+// the shop is open and the bag stands beside it. The same holds for a card's
+// press taken away.
 
 #include <cstdint>
 #include <string>
@@ -43,6 +53,7 @@
 class Battle;
 class DialogConatiner;
 class MapItem;
+class MiniBagProp;
 class BusinessDialog;
 namespace run_offer {
 class CardItem;
@@ -82,6 +93,8 @@ public:
     dl::Signal<ShopPropItem*> prop_item_btn_press_down{this, "prop_item_btn_press_down"};
     dl::Signal<ShopPropItem*> prop_item_btn_press_up{this, "prop_item_btn_press_up"};
     dl::Signal<ShopPropItem*> prop_item_btn_pressed{this, "prop_item_btn_pressed"};
+    // The press was taken away (the window lost focus): a cut, no drop.
+    dl::Signal<ShopPropItem*> prop_item_btn_press_cancelled{this, "prop_item_btn_press_cancelled"};
 
 private:
     dl::TextureRect* picture_;
@@ -125,10 +138,14 @@ public:
     void _on_BusinessDialog_dialog_before_open();
     void _on_BusinessDialog_dialog_after_open();
     void _on_BusinessDialog_dialog_before_close();
+    // Ends the drag of a card or a prop without a purchase.
+    void end_drags();
+    void end_prop_drag();
     void _on_BusinessDialog_dialog_after_close() {}
     void _on_prop_item_press_down(ShopPropItem* item);
     void _on_prop_item_press_up(ShopPropItem* item);
     void _on_prop_item_pressed(ShopPropItem* item);
+    void _on_prop_item_press_cancelled(ShopPropItem* item);
 
     // ---- parts ----
     const std::vector<run_offer::CardItem*>& cards() const { return cards_; }
@@ -157,6 +174,8 @@ private:
     dl::AnimatedSprite* curtain_;
     std::vector<run_offer::CardItem*> cards_;
     std::vector<ShopPropItem*> props_;
+    // The prop icon of the drag under way, while it lives.
+    dl::Ref<MiniBagProp> miniProp_;
     dl::Record noCache_ = dl::Record::object();
     // Bumped at each opening: the one-frame curtain set-up of an opening
     // that was followed by another does nothing.

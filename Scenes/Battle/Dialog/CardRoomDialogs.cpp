@@ -80,6 +80,7 @@ void CardRoomDialog::set_container(DialogConatiner* container) {
     container->set_panel_rect(PANEL);
     container->dialog_before_open.connect(this, "before_open", [this] { on_before_open(); });
     container->dialog_after_open.connect(this, "after_open", [this] { on_after_open(); });
+    container->dialog_before_close.connect(this, "before_close", [this] { on_before_close(); });
     container->dialog_after_close.connect(this, "after_close", [this] { on_after_close(); });
 }
 
@@ -96,6 +97,13 @@ SacredCard* CardRoomDialog::card_of(const std::string& cardId) const {
 void CardRoomDialog::open_for(MapItem* card) {
     platNode_ = dl::Ref<MapItem>(card);
     if (container_) container_->open_dialog("center", {0, 0});
+}
+
+void CardRoomDialog::on_before_close() {
+    for (SacredCard* c : cards_)
+        c->cancel_hold();
+    pressedSacredCardId.clear();
+    sacredDestroyTime = -1;
 }
 
 bool CardRoomDialog::may_close() const {
@@ -313,6 +321,8 @@ void SacredSelectDialog::_on_BaseButton_pressed() {
     if (!card) return;
     Record& cache = card->cacheData();
     if (dl::rec_bool(cache, "isRefreshed", false)) return;
+    // A card held by another finger keeps the cards as they are.
+    if (!pressedSacredCardId.empty()) return;
     widget_support::play_button_sound();
     for (SacredCard* c : cards_)
         c->canPressed = false;
@@ -335,6 +345,13 @@ void SacredSelectDialog::destroy_sacred_cards(const std::string& cardId) {
     sacredDestroyTime = BURN_START;
     spriteClips_->play("fly-out");
     if (MapItem* card = platNode()) card->cacheData()["sacred"] = Record::array();
+}
+
+void SacredSelectDialog::on_before_close() {
+    CardRoomDialog::on_before_close();
+    if (!refreshClips_->is_playing()) return;
+    refreshClips_->stop();
+    refresh_->hide();
 }
 
 bool SacredSelectDialog::may_close() const {

@@ -10,6 +10,12 @@
 // map closes. Closed without a card taken (the close button), the room stays
 // open. The close button does nothing while the cards burn.
 //
+// Every close (the close button, the cancel key, the back button, the close
+// request) first ends what was started in the dialog: a card being dragged
+// goes back without a drop (nothing applied, nothing burnt), and burning
+// cards stop burning (the room's card still closes once the dialog has,
+// since a card was taken).
+//
 // Recovery: the one-use cards 2051, 2052, 2053, face up at every opening; a
 // card whose effect cannot apply is refused by the normal panel and stays.
 //
@@ -20,9 +26,12 @@
 // backs and turn face up once the dialog has opened; one refresh per room
 // (shown only when the cache holds six cards) turns them into the other
 // three, also saved. A later opening (also after a reload) shows the same
-// cards face up at once. A taken card empties the cache's list. The close
-// button also waits while a shown card turns or is refreshed. Cached
-// records without a row in the card table are left out (one error).
+// cards face up at once. A taken card empties the cache's list; a close
+// in the middle of the refresh ends it (the refresh is spent and saved, so
+// the dialog opens again on the other three). The close
+// button also waits while a shown card turns or is refreshed, and the
+// refresh while a card is held (a second finger). Cached records without a
+// row in the card table are left out (one error).
 
 #include <array>
 #include <string>
@@ -74,6 +83,8 @@ public:
 
 protected:
     virtual void on_before_open() = 0;
+    // Ends the drag of a card and the burning (see the file's comment).
+    virtual void on_before_close();
     virtual void on_after_open() {}
     virtual void on_after_close() = 0;
     void open_for(MapItem* card);
@@ -146,6 +157,8 @@ public:
 protected:
     void on_before_open() override;
     void on_after_open() override;
+    // Also ends a refresh under way (it is spent and saved already).
+    void on_before_close() override;
     void on_after_close() override;
 
 private:

@@ -284,7 +284,7 @@ bool EventButtonItem::run_command(const std::string& name) {
             page = param.is_string() ? param.get<std::string>()
                                      : (param.is_number() ? param.dump() : std::string());
         } else {
-            page = event_rules::pick_weighted_page(param, dl::rng().range_int(1, 100));
+            page = dialog_->drawn_page(drawKey + "/" + std::to_string(draws_++), param);
         }
         if (page.empty() ||
             !dl::rec_get(dl::rec_get(dialog_->eventData, "evt"), page).is_object()) {
@@ -294,6 +294,7 @@ bool EventButtonItem::run_command(const std::string& name) {
         skipped_ = false;
         dialog_->reopen();
         dialog_->render_event_item(page);
+        dialog_->keep_page();
         return false;
     }
     if (name == "toRoleCard") {
@@ -305,7 +306,8 @@ bool EventButtonItem::run_command(const std::string& name) {
         }
         skipped_ = false;
         dialog_->reopen();
-        dialog_->gen_choose_card_to_eq_event(*role, evtParam, cmd);
+        dialog_->gen_choose_card_to_eq_event(*role, evtParam, cmd, drawKey);
+        dialog_->keep_page();
         return false;
     }
     if (name == "toRoleEq") {
@@ -456,7 +458,84 @@ void EventDialog::init_event_dialog(MapItem* card, const std::string& id) {
         eventData = row;
     }
     title_->set_text(text_of(dl::rec_str(eventData, "title", "")));
-    render_event_item("1");
+    if (!show_kept_page()) render_event_item("1");
+}
+
+void EventDialog::keep_page() {
+    MapItem* card = mapItemNode.get();
+    if (!card) return;
+    Record kept{{"page", currentPageId}};
+    if (pocketShown_) {
+        Record rest = Record::array();
+        for (const std::string& c : pocketRest_)
+            rest.push_back(c);
+        kept["pocket"] = {{"param", pocketParam_}, {"rest", rest}, {"key", pocketKey_}};
+    }
+    card->cacheData()["event"] = kept;
+    card->save_sacred_cache(false);
+}
+
+std::string EventDialog::drawn_page(const std::string& key, const Record& weights) {
+    MapItem* card = mapItemNode.get();
+    if (card) {
+        const Record& before = dl::rec_get(dl::rec_get(card->cacheData(), "eventDraws"), key);
+        // Kept only while it is still one of the pages the weights allow.
+        if (before.is_string() && weights.is_object() &&
+            weights.contains(before.get<std::string>()))
+            return before.get<std::string>();
+    }
+    std::string page = event_rules::pick_weighted_page(weights, dl::rng().range_int(1, 100));
+    if (!card || page.empty()) return page;
+    Record& cache = card->cacheData();
+    if (!cache["eventDraws"].is_object()) cache["eventDraws"] = Record::object();
+    cache["eventDraws"][key] = page;
+    card->save_sacred_cache(false);
+    // The saved run takes the draw at once, as a shop's offers, but keeps
+    // its own place in the event: the page reached goes with the run's next
+    // save, together with what the choices paid and gave.
+    FlowManager* flow = services().flow;
+    const DataManager* data = services().data;
+    if (!flow || !data) return page;
+    const std::string id = std::to_string(card->map_id());
+    Record saved = dl::rec_get(
+        dl::rec_get(dl::rec_get(data->game_data, "battleData"), "mapInitSacredData"), id);
+    if (!saved.is_object()) {
+        saved = cache;
+        saved.erase("event");
+    }
+    saved["eventDraws"] = cache["eventDraws"];
+    flow->save_battle_update_map_sacred_data(card->map_id(), saved);
+    return page;
+}
+
+bool EventDialog::show_kept_page() {
+    MapItem* card = mapItemNode.get();
+    if (!card) return false;
+    const Record& kept = dl::rec_get(card->cacheData(), "event");
+    if (!kept.is_object()) return false;
+    const std::string page = dl::rec_str(kept, "page", "");
+    if (!dl::rec_get(dl::rec_get(eventData, "evt"), page).is_object()) {
+        dl::log::warn(origin() + ": the kept page \"" + page +
+                      "\" is no page of the event; it starts at its first page");
+        return false;
+    }
+    render_event_item(page);
+    const Record& pocket = dl::rec_get(kept, "pocket");
+    if (!pocket.is_object()) return true;
+    const Record& param = dl::rec_get(pocket, "param");
+    std::vector<std::string> rest;
+    if (const Record& kept_rest = dl::rec_get(pocket, "rest"); kept_rest.is_array())
+        for (const Record& c : kept_rest)
+            rest.push_back(c.is_string() ? c.get<std::string>() : std::string());
+    RoleContainer* lane = battle_ ? battle_->roles() : nullptr;
+    const int64_t slot = dl::rec_int(dl::rec_get(param, "toRoleCard"), "posIdx", 0);
+    UnitBattle* role = lane && slot >= 1 && slot <= DataManager::BATTLE_MAX_POSI
+                           ? BattleRoleMth().find_role_by_posidx(*lane, slot, false)
+                           : nullptr;
+    // The role the pocket was for has gone: its page offers the choice again.
+    if (role && !role->is_died())
+        gen_choose_card_to_eq_event(*role, param, rest, dl::rec_str(pocket, "key", ""));
+    return true;
 }
 
 void EventDialog::open_event(MapItem* card, const std::string& id) {
@@ -500,6 +579,7 @@ void EventDialog::render_event_item(const std::string& requested) {
         }
     }
     currentPageId = pageId;
+    pocketShown_ = false;
     clear_buttons();
     if (!page->is_object()) {
         dl::log::error(origin() + ": no page \"" + pageId + "\"");
@@ -513,8 +593,8 @@ void EventDialog::render_event_item(const std::string& requested) {
     show_text(dl::tr(dl::rec_str(*page, "desc", "")) + card_desc_suffix(page_card(*page)));
     const Record& opr = dl::rec_get(*page, "opr");
     if (opr.is_array())
-        for (const Record& info : opr)
-            add_button(info);
+        for (size_t i = 0; i < opr.size(); ++i)
+            add_button(opr[i], pageId + "/" + std::to_string(i));
     if (shownButtons_ == 0) {
         dl::log::error(origin() + ": page \"" + pageId + "\" shows no button");
         add_leave_button();
@@ -535,7 +615,7 @@ bool EventDialog::profession_present(const std::string& professionId) const {
            BattleRoleMth().find_role_by_professionid(*battle_->roles(), professionId);
 }
 
-void EventDialog::add_button(const Record& info) {
+void EventDialog::add_button(const Record& info, const std::string& drawKey) {
     const Record& cond = dl::rec_get(info, "disabled");
     if (dl::rec_bool(cond, "on", false)) {
         const Record& professions = dl::rec_get(cond, "roleProfession");
@@ -551,6 +631,7 @@ void EventDialog::add_button(const Record& info) {
     b->set_name("ButtonItem" + std::to_string(shownButtons_ + 1));
     b->set_position({BTN_X + BTN_STEP * static_cast<double>(shownButtons_), BTN_Y});
     ++shownButtons_;
+    b->drawKey = drawKey;
     b->init_evt_btn(info);
 }
 
@@ -559,7 +640,8 @@ void EventDialog::add_leave_button() {
                       {"title", LEAVE_KEY},
                       {"disabled", {{"on", false}}},
                       {"cmd", Record::array({"close"})},
-                      {"param", "-1"}});
+                      {"param", "-1"}},
+               currentPageId + "/leave");
 }
 
 std::vector<EventButtonItem*> EventDialog::buttons() const {
@@ -570,7 +652,8 @@ std::vector<EventButtonItem*> EventDialog::buttons() const {
 }
 
 void EventDialog::gen_choose_card_to_eq_event(UnitBattle& role, const Record& pressedParam,
-                                              const std::vector<std::string>& rest) {
+                                              const std::vector<std::string>& rest,
+                                              const std::string& drawKey) {
     const Record& p = dl::rec_get(pressedParam, "toRoleCard");
     std::string card = dl::rec_str(p, "card", "");
     const Record& row = dl::rec_get(table("ROLE_FIGHT_DIST_DATA"), role.profession_id());
@@ -578,6 +661,10 @@ void EventDialog::gen_choose_card_to_eq_event(UnitBattle& role, const Record& pr
                        dl::tr(CHOOSE_DESC_KEY) + card_desc_suffix(card);
     show_text(text);
     clear_buttons();
+    pocketShown_ = true;
+    pocketParam_ = pressedParam.is_object() ? pressedParam : Record::object();
+    pocketRest_ = rest;
+    pocketKey_ = drawKey;
     Record cmds = Record::array({"toRoleEq"});
     for (const std::string& c : rest)
         cmds.push_back(c);
@@ -590,7 +677,8 @@ void EventDialog::gen_choose_card_to_eq_event(UnitBattle& role, const Record& pr
                           {"title", dl::tr(CHOOSE_BTN_KEY) + " " + std::to_string(i)},
                           {"disabled", {{"on", false}}},
                           {"cmd", cmds},
-                          {"param", param}});
+                          {"param", param}},
+                   drawKey);
     }
 }
 

@@ -37,6 +37,27 @@
 // another condition is shown disabled. A "toRoleCard" button whose slot
 // holds no living role is disabled.
 //
+// What an event has drawn stays with its room until the room closes, in
+// the room's offer cache, the way a shop keeps its offers and its sales:
+//   "eventDraws"  {"<page>/<button>/<n>": page}: the page each "rdmNext"
+//                 drew (the n-th of that button of that page; a pocket
+//                 button counts as the button it came from). Drawn once and
+//                 saved at once, as a shop's offers are, so neither leaving
+//                 nor reloading draws again: the same choice leads to the
+//                 same page.
+//   "event"       {page, pocket: {param, rest}}: the page the event stands
+//                 at (and the pocket choice over it, with the pressed
+//                 button's parameters and the commands left after it), kept
+//                 in the run's working record like a shop's sales: entering
+//                 the room again shows it instead of the first page, and it
+//                 reaches the save file with the run's next save, together
+//                 with what the choices before it paid and gave (a reload
+//                 before that save goes back to where the saved run stood,
+//                 nothing paid and nothing given).
+// A cache without these (a room never entered, an older save) starts at "1"
+// and draws afresh; a kept page the event does not have is reported and the
+// event starts at "1".
+//
 // Bad input is logged with the event id and skipped, and the player is
 // never left without a way out: an unknown command or one with an unusable
 // parameter is skipped; when that leaves the button with nothing that goes
@@ -99,6 +120,9 @@ public:
     // The parameters by command name (a behaviour may rewrite "goNext"
     // while the button waits for a fight).
     dl::Record evtParam = dl::Record::object();
+    // What its random draws are kept under: "<page>/<index in the page's
+    // list>" (a pocket button: the key of the button it came from).
+    std::string drawKey;
 
     // Builds the button from a button record.
     void init_evt_btn(const dl::Record& info);
@@ -124,6 +148,8 @@ private:
     bool disabled_ = false;
     // A command was skipped as bad: an empty rest ends the event.
     bool skipped_ = false;
+    // The "rdmNext" commands this button has run.
+    int draws_ = 0;
     dl::TextureButton* button_;
     dl::Label* label_;
     RoleHeadIcon* head_;
@@ -156,6 +182,8 @@ public:
     int64_t genBtnId = 0;
     // The page shown (after a switch to its emptyEvtId).
     std::string currentPageId;
+    // Whether the pocket choice is shown over that page.
+    bool showingPocket() const { return pocketShown_; }
 
     // Takes a copy of the event, shows its title and page "1" (the map card
     // then opens the container).
@@ -166,7 +194,8 @@ public:
     // The pocket choice for `role`: four gold buttons carrying "toRoleEq"
     // and the commands left after "toRoleCard".
     void gen_choose_card_to_eq_event(UnitBattle& role, const dl::Record& pressedParam,
-                                     const std::vector<std::string>& rest);
+                                     const std::vector<std::string>& rest,
+                                     const std::string& drawKey = "");
     std::string gen_evt_btn_id();
     // The button waiting for the dialog to reopen, or null.
     EventButtonItem* get_reopen_btn_node();
@@ -176,6 +205,13 @@ public:
     void start_press_guard();
     // What the log lines name.
     std::string origin() const;
+    // Keeps the page shown (and the pocket choice) in the room's offer cache
+    // of the working record (see the file's comment).
+    void keep_page();
+    // The page that the "rdmNext" `key` leads to: the one drawn before, or
+    // else one drawn now from `weights` (a roll of 1..100), kept and saved
+    // at once. "" when the weights name no page.
+    std::string drawn_page(const std::string& key, const dl::Record& weights);
 
     std::vector<EventButtonItem*> buttons() const;
 
@@ -188,10 +224,13 @@ public:
     dl::Control* btn_container() const { return btnContainer_; }
 
 private:
+    // The page the room's cache keeps, shown in place of "1"; false when
+    // there is none to show.
+    bool show_kept_page();
     void show_text(const std::string& text);
     void stop_typing();
     void clear_buttons();
-    void add_button(const dl::Record& info);
+    void add_button(const dl::Record& info, const std::string& drawKey);
     void add_leave_button();
     bool profession_present(const std::string& professionId) const;
     // The first button's "toRoleCard" card of a page ("" none).
@@ -208,4 +247,10 @@ private:
     dl::Timer* guardTimer_;
     bool typing_ = false;
     size_t shownButtons_ = 0;
+    // The pocket choice shown: the pressed button's parameters, the
+    // commands left after "toRoleCard" and the button's draw key.
+    bool pocketShown_ = false;
+    dl::Record pocketParam_;
+    std::vector<std::string> pocketRest_;
+    std::string pocketKey_;
 };

@@ -51,6 +51,8 @@ OfferedCard::OfferedCard(std::string name, CardOfferContent* owner, const CardDr
     button_->button_down.connect(this, &OfferedCard::_on_TextureButton_button_down);
     button_->button_up.connect(this, &OfferedCard::_on_TextureButton_button_up);
     button_->pressed.connect(this, &OfferedCard::_on_TextureButton_pressed);
+    // A press taken away (the window lost focus) is no release: no drop.
+    button_->press_cancelled.connect(this, &OfferedCard::cancel_hold);
     tween_ = make_child<dl::Tween>("Tween");
     clips_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
     // The held look: the card lifts away while its mini card is dragged.
@@ -92,10 +94,12 @@ Vec2 OfferedCard::picture_canvas_point() const {
 }
 
 void OfferedCard::_on_TextureButton_button_down() {
-    if (!owner_ || refuses_press()) return;
+    // A second finger on another card while one is held takes nothing.
+    if (!owner_ || !owner_->pressedSacredCardId.empty() || refuses_press()) return;
     owner_->pressedSacredCardId = cardId;
+    holding_ = true;
     if (parts_.gui && parts_.normalPanel) {
-        auto mini = std::make_unique<MiniSacredCard>(parts_);
+        auto mini = std::make_unique<MiniSacredCard>(parts_, owner_);
         mini->init_mini_card_info(cardId, cardType);
         mini->set_position(mini_card_start());
         MiniSacredCardNode = dl::Ref<MiniSacredCard>(parts_.gui->add(std::move(mini)));
@@ -107,18 +111,27 @@ void OfferedCard::_on_TextureButton_button_down() {
 }
 
 void OfferedCard::end_hold() {
+    holding_ = false;
     if (owner_) owner_->pressedSacredCardId.clear();
     set_hasSelectedCard(false);
     if (parts_.descTip) parts_.descTip->hide_card_desc_tip();
 }
 
 void OfferedCard::_on_TextureButton_button_up() {
-    if (!takes_release()) return;
+    if (!holding_ || !takes_release()) return;
     end_hold();
 }
 
 void OfferedCard::_on_TextureButton_pressed() {
-    if (!takes_release()) return;
+    if (!holding_ || !takes_release()) return;
+    end_hold();
+}
+
+void OfferedCard::cancel_hold() {
+    if (!holding_) return;
+    // The mini card goes first, so it never hands a drop to the panel.
+    if (MiniSacredCard* mini = MiniSacredCardNode.get()) mini->cancel_drop();
+    MiniSacredCardNode.reset();
     end_hold();
 }
 

@@ -10,7 +10,16 @@
 // held (its picture grows to the held scale in 0.2 s) and the description
 // tip opens. Release or click: the dialog holds no card any more, the card
 // rests again and the tip hides; on the next frame the mini card hands its
-// drop to the normal panel and goes.
+// drop to the normal panel and goes. One card is held at a time: a press
+// while the dialog holds a card (a second finger) is refused, and only the
+// held card's own release ends the hold.
+//
+// `cancel_hold` ends a hold without a drop: the mini card goes (the slots'
+// light and size with it), the normal panel's drop record is cleared, the
+// card rests and the tip hides; the finger's later release does nothing.
+// The dialogs call it for each of their cards as they begin to close, so a
+// card never lands after its dialog has gone, and a press taken away from
+// the card (the window losing focus) calls it too.
 //
 // Tilt: while held, a drag of touch 0 or 1 closer than 25 px to the card
 // tilts the picture towards the finger (y-rotation = offset x, x-rotation =
@@ -78,6 +87,10 @@ public:
     void _on_TextureButton_button_down();
     void _on_TextureButton_button_up();
     void _on_TextureButton_pressed();
+    // Ends a hold of this card without a drop (nothing when not held).
+    void cancel_hold();
+    // Whether this card is the one held now.
+    bool holding() const { return holding_; }
 
     CardOfferContent* owner() const { return owner_; }
     SacredCardSprite* picture() const { return picture_; }
@@ -106,6 +119,8 @@ protected:
     const double restScale_;
     const double heldScale_;
     bool hasSelectedCard_ = false;
+    // This card's press is the dialog's held card.
+    bool holding_ = false;
     SacredCardSprite* picture_;
     dl::TextureRect* back_;
     dl::TextureButton* button_;

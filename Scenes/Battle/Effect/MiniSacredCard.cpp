@@ -9,8 +9,10 @@
 #include "engine/core/input.h"
 #include "engine/physics/collision.h"
 
-MiniSacredCard::MiniSacredCard(const CardDropParts& parts, std::string name)
-    : dl::Node2D(std::move(name)), parts_(parts), panel_(parts.normalPanel) {
+MiniSacredCard::MiniSacredCard(const CardDropParts& parts, CardOfferContent* source,
+                               std::string name)
+    : dl::Node2D(std::move(name)), parts_(parts), panel_(parts.normalPanel), source_(source),
+      sourceNode_(dynamic_cast<dl::Node*>(source)) {
     image_ = make_child<SacredCardSprite>("SacredCardSprite",
                                           SacredCardSprite::EffectType::EFFECT_BORDER);
     image_->set_scale({CARD_SCALE, CARD_SCALE});
@@ -118,11 +120,29 @@ void MiniSacredCard::on_area_exited(dl::CollisionArea* area) {
     for_each_slot([](EquipmentBorderBox& box) { box.to_close_amp(); });
 }
 
+CardOfferContent* MiniSacredCard::source() const {
+    return sourceNode_.get() ? source_ : nullptr;
+}
+
+void MiniSacredCard::cancel_drop() {
+    if (finished_) return;
+    finished_ = true;
+    if (NormalPanel* panel = panel_.get()) panel->clear_sacred_card_cache();
+    // Out of the tree now: the slots' light and size go with it at once.
+    remove_and_queue_free();
+}
+
 void MiniSacredCard::_process(double) {
     if (finished_) return;
-    NormalPanel* panel = panel_.get();
-    if (panel && panel->offer_card_pressed()) return;
+    CardOfferContent* from = source();
+    if (from && !from->pressedSacredCardId.empty()) return;
     finished_ = true;
-    if (panel) panel->add_sacred_card_from_cache();
+    NormalPanel* panel = panel_.get();
+    if (panel && from) {
+        panel->add_sacred_card_from_cache(*from);
+    } else if (panel) {
+        // The dialog it came from is gone: no rules to take it under.
+        panel->clear_sacred_card_cache();
+    }
     queue_free();
 }

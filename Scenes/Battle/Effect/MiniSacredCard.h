@@ -13,9 +13,12 @@
 // drop target (it writes the normal panel's drop record) and grows if it can
 // take the card; leaving a slot removes the first entry of that slot number
 // (numbers repeat across roles) and marks the last one again, or clears the
-// target when none is left. On the first frame in which no offering dialog
-// holds a pressed card it hands the drop to the normal panel and frees
-// itself; leaving the scene puts out every slot's light and size.
+// target when none is left. On the first frame in which the dialog it came
+// from (its source) holds no pressed card it hands the drop to the normal
+// panel, to be taken under that dialog's rules only, and frees itself;
+// leaving the scene puts out every slot's light and size. `cancel_drop`
+// (the source dialog closing under the drag) frees it at once without a
+// drop and clears the panel's drop record.
 
 #include <string>
 
@@ -37,7 +40,9 @@ public:
     static constexpr double HIDE_RADIUS = 20;
     static constexpr double CARD_SCALE = 0.5;
 
-    explicit MiniSacredCard(const CardDropParts& parts, std::string name = "MiniSacredCard");
+    // `source`: the content of the dialog whose card this is.
+    MiniSacredCard(const CardDropParts& parts, CardOfferContent* source,
+                   std::string name = "MiniSacredCard");
     const char* class_name() const override { return "MiniSacredCard"; }
 
     std::string cardId = "-1";
@@ -54,6 +59,10 @@ public:
 
     void init_mini_card_info(const std::string& cid, const std::string& ctype);
     bool has_hide() const;
+    // Goes without a drop (see the file's comment).
+    void cancel_drop();
+    // The dialog content the card came from, while it lives.
+    CardOfferContent* source() const;
 
     SacredCardSprite* image() const { return image_; }
     dl::CollisionArea* area() const { return area_; }
@@ -73,6 +82,9 @@ private:
 
     CardDropParts parts_;
     dl::Ref<NormalPanel> panel_;
+    CardOfferContent* source_;
+    // The source's node: a handle says when it is gone.
+    dl::Ref<dl::Node> sourceNode_;
     SacredCardSprite* image_;
     dl::CollisionArea* area_;
     JuiceMovement* sway_;

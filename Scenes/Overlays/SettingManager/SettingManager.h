@@ -7,9 +7,9 @@
 // window's close request or the back button when no dialog is open, and in
 // a moving battle on the loss of window focus. Over a battle it pauses the
 // timeline (`pauseMenuState`) for as long as it is open, whichever way it
-// closes. From it the player gives up the run (`BackHomeBtn`, confirmed in
-// `CanvasLayer/BackHomeModal`), opens the handbook or the tutorial page,
-// returns to the main menu or quits.
+// closes, and ends a skill or bag prop the player holds without using it. From it the player gives
+// up the run (`BackHomeBtn`, confirmed in `CanvasLayer/BackHomeModal`), opens the handbook or the
+// tutorial page, returns to the main menu or quits.
 //
 // The settings dialog (`SettingDialog`) is opened from the main menu; each
 // change (sound, window mode, window size, language, battle speed) is saved
