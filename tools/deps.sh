@@ -8,6 +8,10 @@ DEWLANE_PACKAGES=(
     nlohmann-json3-dev libsodium-dev libpcre2-dev fonts-unifont
     libgtest-dev libgmock-dev libbenchmark-dev
 )
+# What the whole check (test.sh) needs besides: the second compiler, its
+# fuzzing runtime and the lint, and a compiler cache and a faster linker
+# (the build uses them whenever they are present).
+DEWLANE_CHECK_PACKAGES=(clang libclang-rt-dev clang-tidy ccache lld)
 
 dewlane_install_deps() {
     local missing=()

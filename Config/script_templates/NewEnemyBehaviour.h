@@ -1,23 +1,24 @@
 #pragma once
-// Skeleton of a new enemy behaviour: copy both files next to the unit's
-// other code (Scenes/Battle/Enemy/<id>/), rename the class and the id, keep
-// the hooks you change and delete the rest (each has its template default).
+// Skeleton of a new enemy family's behaviours (docs/adding.md, "A new
+// enemy"). Enemies are grouped by family, one pair of files per family:
+// copy both files to Scenes/Battle/Enemy/<Family>/<Family>Behaviours.h and
+// .cpp, rename "Family" and the ids, and add register_family_behaviours()
+// to register_enemy_behaviours() (Scenes/Battle/Enemy/EnemyBehaviours.cpp).
 // Not built: this folder is outside the game's sources.
-// A profession derives from RoleBehaviour, a lane object from
-// StaticBehaviour, the same way.
+//
+// This header is the family's specification: what each kind does beyond the
+// enemy template, with the values of level "1" of its skill rows, as the
+// other families' headers (Pig/PigBehaviours.h, Shadow/ShadowBehaviours.h)
+// write it:
+//   8xx1  attack front-or-next +14 px. Skill "8xx1-11" (wait 0.5 s): ...
+//   8xx2  attack front-only +14 px. Skill "8xx2-11" (wait 1 s): ...
+// All keep the template's trailing smoke.
+//
+// The classes stay inside the .cpp: a kind derives from the family's base,
+// which derives from KindBehaviour (Scenes/Battle/Enemy/KindBehaviour.h:
+// the scene's parts reached through the lane, the repeated routines), which
+// derives from EnemyBehaviour (the template every hook falls back to). A
+// kind whose skill is a volley of thrown arrows derives from
+// VolleyKind<FamilyBehaviour> instead.
 
-#include "Scenes/Battle/UnitBehaviour.h"
-
-class Enemy8xxxBehaviour : public EnemyBehaviour {
-public:
-    Enemy8xxxBehaviour();
-    const char* class_name() const override { return "Enemy8xxxBehaviour"; }
-
-    // The unit's attack turn (default: the standard attack, front or next).
-    void handle_attack(const std::string& atkId, const std::string& atkLevel) override;
-    // After "BeforeSkill": the skill's move and hurt entries.
-    void handle_role_skill(const std::string& skId, const std::string& skLevel, int64_t rolePosIdx,
-                           bool skIsEnemy) override;
-    // Each frame: the skill decision.
-    void process_decision() override;
-};
+void register_family_behaviours();

@@ -136,7 +136,6 @@ private:
     // The main file could not be read (permission, I/O): saves are refused
     // until a load reads it.
     bool archive_inaccessible_ = false;
-    bool upgrading_ = false;
 };
 
 // The archive password: a setting of the build.

@@ -10,9 +10,21 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 
-LoadManager::LoadManager() : dl::Node("LoadManager"), registry_(&dl::scene_registry()) {
+namespace {
+double steady_ms() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+LoadManager::LoadManager()
+    : dl::Node("LoadManager"), registry_(&dl::scene_registry()), clock_(steady_ms) {
     set_pause_mode(dl::PauseMode::Process);
     set_process_input(true);
+}
+
+void LoadManager::set_clock(MsClock clock) {
+    clock_ = clock ? std::move(clock) : MsClock(steady_ms);
 }
 
 // ---------------- switching ----------------
@@ -127,11 +139,8 @@ void LoadManager::_process(double) {
         --wait_frames_;
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    auto start = Clock::now();
-    auto elapsed_ms = [&] {
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    };
+    const double start = clock_();
+    auto elapsed_ms = [&] { return clock_() - start; };
     while (loader_ && elapsed_ms() < time_max) {
         switch (loader_->poll()) {
         case dl::StepLoader::Status::Done: {

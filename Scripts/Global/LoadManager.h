@@ -61,6 +61,12 @@ public:
     void set_registry(const dl::SceneRegistry* registry) { registry_ = registry; }
     // The longest frame of loading work so far, in milliseconds.
     double longest_load_frame_ms() const { return longest_ms_; }
+    // The clock that the work of a frame is measured with, in milliseconds
+    // (the steady clock; a test hands in its own, so the budget does not
+    // depend on how fast the machine is). An empty one puts the steady clock
+    // back.
+    using MsClock = std::function<double()>;
+    void set_clock(MsClock clock);
 
     // ---- the dialog stack ----
     DialogStack dialogOpenedCacheList;
@@ -98,6 +104,7 @@ private:
     bool switching_ = false;
     bool main_menu_failed_ = false;
     double longest_ms_ = 0;
+    MsClock clock_;
     dl::Ref<dl::Node> answer_owner_;
     std::function<void()> answer_;
 };

@@ -23,6 +23,10 @@ void mark_present(const char* slot) {
     if (!reported().empty()) reported().erase(slot);
 }
 
+void forget_reports() {
+    reported().clear();
+}
+
 void report_taken(const char* slot, const dl::Node* refused) {
     dl::log::error(dl::str("[Services] services().", slot, " already has an owner; ",
                            refused ? refused->path() : std::string("?"), " is refused"));

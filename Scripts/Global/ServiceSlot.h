@@ -54,6 +54,8 @@ namespace service_slots {
 // The bookkeeping of "logged once per absence", by slot name.
 void report_missing(const char* slot, const char* what, std::string_view origin);
 void mark_present(const char* slot);
+// Forgets every reported absence (a fresh set of services: tests).
+void forget_reports();
 // The error of a second owner.
 void report_taken(const char* slot, const dl::Node* refused);
 } // namespace service_slots

@@ -142,4 +142,9 @@ bool once(std::string_view key) {
     return state().seen.emplace(key).second;
 }
 
+void forget_once() {
+    std::lock_guard lock(state().mu);
+    state().seen.clear();
+}
+
 } // namespace dl::log

@@ -42,6 +42,9 @@ void set_quiet(bool quiet);
 
 // Logs `text` only the first time `key` is seen (missing assets, keys...).
 bool once(std::string_view key);
+// Forgets the keys `once` has seen, so each is new again (a test starts as a
+// fresh program would).
+void forget_once();
 
 } // namespace log
 

@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <chrono>
 #include <thread>
 
 #include "engine/audio/audio.h"
@@ -138,10 +137,16 @@ TEST(Audio, PlayWithoutASoundIsLoggedAndIgnored) {
     EXPECT_TRUE(logs.has(LogLevel::Error, "play without a sound"));
 }
 
-TEST(Audio, MixerOnTheDummyDriverReportsTheEndOfEffects) {
+TEST(Audio, MixerOnTheDiskDriverReportsTheEndOfEffects) {
     LogCapture logs;
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // SDL's disk driver with no delay mixes as fast as it can (into nothing),
+    // so sounds end as soon as their samples are mixed: the test waits for
+    // the ends themselves and not for their length of real time.
+    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
     audio::start(audio::Options{false});
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (audio::backend() != audio::Backend::Mixer) {
         audio::shutdown();
         GTEST_SKIP() << "no mixer here";
@@ -160,10 +165,10 @@ TEST(Audio, MixerOnTheDummyDriverReportsTheEndOfEffects) {
         }
         double len = players[0]->length();
         ASSERT_GT(len, 0);
-        // The dummy driver plays in real time.
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
-        while (finished < 40 && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(audio::backend_name(), "mixer (disk)");
+        // The bound only keeps a broken mixer from hanging the run.
+        for (int i = 0; finished < 40 && i < 1'000'000; ++i) {
+            std::this_thread::yield();
             h.frames(1);
         }
         EXPECT_EQ(finished, 40);

@@ -1,6 +1,10 @@
-#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <thread>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -76,14 +80,32 @@ TEST(Links, OpensWithXdgOpenAndTheAddressAsOneArgument) {
 TEST(Links, LaunchReportsWhetherTheProgramStartedAndPassesArgumentsAsTheyAre) {
     TempFolder dir;
     const std::string odd_name = dir / "a b;touch $(echo pwned)'\"";
+    const std::string source = dir / "source";
+    {
+        std::ofstream out(source);
+        out << "copied";
+    }
+    // The started program writes into a pipe under the odd name: the test
+    // waits for what it writes, so it never guesses how long a start takes.
+    ASSERT_EQ(::mkfifo(odd_name.c_str(), 0600), 0);
+    const int pipe = ::open(odd_name.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
     LogCapture log;
-    EXPECT_TRUE(dl::launch_detached({"touch", odd_name}));
+    EXPECT_TRUE(dl::launch_detached({"cp", source, odd_name}));
     EXPECT_FALSE(dl::launch_detached({"/nonexistent/dewlane-opener", "x"}));
     EXPECT_FALSE(dl::launch_detached({}));
     EXPECT_EQ(log.count(dl::LogLevel::Error, "cannot start /nonexistent/dewlane-opener"), 1);
-    // The detached program runs on its own; give it a moment.
-    for (int i = 0; i < 200 && !std::filesystem::exists(odd_name); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(std::filesystem::exists(odd_name));
+    std::string got;
+    for (;;) {
+        pollfd wait{pipe, POLLIN, 0};
+        // The limit only keeps a broken launch from hanging the run.
+        ASSERT_EQ(::poll(&wait, 1, 120'000), 1) << "the started program never wrote";
+        char buf[64];
+        const ssize_t n = ::read(pipe, buf, sizeof buf);
+        if (n > 0) got.append(buf, static_cast<size_t>(n));
+        if (n <= 0 && (wait.revents & POLLHUP)) break;
+    }
+    ::close(pipe);
+    EXPECT_EQ(got, "copied");
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
 }

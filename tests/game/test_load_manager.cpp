@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Components/Dialog/DialogConatiner.h"
@@ -15,8 +13,10 @@ using testing_support::LogCapture;
 
 namespace {
 
-dl::SceneFactory screen(const std::string& name, int stages = 0, int stage_ms = 0,
-                        int fail_at = -1) {
+// A screen of `stages` stages; each one takes `stage_ms` on `clock` (the
+// loader's clock in these tests) when one is given.
+dl::SceneFactory screen(const std::string& name, int stages = 0, int fail_at = -1,
+                        double* clock = nullptr, double stage_ms = 0) {
     return [=] {
         dl::SceneBuild b;
         b.root = std::make_unique<dl::Node>(name);
@@ -26,7 +26,7 @@ dl::SceneFactory screen(const std::string& name, int stages = 0, int stage_ms = 
                     *err = "broken stage";
                     return false;
                 }
-                if (stage_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(stage_ms));
+                if (clock) *clock += stage_ms;
                 return true;
             });
         return b;
@@ -35,11 +35,14 @@ dl::SceneFactory screen(const std::string& name, int stages = 0, int stage_ms = 
 
 struct Switching : ::testing::Test {
     TreeServices s;
+    // The loader's clock, in milliseconds: only the slow stages move it.
+    double clock_ms = 0;
     void SetUp() override {
+        s.load->set_clock([this] { return clock_ms; });
         s.registry.register_path("Scenes/MainMenu/MainMenu", screen("MainMenu"));
         s.registry.register_path("Scenes/Home/Home", screen("Home", 3));
-        s.registry.register_path("Scenes/Slow", screen("Slow", 20, 10));
-        s.registry.register_path("Scenes/Broken", screen("Broken", 4, 0, 2));
+        s.registry.register_path("Scenes/Slow", screen("Slow", 20, -1, &clock_ms, 10));
+        s.registry.register_path("Scenes/Broken", screen("Broken", 4, 2));
     }
     // Frames until the switch has ended (bounded).
     int finish_switch(int limit = 400) {
@@ -92,24 +95,33 @@ TEST_F(Switching, CoverFreeLoadUncover) {
 
 TEST_F(Switching, SlowStagesSpreadOverFramesWithinTheBudget) {
     s.load->goto_scene("Scenes/Slow");
-    int loading_frames = 0;
-    double longest = 0;
+    // The milliseconds of loading work each frame did.
+    std::vector<double> work;
     for (int i = 0; i < 400 && s.load->is_switching(); ++i) {
-        auto t0 = std::chrono::steady_clock::now();
+        const double before = clock_ms;
         s.frames(1);
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                        .count();
-        if (ms > 5) ++loading_frames;
-        longest = std::max(longest, ms);
+        if (clock_ms > before) work.push_back(clock_ms - before);
     }
     ASSERT_TRUE(s.load->current_scene());
     EXPECT_EQ(s.load->current_scene()->name(), "Slow");
-    // 20 stages of 10 ms take at least two frames of about 100 ms of work.
-    EXPECT_GE(loading_frames, 2);
-    EXPECT_LT(s.load->longest_load_frame_ms(), 100 + 10 + 40); // a poll may run over
-    std::printf("[ Figures  ] longest frame of a 20 x 10 ms switch: %.1f ms of loading work, "
-                "%.1f ms of frame\n",
-                s.load->longest_load_frame_ms(), longest);
+    // 20 stages of 10 ms in frames of at most 100 ms of work: a frame stops
+    // polling once its budget is spent.
+    EXPECT_EQ(work, (std::vector<double>{100, 100}));
+    EXPECT_DOUBLE_EQ(s.load->longest_load_frame_ms(), 100);
+
+    // A stage that runs over the budget ends its frame's work at once.
+    s.registry.register_path("Scenes/Slower", screen("Slower", 3, -1, &clock_ms, 150));
+    s.load->goto_scene("Scenes/Slower");
+    work.clear();
+    for (int i = 0; i < 400 && s.load->is_switching(); ++i) {
+        const double before = clock_ms;
+        s.frames(1);
+        if (clock_ms > before) work.push_back(clock_ms - before);
+    }
+    ASSERT_TRUE(s.load->current_scene());
+    EXPECT_EQ(s.load->current_scene()->name(), "Slower");
+    EXPECT_EQ(work, (std::vector<double>{150, 150, 150}));
+    EXPECT_DOUBLE_EQ(s.load->longest_load_frame_ms(), 150);
 }
 
 TEST_F(Switching, AFailingScreenGoesBackToTheMainMenu) {
@@ -127,7 +139,7 @@ TEST_F(Switching, AFailingScreenGoesBackToTheMainMenu) {
 }
 
 TEST_F(Switching, WhenTheMainMenuFailsTooTheCoverStaysAndCloseQuits) {
-    s.registry.register_path("Scenes/MainMenu/MainMenu", screen("MainMenu", 2, 0, 0));
+    s.registry.register_path("Scenes/MainMenu/MainMenu", screen("MainMenu", 2, 0));
     LogCapture logs;
     s.load->goto_scene("Scenes/Broken");
     s.frames(200);

@@ -241,9 +241,21 @@ TEST_F(RoleWidgets, MedalsShowTheirStateSparkleAtRandomAndToastOnPress) {
                                      &medals->blessMedal()};
     for (int i = 0; i < 3; ++i)
         all[i]->sparkle->animation_finished.connect(nullptr, [&sparkled, i] { ++sparkled[i]; });
-    h.seconds(2.9);
-    EXPECT_EQ(sparkled[0] + sparkled[1] + sparkled[2], 0) << "a pause of at least 3 s";
-    h.seconds(3.3);
+    // Each earned medal first sparkles after its own pause of 3 to 6 s; its
+    // clip (six frames at 12 a second) has ended by 6.5 s whatever was drawn.
+    const double clip = 0.5;
+    const double latest = RoleMedal::SPARKLE_PAUSE + RoleMedal::SPARKLE_RANDOM;
+    double shown_at[2] = {-1, -1};
+    for (int f = 1; f <= static_cast<int>((latest + clip + 0.1) * 60); ++f) {
+        h.frames(1);
+        for (int i = 0; i < 2; ++i)
+            if (shown_at[i] < 0 && all[i]->sparkle->visible()) shown_at[i] = f / 60.0;
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GE(shown_at[i], RoleMedal::SPARKLE_PAUSE) << i;
+        EXPECT_LE(shown_at[i], latest + 1 / 60.0) << i;
+    }
+    EXPECT_NE(shown_at[0], shown_at[1]) << "each medal draws its own pause";
     EXPECT_GE(sparkled[0], 1);
     EXPECT_GE(sparkled[1], 1);
     EXPECT_EQ(sparkled[2], 0) << "an unearned medal never sparkles";

@@ -45,6 +45,7 @@
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/per_test.h"
 #include "tests/support/recording_tutorials.h"
 #include "tests/support/temp_folder.h"
 
@@ -66,13 +67,14 @@ Record fight_places(const Record& roles) {
 }
 
 // The game's tables once per process, with the battle's unit kinds
-// registered by path as the game does.
+// registered by path as the game does (once in each test: every test starts
+// with an empty registry).
 const StaticTables& tables_with_units() {
-    static const bool registered = [] {
+    static uint64_t registeredIn = ~uint64_t{0};
+    if (registeredIn != testing_support::tests_begun()) {
         register_battle_units(dl::scene_registry(), test_tables::loaded());
-        return true;
-    }();
-    (void)registered;
+        registeredIn = testing_support::tests_begun();
+    }
     return test_tables::loaded();
 }
 

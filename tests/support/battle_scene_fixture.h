@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/core/random.h"
 #include "engine/io/scene_registry.h"
 #include "tests/support/headless.h"
+#include "tests/support/per_test.h"
 #include "tests/support/recording_tutorials.h"
 
 namespace battle_test {
@@ -88,17 +90,26 @@ struct FakeStory : StoryAnimControl {
     bool is_opened() const override { return false; }
 };
 
-// The game's tables, loaded once for every test of the suite.
+// A data service with the game's tables, loaded once per process; each test
+// gets a new service with a copy of its own, and the units and ground props
+// registered by path from it, as in the game.
 inline DataManager& shared_tables() {
-    static DataManager* dm = [] {
-        auto* d = new DataManager();
+    static const StaticTables loaded = [] {
+        DataManager d;
         std::string why;
-        if (!d->load_tables(DEWLANE_RESOURCE_DIR, &why)) ADD_FAILURE() << why;
-        // The units are made by path, as in the game.
-        register_battle_units(dl::scene_registry(), d->tables());
-        register_ground_props(dl::scene_registry(), d->tables());
-        return d;
+        if (!d.load_tables(DEWLANE_RESOURCE_DIR, &why)) ADD_FAILURE() << why;
+        return d.tables();
     }();
+    static std::unique_ptr<DataManager> dm;
+    static uint64_t madeIn = ~uint64_t{0};
+    if (madeIn != testing_support::tests_begun()) {
+        dm.reset();
+        dm = std::make_unique<DataManager>();
+        dm->tables() = loaded;
+        register_battle_units(dl::scene_registry(), dm->tables());
+        register_ground_props(dl::scene_registry(), dm->tables());
+        madeIn = testing_support::tests_begun();
+    }
     return *dm;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/platform/paths.h"
 #include "engine/text/translation.h"
 #include "tests/support/global_services.h"
+#include "tests/support/per_test.h"
 
 namespace dialogue_test {
 
@@ -51,21 +52,35 @@ struct FakeStory : StoryAnimControl {
 };
 
 struct GameData {
-    // The game's tables and texts, shared by every test of a suite.
+    // A data service with the game's tables, loaded once per process; each
+    // test gets a new service with a copy of its own.
     static DataManager& data() {
-        static std::unique_ptr<DataManager> dm = [] {
-            auto d = std::make_unique<DataManager>();
+        static const StaticTables loaded = [] {
+            DataManager d;
             std::string why;
-            if (!d->load_tables(DEWLANE_RESOURCE_DIR, &why)) ADD_FAILURE() << why;
-            // The game's texts replace whatever an earlier test loaded (added
-            // on top, every key would be reported as given twice).
-            dl::translations().clear();
-            if (!dl::translations().add_folder(std::string(DEWLANE_RESOURCE_DIR) +
-                                               "/Assets/Translations"))
-                ADD_FAILURE() << "the game's texts do not load";
-            return d;
+            if (!d.load_tables(DEWLANE_RESOURCE_DIR, &why)) ADD_FAILURE() << why;
+            return d.tables();
         }();
+        static std::unique_ptr<DataManager> dm;
+        static uint64_t madeIn = ~uint64_t{0};
+        if (madeIn != testing_support::tests_begun()) {
+            dm.reset();
+            dm = std::make_unique<DataManager>();
+            dm->tables() = loaded;
+            madeIn = testing_support::tests_begun();
+        }
         return *dm;
+    }
+    // The game's texts, read once; each test that wants them puts them in
+    // place (every test starts with none loaded).
+    static const dl::TranslationTable& texts() {
+        static const dl::TranslationTable t = [] {
+            dl::TranslationTable loaded;
+            if (!loaded.add_folder(std::string(DEWLANE_RESOURCE_DIR) + "/Assets/Translations"))
+                ADD_FAILURE() << "the game's texts do not load";
+            return loaded;
+        }();
+        return t;
     }
 };
 
@@ -77,6 +92,7 @@ struct DialogueFixture : ::testing::Test {
 
     void SetUp() override {
         DataManager& dm = GameData::data();
+        dl::translations() = GameData::texts();
         services().tables = &dm.tables();
         services().data = &dm;
         services().home_counts = &home;

@@ -18,6 +18,7 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TutorialControl.h"
 #include "tests/support/lane_fixture.h"
+#include "tests/support/per_test.h"
 #include "tests/support/recording_tutorials.h"
 
 namespace kind_test {
@@ -91,17 +92,17 @@ struct ClockTimeline : lane_test::FakeTimeline {
 using Tutorials = testing_support::RecordingTutorials;
 
 // Every table of the game (roads and weather besides the units), loaded
-// once.
+// once; each test gets a copy of its own.
 inline StaticTables& all_tables() {
-    static StaticTables tables = [] {
+    static testing_support::PerTest<StaticTables> tables([] {
         StaticTables t;
         std::string error;
         bool ok = t.load(all_table_specs(), DEWLANE_RESOURCE_DIR, &error);
         EXPECT_TRUE(ok) << error;
         make_sacred_card_working_copy(t);
         return t;
-    }();
-    return tables;
+    }());
+    return tables.get();
 }
 
 struct KindLane : lane_test::Lane {

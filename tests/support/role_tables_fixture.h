@@ -1,6 +1,7 @@
 #pragma once
 // Loads the unit, skill, card, camp and prop tables from the source tree once
-// per test binary and makes them the registry of `services()`.
+// per test binary and makes a copy of them, the test's own, the registry of
+// `services()`.
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,19 @@
 #include "Scripts/Global/Tables/RoleTables.h"
 #include "engine/core/log.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/per_test.h"
 
 inline StaticTables& role_tables() {
-    static StaticTables tables = [] {
+    static testing_support::PerTest<StaticTables> tables([] {
         StaticTables t;
         std::string error;
         bool ok = t.load(table_specs_roles_skills_cards_camp(), DEWLANE_RESOURCE_DIR, &error);
         EXPECT_TRUE(ok) << error;
         make_sacred_card_working_copy(t);
         return t;
-    }();
-    services().tables = &tables;
-    return tables;
+    }());
+    services().tables = &tables.get();
+    return tables.get();
 }
 
 inline const dl::Record& role_table(std::string_view name) {

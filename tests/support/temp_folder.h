@@ -32,9 +32,13 @@ private:
     std::string path_;
 };
 
-// A fresh folder that is the game's user data folder while it lives.
+// A fresh folder that is the game's user data folder while it lives; the
+// folder it replaced (the test's own, see fresh_state.cpp) comes back after.
 class UserDataFolder : public TempFolder {
 public:
-    UserDataFolder() { dl::set_user_data_dir(path()); }
-    ~UserDataFolder() { dl::set_user_data_dir(""); }
+    UserDataFolder() : before_(dl::user_data_dir()) { dl::set_user_data_dir(path()); }
+    ~UserDataFolder() { dl::set_user_data_dir(before_); }
+
+private:
+    std::string before_;
 };

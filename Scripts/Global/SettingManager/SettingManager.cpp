@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr const char* ORIGIN = "[SettingManager] ";
 // The menu's panel and the settings dialog's panel on the 288 x 162 canvas.
 constexpr dl::Rect2 MENU_PANEL{{94, 22}, {100, 118}};
 constexpr dl::Rect2 SETTINGS_PANEL{{34, 16}, {220, 130}};
