@@ -8,6 +8,8 @@ JuiceMovement::JuiceMovement(std::string name) : dl::Node(std::move(name)) {
 
 void JuiceMovement::init_juice_movement_effect(dl::Object* node) {
     node_ = node;
+    // Interface controls turn in degrees, world objects in radians.
+    turnsInDegrees_ = dynamic_cast<dl::Control*>(node) != nullptr;
 }
 
 void JuiceMovement::update_move_velocity(dl::Vec2 velocity) {
@@ -20,8 +22,7 @@ void JuiceMovement::step(double dt) {
     displacement += oscillator_velocity * dt;
     dl::Object* obj = node_.get();
     if (!obj) return;
-    // Interface controls turn in degrees, world objects in radians.
-    if (dynamic_cast<dl::Control*>(obj))
+    if (turnsInDegrees_)
         obj->set("rotation_degrees", -displacement);
     else
         obj->set("rotation", -displacement);

@@ -30,6 +30,7 @@ public:
 
 private:
     dl::Ref<dl::Object> node_;
+    bool turnsInDegrees_ = false; // the object is a control
 };
 
 class JuiceScale : public dl::Node {

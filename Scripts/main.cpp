@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "Components/Common/Theme.h"
 #include "Scripts/Autoplay/Autoplay.h"
 #include "Scripts/Global/App.h"
 #include "Scripts/Global/DesktopWindow.h"
@@ -13,12 +14,13 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
+#include "engine/core/paths.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/folder_lock.h"
 #include "engine/platform/automation.h"
-#include "engine/platform/paths.h"
 #include "engine/platform/platform_sdl.h"
+#include "engine/ui/text_audit.h"
 
 namespace {
 
@@ -29,6 +31,25 @@ void open_log_file() {
     std::filesystem::create_directories(dir, ec);
     if (ec || !dl::log::open_file((dir / "dewlane.log").string()))
         dl::log::warn(dl::str("[Main] cannot write the log file in ", dir.string()));
+}
+
+// Every text of the frame a screenshot shows is looked over (what moved
+// since the frame before is left out: it is judged where it comes to rest);
+// each fault is an error, so that a script's expect_no_errors fails on it.
+// The developer's test tool is not the player's, and the screen cover of a
+// screen switch passes over everything while the screen is being changed.
+void check_texts(const dl::SceneTree& tree, const dl::DrawSnapshot& before,
+                 const std::string& screenshot) {
+    dl::TextAuditRules rules;
+    rules.min_height = theme::FONT_SIZE;
+    rules.before = &before;
+    // The in-game menu's button still stands over the screens' corners; it
+    // is left out until it has a place of its own.
+    rules.ignored = {"/root/TestTool", "/root/LoadScene/Root",
+                     "/root/SettingManager/SettingButton"};
+    rules.marks = {"DeleteLine"}; // a bought card's price is struck through
+    for (const dl::TextFault& f : dl::audit_texts(tree, rules))
+        dl::log::error(dl::str("[TextFit] ", screenshot, ": ", f.describe()));
 }
 
 } // namespace
@@ -82,6 +103,10 @@ int main(int argc, char** argv) {
     {
         dl::PlatformOptions po;
         po.headless = opt.headless;
+        if (opt.width > 0) {
+            po.width = opt.width;
+            po.height = opt.height;
+        }
         std::unique_ptr<dl::SdlPlatform> platform = dl::SdlPlatform::create(po);
         if (!platform) {
             dl::audio::shutdown();
@@ -105,6 +130,7 @@ int main(int argc, char** argv) {
         app.set_gallery(opt.gallery);
         app.set_start_battle(opt.start_battle);
         app.set_start_fight(opt.start_fight);
+        app.set_locale(opt.locale);
         if (!app.start(tree, &loop,
                        opt.headless ? static_cast<GameWindow*>(&headless_window) : &window,
                        &error)) {
@@ -126,9 +152,11 @@ int main(int argc, char** argv) {
         }
 
         std::unique_ptr<dl::Automation> automation;
+        dl::DrawSnapshot lastFrame;
         if (!opt.script.empty()) {
             dl::Automation::Hooks hooks;
             hooks.screenshot = [&](const std::string& path, bool canvas) {
+                if (opt.check_texts) check_texts(tree, lastFrame, path);
                 return platform->screenshot(tree, path, canvas);
             };
             automation = dl::Automation::load(opt.script, hooks, error);
@@ -138,6 +166,11 @@ int main(int argc, char** argv) {
                 return dl::EXIT_STEP_FAILED;
             }
             loop.add_pre_frame_hook([&](dl::SceneTree& t) { automation->before_frame(t); });
+            // After the steps: where things stand now is "the frame before"
+            // of the next screenshot.
+            if (opt.check_texts)
+                loop.add_pre_frame_hook(
+                    [&](dl::SceneTree& t) { lastFrame = dl::snapshot_draw_order(t); });
         }
         code = loop.run();
     }

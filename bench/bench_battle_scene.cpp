@@ -189,8 +189,9 @@ void BM_RenderBattleScreenSoftware(benchmark::State& state) {
     g.data.game_data["battleData"]["mapData"][0][0]["propPos"] = props;
     for (int i = 0; i < 300; ++i)
         tree.step(1.0 / 60);
-    // A number over every unit, as damage numbers stand.
-    std::vector<dl::Label*> numbers;
+    // A number over every unit, as damage numbers stand (held by handles:
+    // the game may free a unit, and its number with it, during the run).
+    std::vector<dl::Ref<dl::Label>> numbers;
     for (BattleLaneUnit* u : b->roles()->units()) {
         auto* l = u->make_child<dl::Label>("Number");
         l->set_auto_translate(false);
@@ -207,7 +208,8 @@ void BM_RenderBattleScreenSoftware(benchmark::State& state) {
     for (auto _ : state) {
         ++frame;
         for (size_t i = 0; i < numbers.size(); ++i)
-            numbers[i]->set_text(std::to_string((frame + int(i) * 7) % 60));
+            if (dl::Label* l = numbers[i].get())
+                l->set_text(std::to_string((frame + int(i) * 7) % 60));
         tree.step(1.0 / 60);
         renderer->render(tree);
     }
@@ -234,8 +236,7 @@ void BM_RenderBattleFeedbackSoftware(benchmark::State& state) {
     Battle* b = g.enter(tree);
     for (int i = 0; i < 300; ++i)
         tree.step(1.0 / 60);
-    const std::vector<UnitBattle*> units = b->roles()->units();
-    for (UnitBattle* u : units) {
+    for (UnitBattle* u : b->roles()->units()) {
         u->role_buff_add(nullptr, "bleed", 3, 0, false, 100);
         u->role_buff_add(nullptr, "speedAddition", 999, -4, false, 100);
         u->role_buff_add(nullptr, "slow", 999, 0, false, 100);
@@ -250,7 +251,8 @@ void BM_RenderBattleFeedbackSoftware(benchmark::State& state) {
     double logicMs = 0, drawMs = 0, rasterised = 0, readbacks = 0;
     for (auto _ : state) {
         if (frame++ % 48 == 0 && state.range(0) > 0) {
-            for (UnitBattle* u : units) {
+            // The units of the moment: a blow may have ended one.
+            for (UnitBattle* u : b->roles()->units()) {
                 u->role_buff_add(nullptr, "silence", 1, 0, false, 100);
                 if (!u->is_enemy() || state.range(0) < 2) continue;
                 u->set_armor(2);

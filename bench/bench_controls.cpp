@@ -12,9 +12,9 @@
 #include "engine/core/scene_tree.h"
 #include "engine/render/renderer.h"
 #include "engine/text/regex.h"
-#include "engine/text/rich_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/rich_text.h"
 
 using namespace dl;
 

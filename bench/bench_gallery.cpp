@@ -15,8 +15,8 @@
 #include "Scripts/Global/App.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/scene_tree.h"
-#include "engine/platform/paths.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "Scripts/Method/BattleMapMth.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/random.h"
-#include "engine/platform/paths.h"
 
 using dl::Record;
 

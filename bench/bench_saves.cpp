@@ -16,8 +16,8 @@
 #include "Scripts/Global/DataManager.h"
 #include "bench/support/archive.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/io/secure_file.h"
-#include "engine/platform/paths.h"
 
 using dl::Record;
 

@@ -12,8 +12,8 @@
 
 #include "bench/support/archive.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/io/secure_file.h"
-#include "engine/platform/paths.h"
 
 using dl::Record;
 

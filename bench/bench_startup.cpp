@@ -2,7 +2,8 @@
 // sounds loaded, on the silent backend (headless) and on the mixer (SDL's
 // dummy driver when there is no device), and the synthesis of one
 // placeholder music loop and one effect blip, beside the direct synthesis
-// (a sine and an exponential per sample) kept here for comparison.
+// (a sine and an exponential per sample) kept here for comparison. And the
+// start of a window to its first frame, the game's against a bare one.
 
 #include <benchmark/benchmark.h>
 
@@ -11,12 +12,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "Scripts/Global/App.h"
 #include "Scripts/Global/AudioManager.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/scene_tree.h"
+#include "engine/platform/platform_sdl.h"
 #include "engine/render/assets.h"
 
 namespace {
@@ -110,5 +119,69 @@ void BM_AudioServiceStart(benchmark::State& state) {
     dl::log::set_quiet(false);
 }
 BENCHMARK(BM_AudioServiceStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The time from nothing to the first frame shown in a window (and back to
+// nothing), as the executable starts: argument 0, a bare SDL window with
+// the platform's default renderer, cleared and shown; 1, the game: the
+// mixer, the window with its renderer, every service and the first
+// screen's first frame. Needs a display (xvfb-run); with
+// SDL_RENDER_DRIVER=software both use the software renderer.
+void BM_WindowStart(benchmark::State& state) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (!SDL_getenv("DISPLAY") || (driver && std::string(driver) == "dummy"))
+        return state.SkipWithError("no display (run under xvfb-run)");
+    const bool game = state.range(0) != 0;
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "dewlane-bench-start-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return state.SkipWithError("no temporary folder");
+    dl::set_user_data_dir(folder);
+    dl::log::set_quiet(true);
+    for (auto _ : state) {
+        if (!game) {
+            SDL_InitSubSystem(SDL_INIT_VIDEO);
+            SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             800, 450, SDL_WINDOW_RESIZABLE);
+            SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+            if (r) {
+                SDL_RenderClear(r);
+                SDL_RenderPresent(r);
+                SDL_DestroyRenderer(r);
+            }
+            if (w) SDL_DestroyWindow(w);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            continue;
+        }
+        dl::audio::start(dl::audio::Options{false});
+        {
+            std::unique_ptr<dl::SdlPlatform> platform = dl::SdlPlatform::create({});
+            if (!platform) {
+                state.SkipWithError("no window");
+                break;
+            }
+            dl::SceneTree tree;
+            platform->attach(tree);
+            {
+                App app;
+                std::string why;
+                if (!app.start(tree, nullptr, nullptr, &why)) {
+                    state.SkipWithError("the game did not start");
+                    break;
+                }
+                tree.step(1.0 / 60);
+                platform->render(tree);
+            }
+        }
+        dl::audio::shutdown();
+    }
+    dl::log::set_quiet(false);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    state.SetLabel(game ? "game" : "bare window");
+}
+BENCHMARK(BM_WindowStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

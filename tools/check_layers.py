@@ -116,15 +116,7 @@ Scripts/Global/TestTool/TestTool.cpp -> Scenes/Battle/UnitBattle.h
 Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Common/BaseButton.h
 Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Common/MenuParts.h
 Scripts/Global/TutorialManager/TutorialManager.cpp -> Components/Dialog/DialogConatiner.h
-engine/core/scene_tree.cpp -> engine/text/translation.h
-engine/core/scene_tree.h -> engine/input/input.h
 engine/core/scene_tree.h -> engine/render/canvas_item.h
-engine/render/assets.cpp -> engine/platform/paths.h
-engine/text/rich_text.cpp -> engine/render/assets.h
-engine/text/rich_text.cpp -> engine/render/renderer.h
-engine/text/rich_text.h -> engine/render/canvas_item.h
-engine/text/rich_text.h -> engine/render/texture.h
-engine/text/translation.cpp -> engine/platform/paths.h
 """
 
 CHECKED_ROOTS = ("engine", "Scripts", "Scenes", "Components", "ComponentsEffect", "Config")

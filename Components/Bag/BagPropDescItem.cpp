@@ -3,7 +3,7 @@
 #include "Components/Common/Theme.h"
 #include "engine/animation/tween.h"
 #include "engine/core/log.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 namespace {
 constexpr double kWidth = 96;

@@ -3,8 +3,8 @@
 #include "Components/Bag/PropDrag.h"
 #include "Components/Common/WidgetSupport.h"
 #include "ComponentsEffect/JuiceEffects.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/physics/collision.h"
 #include "engine/render/sprite.h"
 

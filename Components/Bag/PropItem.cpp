@@ -1,5 +1,7 @@
 #include "Components/Bag/PropItem.h"
 
+#include <cmath>
+
 #include "Components/Common/Clips.h"
 #include "Components/Common/Theme.h"
 #include "ComponentsEffect/BurstEffects.h"
@@ -31,15 +33,17 @@ PropItem::PropItem(std::string name) : dl::Control(std::move(name)) {
     num1_ = make_child<dl::Label>("NumLabel1");
     num1_->set_font_size(theme::FONT_SIZE);
     num1_->set_auto_translate(false);
-    num1_->set_position({SIZE - 4, SIZE - 6});
     num1_->set_mouse_filter(dl::MouseFilter::Ignore);
+    // The count stands on the icon's corner: an edge keeps it readable
+    // over any picture.
+    num1_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     num1_->hide();
     num2_ = make_child<dl::Label>("NumLabel2");
     num2_->set_font_size(theme::FONT_SIZE);
     num2_->set_auto_translate(false);
-    num2_->set_position({SIZE + 1, 4});
     num2_->set_mouse_filter(dl::MouseFilter::Ignore);
     num2_->hide();
+    place_counts();
     timer_ = make_child<dl::Timer>("Timer");
     timer_->set_one_shot(true);
     timer_->timeout.connect(this, &PropItem::appear);
@@ -64,12 +68,45 @@ void PropItem::init_prop_item(const std::string& propId, int64_t num, int numTyp
     } else if (numType == 1) {
         num1_->set_text(std::to_string(num));
         num1_->show();
+        place_counts();
         image_->set_effect_param("visible", false);
     } else {
         num2_->set_text("x" + std::to_string(num));
         num2_->show();
         image_->set_effect_param("visible", true);
     }
+}
+
+void PropItem::set_icon_scale(double scale) {
+    iconScale_ = scale > 0 ? scale : 1;
+    const double icon = icon_size();
+    set_size({icon, icon});
+    for (dl::TextureRect* t : {border_, image_})
+        t->set_size({icon, icon});
+    image_->set_pivot_offset({icon / 2, icon / 2});
+    place_counts();
+}
+
+void PropItem::set_count_centred(bool centred) {
+    countCentred_ = centred;
+    place_counts();
+}
+
+void PropItem::place_counts() {
+    const double icon = icon_size();
+    // The number alone at the icon's lower right corner (or centred on its
+    // lower edge); "x" and the number beside the icon, on its middle.
+    if (countCentred_)
+        num1_->set_position(
+            {std::round((icon - num1_->text_width(num1_->shown_text())) / 2), icon - 6});
+    else
+        num1_->set_position({icon - 4, icon - 6});
+    num2_->set_position({icon + 1, std::round((icon - theme::FONT_SIZE) / 2)});
+}
+
+double PropItem::shown_width() const {
+    if (!num2_->visible()) return icon_size();
+    return icon_size() + 1 + num2_->text_width(num2_->shown_text());
 }
 
 void PropItem::to_play_delay_anim(double waitTime) {

@@ -29,6 +29,19 @@ public:
     // (at once for 0) a puff, full opacity and the clip "fadein".
     void to_play_delay_anim(double waitTime);
 
+    // Draws the icon (and its border) at `scale` of its size while the
+    // counts keep the interface's font size beside it: a list of small
+    // icons scales them this way, never the whole item, so that its numbers
+    // stay readable.
+    void set_icon_scale(double scale);
+    double icon_size() const { return SIZE * iconScale_; }
+    // The number alone (count style 1) stands centred on the icon's lower
+    // edge instead of at its corner, so that a long number stays within the
+    // icon's width (cells packed side by side).
+    void set_count_centred(bool centred);
+    // The width the item takes with the count shown beside its icon.
+    double shown_width() const;
+
     // The image of a prop id in these lists.
     static std::string image_path(const std::string& propId);
 
@@ -40,6 +53,7 @@ public:
 
 private:
     void appear();
+    void place_counts();
 
     dl::TextureRect* border_;
     dl::TextureRect* image_;
@@ -47,4 +61,6 @@ private:
     dl::Label* num2_;
     dl::Timer* timer_;
     dl::AnimationPlayer* player_;
+    double iconScale_ = 1;
+    bool countCentred_ = false;
 };

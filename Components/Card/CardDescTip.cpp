@@ -6,7 +6,7 @@
 #include "Scripts/Global/Services.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 namespace {
 constexpr double kWidth = 120;

@@ -4,7 +4,7 @@
 
 #include "Components/Card/SacredCardSprite.h"
 #include "engine/animation/tween.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/ui/button.h"
 
 LiftedCard::LiftedCard(dl::Vec2 size, std::string name) : dl::Control(std::move(name)) {

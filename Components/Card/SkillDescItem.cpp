@@ -8,11 +8,11 @@
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 namespace {
-constexpr double kWidth = 124;
-constexpr double kHeight = 66;
+constexpr double kWidth = SkillDescItem::WIDTH;
+constexpr double kHeight = SkillDescItem::HEIGHT;
 constexpr double kPos = 6; // a lane slot cell
 } // namespace
 
@@ -32,6 +32,8 @@ void SkillPosItem::render_skill_pos_item(bool isLight) {
 }
 
 SkillDescItem::SkillDescItem(std::string name) : dl::Control(std::move(name)) {
+    // Its size is its least: a list that holds it keeps it whole.
+    set_min_size({kWidth, kHeight});
     set_size({kWidth, kHeight});
     set_pivot_offset(size() * 0.5);
     set_mouse_filter(dl::MouseFilter::Ignore);
@@ -45,6 +47,9 @@ SkillDescItem::SkillDescItem(std::string name) : dl::Control(std::move(name)) {
     skillFace_->set_size(size());
     skillFace_->set_mouse_filter(dl::MouseFilter::Ignore);
     icon_ = skillFace_->make_child<dl::TextureRect>("Icon");
+    // In its frame whatever the picture's size, clear of the title beside it.
+    icon_->set_expand(true);
+    icon_->set_size({16, 16});
     icon_->set_position({4, 4});
     icon_->set_mouse_filter(dl::MouseFilter::Ignore);
     frame_ = skillFace_->make_child<dl::TextureRect>("IconFrame");
@@ -55,6 +60,8 @@ SkillDescItem::SkillDescItem(std::string name) : dl::Control(std::move(name)) {
     name_ = skillFace_->make_child<dl::Label>("Name");
     name_->set_font_size(theme::FONT_SIZE);
     name_->set_position({24, 4});
+    name_->set_clip_text(true); // a title too long for the card ends in "…"
+    name_->set_size({kWidth - 28, theme::FONT_SIZE});
     cost_ = skillFace_->make_child<dl::RichTextLabel>("CostLine");
     cost_->set_font_size(theme::FONT_SIZE);
     cost_->set_position({24, 13});

@@ -35,6 +35,10 @@ private:
 class SkillDescItem : public dl::Control {
 public:
     static constexpr int BATTLE_MAX_POSI = 5;
+    // The card's size: narrow enough that a column of whole cards fits the
+    // camp's role panel and the handbook's enemy detail at full size.
+    static constexpr double WIDTH = 120;
+    static constexpr double HEIGHT = 66;
 
     explicit SkillDescItem(std::string name = "SkillDescItem");
     const char* class_name() const override { return "SkillDescItem"; }

@@ -3,7 +3,7 @@
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/PanelFrame.h"
 #include "Components/Dialog/DialogConatiner.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Color;
 using dl::Rect2;

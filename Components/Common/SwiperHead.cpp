@@ -1,25 +1,31 @@
 #include "Components/Common/SwiperHead.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Components/Common/Theme.h"
 #include "Components/Common/WidgetSupport.h"
+#include "engine/text/font.h"
+#include "engine/text/translation.h"
 #include "engine/ui/button.h"
 
 namespace {
 constexpr double kGap = 1;
 } // namespace
 
-SwiperItem::SwiperItem(SwiperHead* head, std::string name)
+SwiperItem::SwiperItem(SwiperHead* head, std::string name, double width)
     : dl::Control(std::move(name)), head_(head) {
-    set_size({WIDTH, HEIGHT});
+    set_size({width, HEIGHT});
     set_mouse_filter(dl::MouseFilter::Ignore);
-    bg_ = make_child<dl::TextureRect>("Bg");
-    bg_->set_expand(true);
+    // A frame whose edges keep their width however wide the tab is.
+    bg_ = make_child<dl::NinePatchRect>("Bg");
+    bg_->set_patch_margins(3, 3, 3, 3);
     bg_->set_size(size());
     bg_->set_mouse_filter(dl::MouseFilter::Ignore);
     label_ = make_child<dl::Label>("Text");
     label_->set_font_size(theme::FONT_SIZE);
     label_->set_align(dl::Label::Align::Center);
-    label_->set_size({WIDTH, theme::FONT_SIZE});
+    label_->set_size({width, theme::FONT_SIZE});
     button_ = make_child<dl::TextureButton>("Button");
     button_->set_expand(true);
     button_->set_size(size());
@@ -66,15 +72,23 @@ void SwiperHead::render_swiper_head_list() {
     // deleted at the end of the frame.
     for (SwiperItem* t : tabs())
         t->remove_and_queue_free();
+    const double width = item_width();
     for (size_t i = 0; i < swipeItemTextList.size(); ++i) {
-        auto tab = std::make_unique<SwiperItem>(this, dl::str("SwiperItem", i));
+        auto tab = std::make_unique<SwiperItem>(this, dl::str("SwiperItem", i), width);
         tab->nodeIdx = static_cast<int>(i);
         tab->swiperText = swipeItemTextList[i];
         tab->isActive = static_cast<int>(i) == activedSwiperIdx_;
-        tab->set_position({i * (SwiperItem::WIDTH + kGap), 0});
+        tab->set_position({i * (width + kGap), 0});
         row_->add(std::move(tab));
     }
-    set_size({swipeItemTextList.size() * (SwiperItem::WIDTH + kGap), SwiperItem::HEIGHT});
+    set_size({swipeItemTextList.size() * (width + kGap), SwiperItem::HEIGHT});
+}
+
+double SwiperHead::item_width() const {
+    double widest = 0;
+    for (const std::string& key : swipeItemTextList)
+        widest = std::max(widest, dl::Font::main().text_width(dl::tr(key), theme::FONT_SIZE));
+    return std::max(SwiperItem::WIDTH, std::ceil(widest + 2 * SwiperItem::PADDING));
 }
 
 void SwiperHead::set_activedSwiperIdx(int idx) {

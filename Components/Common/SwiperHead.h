@@ -14,17 +14,20 @@ class SwiperHead;
 
 class SwiperItem : public dl::Control {
 public:
-    static constexpr double WIDTH = 36;
+    // The least width; a tab whose text needs more is as wide as its text
+    // with PADDING on each side, clear of the tab's frame.
+    static constexpr double WIDTH = 34;
     static constexpr double HEIGHT = 13;
+    static constexpr double PADDING = 5;
 
-    explicit SwiperItem(SwiperHead* head, std::string name = "SwiperItem");
+    explicit SwiperItem(SwiperHead* head, std::string name = "SwiperItem", double width = WIDTH);
     const char* class_name() const override { return "SwiperItem"; }
 
     int nodeIdx = -1;
     std::string swiperText;
     bool isActive = false;
 
-    dl::TextureRect* bg() const { return bg_; }
+    dl::NinePatchRect* bg() const { return bg_; }
     dl::Label* label() const { return label_; }
     dl::TextureButton* button() const { return button_; }
 
@@ -34,7 +37,7 @@ public:
 
 private:
     dl::Ref<dl::Node> head_;
-    dl::TextureRect* bg_;
+    dl::NinePatchRect* bg_;
     dl::Label* label_;
     dl::TextureButton* button_;
 };
@@ -55,6 +58,9 @@ public:
     void render_swiper_head_list();
     // Tab 0: the tabs are rebuilt and 0 is sent.
     void reset_list();
+
+    // The width every tab takes: the least, or the widest text's need.
+    double item_width() const;
 
     // The tabs shown now (not those being freed).
     std::vector<SwiperItem*> tabs() const;

@@ -6,8 +6,8 @@
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
 #include "engine/animation/tween.h"
+#include "engine/core/input.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
 #include "engine/ui/controls.h"
 
 using dl::Color;

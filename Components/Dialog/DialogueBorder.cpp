@@ -19,9 +19,9 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
 #include "engine/text/regex.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Record;
 using dl::Vec2;
@@ -31,10 +31,14 @@ namespace {
 constexpr const char* BORDER_TEXTURE = "Assets/Images/GUI/Dialogue/dialogue-border";
 // Where the head, the name and the text stand for a speaker on the left;
 // a speaker on the right mirrors them.
-constexpr double HEAD_X = 16, HEAD_Y = 16;
-constexpr double NAME_W = 32, NAME_Y = 28;
-constexpr double TEXT_X = 34, TEXT_Y = 6, TEXT_W = 224, TEXT_H = 34;
+// The name heads the text block on the speaker's side, so that a long name
+// ("Goblin Spear Captain") stays inside the border; the text's three lines
+// follow under it.
+constexpr double HEAD_X = 16, HEAD_Y = 22;
+constexpr double NAME_Y = 4;
+constexpr double TEXT_X = 34, TEXT_Y = 14, TEXT_W = 224, TEXT_H = 26;
 constexpr double MENU_GAP = 2;
+const dl::Color NAME_COLOR = dl::Color::from8(0xe8, 0xc8, 0x7a);
 const Vec2 COLLAPSED{0, 0.3};
 
 // The operations that dialogue lines may call by name.
@@ -63,8 +67,9 @@ DialogueBorder::DialogueBorder(std::string name) : dl::Control(std::move(name)) 
     head_->set_position({HEAD_X, HEAD_Y});
     name_ = dialogue_->make_child<dl::Label>("NameLabel");
     name_->set_font_size(FONT_SIZE);
-    name_->set_align(dl::Label::Align::Center);
-    name_->set_size({NAME_W, FONT_SIZE});
+    name_->set_font_color(NAME_COLOR);
+    name_->set_clip_text(true); // a name longer than the text block ends in "…"
+    name_->set_size({TEXT_W, FONT_SIZE});
     name_->set_mouse_filter(dl::MouseFilter::Ignore);
     content_ = dialogue_->make_child<dl::RichTextLabel>("ContentLabel");
     content_->set_font_size(FONT_SIZE);
@@ -262,7 +267,8 @@ void DialogueBorder::_render_style() {
     dialogue_->set_flip_h(!left);
     head_->set_flip_h(!left);
     head_->set_position({left ? HEAD_X : WIDTH - HEAD_X, HEAD_Y});
-    name_->set_position({left ? HEAD_X - NAME_W / 2 : WIDTH - HEAD_X - NAME_W / 2, NAME_Y});
+    name_->set_position({left ? TEXT_X : WIDTH - TEXT_X - TEXT_W, NAME_Y});
+    name_->set_align(left ? dl::Label::Align::Left : dl::Label::Align::Right);
     content_->set_position({left ? TEXT_X : WIDTH - TEXT_X - TEXT_W, TEXT_Y});
     if (prof.empty()) {
         name_->set_text("");

@@ -18,6 +18,8 @@ using dl::Vec2;
 
 namespace {
 
+constexpr int TEXT_BUBBLE_Z = 1;
+
 constexpr const char* BOX_TEXTURE = "Assets/Images/GUI/MessageBox/msgbox-panel";
 constexpr const char* BADGE_TEXTURE = "Assets/Images/GUI/MessageBox/msgbox-badge";
 constexpr const char* MOJI_FOLDER = "Assets/Images/GUI/MessageBox/msgmoji-icon/";
@@ -216,6 +218,9 @@ void MessageBox::play_message(const std::string& text, bool isCover, double play
     label_->hide();
     moji_->hide();
     skill_->hide();
+    // A bubble with words stands above the picture bubbles of the units
+    // around it, so that a skill icon popping up beside it never covers them.
+    set_z_index(msgType_ == "msgtext" ? TEXT_BUBBLE_Z : 0);
     if (msgType_ == "msgmoji") {
         moji_->show();
         set_scale({1, 1});

@@ -19,7 +19,7 @@
 
 #include "Components/Common/Theme.h"
 #include "engine/render/canvas_item.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 namespace dl {
 class AnimatedSprite;

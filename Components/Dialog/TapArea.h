@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/render/canvas_item.h"
 
 class TapArea : public dl::Control {

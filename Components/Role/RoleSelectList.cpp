@@ -35,6 +35,8 @@ RoleHeadItem::RoleHeadItem(RoleSelectList* list, std::string name)
     fightLabel_->set_font_size(theme::FONT_SIZE);
     fightLabel_->set_auto_translate(false);
     fightLabel_->set_position({SIZE - 6, -2});
+    // The party order stands on the head's corner: an edge keeps it readable.
+    fightLabel_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     fightLabel_->hide();
     button_ = make_child<BaseButton>("Button");
     button_->set_size(size());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Components/Common/Build.h"
+#include "Components/Common/Theme.h"
 #include "Scripts/Global/Utils.h"
 #include "engine/animation/tween.h"
 #include "engine/ui/controls.h"
@@ -16,6 +17,7 @@ PosIdxNumPanel::PosIdxNumPanel(int layer) : dl::CanvasLayer("PosIdxNumPanel", la
             n->set_scale({0, 0});
             auto* l = build::plain_label(n, "Label", std::to_string(i), {-2, -4});
             l->set_modulate(enemy ? dl::Color{1, 0.75, 0.7, 1} : dl::Color{0.8, 1, 0.75, 1});
+            l->set_outline_color(theme::SCENE_TEXT_OUTLINE);
             nums_.push_back({enemy, i, n});
         }
     }

@@ -44,8 +44,8 @@ std::vector<UnitBattle*> RoleContainer::units() const {
     std::vector<UnitBattle*> out;
     out.reserve(child_count());
     for (const auto& c : children()) {
-        if (c->is_queued_for_deletion()) continue;
-        if (auto* u = dynamic_cast<UnitBattle*>(c.get())) out.push_back(u);
+        if (!c->is_queued_for_deletion() && c->has_kind(KIND_BATTLE_UNIT))
+            out.push_back(static_cast<UnitBattle*>(c.get()));
     }
     return out;
 }
@@ -60,15 +60,14 @@ std::vector<const BattleUnit*> RoleContainer::battle_units() const {
 size_t RoleContainer::unit_count() const {
     size_t n = 0;
     for (const auto& c : children())
-        if (!c->is_queued_for_deletion() && dynamic_cast<UnitBattle*>(c.get())) ++n;
+        if (!c->is_queued_for_deletion() && c->has_kind(KIND_BATTLE_UNIT)) ++n;
     return n;
 }
 
 TimeLineUnit* RoleContainer::unit_at(size_t index) const {
     for (const auto& c : children()) {
-        if (c->is_queued_for_deletion()) continue;
-        auto* u = dynamic_cast<UnitBattle*>(c.get());
-        if (u && index-- == 0) return u;
+        if (c->is_queued_for_deletion() || !c->has_kind(KIND_BATTLE_UNIT)) continue;
+        if (index-- == 0) return static_cast<UnitBattle*>(c.get());
     }
     return nullptr;
 }

@@ -87,6 +87,7 @@ UnitStats UnitStats::from_record(const Record& row) {
 
 UnitBattle::UnitBattle(std::string name, bool isEnemy, std::unique_ptr<UnitBehaviour> behaviour)
     : dl::MovingBody(std::move(name)), isEnemy_(isEnemy) {
+    kind_flags_ |= KIND_BATTLE_UNIT;
     // Units never block each other: the lane floor is the line y = 127.
     set_collision_layer(0);
     set_collision_layer_bit(UNIT_BODY_LAYER_BIT, true);

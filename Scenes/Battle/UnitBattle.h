@@ -136,6 +136,10 @@ struct SkillInfoCache {
     bool skIsEnemy = false;  // the picked slot's side
 };
 
+// The kind flag of battle units: lists of units walk a container's children
+// often (the timeline asks every frame), so they find units without a cast.
+inline constexpr unsigned KIND_BATTLE_UNIT = dl::Node::KIND_FIRST_GAME;
+
 class UnitBattle : public dl::MovingBody,
                    public BattleUnit,
                    public SacredTextUnit,

@@ -21,7 +21,7 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
 #include "engine/animation/animation.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/io/scene_registry.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/controls.h"

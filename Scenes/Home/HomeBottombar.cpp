@@ -3,6 +3,7 @@
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Build.h"
 #include "Components/Common/Clips.h"
+#include "Components/Common/Theme.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "ComponentsEffect/BurstEffects.h"
 #include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
@@ -25,8 +26,8 @@ namespace {
 
 constexpr const char* FOLDER = "Assets/Images/Home/GUI/BottomBar/";
 // The row of items ends left of the screen's bottom-right corner, which
-// holds the settings button.
-constexpr double ROW_X = -110;
+// holds the settings button (the six items span 30 to 248).
+constexpr double ROW_X = -132;
 constexpr double ROW_Y = 138;
 // The smoke keys of the clip "repair".
 constexpr double SMOKE_AT[] = {0.1, 0.4, 0.7, 1.0};
@@ -45,7 +46,9 @@ BottombarItem::BottombarItem() : dl::Control("BottombarItem") {
     title_ = build::label(titleBox_, "Label", "", {0, 0});
     title_->set_size({WIDTH, 9});
     title_->set_align(dl::Label::Align::Center);
+    title_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     repair_ = build::label(this, "RepairLable", "HomeScene_Bottombar_Repair", {0, -9});
+    repair_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     repair_->set_size({WIDTH, 9});
     repair_->set_align(dl::Label::Align::Center);
     button_ = make_child<BaseButton>("BaseButton");

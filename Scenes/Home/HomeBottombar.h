@@ -33,9 +33,10 @@ class GetRewardSuccessDialogContent;
 
 class BottombarItem : public dl::Control {
 public:
-    // The item is as wide as a title of three ideographs; its picture is
-    // ICON square in the middle.
-    static constexpr double WIDTH = 24;
+    // The item is a little wider than a title of three ideographs, so that
+    // the English titles of neighbours ("Carriage", "Tavern") keep two
+    // letters apart; its picture is ICON square in the middle.
+    static constexpr double WIDTH = 28;
     static constexpr double ICON = 16;
 
     BottombarItem();

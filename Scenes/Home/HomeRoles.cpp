@@ -357,7 +357,7 @@ void ReviveDialogContent::render() {
     item->set_name("PropItem0");
     item->init_prop_item("coin", cost, 2);
     item->set_position({0, 0});
-    item->set_scale({0.9, 0.9});
+    item->set_icon_scale(0.9);
     HomeLiveCounts* counts = need_service(SLOT_HOME_COUNTS, "ReviveDialog");
     if (!counts || counts->get_prop_num("coin") < cost) set_canRevive(false);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/tween.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/ui/button.h"
 
 namespace {

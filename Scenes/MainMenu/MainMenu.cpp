@@ -26,7 +26,7 @@
 #include "engine/core/timer.h"
 #include "engine/platform/links.h"
 #include "engine/render/sprite.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Color;
 using dl::Record;

@@ -4,8 +4,8 @@
 #include "Components/Common/MenuParts.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/text/rich_text.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Color;
 using dl::Record;

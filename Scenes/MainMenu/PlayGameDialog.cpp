@@ -16,8 +16,8 @@
 #include "engine/core/call_queue.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/text/rich_text.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/rich_text.h"
 
 using archive_view::SlotState;
 using dl::Record;
@@ -69,7 +69,9 @@ ArchivedItem::ArchivedItem(std::string name) : dl::Control(std::move(name)) {
     scene_img_->set_mouse_filter(dl::MouseFilter::Ignore);
     title_ =
         menu_parts::label(ui_, "Title", "", {{2, 37}, {SIZE.x - 4, 10}}, dl::Label::Align::Center);
-    desc_ = menu_parts::rich_label(ui_, "Desc", {{4, 48}, {SIZE.x - 8, 24}});
+    // Two pixels in from the frame's edge on each side; three lines above
+    // the heads.
+    desc_ = menu_parts::rich_label(ui_, "Desc", {{6, 48}, {SIZE.x - 12, 24}});
     desc_->set_default_color(dl::Color(0.78, 0.76, 0.7, 1));
     auto* heads = ui_->make_child<dl::Control>("HeadContainer");
     heads->set_position({5, 72});

@@ -5,10 +5,10 @@
 #include "Scripts/Global/LoadManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/TestGame.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
 #include "engine/platform/automation.h"
 
 namespace {

@@ -13,12 +13,13 @@
 #include "Scripts/Global/SettingManager/SettingManager.h"
 #include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
 #include "Scripts/Global/TestTool/TestTool.h"
+#include "Scripts/Global/TextRules.h"
 #include "Scripts/Global/ToastManager/ToastManager.h"
 #include "Scripts/Global/TutorialManager/TutorialManager.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/scene_registry.h"
-#include "engine/platform/paths.h"
 #include "engine/text/translation.h"
 
 App::App() = default;
@@ -40,6 +41,7 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
 
     // Texts first: every service may show one.
     dl::load_translations();
+    install_game_text_rules();
 
     // The data service starts before audio and settings, which read the
     // sound level from the loaded archive.
@@ -48,6 +50,14 @@ bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std
     s.tables = &data_.tables();
     s.data = &data_;
     data_.start();
+    if (!locale_.empty()) {
+        if (!DataManager::valid_trans(dl::Record(locale_))) {
+            if (error) *error = dl::str("no language \"", locale_, "\" (zh or en)");
+            return false;
+        }
+        data_.archivedGameDataList["trans"] = locale_;
+        data_.TRANS_STATIC_DATA_METHODS.init_trans_data(data_.tables(), locale_);
+    }
     s.flow = &flow_;
     s.battle = &battle_;
 

@@ -41,6 +41,10 @@ public:
     // With a start battle: its first fight starts once the party stands
     // (the executable's --start-fight).
     void set_start_fight(bool on);
+    // Starts in this language ("zh" or "en") as if the player had chosen it
+    // in the settings, saved with the archive's next save (the executable's
+    // --locale; "" keeps the archive's).
+    void set_locale(std::string locale) { locale_ = std::move(locale); }
 
     DataManager& data() { return data_; }
     Utils& utils() { return utils_; }
@@ -69,4 +73,5 @@ private:
     bool gallery_ = false;
     std::string startBattle_;
     bool startFight_ = false;
+    std::string locale_;
 };

@@ -9,8 +9,8 @@
 #include "Scripts/Global/Utils.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
+#include "engine/core/paths.h"
 #include "engine/io/secure_file.h"
-#include "engine/platform/paths.h"
 #include "engine/text/translation.h"
 
 #ifndef DEWLANE_ARCHIVE_PASSWORD

@@ -6,9 +6,9 @@
 #include "Scenes/LoadScene/LoadScene.h"
 #include "Scripts/Global/AudioManager.h"
 #include "Scripts/Global/Services.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
 
 namespace {
 double steady_ms() {

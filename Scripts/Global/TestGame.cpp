@@ -5,7 +5,7 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/Tables/GameRecordTable.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 
 bool write_test_game(DataManager& data, std::string* error) {
     dl::Record record;

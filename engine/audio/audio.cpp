@@ -56,9 +56,12 @@ struct Sound::Native {
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
     std::vector<uint8_t> bytes; // the memory a music stream reads from
-    // A placeholder on the mixer is synthesised when it first plays: most
-    // sounds of a session never do, and start-up needs only their lengths.
+    // A placeholder on the mixer is synthesised when it first plays, and an
+    // effect file is read into the mixer's format then: most sounds of a
+    // session never play, and start-up needs only their lengths (the
+    // mixer's conversion of the 27 generated effects cost about 35 ms).
     bool placeholder_pending = false;
+    std::string file_pending;
 };
 
 Sound::~Sound() {
@@ -252,21 +255,22 @@ struct AudioEngine {
             }
             return true;
         }
-        n.chunk = Mix_LoadWAV(file.c_str());
-        if (!n.chunk) {
-            log::error(str("[Audio] cannot read \"", file, "\": ", Mix_GetError()));
-            return false;
+        // An effect: its length now (a WAV file's is in its header, another
+        // file's from the stream), its samples when it first plays.
+        if (std::optional<double> len = audio::wav_file_length(file)) {
+            s.length_ = *len;
+        } else {
+            Mix_Music* probe = Mix_LoadMUS(file.c_str());
+            if (!probe) {
+                log::error(str("[Audio] cannot read \"", file, "\": ", Mix_GetError()));
+                return false;
+            }
+            const double probed = Mix_MusicDuration(probe);
+            s.length_ = probed > 0 ? probed : 0;
+            Mix_FreeMusic(probe);
         }
-        s.length_ = chunk_length(n.chunk);
+        n.file_pending = file;
         return true;
-    }
-
-    static double chunk_length(const Mix_Chunk* c) {
-        int freq = 0, channels = 0;
-        Uint16 format = 0;
-        if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
-        int bytes = SDL_AUDIO_BITSIZE(format) / 8;
-        return double(c->alen) / (double(freq) * channels * bytes);
     }
 
     void load_placeholder(Sound& s) {
@@ -276,9 +280,17 @@ struct AudioEngine {
         if (backend == audio::Backend::Mixer) s.native_->placeholder_pending = true;
     }
 
-    // Synthesises a placeholder that is about to play on the mixer.
+    // Reads an effect file or synthesises a placeholder that is about to
+    // play on the mixer.
     static void realise(const Sound& s) {
         Sound::Native& n = *s.native();
+        if (!n.file_pending.empty()) {
+            const std::string file = std::move(n.file_pending);
+            n.file_pending.clear();
+            n.chunk = Mix_LoadWAV(file.c_str());
+            if (!n.chunk) log::error(str("[Audio] cannot read \"", file, "\": ", Mix_GetError()));
+            return;
+        }
         if (!n.placeholder_pending) return;
         n.placeholder_pending = false;
         std::vector<int16_t> pcm = assets::make_placeholder_pcm(s.name(), s.kind(), SAMPLE_RATE);

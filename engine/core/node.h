@@ -139,8 +139,18 @@ public:
     bool get_property(std::string_view name, Value& out) const override;
     bool set_property(std::string_view name, const Value& value) override;
 
-    // Kinds of node the engine walks often, known without a cast.
-    enum KindFlag : unsigned { KIND_CANVAS_ITEM = 1, KIND_CONTROL = 2, KIND_CANVAS_LAYER = 4 };
+    // Kinds of node the engine walks often, known without a cast (a
+    // dynamic_cast compares type names up the class hierarchy, which made
+    // walks to the root the dearest part of a fight's frame).
+    enum KindFlag : unsigned {
+        KIND_CANVAS_ITEM = 1,
+        KIND_CONTROL = 2,
+        KIND_CANVAS_LAYER = 4,
+        KIND_COLLISION_SHAPE = 8,
+        // This bit and the ones above it are the game's own kinds, set by
+        // its classes.
+        KIND_FIRST_GAME = 1u << 16,
+    };
     bool has_kind(unsigned flag) const { return (kind_flags_ & flag) != 0; }
 
 protected:

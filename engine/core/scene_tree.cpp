@@ -4,9 +4,9 @@
 #include <map>
 
 #include "engine/core/call_queue.h"
+#include "engine/core/locale_listeners.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
-#include "engine/text/translation.h"
 
 namespace dl {
 
@@ -109,6 +109,12 @@ int SceneTree::add_physics_step_hook(StepHook hook) {
     int id = next_hook_id_++;
     physics_hooks_.emplace_back(id, std::move(hook));
     return id;
+}
+
+SceneTree::Part* SceneTree::set_part(PartSlot slot, std::unique_ptr<Part> part) {
+    std::unique_ptr<Part>& held = parts_[static_cast<size_t>(slot)];
+    if (!held) held = std::move(part);
+    return held.get();
 }
 
 void SceneTree::remove_physics_step_hook(int id) {

@@ -20,9 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
-#include "engine/input/input.h"
 #include "engine/render/canvas_item.h"
 
 namespace dl {
@@ -82,6 +82,20 @@ public:
     int add_physics_step_hook(StepHook hook);
     void remove_physics_step_hook(int id);
     uint64_t physics_steps() const { return physics_steps_; }
+
+    // ---- parts kept by the tree ----
+    // An engine subsystem that lives as long as the tree, made by its own
+    // module on first use (the collision space of the tree's bodies). The
+    // tree owns it and destroys it after its nodes, so a part never outlives
+    // its tree nor is found by another tree.
+    class Part {
+    public:
+        virtual ~Part() = default;
+    };
+    enum class PartSlot { Collision, Count };
+    Part* part(PartSlot slot) const { return parts_[static_cast<size_t>(slot)].get(); }
+    // Keeps `part` in the slot (an empty slot only) and gives it back.
+    Part* set_part(PartSlot slot, std::unique_ptr<Part> part);
 
     // ---- pause ----
     bool paused() const { return paused_; }
@@ -199,6 +213,7 @@ private:
 
     std::vector<std::pair<int, StepHook>> physics_hooks_;
     int next_hook_id_ = 1;
+    std::unique_ptr<Part> parts_[static_cast<size_t>(PartSlot::Count)];
 
     // Tickers in registration order; a removed one leaves a hole (null
     // ticker) that the next pass of its kind closes.

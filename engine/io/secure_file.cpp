@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 
 namespace dl {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -14,9 +13,13 @@ namespace dl {
 
 // Every collision object inside a tree is registered with the tree's space,
 // in ascending id order (ids grow with creation, so this is the creation
-// order). The space runs once per physics step as a step hook.
-class CollisionSpace {
+// order). The space is a part of its tree (made with the first object that
+// enters, destroyed with the tree) and runs once per physics step as a step
+// hook.
+class CollisionSpace final : public SceneTree::Part {
 public:
+    explicit CollisionSpace(SceneTree* tree);
+    // The tree's space; made when `create` and there is none yet.
     static CollisionSpace* of(SceneTree* tree, bool create);
 
     void add(CollisionObject* obj);
@@ -25,21 +28,15 @@ public:
     void step();
     // The solids a moving body meets.
     void solids_for(const MovingBody* body, std::vector<CollisionShape::Placed>& out) const;
+    // Whether any object could be a solid for the body (no shape is placed).
+    bool has_solids_for(const MovingBody* body) const;
 
 private:
-    explicit CollisionSpace(SceneTree* tree);
-    ~CollisionSpace();
-    void drop_if_empty();
-    static std::unordered_map<SceneTree*, CollisionSpace*>& registry();
-
     struct Item {
         CollisionObject* obj;
         ObjectId id;
     };
-    SceneTree* tree_;
-    int hook_ = 0;
     std::vector<Item> items_; // ascending id
-    int stepping_ = 0;
 
     // Scratch of a step, kept to avoid allocations.
     struct Snap {
@@ -57,34 +54,17 @@ private:
     std::vector<std::vector<ObjectId>> now_; // per snap: what it overlaps now (areas only)
 };
 
-std::unordered_map<SceneTree*, CollisionSpace*>& CollisionSpace::registry() {
-    static std::unordered_map<SceneTree*, CollisionSpace*> r;
-    return r;
-}
-
 CollisionSpace* CollisionSpace::of(SceneTree* tree, bool create) {
     if (!tree) return nullptr;
-    auto& r = registry();
-    auto it = r.find(tree);
-    if (it != r.end()) return it->second;
-    if (!create) return nullptr;
-    auto* s = new CollisionSpace(tree);
-    r.emplace(tree, s);
-    return s;
+    SceneTree::Part* p = tree->part(SceneTree::PartSlot::Collision);
+    if (!p && create)
+        p = tree->set_part(SceneTree::PartSlot::Collision, std::make_unique<CollisionSpace>(tree));
+    return static_cast<CollisionSpace*>(p);
 }
 
-CollisionSpace::CollisionSpace(SceneTree* tree) : tree_(tree) {
-    hook_ = tree->add_physics_step_hook([this](double) { step(); });
-}
-
-CollisionSpace::~CollisionSpace() {
-    tree_->remove_physics_step_hook(hook_);
-}
-
-void CollisionSpace::drop_if_empty() {
-    if (!items_.empty() || stepping_ > 0) return;
-    registry().erase(tree_);
-    delete this;
+CollisionSpace::CollisionSpace(SceneTree* tree) {
+    // The hook lives in the tree as long as the space: both go with it.
+    tree->add_physics_step_hook([this](double) { step(); });
 }
 
 void CollisionSpace::add(CollisionObject* obj) {
@@ -108,7 +88,6 @@ void CollisionSpace::remove(CollisionObject* obj, bool silent) {
         static_cast<CollisionArea*>(obj)->reported_.clear();
     // Tell every area that had it. Handlers may add or remove objects, so
     // walk a copy of the ids and look each one up again.
-    ++stepping_;
     std::vector<ObjectId> others;
     others.reserve(items_.size());
     for (const Item& i : items_)
@@ -126,13 +105,11 @@ void CollisionSpace::remove(CollisionObject* obj, bool silent) {
         else
             area->body_exited.emit(obj);
     }
-    --stepping_;
-    drop_if_empty();
 }
 
 void CollisionSpace::step() {
-    ++stepping_;
     const size_t n = items_.size();
+    if (n == 0) return;
     snaps_.clear();
     shapes_.clear();
     std::vector<CollisionShape::Placed> placed;
@@ -238,8 +215,14 @@ void CollisionSpace::step() {
         emit(e);
     for (const Event& e : enters)
         emit(e);
-    --stepping_;
-    drop_if_empty();
+}
+
+bool CollisionSpace::has_solids_for(const MovingBody* body) const {
+    for (const Item& it : items_)
+        if (it.obj != body && it.obj->type() != CollisionObject::Type::Area &&
+            (body->collision_mask() & it.obj->collision_layer()))
+            return true;
+    return false;
 }
 
 void CollisionSpace::solids_for(const MovingBody* body,
@@ -461,22 +444,25 @@ bool CollisionObject::collision_mask_bit(int bit) const {
 std::vector<CollisionShape*> CollisionObject::shapes() const {
     std::vector<CollisionShape*> out;
     for (const auto& c : children())
-        if (auto* s = dynamic_cast<CollisionShape*>(c.get()); s && !s->disabled()) out.push_back(s);
+        if (c->has_kind(KIND_COLLISION_SHAPE)) {
+            auto* s = static_cast<CollisionShape*>(c.get());
+            if (!s->disabled()) out.push_back(s);
+        }
     return out;
 }
 
 CollisionShape* CollisionObject::first_shape() const {
     for (const auto& c : children())
-        if (auto* s = dynamic_cast<CollisionShape*>(c.get())) return s;
+        if (c->has_kind(KIND_COLLISION_SHAPE)) return static_cast<CollisionShape*>(c.get());
     return nullptr;
 }
 
 bool CollisionObject::placed_shapes(std::vector<CollisionShape::Placed>& out, Rect2& bounds) const {
     bool any = false;
     for (const auto& c : children()) {
-        auto* s = dynamic_cast<CollisionShape*>(c.get());
+        if (!c->has_kind(KIND_COLLISION_SHAPE)) continue;
         CollisionShape::Placed p;
-        if (!s || !s->placed(p)) continue;
+        if (!static_cast<CollisionShape*>(c.get())->placed(p)) continue;
         Rect2 b = p.bounds();
         bounds = any ? bounds.merge(b) : b;
         out.push_back(p);
@@ -572,13 +558,17 @@ Vec2 MovingBody::move_and_slide(double delta) {
     on_floor_ = on_wall_ = on_ceiling_ = false;
     std::vector<CollisionShape::Placed> mine, solids;
     Rect2 my_bounds;
+    // What it could meet first: a body with nothing on its mask (the lane's
+    // units) places no shapes at all.
     CollisionSpace* space = CollisionSpace::of(tree(), false);
-    const bool solid = placed_shapes(mine, my_bounds);
-    if (space && solid) space->solids_for(this, solids);
+    if (space && space->has_solids_for(this) && placed_shapes(mine, my_bounds))
+        space->solids_for(this, solids);
 
     Vec2 motion = velocity_ * delta;
     if (solids.empty()) {
-        set_global_position(global_position() + motion);
+        // A body that stands still stays exactly where it is (the way through
+        // layer coordinates and back could move it by a rounding error).
+        if (motion.x != 0 || motion.y != 0) set_global_position(global_position() + motion);
         return velocity_;
     }
     // Small steps, so that a fast body does not pass through a thin solid.

@@ -42,7 +42,9 @@ class CollisionShape : public Node2D {
 public:
     enum class Kind { None, Rect, Circle };
 
-    explicit CollisionShape(std::string name = "CollisionShape") : Node2D(std::move(name)) {}
+    explicit CollisionShape(std::string name = "CollisionShape") : Node2D(std::move(name)) {
+        kind_flags_ |= KIND_COLLISION_SHAPE;
+    }
     const char* class_name() const override { return "CollisionShape"; }
 
     // A rectangle of the given half size (extents), or a circle. Negative

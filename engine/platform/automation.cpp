@@ -139,7 +139,8 @@ void describe(const Node& n, int depth, std::ostringstream& os) {
 std::string options_usage() {
     return "usage: dewlane [--headless] [--frames N] [--seed N] [--script FILE|-] "
            "[--data-dir DIR] [--gallery] [--start-battle FILE [--start-fight]] "
-           "[--autoplay RUNS [--autoplay-record]] [--help]";
+           "[--autoplay RUNS [--autoplay-record]] [--locale LANG] [--size WxH] [--check-texts] "
+           "[--help]";
 }
 
 bool parse_options(int argc, const char* const* argv, ProgramOptions& out, std::string& error) {
@@ -190,6 +191,26 @@ bool parse_options(int argc, const char* const* argv, ProgramOptions& out, std::
                 return false;
             }
             out.autoplay = n;
+        } else if (a == "--check-texts") {
+            out.check_texts = true;
+        } else if (a == "--locale") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--locale needs a language";
+                return false;
+            }
+            out.locale = v;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            const size_t x = v.find('x');
+            int64_t w = 0, h = 0;
+            if (x == std::string::npos || !to_int(v.substr(0, x), w) ||
+                !to_int(v.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
+                error = "--size needs WIDTHxHEIGHT (1..16384 each), not \"" + v + "\"";
+                return false;
+            }
+            out.width = static_cast<int>(w);
+            out.height = static_cast<int>(h);
         } else if (a == "--autoplay-record") {
             out.autoplay_record = true;
         } else if (a == "--start-fight") {

@@ -54,6 +54,9 @@ struct ProgramOptions {
     bool start_fight = false;     // with start_battle: start the first fight at once
     int64_t autoplay = 0;         // runs for the autoplay bot to play (0: no bot)
     bool autoplay_record = false; // the bot plays the test record's slot
+    std::string locale;           // the language to start in ("" the archive's)
+    int width = 0, height = 0;    // the headless output's size (0: the default)
+    bool check_texts = false;     // every screenshot step also looks over the frame's texts
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -51,6 +52,18 @@ std::string gamepad_key(Uint8 button) {
     }
 }
 
+// SDL's video start on X opens X's input method, which reads the compose
+// table of the user's locale (several thousand lines for a UTF-8 locale,
+// about a sixth of a bare window's start here). The game takes no text, so
+// the table is read from an empty file instead, unless the user names one.
+bool start_video_without_compose_table() {
+    const bool own = SDL_getenv("XCOMPOSEFILE") == nullptr;
+    if (own) SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (own) ::unsetenv("XCOMPOSEFILE");
+    return ok;
+}
+
 } // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const PlatformOptions& options) {
@@ -67,12 +80,17 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const PlatformOptions& options)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool video = start_video_without_compose_table();
+    if (!video) {
         log::error(str("[Window] cannot start the display: ", SDL_GetError(),
                        " (run with --headless where there is no display)"));
         return nullptr;
     }
     p->video_started_ = true;
+    // The game reads keys, never text: no text input, so no input method
+    // composes what is typed (and no screen keyboard shows where there is
+    // one).
+    SDL_StopTextInput();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::print(str("[Window] no gamepad support: ", SDL_GetError()));
     p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/input.h"
 #include "engine/core/main_loop.h"
-#include "engine/input/input.h"
 #include "engine/render/sdl_renderer.h"
 
 union SDL_Event;

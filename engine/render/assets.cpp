@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 
 namespace dl::assets {
 

@@ -6,8 +6,6 @@
 
 namespace dl {
 
-namespace {} // namespace
-
 // ---------------- CanvasItem ----------------
 
 CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {
@@ -60,10 +58,10 @@ void CanvasItem::set_visible(bool v) {
 bool CanvasItem::is_visible_in_tree() const {
     if (!is_inside_tree()) return false;
     for (const Node* n = this; n; n = n->parent()) {
-        if (auto* ci = dynamic_cast<const CanvasItem*>(n)) {
-            if (!ci->visible_) return false;
-        } else if (auto* layer = dynamic_cast<const CanvasLayer*>(n)) {
-            if (!layer->visible()) return false;
+        if (n->has_kind(KIND_CANVAS_ITEM)) {
+            if (!static_cast<const CanvasItem*>(n)->visible_) return false;
+        } else if (n->has_kind(KIND_CANVAS_LAYER)) {
+            if (!static_cast<const CanvasLayer*>(n)->visible()) return false;
         }
     }
     return true;
@@ -71,34 +69,29 @@ bool CanvasItem::is_visible_in_tree() const {
 
 Color CanvasItem::global_modulate() const {
     Color c = modulate_;
-    for (Node* p = parent(); p; p = p->parent()) {
-        auto* ci = dynamic_cast<CanvasItem*>(p);
-        if (!ci) break;
-        c = ci->modulate_ * c;
-    }
+    for (Node* p = parent(); p && p->has_kind(KIND_CANVAS_ITEM); p = p->parent())
+        c = static_cast<CanvasItem*>(p)->modulate_ * c;
     return c;
 }
 
 int CanvasItem::effective_z() const {
     if (!z_relative_) return z_index_;
     int z = z_index_;
-    if (auto* ci = dynamic_cast<CanvasItem*>(parent())) z += ci->effective_z();
+    if (Node* p = parent(); p && p->has_kind(KIND_CANVAS_ITEM))
+        z += static_cast<CanvasItem*>(p)->effective_z();
     return z;
 }
 
 Transform2D CanvasItem::global_transform() const {
     Transform2D t = local_transform();
-    for (Node* p = parent(); p; p = p->parent()) {
-        auto* ci = dynamic_cast<CanvasItem*>(p);
-        if (!ci) break;
-        t = ci->local_transform() * t;
-    }
+    for (Node* p = parent(); p && p->has_kind(KIND_CANVAS_ITEM); p = p->parent())
+        t = static_cast<CanvasItem*>(p)->local_transform() * t;
     return t;
 }
 
 CanvasLayer* CanvasItem::canvas_layer() const {
     for (Node* p = parent(); p; p = p->parent())
-        if (auto* layer = dynamic_cast<CanvasLayer*>(p)) return layer;
+        if (p->has_kind(KIND_CANVAS_LAYER)) return static_cast<CanvasLayer*>(p);
     return nullptr;
 }
 
@@ -207,7 +200,9 @@ Vec2 Node2D::global_position() const {
 }
 
 void Node2D::set_global_position(Vec2 p) {
-    auto* parent_ci = dynamic_cast<CanvasItem*>(parent());
+    auto* parent_ci = parent() && parent()->has_kind(KIND_CANVAS_ITEM)
+                          ? static_cast<CanvasItem*>(parent())
+                          : nullptr;
     if (!parent_ci) {
         position_ = p;
         canvas_changed();
@@ -289,7 +284,7 @@ Control::Control(std::string name) : CanvasItem(std::move(name)) {
 }
 
 Vec2 Control::parent_size() const {
-    if (auto* pc = dynamic_cast<Control*>(parent())) return pc->size();
+    if (Node* p = parent(); p && p->has_kind(KIND_CONTROL)) return static_cast<Control*>(p)->size();
     if (SceneTree* t = tree()) return t->canvas_size();
     if (SceneTree* t = SceneTree::current()) return t->canvas_size();
     return {};
@@ -326,7 +321,8 @@ void Control::set_size(Vec2 s) {
     _resized();
     resized.emit();
     for (size_t i = 0; i < child_count(); ++i)
-        if (auto* c = dynamic_cast<Control*>(child(i))) c->update_layout();
+        if (Node* c = child(i); c->has_kind(KIND_CONTROL))
+            static_cast<Control*>(c)->update_layout();
 }
 
 void Control::set_min_size(Vec2 s) {
@@ -383,7 +379,9 @@ Vec2 Control::global_position() const {
 }
 
 void Control::set_global_position(Vec2 p) {
-    auto* parent_ci = dynamic_cast<CanvasItem*>(parent());
+    auto* parent_ci = parent() && parent()->has_kind(KIND_CANVAS_ITEM)
+                          ? static_cast<CanvasItem*>(parent())
+                          : nullptr;
     if (!parent_ci) {
         set_position(p + (position_ - local_transform().origin()));
         return;

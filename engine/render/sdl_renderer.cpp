@@ -1,7 +1,6 @@
 #include "engine/render/sdl_renderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/effects.h"
+#include "engine/render/glyph_cache.h"
+#include "engine/render/layer_compositor.h"
+#include "engine/render/shelf_packer.h"
 #include "engine/text/font.h"
 
 // How a frame is put together
@@ -19,14 +21,21 @@
 // Pictures (rectangles, textures, meshes) are drawn in draw order into the
 // canvas target C, whose pixels are canvas pixels. Texts are rasterised at
 // the output scale and kept in a pending list. The canvas and the pending
-// texts are put on the output ("a layer") at the end of the frame, and
-// also earlier when a picture is about to be drawn over a pending text:
-// then C is put on the output, the texts over it, C is cleared to
-// transparent and drawing goes on. Drawing into a transparent C leaves
-// premultiplied colours (the blend of the renderer keeps dst alpha as
-// "over" does), so later layers are turned back into straight alpha on the
-// CPU before they are blended onto the output. This happens only where a
-// picture covers a text, which is rare (a dialog over a screen with labels).
+// texts make a layer, closed at the end of the frame, and also earlier
+// when a picture is about to be drawn over a pending text: then the layer
+// is closed, C is cleared to transparent and drawing goes on. Drawing into
+// a transparent C leaves premultiplied colours (the blend of the renderer
+// keeps dst alpha as "over" does), so later layers are turned back into
+// straight alpha before they are blended on. This happens only where a
+// picture covers a text (a dialog over a screen with labels).
+//
+// A software renderer reads each closed layer back (the whole canvas for
+// the first, the rectangles drawn for a later one: small, at canvas size)
+// and puts the frame together on the CPU at the end (layer_compositor.h):
+// one scaling of the canvas to the output whatever the number of layers,
+// straight into the output's memory. GPU renderers put each closed layer
+// on the output at once: the canvas scaled, the texts over it, a later
+// layer blended on with premultiplied alpha.
 
 namespace dl {
 
@@ -65,9 +74,68 @@ bool has_area(const Rect2& r) {
     return r.size.x > 0 && r.size.y > 0;
 }
 
+// Draws the picture `px` (w x h texels of straight ARGB in rows of `pitch`)
+// laid on origin + s * ex + t * ey, s in 0..w and t in 0..h, at whole pixels
+// inside `limit`, every texel multiplied by `mod`: a pixel is covered when
+// its centre falls inside the picture and takes the texel under its centre.
+// The pixels land in `out` (rows of where.w) for the rectangle `where`.
+enum class Resampled { Drawn, Nothing, TooLarge };
+Resampled resample_picture(const uint32_t* px, int pitch, int w, int h, Vec2 origin, Vec2 ex,
+                           Vec2 ey, SDL_Color mod, SDL_Rect limit, int max_size,
+                           std::vector<uint32_t>& out, SDL_Rect& where) {
+    Vec2 c[4] = {origin, origin + ex * w, origin + ex * w + ey * h, origin + ey * h};
+    Rect2 b = bounds_of(c, 4);
+    int x0 = std::max(limit.x, static_cast<int>(std::floor(b.position.x)));
+    int y0 = std::max(limit.y, static_cast<int>(std::floor(b.position.y)));
+    int x1 = std::min(limit.x + limit.w, static_cast<int>(std::ceil(b.end().x)));
+    int y1 = std::min(limit.y + limit.h, static_cast<int>(std::ceil(b.end().y)));
+    if (x1 <= x0 || y1 <= y0) return Resampled::Nothing;
+    const int bw = x1 - x0, bh = y1 - y0;
+    if (max_size > 0 && (bw > max_size || bh > max_size)) return Resampled::TooLarge;
+    const double det = ex.x * ey.y - ex.y * ey.x;
+    if (std::abs(det) < 1e-12) return Resampled::Nothing;
+    // The texel coordinates of a point: the inverse of the mapping.
+    const double sdx = ey.y / det, sdy = -ey.x / det;
+    const double tdx = -ex.y / det, tdy = ex.x / det;
+    const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+    auto modulated = [](uint32_t p, SDL_Color m) {
+        auto mul = [](uint32_t c, uint32_t k) { return (c * k + 127) / 255; };
+        return (mul(p >> 24, m.a) << 24) | (mul((p >> 16) & 255, m.r) << 16) |
+               (mul((p >> 8) & 255, m.g) << 8) | mul(p & 255, m.b);
+    };
+    out.assign(static_cast<size_t>(bw) * bh, 0);
+    bool any = false;
+    for (int y = 0; y < bh; ++y) {
+        const double dx = x0 + 0.5 - origin.x, dy = y0 + y + 0.5 - origin.y;
+        double s = sdx * dx + sdy * dy, t = tdx * dx + tdy * dy;
+        uint32_t* row = &out[static_cast<size_t>(y) * bw];
+        for (int x = 0; x < bw; ++x, s += sdx, t += tdx) {
+            if (s < 0 || t < 0 || s >= w || t >= h) continue;
+            uint32_t p = px[static_cast<ptrdiff_t>(t) * pitch + static_cast<ptrdiff_t>(s)];
+            if (!plain) p = modulated(p, mod);
+            row[x] = p;
+            any = any || (p >> 24) != 0;
+        }
+    }
+    where = SDL_Rect{x0, y0, bw, bh};
+    return any ? Resampled::Drawn : Resampled::Nothing;
+}
+
+// The memory of a surface the renderer may write whole frames into: 32-bit
+// pixels with red, green and blue where ARGB8888 has them (alpha, if any,
+// ignored by what shows it).
+bool writable_rows(SDL_Surface* s, int w, int h, PixelRows& out) {
+    if (!s || s->w != w || s->h != h || s->format->BytesPerPixel != 4) return false;
+    const uint32_t f = s->format->format;
+    if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return false;
+    out = PixelRows{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+    return out.pixels != nullptr && s->pitch % 4 == 0;
+}
+
 } // namespace
 
 CanvasFit fit_canvas_to(Vec2 canvas, int out_w, int out_h) {
+
     CanvasFit f;
     f.canvas = canvas;
     if (out_w <= 0 || out_h <= 0 || canvas.x <= 0 || canvas.y <= 0) {
@@ -101,9 +169,10 @@ struct SdlRenderer::Impl {
     SDL_Texture* canvas = nullptr;
     int canvas_w = 0, canvas_h = 0;
     SDL_Texture* straight = nullptr;
-    // A later layer scaled to the output (software renderers): scaling
-    // without blending and blending without scaling are both fast paths of
-    // SDL's software renderer, a scaled blended copy is not.
+    // A later layer scaled to the output when SDL puts the frame together
+    // on a software renderer: scaling without blending and blending without
+    // scaling are both fast paths of SDL's software renderer, a scaled
+    // blended copy is not.
     SDL_Texture* scaled_layer = nullptr;
     int scaled_w = 0, scaled_h = 0;
     SDL_Texture* capture = nullptr;
@@ -116,13 +185,10 @@ struct SdlRenderer::Impl {
     // pictures batch on GPU renderers; a picture drawn mirrored gets a
     // mirrored copy, so every draw is a plain copy.
     static constexpr int PAGE_SIZE = 1024;
+    static constexpr int MAX_PAGES = 16;
     static constexpr int MAX_PACKED = 256;
-    struct Page {
-        SDL_Texture* tex = nullptr;
-        int shelf_y = 0, shelf_h = 0, cursor_x = 0;
-        int live = 0;
-    };
-    std::vector<Page> pages;
+    ShelfPacker packer{PAGE_SIZE, MAX_PAGES};
+    std::vector<SDL_Texture*> page_tex; // one per page of the packer
     struct Upload {
         SDL_Texture* tex;
         SDL_Rect rect; // where the picture is in `tex`
@@ -135,24 +201,11 @@ struct SdlRenderer::Impl {
     };
     std::unordered_map<uint64_t, Upload> uploads; // key: uid * 4 + mirror bits
 
-    struct TextEntry {
-        SDL_Texture* tex = nullptr;
-        int w = 0, h = 0;
-        uint64_t last_used = 0;
-        // The run's pixels (straight ARGB), kept on software renderers for
-        // turned and scaled runs (see warp_picture).
-        std::vector<uint32_t> pixels;
-        // What it was made of: the text (a view into the entry's key), the
-        // pixel size and the ink.
-        std::string_view text;
-        int px = 0;
-        SDL_Color ink{0, 0, 0, 255};
-    };
-    std::unordered_map<std::string, TextEntry> texts;
+    GlyphCache texts;
 
     struct PendingText {
         SDL_Texture* tex;
-        const TextEntry* entry; // stays valid to the end of the frame
+        const GlyphCache::Run* entry; // stays valid to the end of the frame
         SDL_Vertex quad[4];
         bool axis_aligned;
         SDL_FRect dst;
@@ -169,9 +222,9 @@ struct SdlRenderer::Impl {
     std::vector<Rect2> pending_bounds; // canvas pixels
     Rect2 pending_union;
     // Where the current layer was drawn (canvas pixels): a few rectangles
-    // rather than one box around them, because a later layer is put on the
-    // output at a cost that grows with its area, and the pictures of a
-    // screen's top and bottom bars would otherwise make it the whole canvas.
+    // rather than one box around them, because a later layer costs in
+    // proportion to its area, and the pictures of a screen's top and bottom
+    // bars would otherwise make it the whole canvas.
     static constexpr size_t MAX_DIRTY = 8;
     std::vector<SDL_Rect> dirty;
     int layer = 0;
@@ -189,6 +242,12 @@ struct SdlRenderer::Impl {
     Stats stats;
     std::vector<uint32_t> scratch;
 
+    // The frame put together on the CPU (software renderers): the closed
+    // layers and their texts go to the compositor, which writes the output.
+    bool own_composition = true;  // set_own_composition
+    PixelRows* cpu_out = nullptr; // the output's memory while such a frame is drawn
+    LayerCompositor compositor;
+
     // SDL's software renderer draws textured triangles many times slower per
     // pixel than a plain copy, and scaled blended copies several times
     // slower (a turned damage number at 800x450 cost about 70 us). There a
@@ -204,12 +263,11 @@ struct SdlRenderer::Impl {
     std::vector<uint32_t> warp_pixels;
 
     ~Impl() {
+        texts.clear(); // before the renderer that holds their textures
         for (auto& [id, u] : uploads)
             if (u.page < 0) SDL_DestroyTexture(u.tex);
-        for (auto& p : pages)
-            if (p.tex) SDL_DestroyTexture(p.tex);
-        for (auto& [k, t] : texts)
-            SDL_DestroyTexture(t.tex);
+        for (SDL_Texture* t : page_tex)
+            if (t) SDL_DestroyTexture(t);
         if (canvas) SDL_DestroyTexture(canvas);
         if (straight) SDL_DestroyTexture(straight);
         if (scaled_layer) SDL_DestroyTexture(scaled_layer);
@@ -271,22 +329,6 @@ struct SdlRenderer::Impl {
         return capture != nullptr;
     }
 
-    static std::vector<uint32_t> surface_pixels(SDL_Surface* s) {
-        std::vector<uint32_t> out;
-        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                                ? s
-                                : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!argb) return out;
-        out.resize(static_cast<size_t>(argb->w) * argb->h);
-        for (int y = 0; y < argb->h; ++y)
-            std::memcpy(&out[static_cast<size_t>(y) * argb->w],
-                        static_cast<const uint8_t*>(argb->pixels) +
-                            static_cast<ptrdiff_t>(y) * argb->pitch,
-                        static_cast<size_t>(argb->w) * 4);
-        if (argb != s) SDL_FreeSurface(argb);
-        return out;
-    }
-
     bool ensure_warp(int w, int h) {
         if (warp && warp_w >= w && warp_h >= h) return true;
         if (warp) SDL_DestroyTexture(warp);
@@ -299,49 +341,21 @@ struct SdlRenderer::Impl {
         return warp != nullptr;
     }
 
-    // Draws the picture `px` (w x h texels of straight ARGB in rows of
-    // `pitch`) laid on origin + s * ex + t * ey, s in 0..w and t in 0..h,
-    // into the current target inside `limit` (target pixels), every texel
-    // multiplied by `mod`. A pixel is covered when its centre falls inside
-    // the picture and takes the texel under its centre. False when the
-    // picture is too large for this path (nothing is drawn then).
+    // Draws a picture resampled (resample_picture) into the current target
+    // inside `limit` (target pixels). False when the picture is larger than
+    // `max_size` across (0: no limit; nothing is drawn then).
     bool warp_picture(const uint32_t* px, int pitch, int w, int h, Vec2 origin, Vec2 ex, Vec2 ey,
-                      SDL_Color mod, SDL_BlendMode blend, SDL_Rect limit) {
-        Vec2 c[4] = {origin, origin + ex * w, origin + ex * w + ey * h, origin + ey * h};
-        Rect2 b = bounds_of(c, 4);
-        int x0 = std::max(limit.x, static_cast<int>(std::floor(b.position.x)));
-        int y0 = std::max(limit.y, static_cast<int>(std::floor(b.position.y)));
-        int x1 = std::min(limit.x + limit.w, static_cast<int>(std::ceil(b.end().x)));
-        int y1 = std::min(limit.y + limit.h, static_cast<int>(std::ceil(b.end().y)));
-        if (x1 <= x0 || y1 <= y0) return true;
-        const int bw = x1 - x0, bh = y1 - y0;
-        if (bw > MAX_WARP || bh > MAX_WARP) return false;
-        const double det = ex.x * ey.y - ex.y * ey.x;
-        if (std::abs(det) < 1e-12) return true;
-        // The texel coordinates of a point: the inverse of the mapping.
-        const double sdx = ey.y / det, sdy = -ey.x / det;
-        const double tdx = -ex.y / det, tdy = ex.x / det;
-        const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
-        warp_pixels.assign(static_cast<size_t>(bw) * bh, 0);
-        bool any = false;
-        for (int y = 0; y < bh; ++y) {
-            const double dx = x0 + 0.5 - origin.x, dy = y0 + y + 0.5 - origin.y;
-            double s = sdx * dx + sdy * dy, t = tdx * dx + tdy * dy;
-            uint32_t* row = &warp_pixels[static_cast<size_t>(y) * bw];
-            for (int x = 0; x < bw; ++x, s += sdx, t += tdx) {
-                if (s < 0 || t < 0 || s >= w || t >= h) continue;
-                uint32_t p = px[static_cast<ptrdiff_t>(t) * pitch + static_cast<ptrdiff_t>(s)];
-                if (!plain) p = modulated(p, mod);
-                row[x] = p;
-                any = any || (p >> 24) != 0;
-            }
-        }
-        if (!any || !ensure_warp(bw, bh)) return true;
+                      SDL_Color mod, SDL_BlendMode blend, SDL_Rect limit, int max_size = MAX_WARP) {
+        SDL_Rect dst;
+        Resampled got = resample_picture(px, pitch, w, h, origin, ex, ey, mod, limit, max_size,
+                                         warp_pixels, dst);
+        if (got == Resampled::TooLarge) return false;
+        if (got == Resampled::Nothing || !ensure_warp(dst.w, dst.h)) return true;
         // The scratch texture is filled again for every picture: copies
         // still queued must read it first.
         if (warp_queued) SDL_RenderFlush(r);
-        SDL_Rect src{0, 0, bw, bh}, dst{x0, y0, bw, bh};
-        SDL_UpdateTexture(warp, &src, warp_pixels.data(), bw * 4);
+        SDL_Rect src{0, 0, dst.w, dst.h};
+        SDL_UpdateTexture(warp, &src, warp_pixels.data(), dst.w * 4);
         SDL_SetTextureBlendMode(warp, blend);
         SDL_RenderCopy(r, warp, &src, &dst);
         warp_queued = true;
@@ -395,43 +409,20 @@ struct SdlRenderer::Impl {
                             sdl_blend(blend), target_limit());
     }
 
-    static uint32_t modulated(uint32_t p, SDL_Color m) {
-        auto mul = [](uint32_t c, uint32_t k) { return (c * k + 127) / 255; };
-        return (mul(p >> 24, m.a) << 24) | (mul((p >> 16) & 255, m.r) << 16) |
-               (mul((p >> 8) & 255, m.g) << 8) | mul(p & 255, m.b);
-    }
-
-    // A place of w x h on an atlas page; -1 when none can be had.
-    int pack(int w, int h, SDL_Rect& out) {
-        const int pad = 1;
-        for (size_t i = 0;; ++i) {
-            if (i == pages.size()) {
-                if (pages.size() >= 16) return -1;
-                Page p;
-                p.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          PAGE_SIZE, PAGE_SIZE);
-                if (!p.tex) return -1;
-                std::vector<uint32_t> clear(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE, 0);
-                SDL_UpdateTexture(p.tex, nullptr, clear.data(), PAGE_SIZE * 4);
-                SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeNearest);
-                SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
-                pages.push_back(p);
-            }
-            Page& p = pages[i];
-            if (!p.tex) continue;
-            if (p.cursor_x + w > PAGE_SIZE) {
-                // A new shelf below the current one.
-                p.shelf_y += p.shelf_h + pad;
-                p.shelf_h = 0;
-                p.cursor_x = 0;
-            }
-            if (p.shelf_y + h > PAGE_SIZE) continue;
-            out = SDL_Rect{p.cursor_x, p.shelf_y, w, h};
-            p.cursor_x += w + pad;
-            p.shelf_h = std::max(p.shelf_h, h);
-            ++p.live;
-            return static_cast<int>(i);
-        }
+    // The page texture of an atlas page, made (transparent) when first used.
+    SDL_Texture* page_texture(int page) {
+        if (page_tex.size() <= static_cast<size_t>(page))
+            page_tex.resize(static_cast<size_t>(page) + 1, nullptr);
+        SDL_Texture*& t = page_tex[static_cast<size_t>(page)];
+        if (t) return t;
+        t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, PAGE_SIZE,
+                              PAGE_SIZE);
+        if (!t) return nullptr;
+        std::vector<uint32_t> clear(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE, 0);
+        SDL_UpdateTexture(t, nullptr, clear.data(), PAGE_SIZE * 4);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
     }
 
     const Upload* upload(const Texture& t, bool mirror_h = false, bool mirror_v = false) {
@@ -456,11 +447,16 @@ struct SdlRenderer::Impl {
         u.opaque = std::all_of(pixels->pixels.begin(), pixels->pixels.end(),
                                [](uint32_t p) { return (p >> 24) == 255; });
         if (small) {
-            int page = pack(t.width(), t.height(), u.rect);
-            if (page >= 0) {
-                u.page = page;
-                u.tex = pages[static_cast<size_t>(page)].tex;
-                SDL_UpdateTexture(u.tex, &u.rect, pixels->pixels.data(), t.width() * 4);
+            ShelfPacker::Place at = packer.place(t.width(), t.height());
+            if (at.page >= 0) {
+                if (SDL_Texture* page = page_texture(at.page)) {
+                    u.page = at.page;
+                    u.tex = page;
+                    u.rect = SDL_Rect{at.x, at.y, t.width(), t.height()};
+                    SDL_UpdateTexture(u.tex, &u.rect, pixels->pixels.data(), t.width() * 4);
+                } else {
+                    packer.release(at.page);
+                }
             }
         }
         if (!u.tex) {
@@ -481,72 +477,29 @@ struct SdlRenderer::Impl {
     }
 
     void sweep() {
-        // Uploads of textures nobody holds any more, and glyph runs not
-        // drawn for a few seconds.
+        // Uploads of textures nobody holds any more (a page with nothing
+        // left on it starts again empty), and glyph runs not drawn for a few
+        // seconds.
         for (auto it = uploads.begin(); it != uploads.end();) {
             if (it->second.owner.expired()) {
                 if (it->second.page < 0)
                     SDL_DestroyTexture(it->second.tex);
                 else
-                    --pages[static_cast<size_t>(it->second.page)].live;
+                    packer.release(it->second.page);
                 it = uploads.erase(it);
             } else {
                 ++it;
             }
         }
-        // A page with nothing left on it starts again empty.
-        for (Page& p : pages)
-            if (p.live == 0 && p.shelf_y + p.cursor_x > 0) p.shelf_y = p.shelf_h = p.cursor_x = 0;
-        const uint64_t keep = 180;
-        for (auto it = texts.begin(); it != texts.end();) {
-            if (it->second.last_used + keep < frame_no) {
-                SDL_DestroyTexture(it->second.tex);
-                it = texts.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        texts.sweep(frame_no);
     }
 
-    // A glyph run rasterised at a pixel size in a colour (cached). The
-    // colour is baked in: copies without colour modulation are several
-    // times faster on the software renderer.
-    TextEntry* text_texture(std::string_view text, int px, const Color& colour) {
-        SDL_Color ink{colour.r8(), colour.g8(), colour.b8(), 255};
-        std::string key = std::to_string(px);
-        key += '\x1f';
-        key += static_cast<char>(ink.r);
-        key += static_cast<char>(ink.g);
-        key += static_cast<char>(ink.b);
-        key.append(text);
-        auto it = texts.find(key);
-        if (it != texts.end()) {
-            it->second.last_used = frame_no;
-            return &it->second;
-        }
-        auto* f = static_cast<TTF_Font*>(Font::main().native(px));
-        if (!f) return nullptr;
-        std::string line(text);
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), ink);
-        if (!s) return nullptr;
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(r, s);
-        TextEntry e;
-        e.w = s->w;
-        e.h = s->h;
-        if (software) e.pixels = surface_pixels(s);
-        SDL_FreeSurface(s);
-        if (!tex) return nullptr;
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        e.tex = tex;
-        e.last_used = frame_no;
-        e.px = px;
-        e.ink = ink;
-        ++stats.text_rasterised;
-        const size_t head = key.size() - text.size();
-        auto& [stored, entry] = *texts.emplace(std::move(key), std::move(e)).first;
-        entry.text = std::string_view(stored).substr(head);
-        return &entry;
+    // A glyph run rasterised at a pixel size in a colour (cached).
+    const GlyphCache::Run* text_texture(std::string_view text, int px, const Color& colour) {
+        bool made = false;
+        const GlyphCache::Run* run = texts.get(r, text, px, colour, frame_no, software, &made);
+        if (made) ++stats.text_rasterised;
+        return run;
     }
 
     // ---- frame ----
@@ -601,7 +554,7 @@ struct SdlRenderer::Impl {
     }
 
     // Before a picture covering `bounds` (canvas pixels) is drawn: false when
-    // it is clipped away; puts the layer out first when it covers a pending
+    // it is clipped away; closes the layer first when it covers a pending
     // text.
     bool begin_picture(Rect2 bounds, bool over_texts_settled = false) {
         if (const Rect2* c = current_clip()) bounds = bounds.intersection(*c);
@@ -649,13 +602,13 @@ struct SdlRenderer::Impl {
         if (under.empty()) return true;
         const uint32_t a = colour.a8();
         auto mix = [a](uint32_t m, uint32_t t) { return (m * a + t * (255 - a) + 127) / 255; };
-        std::vector<TextEntry*>& veiled = veiled_entries;
+        std::vector<const GlyphCache::Run*>& veiled = veiled_entries;
         veiled.clear();
         for (size_t i : under) {
-            const TextEntry* e = pending[i].entry;
-            Color ink = Color::from8(mix(colour.r8(), e->ink.r), mix(colour.g8(), e->ink.g),
-                                     mix(colour.b8(), e->ink.b), 255);
-            TextEntry* v = text_texture(e->text, e->px, ink);
+            const GlyphCache::Run* e = pending[i].entry;
+            Color ink = Color::from8(mix(colour.r8(), e->ink_r), mix(colour.g8(), e->ink_g),
+                                     mix(colour.b8(), e->ink_b), 255);
+            const GlyphCache::Run* v = text_texture(e->text, e->px, ink);
             if (!v) return false;
             veiled.push_back(v);
         }
@@ -667,7 +620,7 @@ struct SdlRenderer::Impl {
         return true;
     }
     std::vector<size_t> veiled_scratch;
-    std::vector<TextEntry*> veiled_entries;
+    std::vector<const GlyphCache::Run*> veiled_entries;
 
     // Adds a drawn rectangle to the layer's list. Rectangles that overlap
     // are merged, so the list never covers a pixel twice; past MAX_DIRTY
@@ -717,31 +670,13 @@ struct SdlRenderer::Impl {
         return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
 
-    // Puts the canvas drawn so far and the pending texts on the output and
-    // starts a new (transparent) canvas layer.
+    // Closes the layer drawn so far (the canvas and the pending texts) and
+    // starts a new (transparent) one.
     void put_layer() {
-        if (output != canvas) {
-            if (layer == 0) {
-                target_output();
-                set_sdl_clip(nullptr);
-                SDL_Rect vp = to_sdl_outer(fit.viewport);
-                // The bars beside a letterboxed canvas are black; a canvas
-                // that covers the whole output needs no clearing first.
-                if (vp.x > 0 || vp.y > 0 || vp.x + vp.w < frame_out_w ||
-                    vp.y + vp.h < frame_out_h) {
-                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-                    SDL_RenderClear(r);
-                }
-                SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
-                SDL_RenderCopy(r, canvas, nullptr, &vp);
-            } else {
-                for (const SDL_Rect& rect : dirty)
-                    put_straight_layer(rect);
-            }
-            target_output();
-            draw_pending_texts();
-        }
+        if (cpu_out)
+            close_layer_for_compositor();
+        else if (output != canvas)
+            put_layer_on_output();
         pending.clear();
         pending_bounds.clear();
         pending_union = Rect2();
@@ -756,6 +691,102 @@ struct SdlRenderer::Impl {
             SDL_RenderClear(r);
             clip_applied = false;
         }
+    }
+
+    // A CPU frame: the layer is read back and handed to the compositor with
+    // its texts.
+    void close_layer_for_compositor() {
+        target_canvas();
+        set_sdl_clip(nullptr);
+        if (layer == 0) {
+            scratch.assign(static_cast<size_t>(canvas_w) * canvas_h, 0xFF000000u);
+            SDL_Rect all{0, 0, canvas_w, canvas_h};
+            if (SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_ARGB8888, scratch.data(),
+                                     canvas_w * 4) != 0 &&
+                log::once("readback"))
+                log::error(str("[Renderer] cannot read the canvas back: ", SDL_GetError()));
+            compositor.set_first_layer(scratch.data(), canvas_w);
+        } else {
+            compositor.begin_layer();
+            SDL_Rect all{0, 0, canvas_w, canvas_h};
+            for (SDL_Rect d : dirty) {
+                if (!SDL_IntersectRect(&d, &all, &d)) continue;
+                ++stats.readbacks;
+                scratch.resize(static_cast<size_t>(d.w) * d.h);
+                if (SDL_RenderReadPixels(r, &d, SDL_PIXELFORMAT_ARGB8888, scratch.data(),
+                                         d.w * 4) != 0)
+                    continue;
+                compositor.add_layer_rect(PixelRect{d.x, d.y, d.w, d.h}, scratch.data());
+            }
+        }
+        for (const PendingText& t : pending)
+            add_run(t);
+    }
+
+    // A pending text as a glyph run of the compositor: copied as it was
+    // rasterised, or resampled when turned or scaled (see warp_text).
+    void add_run(const PendingText& t) {
+        const GlyphCache::Run* e = t.entry;
+        if (!e || e->pixels.empty() || e->w <= 0 || e->h <= 0) return;
+        if (t.clipped && (t.clip.w <= 0 || t.clip.h <= 0)) return;
+        GlyphRun g;
+        g.clip = t.clipped ? PixelRect{t.clip.x, t.clip.y, t.clip.w, t.clip.h}
+                           : PixelRect{0, 0, frame_out_w, frame_out_h};
+        if (t.axis_aligned && std::abs(t.dst.w - e->w) < 1e-3 && std::abs(t.dst.h - e->h) < 1e-3) {
+            g.pixels = e->pixels.data();
+            g.pitch = e->w;
+            g.ink = &e->ink;
+            g.place = PixelRect{static_cast<int>(t.dst.x), static_cast<int>(t.dst.y), e->w, e->h};
+            g.alpha = t.quad[0].color.a;
+            g.flip_h = (t.flip & SDL_FLIP_HORIZONTAL) != 0;
+            g.flip_v = (t.flip & SDL_FLIP_VERTICAL) != 0;
+            compositor.add_run(g);
+            return;
+        }
+        Vec2 origin, ex, ey;
+        text_frame(t, origin, ex, ey);
+        const PixelRect limit = g.clip.intersection(PixelRect{0, 0, frame_out_w, frame_out_h});
+        SDL_Rect where;
+        if (limit.empty() || resample_picture(e->pixels.data(), e->w, e->w, e->h, origin, ex, ey,
+                                              SDL_Color{255, 255, 255, t.quad[0].color.a},
+                                              SDL_Rect{limit.x, limit.y, limit.w, limit.h}, 0,
+                                              warp_pixels, where) != Resampled::Drawn)
+            return;
+        uint32_t* kept = compositor.run_storage(warp_pixels.size());
+        std::copy(warp_pixels.begin(), warp_pixels.end(), kept);
+        g.pixels = kept;
+        g.pitch = where.w;
+        g.place = PixelRect{where.x, where.y, where.w, where.h};
+        compositor.add_run(g);
+        ++stats.resampled;
+    }
+
+    // A GPU frame, or SDL's composition on a software renderer: the layer
+    // goes on the output at once.
+    void put_layer_on_output() {
+        if (layer == 0) {
+            target_output();
+            set_sdl_clip(nullptr);
+            SDL_Rect vp = to_sdl_outer(fit.viewport);
+            // The bars beside a letterboxed canvas are black; a canvas that
+            // covers the whole output needs no clearing first.
+            if (vp.x > 0 || vp.y > 0 || vp.x + vp.w < frame_out_w || vp.y + vp.h < frame_out_h) {
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                SDL_RenderClear(r);
+            }
+            SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(r, canvas, nullptr, &vp);
+        } else if (premultiplied_blend()) {
+            for (const SDL_Rect& rect : dirty)
+                put_straight_layer(rect);
+        } else {
+            // The whole layer: a rectangle scaled on its own would place its
+            // canvas pixels up to an output pixel off the first layer's.
+            put_straight_layer(SDL_Rect{0, 0, canvas_w, canvas_h});
+        }
+        target_output();
+        draw_pending_texts();
     }
 
     // Renderers that blend premultiplied colours (GPU ones) put a later
@@ -795,13 +826,8 @@ struct SdlRenderer::Impl {
         if (SDL_RenderReadPixels(r, &d, SDL_PIXELFORMAT_ARGB8888, scratch.data(), d.w * 4) != 0)
             return;
         const uint8_t* un = unpremultiply_table();
-        for (uint32_t& p : scratch) {
-            uint32_t a = p >> 24;
-            if (a == 0 || a == 255) continue;
-            const uint8_t* row = un + a * 256;
-            p = (a << 24) | (uint32_t(row[(p >> 16) & 255]) << 16) |
-                (uint32_t(row[(p >> 8) & 255]) << 8) | row[p & 255];
-        }
+        for (uint32_t& p : scratch)
+            p = unpremultiplied(p, un);
         SDL_UpdateTexture(straight, &d, scratch.data(), d.w * 4);
         SDL_Rect o = canvas_to_output(d);
         SDL_Rect out_all{0, 0, frame_out_w, frame_out_h};
@@ -827,30 +853,11 @@ struct SdlRenderer::Impl {
         SDL_RenderCopy(r, straight, &d, &o);
     }
 
-    // un[a * 256 + c]: the straight colour of a premultiplied channel c at
-    // alpha a (made once; the division per channel was the dearest part of
-    // putting a layer on).
-    static const uint8_t* unpremultiply_table() {
-        static const std::vector<uint8_t> table = [] {
-            std::vector<uint8_t> t(256 * 256, 0);
-            for (uint32_t a = 1; a < 256; ++a)
-                for (uint32_t c = 0; c < 256; ++c)
-                    t[a * 256 + c] = uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
-            return t;
-        }();
-        return table.data();
-    }
-
-    // A turned or scaled text run on a software renderer (see
-    // warp_picture); false when SDL draws it.
-    bool warp_text(const PendingText& t) {
-        const TextEntry* e = t.entry;
-        if (!software || !resample || !e || e->pixels.empty() || e->w <= 0 || e->h <= 0)
-            return false;
-        Vec2 origin, ex, ey;
+    // Where a turned or scaled text run lies on the output: its corner and
+    // the output step of one of its pixels along and across.
+    static void text_frame(const PendingText& t, Vec2& origin, Vec2& ex, Vec2& ey) {
+        const GlyphCache::Run* e = t.entry;
         if (t.axis_aligned) {
-            if (std::abs(t.dst.w - e->w) < 1e-3 && std::abs(t.dst.h - e->h) < 1e-3)
-                return false; // a plain copy is SDL's fast path
             origin = {t.dst.x, t.dst.y};
             ex = {t.dst.w / e->w, 0};
             ey = {0, t.dst.h / e->h};
@@ -862,17 +869,30 @@ struct SdlRenderer::Impl {
                 origin.y += t.dst.h;
                 ey = -ey;
             }
-        } else {
-            auto at = [&](int i) { return Vec2{t.quad[i].position.x, t.quad[i].position.y}; };
-            origin = at(0);
-            ex = (at(1) - origin) / e->w;
-            ey = (at(3) - origin) / e->h;
+            return;
         }
+        auto at = [&](int i) { return Vec2{t.quad[i].position.x, t.quad[i].position.y}; };
+        origin = at(0);
+        ex = (at(1) - origin) / e->w;
+        ey = (at(3) - origin) / e->h;
+    }
+
+    // A turned or scaled text run on a software renderer, of any size (see
+    // warp_picture): the same pixels as the frame put together on the CPU;
+    // false when SDL draws it.
+    bool warp_text(const PendingText& t) {
+        const GlyphCache::Run* e = t.entry;
+        if (!software || !resample || !e || e->pixels.empty() || e->w <= 0 || e->h <= 0)
+            return false;
+        if (t.axis_aligned && std::abs(t.dst.w - e->w) < 1e-3 && std::abs(t.dst.h - e->h) < 1e-3)
+            return false; // a plain copy is SDL's fast path
+        Vec2 origin, ex, ey;
+        text_frame(t, origin, ex, ey);
         SDL_Rect limit{0, 0, frame_out_w, frame_out_h};
         if (t.clipped && !SDL_IntersectRect(&limit, &t.clip, &limit)) return true;
         return warp_picture(e->pixels.data(), e->w, e->w, e->h, origin, ex, ey,
-                            SDL_Color{255, 255, 255, t.quad[0].color.a}, SDL_BLENDMODE_BLEND,
-                            limit);
+                            SDL_Color{255, 255, 255, t.quad[0].color.a}, SDL_BLENDMODE_BLEND, limit,
+                            0);
     }
 
     void draw_pending_texts() {
@@ -902,14 +922,23 @@ struct SdlRenderer::Impl {
         clip_applied = false;
     }
 
+    // Whether the frame can be put together on the CPU: a software
+    // renderer with its own resampling, unless SDL's composition (or its
+    // scaled blended copy) is asked.
+    bool cpu_composition() const { return software && own_composition && resample && !slow_layers; }
+
+    // Draws a frame. `rows`: the output's memory, for a frame put together
+    // on the CPU; null for SDL's composition into `out` (null: the window
+    // or the memory surface).
     void draw_frame(const SceneTree& tree, SDL_Texture* out, int ow, int oh, bool canvas_only,
-                    Renderer* self) {
+                    Renderer* self, PixelRows* rows = nullptr) {
         ++frame_no;
         ++stats.frames;
         stats.text_rasterised = 0;
         stats.layers = 0;
         stats.readbacks = 0;
         stats.resampled = 0;
+        stats.recomposed = 0;
         if (frame_no % 60 == 0) sweep();
         Vec2 cs = tree.canvas_size();
         int cw = std::max(1, static_cast<int>(std::lround(cs.x)));
@@ -921,6 +950,11 @@ struct SdlRenderer::Impl {
         frame_out_w = canvas_only ? cw : ow;
         frame_out_h = canvas_only ? ch : oh;
         text_in_canvas = canvas_only || (std::abs(fit.scale - 1.0) < 1e-9);
+        cpu_out = canvas_only ? nullptr : rows;
+        if (cpu_out) {
+            SDL_Rect vp = to_sdl_outer(fit.viewport);
+            compositor.begin(cw, ch, PixelRect{vp.x, vp.y, vp.w, vp.h}, frame_out_w, frame_out_h);
+        }
         layer = 0;
         pending.clear();
         pending_bounds.clear();
@@ -956,6 +990,11 @@ struct SdlRenderer::Impl {
         clips.clear();
         clip_base = 0;
         put_layer();
+        if (cpu_out) {
+            compositor.compose(*cpu_out);
+            stats.recomposed = compositor.recomposed();
+            cpu_out = nullptr;
+        }
         SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
         if (output != canvas) target_output();
         stats.text_cache = texts.size();
@@ -984,10 +1023,27 @@ static void prefer_nearest() {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
 }
 
+// The software renderer draws into the window's framebuffer. Unless told
+// otherwise SDL makes that framebuffer a streaming texture of a second, GPU
+// renderer where one exists, which under a virtual display (Mesa's software
+// OpenGL) cost about 96 ms a frame at 1920x1080 against 12 ms for the
+// display's own framebuffer. SDL reads the hint once, when the framebuffer
+// is first made, which only the software renderer does: set it before that
+// renderer is made (the user's own setting still wins).
+static void software_framebuffer_of_its_own() {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::for_window(SDL_Window* window) {
     prefer_nearest();
+    // The software renderer asked for by name comes first.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && SDL_strcasecmp(asked, "software") == 0) software_framebuffer_of_its_own();
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) {
+        software_framebuffer_of_its_own();
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
         log::error(str("[Renderer] no renderer for the window: ", SDL_GetError()));
@@ -997,6 +1053,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::for_window(SDL_Window* window) {
         // Every renderer SDL ships on desktops has targets; without them the
         // canvas cannot be scaled, so take the software renderer.
         SDL_DestroyRenderer(r);
+        software_framebuffer_of_its_own();
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!r) {
             log::error(str("[Renderer] no renderer for the window: ", SDL_GetError()));
@@ -1062,8 +1119,9 @@ void SdlRenderer::set_output_size(int width, int height) {
         std::swap(fresh.r, d_->r);
         std::swap(fresh.surface, d_->surface);
         std::swap(fresh.uploads, d_->uploads);
-        std::swap(fresh.pages, d_->pages);
-        std::swap(fresh.texts, d_->texts);
+        std::swap(fresh.packer, d_->packer);
+        std::swap(fresh.page_tex, d_->page_tex);
+        fresh.texts.swap(d_->texts);
         std::swap(fresh.canvas, d_->canvas);
         std::swap(fresh.straight, d_->straight);
         std::swap(fresh.scaled_layer, d_->scaled_layer);
@@ -1111,6 +1169,10 @@ void SdlRenderer::set_resampled_pictures(bool on) {
     d_->resample = on;
 }
 
+void SdlRenderer::set_own_composition(bool on) {
+    d_->own_composition = on;
+}
+
 SdlRenderer::Stats SdlRenderer::stats() const {
     return d_->stats;
 }
@@ -1125,8 +1187,21 @@ double SdlRenderer::output_scale() const {
 // ---------------- frames ----------------
 
 void SdlRenderer::render(const SceneTree& tree) {
-    d_->draw_frame(tree, nullptr, d_->out_w, d_->out_h, false, this);
-    SDL_RenderPresent(d_->r);
+    Impl& d = *d_;
+    // A software renderer writes the frame straight into the memory it
+    // shows: its own surface, or the window's framebuffer.
+    PixelRows rows;
+    SDL_Surface* out = nullptr;
+    if (d.cpu_composition()) {
+        out = d.surface ? d.surface : SDL_GetWindowSurface(d.window);
+        if (!writable_rows(out, d.out_w, d.out_h, rows) ||
+            (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0))
+            out = nullptr;
+        if (out) writable_rows(out, d.out_w, d.out_h, rows); // the pixels once locked
+    }
+    d.draw_frame(tree, nullptr, d.out_w, d.out_h, false, this, out ? &rows : nullptr);
+    if (out && SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    SDL_RenderPresent(d.r);
 }
 
 Image SdlRenderer::capture_canvas(const SceneTree& tree) {
@@ -1141,6 +1216,14 @@ Image SdlRenderer::capture_canvas(const SceneTree& tree) {
 
 Image SdlRenderer::capture_output(const SceneTree& tree) {
     int w = std::max(1, d_->out_w), h = std::max(1, d_->out_h);
+    if (d_->cpu_composition()) {
+        Image img(w, h);
+        PixelRows rows{img.pixels.data(), w, h, w};
+        d_->draw_frame(tree, nullptr, w, h, false, this, &rows);
+        for (uint32_t& p : img.pixels)
+            p |= 0xFF000000u; // the frame is opaque
+        return img;
+    }
     if (!d_->ensure_capture(w, h)) return {};
     d_->draw_frame(tree, d_->capture, w, h, false, this);
     SDL_SetRenderTarget(d_->r, d_->capture);
@@ -1332,7 +1415,7 @@ void SdlRenderer::draw_text(const Transform2D& xf, Vec2 position, std::string_vi
 
     const double scale = d.text_in_canvas ? 1.0 : d.fit.scale;
     const int px = std::max(1, static_cast<int>(std::lround(font_size * scale)));
-    Impl::TextEntry* e = d.text_texture(text, px, color);
+    const GlyphCache::Run* e = d.text_texture(text, px, color);
     if (!e) return;
     // The run is drawn at its rasterised size, scaled by the node's own
     // scale: sx, sy are the node's scale relative to canvas pixels. At

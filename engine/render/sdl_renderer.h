@@ -6,10 +6,16 @@
 // Text is not drawn into the canvas: glyph runs are rasterised at the
 // output's scale and put on the output over the scaled canvas, so they stay
 // sharp. To keep the draw order, pictures that come after a text in draw
-// order and overlap it start a new canvas layer: the canvas drawn so far
-// and the pending texts are put on the output first (see sdl_renderer.cpp).
+// order and overlap it start a new canvas layer (see sdl_renderer.cpp).
 // When the output is the canvas itself (scale 1, the canvas screenshot),
 // text is drawn straight into the canvas at its own size.
+//
+// A software renderer puts the frame together on the CPU, straight into the
+// memory it shows (layer_compositor.h): one scaling of the canvas whatever
+// the number of layers. In a window it draws into the window's own
+// framebuffer (SDL's hint that the framebuffer is not a texture of another
+// renderer, which would cost a GPU upload per frame, or many milliseconds
+// on a virtual display).
 
 #include <memory>
 #include <string>
@@ -73,11 +79,14 @@ public:
         int readbacks = 0;       // rectangles of later layers read back to the CPU for blending
                                  // (no GPU blend)
         int resampled = 0;       // turned or scaled pictures resampled by the renderer itself
+        size_t recomposed = 0;   // output pixels of texts under later layers put together again
+                                 // (software renderers)
         size_t text_cache = 0;   // glyph runs kept
         size_t uploads = 0;      // textures uploaded and kept
     };
     Stats stats() const;
-    // Later canvas layers on a software renderer are scaled to the output
+    // When SDL puts the frame together on a software renderer (see
+    // set_own_composition), later canvas layers are scaled to the output
     // without blending and then blended unscaled (both fast paths there);
     // on, they take the one scaled blended copy instead (benchmarks compare
     // the two).
@@ -88,6 +97,11 @@ public:
     // copies (on by default; off, SDL draws them: tests and benchmarks
     // compare the two).
     void set_resampled_pictures(bool on);
+    // On a software renderer the frame's layers and texts are put together
+    // on the CPU straight into the output (on by default, and only with
+    // resampled pictures); off, SDL puts them on as on a GPU renderer
+    // (tests compare the pixels of the two, benchmarks their time).
+    void set_own_composition(bool on);
 
     // ---- Renderer ----
     Vec2 canvas_size() const override;

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 
 namespace dl {
 
@@ -231,8 +231,6 @@ namespace {
 struct Service {
     TranslationTable table;
     std::string locale = "zh";
-    std::vector<std::pair<int, LocaleListener>> listeners;
-    int next_id = 1;
 };
 
 Service& service() {
@@ -268,17 +266,7 @@ bool set_locale(std::string_view loc) {
     }
     if (s.locale == loc) return true;
     s.locale = std::string(loc);
-    std::vector<int> ids;
-    for (const auto& [id, fn] : s.listeners)
-        ids.push_back(id);
-    const std::string now = s.locale;
-    for (int id : ids) {
-        auto it = std::find_if(s.listeners.begin(), s.listeners.end(),
-                               [id](const auto& p) { return p.first == id; });
-        if (it == s.listeners.end()) continue; // removed by an earlier listener
-        LocaleListener fn = it->second;        // the listener may remove itself
-        if (fn) fn(now);
-    }
+    tell_locale_listeners(std::string(s.locale)); // a listener may set another locale
     return true;
 }
 
@@ -291,18 +279,6 @@ std::string tr(std::string_view key) {
     if (log::once(str("[Translation]", s.locale, "|", key)))
         log::warn(str("[Translation] no ", s.locale, " text for key \"", key, "\""));
     return std::string(key);
-}
-
-int add_locale_listener(LocaleListener listener) {
-    auto& s = service();
-    const int id = s.next_id++;
-    s.listeners.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void remove_locale_listener(int id) {
-    auto& s = service();
-    std::erase_if(s.listeners, [id](const auto& p) { return p.first == id; });
 }
 
 } // namespace dl

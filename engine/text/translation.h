@@ -11,12 +11,13 @@
 //
 // A missing key, or an empty cell, gives the key itself (logged once).
 
-#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/locale_listeners.h"
 
 namespace dl {
 
@@ -76,11 +77,5 @@ bool set_locale(std::string_view loc);
 
 // The text of `key` in the current locale; the key itself when missing.
 std::string tr(std::string_view key);
-
-// Listeners are called with the new locale after each change, in the order
-// they were added. A listener may add or remove listeners while called.
-using LocaleListener = std::function<void(const std::string& locale)>;
-int add_locale_listener(LocaleListener listener);
-void remove_locale_listener(int id);
 
 } // namespace dl

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/input.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
 
 namespace dl {
 

@@ -4,8 +4,10 @@
 
 #include "engine/core/log.h"
 #include "engine/render/assets.h"
+#include "engine/render/outline.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font.h"
+#include "engine/text/line_break.h"
 #include "engine/text/translation.h"
 
 namespace dl {
@@ -185,63 +187,30 @@ void draw_nine_patch(Renderer& renderer, const Transform2D& xf, const Texture& t
 
 std::vector<std::string> wrap_text(std::string_view text, int font_size, double width) {
     Font& font = Font::main();
-    std::vector<std::string> lines;
-    std::string line;
-    double line_w = 0;
-    // The last place the line may break (a byte offset in `line`);
-    // `brk_skip` drops the space there.
-    size_t brk = std::string::npos;
-    bool brk_skip = false;
-    auto push = [&](std::string l) {
-        while (!l.empty() && l.back() == ' ')
-            l.pop_back();
-        lines.push_back(std::move(l));
-    };
+    std::u32string cps;
+    cps.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        size_t start = i;
         char32_t cp = utf8_next(text, i);
-        if (cp == '\r') continue;
-        if (cp == '\n') {
-            push(line);
-            line.clear();
-            line_w = 0;
-            brk = std::string::npos;
-            continue;
-        }
-        double adv = font.advance(cp, font_size);
-        bool wide = is_wide_char(cp);
-        if (width > 0 && line_w + adv > width + 1e-6 && !line.empty() && cp != ' ') {
-            if (brk != std::string::npos && !wide) {
-                // Back to the last break: the word moves to the next line.
-                std::string rest = line.substr(brk + (brk_skip ? 1 : 0));
-                push(line.substr(0, brk));
-                line = std::move(rest);
-                line_w = font.text_width(line, font_size);
-            } else {
-                // Before a wide character, or inside a word longer than a line.
-                push(line);
-                line.clear();
-                line_w = 0;
-            }
-            brk = std::string::npos;
-        }
-        if (cp == ' ' && line.empty() && !lines.empty()) continue; // no space at a line start
-        if (cp == ' ') {
-            brk = line.size();
-            brk_skip = true;
-        } else if (wide) {
-            brk = line.size();
-            brk_skip = false;
-        }
-        line.append(text.substr(start, i - start));
-        line_w += adv;
-        if (wide) {
-            // A break may also follow a wide character.
-            brk = line.size();
-            brk_skip = false;
-        }
+        if (cp != '\r') cps.push_back(cp);
     }
-    push(line);
+    std::vector<double> advances;
+    advances.reserve(cps.size());
+    for (char32_t cp : cps)
+        advances.push_back(font.advance(cp, font_size));
+    std::vector<std::string> lines;
+    for (const LineSpan& span : break_lines(cps, advances, width)) {
+        size_t b = span.begin, e = span.end;
+        while (e > b && (cps[e - 1] == ' ' || cps[e - 1] == '\n'))
+            --e;
+        // After the first line no line starts with a space.
+        while (!lines.empty() && b < e && cps[b] == ' ')
+            ++b;
+        std::string line;
+        for (size_t k = b; k < e; ++k)
+            utf8_append(line, cps[k]);
+        lines.push_back(std::move(line));
+    }
+    if (lines.empty()) lines.emplace_back();
     return lines;
 }
 
@@ -291,8 +260,20 @@ void Label::set_line_spacing(int px) {
     notify_min_size_changed();
 }
 
+void Label::set_clip_text(bool c) {
+    if (c == clip_text_) return;
+    clip_text_ = c;
+    layout_dirty_ = true;
+    notify_min_size_changed();
+}
+
+bool Label::shortened() const {
+    relayout();
+    return shortened_;
+}
+
 void Label::_resized() {
-    if (autowrap_) layout_dirty_ = true;
+    if (autowrap_ || clip_text_) layout_dirty_ = true;
 }
 
 void Label::_notification(int what) {
@@ -305,10 +286,28 @@ double Label::text_width(std::string_view text) const {
 
 void Label::relayout() const {
     double width = autowrap_ ? size().x : 0;
-    if (!layout_dirty_ && width == layout_width_) return;
+    if (!layout_dirty_ && width == layout_width_ && (!clip_text_ || size().y == layout_height_))
+        return;
     layout_dirty_ = false;
     layout_width_ = width;
+    layout_height_ = size().y;
     lines_ = wrap_text(shown_, font_size_, autowrap_ ? std::max(1.0, width) : 0);
+    shortened_ = false;
+    if (clip_text_) {
+        // As many lines as the height holds (one at least); the last one
+        // shown ends in the sign when lines were left out.
+        const double lh = Font::main().line_height(font_size_);
+        const size_t fit = static_cast<size_t>(
+            std::max(1.0, std::floor((size().y + line_spacing_ + 1e-6) / (lh + line_spacing_))));
+        const bool more = lines_.size() > fit;
+        if (more) lines_.resize(fit);
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            std::string cut =
+                shorten_line(lines_[i], font_size_, size().x, more && i + 1 == lines_.size());
+            if (cut != lines_[i]) shortened_ = true;
+            lines_[i] = std::move(cut);
+        }
+    }
     line_widths_.clear();
     for (const auto& l : lines_)
         line_widths_.push_back(text_width(l));
@@ -332,9 +331,10 @@ Vec2 Label::text_size() const {
 
 Vec2 Label::content_min_size() const {
     if (shown_.empty()) return {};
+    // A shortened label keeps the box it is given (one line at least).
+    if (clip_text_) return {0, Font::main().line_height(font_size_)};
     Vec2 t = text_size();
     if (autowrap_) return {0, t.y};
-    if (clip_text_) return {0, Font::main().line_height(font_size_)};
     return t;
 }
 
@@ -362,7 +362,8 @@ void Label::_draw(const DrawState& state) {
         else if (align_ == Align::Right)
             x = sz.x - line_widths_[i];
         if (!lines_[i].empty())
-            state.renderer->draw_text(state.transform, {x, y}, lines_[i], font_size_, c);
+            draw_outlined_text(*state.renderer, state.transform, {x, y}, lines_[i], font_size_, c,
+                               outline_);
         y += lh + line_spacing_;
     }
     if (clip_text_) state.renderer->pop_clip();

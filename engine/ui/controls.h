@@ -131,13 +131,23 @@ public:
     // Extra pixels between lines.
     int line_spacing() const { return line_spacing_; }
     void set_line_spacing(int px);
-    // Cuts the text to the rectangle.
+    // Keeps the text inside the rectangle with a visible sign: the lines
+    // that do not fit its height are left out and the last one shown ends
+    // in "…", as does a line too wide for a label that does not wrap. The
+    // label then keeps the size it is given instead of growing to its text.
     bool clip_text() const { return clip_text_; }
-    void set_clip_text(bool c) { clip_text_ = c; }
+    void set_clip_text(bool c);
+    // Whether the text shown is shorter than the whole text (clip_text).
+    bool shortened() const;
+    // A dark edge one font pixel wide around every glyph, for texts drawn
+    // over the scene, which must read on a bright sky as on the night
+    // (transparent: none).
+    Color outline_color() const { return outline_; }
+    void set_outline_color(Color c) { outline_ = c; }
 
     // The width of a text in this label's font and size.
     double text_width(std::string_view text) const;
-    // The lines as laid out and the size they take.
+    // The lines as laid out (and shortened) and the size they take.
     const std::vector<std::string>& lines() const;
     Vec2 text_size() const;
     int line_count() const { return static_cast<int>(lines().size()); }
@@ -165,15 +175,19 @@ private:
     bool autowrap_ = false;
     int line_spacing_ = 0;
     bool clip_text_ = false;
+    Color outline_{0, 0, 0, 0};
     mutable bool layout_dirty_ = true;
+    mutable bool shortened_ = false;
     mutable double layout_width_ = -1;
+    mutable double layout_height_ = -1;
     mutable std::vector<std::string> lines_;
     mutable std::vector<double> line_widths_;
 };
 
 // Splits a text into lines no wider than `width` (width <= 0: only at
-// line breaks). Breaks go after spaces and around wide characters; a word
-// longer than a line is cut.
+// line breaks), by the rules of line_break.h: after spaces, around wide
+// characters but never before closing or after opening punctuation nor
+// between a number and its unit; a word longer than a line is cut.
 std::vector<std::string> wrap_text(std::string_view text, int font_size, double width);
 
 // A value between a minimum and a maximum. "value" can be tweened.

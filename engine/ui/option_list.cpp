@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font.h"
 #include "engine/text/translation.h"

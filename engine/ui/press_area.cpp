@@ -1,6 +1,6 @@
 #include "engine/ui/press_area.h"
 
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 
 namespace dl {
 

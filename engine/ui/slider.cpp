@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/input.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/render/renderer.h"
 
 namespace dl {

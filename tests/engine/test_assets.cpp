@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/audio/wav.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "engine/render/assets.h"
 #include "tests/support/headless.h"
 

@@ -7,10 +7,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/wav.h"
 #include "tests/support/headless.h"
+#include "tests/support/temp_folder.h"
 
 using namespace dl;
 using testing_support::Headless;
@@ -198,6 +203,49 @@ TEST(Audio, MixerOnTheDiskDriverReportsTheEndOfEffects) {
         b->queue_free();
         h.frames(1);
         EXPECT_EQ(Mix_PlayingMusic(), 0);
+    }
+    audio::shutdown();
+}
+
+TEST(Audio, AnEffectFileReachesTheMixerWhenItFirstPlays) {
+    // Its length is known at once from the file's header; its samples are
+    // read (and converted to the mixer's format) when it first plays, so a
+    // file the mixer cannot read is told then, and only once.
+    LogCapture logs;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    audio::start(audio::Options{false});
+    if (audio::backend() != audio::Backend::Mixer) {
+        audio::shutdown();
+        GTEST_SKIP() << "no mixer here";
+    }
+    TempFolder folder;
+    auto write = [&](const std::string& name, std::vector<uint8_t> bytes) {
+        std::ofstream(folder / (name + ".wav"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return folder / name;
+    };
+    // A quarter of a second at 22050 Hz, mono, as the generated effects.
+    const std::string good = write("Blip", audio::make_wav(std::vector<int16_t>(5512, 900), 22050));
+    // A header the mixer does not play: format 0x55 (MP3 inside a WAV).
+    std::vector<uint8_t> odd = audio::make_wav(std::vector<int16_t>(2205, 0), 22050);
+    odd[20] = 0x55;
+    const std::string bad = write("Odd", odd);
+    {
+        Headless h;
+        auto* a = h.root()->make_child<AudioPlayer>("A");
+        auto* b = h.root()->make_child<AudioPlayer>("B");
+        a->set_sound_name(good);
+        b->set_sound_name(bad);
+        EXPECT_NEAR(a->length(), 0.25, 1e-3);
+        EXPECT_NEAR(b->length(), 0.1, 1e-3);
+        EXPECT_EQ(logs.count(LogLevel::Error, "[Audio]"), 0) << "nothing read yet";
+        a->play();
+        EXPECT_EQ(Mix_Playing(-1), 1);
+        b->play();
+        b->play();
+        EXPECT_EQ(logs.count(LogLevel::Error, "[Audio] cannot read"), 1);
+        EXPECT_TRUE(b->is_playing()) << "counted in silence";
     }
     audio::shutdown();
 }

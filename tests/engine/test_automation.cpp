@@ -98,6 +98,12 @@ TEST(Options, ParsesTheExecutablesOptions) {
         {{"dewlane", "--autoplay", "-2"}, false, "--autoplay"},
         {{"dewlane", "--autoplay", "99999999999"}, false, "--autoplay"},
         {{"dewlane", "--autoplay"}, false, "needs a value"},
+        {{"dewlane", "--locale", "en", "--size", "1920x1080", "--check-texts"}, true, ""},
+        {{"dewlane", "--locale"}, false, "needs a value"},
+        {{"dewlane", "--size", "1920"}, false, "--size"},
+        {{"dewlane", "--size", "0x450"}, false, "--size"},
+        {{"dewlane", "--size", "800x450x2"}, false, "--size"},
+        {{"dewlane", "--size", "99999x450"}, false, "--size"},
     };
     for (const auto& c : cases) {
         ProgramOptions o;
@@ -120,6 +126,12 @@ TEST(Options, ParsesTheExecutablesOptions) {
     EXPECT_EQ(o.script, "-");
     EXPECT_EQ(o.data_dir, "/tmp/d");
     EXPECT_FALSE(o.gallery);
+    const char* look[] = {"dewlane", "--locale", "en", "--size", "1920x1080", "--check-texts"};
+    ASSERT_TRUE(parse_options(6, look, o, err));
+    EXPECT_EQ(o.locale, "en");
+    EXPECT_EQ(o.width, 1920);
+    EXPECT_EQ(o.height, 1080);
+    EXPECT_TRUE(o.check_texts);
     const char* gallery[] = {"dewlane", "--gallery"};
     ASSERT_TRUE(parse_options(2, gallery, o, err));
     EXPECT_TRUE(o.gallery);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -437,4 +438,55 @@ TEST(Collision, ShapesAreReadableAndBadSizesRefused) {
     a.set_collision_mask_bit(40, true);
     EXPECT_EQ(a.collision_mask(), 1u);
     EXPECT_TRUE(logs.has(LogLevel::Error, "0 to 31"));
+}
+
+TEST(Collision, EachTreeKeepsItsOwnSpaceForAsLongAsItLives) {
+    // Two trees side by side with the same overlapping pair: each area sees
+    // only its own tree's body, and the first tree torn down with its
+    // objects still inside leaves nothing behind for the second or for a
+    // tree made later.
+    struct World {
+        std::vector<std::string> log; // outlives the tree, whose teardown still reports
+        std::unique_ptr<Headless> h = std::make_unique<Headless>();
+        World() {
+            auto* area = rect_area(h->root(), "area", {0, 0}, {5, 5});
+            record(area, log);
+            auto* body = h->root()->make_child<StaticBody>("body");
+            body->make_child<CollisionShape>()->set_rect_extents({2, 2});
+        }
+    };
+    World first, second;
+    first.h->frames(1);
+    second.h->frames(1);
+    EXPECT_EQ(first.log, (std::vector<std::string>{"+body"}));
+    EXPECT_EQ(second.log, (std::vector<std::string>{"+body"}));
+    first.h.reset();
+    second.h->root()->get_node("body")->queue_free();
+    second.h->frames(2);
+    EXPECT_EQ(second.log, (std::vector<std::string>{"+body", "-body"}));
+    World later;
+    later.h->frames(1);
+    EXPECT_EQ(later.log, (std::vector<std::string>{"+body"}));
+}
+
+TEST(MovingBody, ABodyThatMeetsNothingMovesByItsVelocityAndAStillOneStaysExactlyPut) {
+    // Under a parent whose place does not add up exactly (0.2 + 0.1 - 0.1 is
+    // not 0.2 in binary), with nothing on its mask, as the lane's units.
+    Headless h;
+    auto* holder = h.root()->make_child<Node2D>("holder");
+    holder->set_position({0.1, 0.7});
+    auto* body = holder->make_child<MovingBody>("body");
+    body->make_child<CollisionShape>()->set_rect_extents({4, 8});
+    body->set_collision_mask(0);
+    body->set_position({0.2, 0.3});
+    for (int i = 0; i < 120; ++i)
+        body->move_and_slide(Headless::FRAME);
+    EXPECT_EQ(body->position().x, 0.2);
+    EXPECT_EQ(body->position().y, 0.3);
+    EXPECT_FALSE(body->is_on_floor() || body->is_on_wall() || body->is_on_ceiling());
+    body->set_velocity({40, -6});
+    for (int i = 0; i < 60; ++i)
+        body->move_and_slide(Headless::FRAME);
+    EXPECT_NEAR(body->position().x, 40.2, 1e-9);
+    EXPECT_NEAR(body->position().y, -5.7, 1e-9);
 }

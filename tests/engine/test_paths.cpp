@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 

@@ -668,3 +668,71 @@ TEST(Render, AVeilOverWholeTextsLeavesThemUnderItWithoutANewLayer) {
         EXPECT_EQ(wrong, 0);
     }
 }
+
+TEST(Render, TheFramePutTogetherOnTheCpuIsSdlsPixelForPixel) {
+    // A software frame is put together on the CPU (one scaling of the
+    // canvas whatever its layers); SDL's own composition of the same frame
+    // (every layer scaled and blended on the output in turn) must give the
+    // same picture: texts under a later layer's panel, a text over it,
+    // faded, mirrored, clipped, turned and scaled texts, letterboxed and odd
+    // output sizes.
+    const struct {
+        int w, h;
+    } sizes[] = {{1920, 1080}, {800, 450}, {1000, 600}, {1366, 768}, {577, 325}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
+        Drawn d(size.w, size.h);
+        auto* bg = d.root()->make_child<ColorRect>("Bg", Color(0.9, 0.8, 0.3, 1));
+        bg->set_size({400, 162});
+        auto label = [&](Node* parent, const std::string& name, Vec2 at, Color ink) {
+            auto* l = parent->make_child<Label>(name, "HP 12/30 战斗");
+            l->set_auto_translate(false);
+            l->set_font_color(ink);
+            l->set_position(at);
+            return l;
+        };
+        for (int i = 0; i < 5; ++i)
+            label(d.root(), str("L", i), {double(4 + i * 37), double(10 + i * 22)},
+                  Color(1, 1 - i * 0.2, 0.4, 1));
+        label(d.root(), "Faded", {150, 120}, Color(0.2, 0.3, 1, 1))
+            ->set_modulate(Color(1, 1, 1, 0.45));
+        auto* mirror = d.root()->make_child<Node2D>("Mirror");
+        mirror->set_position({120, 100});
+        mirror->set_scale({-1, 1});
+        label(mirror, "M", {0, 0}, Color(1, 1, 1, 1));
+        auto* box = d.root()->make_child<ColorRect>("Box", Color(0, 0, 0, 0));
+        box->set_position({60, 60});
+        box->set_size({50, 9});
+        box->set_clip_contents(true);
+        label(box, "Clipped", {-10, -3}, Color(0.3, 1, 0.3, 1));
+        auto* turn = d.root()->make_child<Node2D>("Turn");
+        turn->set_position({200, 40});
+        turn->set_rotation_degrees(11);
+        turn->set_scale({0.7, 0.7});
+        label(turn, "T", {0, 0}, Color(1, 0.5, 1, 1));
+        // A dialog: a half-transparent panel over some texts, a text on it.
+        auto* panel = d.root()->make_child<ColorRect>("Panel", Color(0.1, 0.2, 0.4, 0.7));
+        panel->set_position({30, 25});
+        panel->set_size({110, 60});
+        label(d.root(), "OnPanel", {40, 40}, Color(1, 1, 1, 1));
+        auto* pic = d.root()->make_child<Sprite>("Pic");
+        pic->set_texture(solid_texture(9, 7, 0x80FF8000u));
+        pic->set_centered(false);
+        pic->set_position({45, 44});
+        const Image own = d.output();
+        EXPECT_GE(d.renderer->stats().layers, 3);
+        EXPECT_GT(d.renderer->stats().recomposed, 0u);
+        d.renderer->set_own_composition(false);
+        const Image sdl = d.output();
+        EXPECT_EQ(d.renderer->stats().recomposed, 0u);
+        ASSERT_EQ(own.width, sdl.width);
+        int differ = 0;
+        Rect2 where;
+        for (int y = 0; y < own.height; ++y)
+            for (int x = 0; x < own.width; ++x)
+                if (own.at(x, y) != sdl.at(x, y))
+                    where = differ++ ? where.merge(Rect2(x, y, 1, 1)) : Rect2(x, y, 1, 1);
+        EXPECT_EQ(differ, 0) << "in " << where.position.x << "," << where.position.y << " "
+                             << where.size.x << "x" << where.size.y;
+    }
+}

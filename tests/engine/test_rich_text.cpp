@@ -8,8 +8,8 @@
 #include <random>
 
 #include "engine/text/font.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
+#include "engine/ui/rich_text.h"
 #include "tests/support/headless.h"
 #include "tests/support/recording_renderer.h"
 
@@ -176,7 +176,8 @@ TEST(RichText, WrapsLatinByWordsAndChineseByCharacters) {
         {"一二三四五", 40, {"一二", "三四", "五"}},
         {"ab一二", 32, {"ab一", "二"}},
         {"一二ab cd", 44, {"一二", "ab cd"}},
-        {"战斗开始时，睡1秒", 64, {"战斗开始", "时，睡1", "秒"}},
+        // The number stays with its unit.
+        {"战斗开始时，睡1秒", 64, {"战斗开始", "时，睡", "1秒"}},
         {"a\n\nb", 100, {"a", "", "b"}},
         {"end\n", 100, {"end", ""}},
         {"[color=red]aa [/color]bb cc", 40, {"aa bb", "cc"}},

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/paths.h"
 #include "engine/io/secure_file.h"
-#include "engine/platform/paths.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 

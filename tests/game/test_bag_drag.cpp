@@ -16,7 +16,7 @@
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/ui/button.h"
 #include "tests/support/headless.h"
 #include "tests/support/log_capture.h"

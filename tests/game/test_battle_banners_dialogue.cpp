@@ -12,7 +12,7 @@
 #include "Scenes/Battle/Tips/TipsContainer.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "engine/animation/animation.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "tests/support/battle_scene_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/map_card_picker.h"

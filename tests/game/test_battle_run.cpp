@@ -12,7 +12,7 @@
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Method/BattleMapMth.h"
 #include "Scripts/Method/RoleSkillMth.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_fixture.h"
 

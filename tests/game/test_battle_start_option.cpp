@@ -14,10 +14,10 @@
 
 #include "Scenes/Battle/BattleDevStart.h"
 #include "Scripts/Global/DataManager.h"
+#include "engine/core/paths.h"
 #include "engine/core/record.h"
 #include "engine/io/secure_file.h"
 #include "engine/platform/automation.h"
-#include "engine/platform/paths.h"
 
 namespace fs = std::filesystem;
 

@@ -20,10 +20,10 @@
 #include "Scenes/Home/HomeTopbar.h"
 #include "Scripts/Autoplay/Autoplay.h"
 #include "engine/io/secure_file.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/rich_text.h"
 #include "tests/support/camp_fixture.h"
 
 using dl::Record;

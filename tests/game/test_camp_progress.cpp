@@ -36,7 +36,7 @@
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
 #include "engine/io/secure_file.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "tests/support/camp_fixture.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/headless.h"

@@ -21,9 +21,9 @@
 #include "Scenes/Home/Dialog/RolePanel.h"
 #include "Scenes/Home/Dialog/TaskBoard.h"
 #include "Scenes/Home/HomeBottombar.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/rich_text.h"
 #include "tests/support/camp_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scenario_run.h"
@@ -159,6 +159,9 @@ TEST_F(CampTextFit, TaskCardsShowTheirWholeTitleAndDescription) {
             SCOPED_TRACE(dl::str(lang, " task ", card->taskId));
             const auto& title = *card->get_node_as<dl::Label>("Title");
             const auto& desc = *card->get_node_as<dl::Label>("Desc");
+            // Both keep their boxes and would end in "…" if they did not fit.
+            EXPECT_FALSE(title.shortened()) << title.shown_text();
+            EXPECT_FALSE(desc.shortened()) << "shortened: " << desc.shown_text();
             EXPECT_LE(shown_width(title), title.size().x) << title.shown_text();
             EXPECT_LE(desc.text_size().y, desc.size().y) << "cut: " << desc.shown_text();
         }

@@ -23,7 +23,7 @@
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scripts/Global/ToastQueue.h"
 #include "engine/animation/animation.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/io/secure_file.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"

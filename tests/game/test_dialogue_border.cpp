@@ -10,9 +10,9 @@
 #include "engine/animation/tween.h"
 #include "engine/audio/audio.h"
 #include "engine/render/sprite.h"
-#include "engine/text/rich_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/rich_text.h"
 #include "tests/support/dialogue_fixture.h"
 
 using dialogue_test::DialogueFixture;

@@ -12,7 +12,7 @@
 #include "Scenes/MainMenu/PlayGameDialog.h"
 #include "engine/audio/audio.h"
 #include "engine/platform/links.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "tests/support/front_end_fixture.h"
 
 using archive_view::BallFigure;

@@ -19,7 +19,7 @@
 #include "Scripts/Global/StaticTables.h"
 #include "Scripts/Global/ToastQueue.h"
 #include "engine/animation/animation.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/render/sprite.h"
 #include "engine/text/translation.h"
 #include "tests/support/headless.h"

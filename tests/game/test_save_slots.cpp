@@ -6,9 +6,9 @@
 #include "Components/Common/BaseButton.h"
 #include "Components/Role/RoleHeadIcon.h"
 #include "Scenes/MainMenu/PlayGameDialog.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/rich_text.h"
 #include "tests/support/front_end_fixture.h"
 
 using archive_view::SlotState;

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "Scripts/Global/StoryAnimManager/StoryAnimManager.h"
-#include "engine/text/rich_text.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/rich_text.h"
 #include "tests/support/front_end_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "Components/Common/SceneTiltle.h"
 #include "Components/Common/SwiperHead.h"
 #include "engine/animation/animation.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/ui/button.h"
 #include "tests/support/global_services.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Components/Common/WidgetSupport.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 #include "tests/support/front_end_fixture.h"
 
 namespace {

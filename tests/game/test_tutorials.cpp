@@ -8,8 +8,8 @@
 #include "Components/Common/BaseButton.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "engine/platform/links.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
+#include "engine/ui/rich_text.h"
 #include "tests/support/front_end_fixture.h"
 
 using dl::Record;

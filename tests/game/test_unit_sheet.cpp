@@ -9,7 +9,7 @@
 #include "Scenes/Battle/UnitClips.h"
 #include "Scenes/Battle/UnitSheet.h"
 #include "engine/animation/animation.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "engine/render/assets.h"
 #include "engine/render/sprite.h"
 #include "tests/support/lane_fixture.h"

@@ -11,7 +11,7 @@
 #include "Scenes/Gallery/WidgetGalleryPages.h"
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/render.h"
 #include "tests/support/role_tables_fixture.h"

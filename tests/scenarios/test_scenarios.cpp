@@ -11,7 +11,9 @@
 // Every scenario has an `expect_no_errors` step and at least one expected
 // line, and must end with status 0, and meet no picture that nothing draws
 // (no placeholder line in its log). The program runs in a fresh data folder
-// with the seed 1, inside a folder of its own, where screenshots land.
+// with the seed 1, inside a folder of its own, where screenshots land, once
+// in English and once in Chinese, and looks over the texts of every
+// screenshot (--check-texts): a text that does not fit fails the scenario.
 
 #include <gtest/gtest.h>
 
@@ -123,28 +125,37 @@ TEST_P(Scenarios, RunsHeadlessWithoutErrorsAndShowsItsTree) {
     ASSERT_TRUE(sc.checks_errors) << file << " has no expect_no_errors step";
     ASSERT_FALSE(sc.expected.empty()) << file << " expects no tree lines (\"#> ...\")";
 
-    const fs::path dir = fs::temp_directory_path() /
-                         ("dewlane_scenario_" + GetParam() + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    const std::string cmd = "cd '" + dir.string() + "' && " + DEWLANE_EXECUTABLE +
-                            " --headless --seed 1 --data-dir '" + (dir / "data").string() + "'" +
-                            sc.options + " --script '" + file.string() + "' >'" + out.string() +
-                            "' 2>'" + err.string() + "'";
-    const int status = std::system(cmd.c_str());
-    const std::string printed = read_file(out), logged = read_file(err);
-    fs::remove_all(dir);
+    // In each language, looking over the texts of every screenshot; the
+    // expected tree lines are the Chinese run's.
+    std::string printed;
+    for (const std::string locale : {"en", "zh"}) {
+        const fs::path dir =
+            fs::temp_directory_path() /
+            ("dewlane_scenario_" + GetParam() + "_" + locale + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string cmd = "cd '" + dir.string() + "' && " + DEWLANE_EXECUTABLE +
+                                " --headless --seed 1 --check-texts --locale " + locale +
+                                " --data-dir '" + (dir / "data").string() + "'" + sc.options +
+                                " --script '" + file.string() + "' >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
+        const int status = std::system(cmd.c_str());
+        printed = read_file(out);
+        const std::string logged = read_file(err);
+        fs::remove_all(dir);
 
-    ASSERT_TRUE(WIFEXITED(status)) << file;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << file << "\n" << tail(logged, 20);
+        ASSERT_TRUE(WIFEXITED(status)) << file << " (" << locale << ")";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << file << " (" << locale << ")\n" << tail(logged, 20);
+        const std::set<std::string> unknown = placeholders::missing_pictures(printed + logged);
+        EXPECT_TRUE(unknown.empty())
+            << file << " (" << locale << ") met pictures that nothing draws:\n"
+            << placeholders::listed(unknown);
+    }
     const std::string missing = first_missing(sc.expected, lines_of(printed));
     EXPECT_EQ(missing, "") << file << ": this expected line (or one before it) is not in the "
                            << "output of the tree steps:\n"
                            << tail(printed, 40);
-    const std::set<std::string> unknown = placeholders::missing_pictures(printed + logged);
-    EXPECT_TRUE(unknown.empty()) << file << " met pictures that nothing draws:\n"
-                                 << placeholders::listed(unknown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenarios, ::testing::ValuesIn(scenario_names()),

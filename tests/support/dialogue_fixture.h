@@ -16,7 +16,7 @@
 #include "Scripts/Global/HomeLiveCounts.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StoryAnimControl.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "engine/text/translation.h"
 #include "tests/support/global_services.h"
 #include "tests/support/per_test.h"

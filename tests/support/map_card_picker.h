@@ -12,8 +12,8 @@
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/RoomContainer.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
+#include "engine/core/input.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
 #include "engine/ui/button.h"
 
 namespace battle_test {

@@ -11,7 +11,7 @@
 
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/TestGame.h"
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 #include "tests/support/game_tables.h"
 #include "tests/support/placeholder_lines.h"
 
@@ -90,7 +90,9 @@ bool Played::ok() const {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-Played play(const fs::path& dir, const fs::path& script, const std::string& args) {
+namespace {
+
+Played run_in(const fs::path& dir, const fs::path& script, const std::string& args) {
     const std::string cmd = "cd " + dir.string() +
                             " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
                             std::string(DEWLANE_EXECUTABLE) + " --headless " + args +
@@ -102,6 +104,33 @@ Played play(const fs::path& dir, const fs::path& script, const std::string& args
     EXPECT_TRUE(missing.empty()) << script << " met pictures that nothing draws:\n"
                                  << placeholders::listed(missing);
     return played;
+}
+
+// The lines of a log that name what went wrong.
+std::string errors_of(const std::string& log) {
+    std::istringstream in(log);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("ERROR", 0) == 0 || line.find("line ") != std::string::npos)
+            out += line + "\n";
+    return out;
+}
+
+} // namespace
+
+Played play(const fs::path& dir, const fs::path& script, const std::string& args) {
+    // The same steps in English first, in a copy of the folder as it was
+    // prepared, so that the run the test looks at leaves `dir` as it
+    // expects. Both look over the texts of every screenshot.
+    const fs::path en = dir.string() + "_en";
+    std::error_code ec;
+    fs::remove_all(en, ec);
+    fs::copy(dir, en, fs::copy_options::recursive, ec);
+    EXPECT_FALSE(ec) << "cannot copy " << dir << ": " << ec.message();
+    const Played english = run_in(en, script, args + " --locale en --check-texts");
+    EXPECT_TRUE(english.ok()) << script << " in English:\n" << errors_of(english.log);
+    fs::remove_all(en, ec);
+    return run_in(dir, script, args + " --check-texts");
 }
 
 void expect_tree_lines(const fs::path& script, const std::string& log) {

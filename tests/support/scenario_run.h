@@ -46,7 +46,10 @@ struct Played {
 };
 
 // Runs the game headless in `dir` on `script`, with `--data-dir data` and
-// the options `args` (for example "--seed 1" or "--start-battle FILE").
+// the options `args` (for example "--seed 1" or "--start-battle FILE"), and
+// `--check-texts`, so that a text that does not fit a screenshot fails the
+// run. The same run in English (`--locale en`), in a copy of `dir`, must
+// end well too; it is reported where it fails.
 Played play(const std::filesystem::path& dir, const std::filesystem::path& script,
             const std::string& args = "--seed 1");
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 
 class TempFolder {
 public:

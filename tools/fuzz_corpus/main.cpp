@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/record.h"
 #include "engine/io/secure_file.h"
-#include "engine/platform/paths.h"
 #include "fuzz/fuzz_targets.h"
 
 namespace fs = std::filesystem;

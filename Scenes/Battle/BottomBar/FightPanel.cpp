@@ -6,9 +6,9 @@
 #include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scripts/Global/BattleManager.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
 
 using fight_bar::SkillItem;
 

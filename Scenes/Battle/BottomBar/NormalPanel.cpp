@@ -55,14 +55,16 @@ NormalControl::NormalControl(std::string name, NormalPanel* panel)
     bg->set_position({1, 0});
     bg->set_size({RoleControl::WIDTH - 2, RoleControl::HEIGHT});
     bg->set_mouse_filter(dl::MouseFilter::Ignore);
-    auto* info = build::pass_through(this, "RoleInfoContainer", {{4, 2}, {52, 30}});
+    // The stats on the left and the card slots on the right keep apart also
+    // for the English "Speed:  34" (40 px).
+    auto* info = build::pass_through(this, "RoleInfoContainer", {{2, 2}, {42, 30}});
     speed_ = build::plain_label(info, "SpeedLabel", "", {0, 0});
     hp_ = build::plain_label(info, "HpLabel", "", {0, 10});
     armor_ = build::plain_label(info, "ArmorLabel", "", {0, 20});
     // The four card slots of the role stand here, side by side.
     auto* jewels = build::pass_through(
         this, "JewerlryContainer",
-        {{RoleControl::WIDTH - 2 - SLOTS * EquipmentBorderBox::WIDTH - (SLOTS - 1), 0},
+        {{RoleControl::WIDTH - 1 - SLOTS * EquipmentBorderBox::WIDTH - (SLOTS - 1), 0},
          {SLOTS * EquipmentBorderBox::WIDTH + SLOTS - 1, RoleControl::HEIGHT}});
     for (int i = 0; i < SLOTS; ++i) {
         auto* box = jewels->add(std::make_unique<EquipmentBorderBox>(i + 1, this));

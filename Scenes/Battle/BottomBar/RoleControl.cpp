@@ -208,7 +208,9 @@ void RoleControl::set_isLock(bool value) {
     isLock_ = value;
     if (unit_.get()) set_normal_control_visible(!value);
     headBox_->set_visible(!value);
+    // A locked slot shows its lock alone: no bars, no numbers under it.
     hpBg_->set_visible(!value);
+    spBg_->set_visible(!value);
     lockBg_->set_visible(value);
     if (value) unit_.reset();
 }

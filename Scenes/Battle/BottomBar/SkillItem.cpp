@@ -13,8 +13,8 @@
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/Services.h"
 #include "engine/animation/tween.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 
 using dl::Record;
 

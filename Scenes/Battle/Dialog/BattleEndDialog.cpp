@@ -97,6 +97,8 @@ BattleEndDialogContent::BattleEndDialogContent(Battle* battle)
     title_->set_align(dl::Label::Align::Center);
     propList_ = build::pass_through(this, "PropList", {{18, 22}, {CELL_W * CELLS_PER_ROW, CELL_H}});
     emptyTips_ = build::label(this, "EmptyTips", "BattleEndDialog_EmptyTips", {4, 28});
+    // Two lines when one is too short ("Nothing was brought back this time").
+    emptyTips_->set_autowrap(true);
     emptyTips_->set_size({WIDTH - 8, 9});
     emptyTips_->set_align(dl::Label::Align::Center);
     emptyTips_->hide();
@@ -197,11 +199,12 @@ void BattleEndDialogContent::pay_task_rewards(const std::string& taskId) {
 void BattleEndDialogContent::add_cell(const std::string& propId, int64_t num, bool isSuccess) {
     const int i = cellCount_++;
     auto* cell = propList_->make_child<PropItem>(dl::str("PropItem", i));
-    // A reward shows its amount alone inside the cell (the "x" form of the
-    // camp's lists would stand under the next cell); a card cell none.
+    // A reward shows its amount alone, centred on its icon's lower edge
+    // with a dark edge, so that a long amount stays within its own cell (the
+    // "x" form of the camp's lists would stand under the next cell); a card
+    // cell none.
+    cell->set_count_centred(true);
     cell->init_prop_item(propId, num, num > 0 ? 1 : 0, true, isSuccess ? "1" : "2");
-    // A long amount reaches over the next cell: it is drawn above the cells.
-    cell->num_label_1()->set_z_index(1);
     cell->set_position({CELL_W * (i % CELLS_PER_ROW), CELL_H * (i / CELLS_PER_ROW)});
     cell->to_play_delay_anim(0.2 + 0.3 * i);
 }

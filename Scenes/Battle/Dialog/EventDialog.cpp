@@ -24,9 +24,9 @@
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
 #include "engine/text/font.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Record;
 using dl::Vec2;

@@ -8,8 +8,8 @@
 #include "Scenes/Battle/Effect/MiniSacredCard.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/tween.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/ui/button.h"
 
 using dl::Record;

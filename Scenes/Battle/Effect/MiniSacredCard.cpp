@@ -6,7 +6,7 @@
 #include "Scenes/Battle/BottomBar/EquipmentBorderBox.h"
 #include "Scenes/Battle/BottomBar/NormalPanel.h"
 #include "engine/animation/animation.h"
-#include "engine/input/input.h"
+#include "engine/core/input.h"
 #include "engine/physics/collision.h"
 
 MiniSacredCard::MiniSacredCard(const CardDropParts& parts, std::string name)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Components/Common/Theme.h"
 #include "Scenes/Battle/FightEffectContainer.h"
 #include "Scenes/Battle/Road/RoadBuffContainer.h"
 #include "Scenes/Battle/RoleComponents/BuffManage.h"
@@ -39,7 +40,8 @@ void take_back_speed_entry(UnitBattle& unit, double num) {
 
 RoadTipLabel::RoadTipLabel() : dl::Node2D("RoadTipLabel") {
     label_ = make_child<dl::Label>("Label");
-    label_->set_font_size(8);
+    label_->set_font_size(theme::FONT_SIZE);
+    label_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     label_->set_align(dl::Label::Align::Center);
     label_->set_size({60, 10});
     label_->set_position({-30, -5});

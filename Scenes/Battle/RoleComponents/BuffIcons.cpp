@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Components/Common/Build.h"
+#include "Components/Common/Theme.h"
 #include "Scenes/Battle/RoleComponents/UnitFeedback.h"
 #include "Scripts/Global/Services.h"
 #include "engine/animation/animation.h"
@@ -63,6 +64,7 @@ DebuffIcon::DebuffIcon(const BuffManage& buffs, std::string name)
     icon_->set_scale({ICON_SCALE, ICON_SCALE});
     numLabel_ = build::plain_label(this, "NumLabel", "", kCountAt);
     numLabel_->set_font_color(kCountColor);
+    numLabel_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     numLabel_->set_z_index(FEEDBACK_TEXT_Z);
     numLabel_->hide();
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
@@ -122,6 +124,7 @@ DebuffTip::DebuffTip(BuffManage& owner, std::string name)
     icon_ = body_->make_child<dl::Sprite>("Icon");
     icon_->set_scale({DebuffIcon::ICON_SCALE, DebuffIcon::ICON_SCALE});
     label_ = build::label(body_, "Label", "", {0, 0});
+    label_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     icon_->set_z_index(FEEDBACK_PICTURE_Z);
     label_->set_z_index(FEEDBACK_TEXT_Z);
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Components/Common/Build.h"
+#include "Components/Common/Theme.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/tween.h"
 #include "engine/core/log.h"
@@ -79,6 +80,8 @@ DamageNumber::DamageNumber(std::string name) : dl::Node2D(std::move(name)) {
     gainLabel_ = build::plain_label(this, "GainLabel", "", {0, 0});
     lossLabel_->set_font_size(FONT_SIZE);
     gainLabel_->set_font_size(FONT_SIZE);
+    lossLabel_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
+    gainLabel_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     lossLabel_->hide();
     gainLabel_->hide();
     tween_ = make_child<dl::Tween>("Tween");

@@ -11,8 +11,8 @@
 #include "Scripts/Global/Utils.h"
 #include "Scripts/Method/RoleSkillMth.h"
 #include "engine/core/call_queue.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/controls.h"
 

@@ -4,8 +4,8 @@
 #include "Scripts/Global/Services.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/tween.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Vec2;
 

@@ -75,6 +75,7 @@ RewardCounter::RewardCounter(std::string name, std::string iconPath)
     label_->set_auto_translate(false);
     label_->set_text("0");
     label_->set_font_size(theme::FONT_SIZE);
+    label_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     label_->set_position({ICON + 2, 0});
     label_->set_size({COUNTER_WIDTH - ICON - 2, ICON});
     label_->set_mouse_filter(dl::MouseFilter::Ignore);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Components/Common/Theme.h"
 #include "ComponentsEffect/JuiceEffects.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/BattleManager.h"
@@ -148,7 +149,8 @@ TimeLine::TimeLine(std::string name) : dl::Control(std::move(name)) {
     timeLabel_ = make_child<dl::Label>("TimeLineTimeLabel");
     timeLabel_->set_auto_translate(false);
     timeLabel_->set_position({LABEL_X, LABEL_Y});
-    timeLabel_->set_font_size(8);
+    timeLabel_->set_font_size(theme::FONT_SIZE);
+    timeLabel_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     timeLabel_->hide();
     tween_ = make_child<dl::Tween>("Tween");
 }

@@ -20,8 +20,8 @@
 #include "Scripts/Global/StaticTables.h"
 #include "engine/core/call_queue.h"
 #include "engine/core/log.h"
-#include "engine/text/rich_text.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Record;
 

@@ -18,8 +18,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Record;
 

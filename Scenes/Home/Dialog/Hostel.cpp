@@ -14,8 +14,8 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/StaticTables.h"
 #include "engine/core/log.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Record;
 

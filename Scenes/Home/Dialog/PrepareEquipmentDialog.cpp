@@ -39,6 +39,10 @@ using dl::Record;
 
 namespace {
 
+// Where the role's name, description and stats begin: right of the role
+// list (its right arrow ends at 114).
+constexpr double INFO_X = 116;
+
 constexpr const char* ORIGIN = "[PrepareEquipmentDialog] ";
 constexpr const char* GUI_FOLDER = "Assets/Images/Home/GUI/PrepareEquipmentDialog/";
 // The shop button: short beside Go, long in Go's place while the party is
@@ -178,16 +182,17 @@ PrepareEquipmentDialogContent::PrepareEquipmentDialogContent() : dl::Control("Co
     list_->changed_role_head_idx.connect(this, "changed_role_head_idx",
                                          [this](int idx) { set_activeRoleIdx(idx); });
 
-    name_ = build::plain_label(this, "NameLabel", "", {110, 3});
+    // The role's texts stand right of the role list and its arrows.
+    name_ = build::plain_label(this, "NameLabel", "", {INFO_X, 3});
     medal_ = make_child<RoleMedal>();
     medal_->set_position({206, 1});
-    desc_ = build::label(this, "DescLabel", "", {110, 19});
-    desc_->set_size({156, 18});
+    desc_ = build::label(this, "DescLabel", "", {INFO_X, 19});
+    desc_->set_size({268 - INFO_X, 18});
     desc_->set_autowrap(true);
     // Three stats a row; the columns are as wide as the longest caption
     // with its value in the interface's font.
     attrs_ = make_child<RoleResistanceLabels>("RoleAttr");
-    attrs_->set_position({110, 39});
+    attrs_->set_position({INFO_X, 39});
     attrs_->set_render_num_len(false, 54, 9, 3);
 
     // The lower half: join, skills, card slots, shop and Go.
@@ -213,12 +218,13 @@ PrepareEquipmentDialogContent::PrepareEquipmentDialogContent() : dl::Control("Co
     roleSkill->set_mouse_filter(dl::MouseFilter::Ignore);
     build::label(roleSkill, "AttackTitle", "HomeScene_PrepareEquipmentDialog_Attack", {0, 0});
     attackBox_ = box(roleSkill, "NormalAttackContainer", {0, 10});
-    build::label(roleSkill, "MoveTitle", "HomeScene_PrepareEquipmentDialog_Move", {92, 0});
-    moveBox_ = box(roleSkill, "MoveSkillContainer", {92, 10});
+    build::label(roleSkill, "MoveTitle", "HomeScene_PrepareEquipmentDialog_Move", {100, 0});
+    moveBox_ = box(roleSkill, "MoveSkillContainer", {100, 10});
 
     auto* skillInfo = make_child<dl::Control>("RoleSkillInfo");
-    // Right of the attack column with a gap, also for the English "Attack".
-    skillInfo->set_position({31, 104});
+    // Right of the attack column with a gap of two letters, also for the
+    // English "Attack", so that the two captions read apart.
+    skillInfo->set_position({36, 104});
     skillInfo->set_size({64, 40});
     skillInfo->set_mouse_filter(dl::MouseFilter::Ignore);
     build::label(skillInfo, "SkillTitle", "HomeScene_PrepareEquipmentDialog_Skill", {0, 0});

@@ -17,10 +17,10 @@
 #include "Scripts/Global/ToastQueue.h"
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Record;
 

@@ -90,7 +90,7 @@ void RepairDialogContent::render() {
             item->init_prop_item(key, amount, 2);
             item->set_position({static_cast<double>(n % 2) * COLUMN_STEP,
                                 1 + static_cast<double>(n / 2) * ROW_STEP});
-            item->set_scale({0.9, 0.9});
+            item->set_icon_scale(0.9);
             if (!counts || counts->get_prop_num(key) < amount) set_canRepair(false);
             ++n;
         }

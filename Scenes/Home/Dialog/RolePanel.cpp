@@ -308,14 +308,22 @@ RolePanelContent::RolePanelContent() : dl::Control("Content") {
     up_->pressed.connect(this, &RolePanelContent::_on_UpLevelButton_pressed);
 
     swiper_ = make_child<SwiperHead>();
-    swiper_->set_position({162, 6});
+    // Under the close button's corner: the English tabs ("Attacks") take
+    // the whole width of the skill column.
+    swiper_->set_position({159, 14});
     swiper_->swipeItemTextList = {"HomeScene_4001_SwiperHead1", "HomeScene_4001_SwiperHead2",
                                   "HomeScene_4001_SwiperHead3"};
     swiper_->changed_swiper_item.connect(this, "_on_SwiperHead_changed_swiper_item",
                                          [this](int idx) { set_activeSwiperIdx(idx); });
-    // Four skill cards, two by two, at a little over half their size.
-    skills_ = group(this, "SkillDescContainer", {{158, 24}, {248, 136}});
-    skills_->set_scale({0.46, 0.46});
+    // The tab's four skill cards at full size, one under another in a list
+    // that scrolls: two show at a time, and every line of them reads.
+    skillList_ = make_child<dl::ScrollContainer>("SkillDescContainer");
+    skillList_->set_position({159, 29});
+    skillList_->set_size({SkillDescItem::WIDTH, 121});
+    auto* column = skillList_->make_child<dl::VBoxContainer>("Cards");
+    column->set_separation(2);
+    column->set_mouse_filter(dl::MouseFilter::Ignore);
+    skills_ = column;
 
     auto* close = make_child<CloseButton>();
     close->set_expand(true);
@@ -395,6 +403,7 @@ void RolePanelContent::render_up_button() {
 
 void RolePanelContent::render_skill_list() {
     free_children(skills_);
+    skillList_->set_scroll_vertical(0);
     const Record* role = active_role();
     const char* kind = activeSwiperIdx_ == 0 ? "skill" : activeSwiperIdx_ == 1 ? "attack" : "move";
     std::vector<std::string> ids;
@@ -421,7 +430,6 @@ void RolePanelContent::render_skill_list() {
 void RolePanelContent::add_skill_slot(int i, const std::vector<std::string>& ids,
                                       const Record& skills) {
     auto* item = skills_->make_child<SkillDescItem>(dl::str("SkillDescItem", i));
-    item->set_position({(i % 2) * 128.0, (i / 2) * 70.0});
     item->hasAddJuice = true;
     item->set_scale({0.6, 0.6});
     item->set_modulate({1, 1, 1, 0});

@@ -35,8 +35,9 @@ class RoleSelectList;
 class RoleWindow;
 class SwiperHead;
 namespace dl {
+class ScrollContainer;
 class VBoxContainer;
-}
+} // namespace dl
 
 // The level steps of a profession (`upLevel` of its unit row), and the step
 // that leads on from a level ("1" → entry 0), or null at full level.
@@ -157,5 +158,6 @@ private:
     RoleResistanceLabels* attrs_;
     BaseButton* up_;
     SwiperHead* swiper_;
-    dl::Control* skills_;
+    dl::ScrollContainer* skillList_;
+    dl::Control* skills_; // the column of cards in it
 };

@@ -126,12 +126,15 @@ void Task::render() {
         star->set_mouse_filter(dl::MouseFilter::Ignore);
         ++n;
     }
+    // Small icons, each with its count in the interface's font beside it.
     n = 0;
+    double x = 0;
     for (const Record& r : reward) {
         auto* item = rewards_->make_child<PropItem>(dl::str("PropItem", n));
         item->init_prop_item(dl::rec_str(r, "propId", "-1"), dl::rec_int(r, "propNum", 0), 2);
-        item->set_scale({0.5, 0.5});
-        item->set_position({REWARD_STEP * n, 0});
+        item->set_icon_scale(REWARD_ICON_SCALE);
+        item->set_position({x, 0});
+        x += item->shown_width() + REWARD_GAP;
         ++n;
     }
 }

@@ -51,7 +51,8 @@ public:
     static constexpr double WIDTH = 232;
     static constexpr double HEIGHT = 40;
     static constexpr double STAR_STEP = 5;
-    static constexpr double REWARD_STEP = 17;
+    static constexpr double REWARD_ICON_SCALE = 0.5;
+    static constexpr double REWARD_GAP = 4;
 
     Task(TaskBoardContent* board, std::string name);
     const char* class_name() const override { return "Task"; }

@@ -12,7 +12,7 @@
 #include "Scripts/Global/SettingManager/HandbookPages.h"
 #include "Scripts/Method/BattleSacredCardMth.h"
 #include "engine/core/log.h"
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Record;
 

@@ -1,7 +1,9 @@
 #include "Scripts/Global/SettingManager/HandbookPages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "Components/Card/SkillDescItem.h"
 #include "Components/Common/BaseButton.h"
@@ -25,9 +27,9 @@
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
 #include "engine/io/scene_registry.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/containers.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Record;
 
@@ -107,6 +109,9 @@ const TabInfo TABS[] = {
     {"GlobalInfo_CatalogDialog_SwiperHead5", "battleWeatherIntro", CatalogCell::Kind::Weather,
      "WeatherHead", 0, 45, 1},
 };
+
+// The least room under a cell before the next row.
+constexpr double ROW_GAP = 3;
 
 const TabInfo* tab_info(const std::string& key) {
     for (const TabInfo& t : TABS)
@@ -345,6 +350,11 @@ void CatalogCell::init_item(const std::string& itemKey, const Record& record) {
     }
 }
 
+double CatalogCell::needed_height() const {
+    if (!desc_) return size().y;
+    return std::max(size().y, desc_->position().y + desc_->content_height(desc_->size().x));
+}
+
 void CatalogCell::select_level(int level) {
     currentSelectLevel = level;
     // The selected level's button is drawn light, the others dark.
@@ -431,13 +441,16 @@ EnemyDetailContent::EnemyDetailContent() : dl::Control("Content") {
     // Columns as wide as the longest caption with its value in the
     // interface font.
     attrs_->set_render_num_len(true, 56, 9, 2);
-    auto* cards = group(this, "SkillDescContainer", {{124, 8}, {248, 136}});
-    cards->set_scale({0.5, 0.5});
-    for (int i = 0; i < 4; ++i) {
-        auto* card = cards->make_child<SkillDescItem>(dl::str("SkillDescItem", i));
-        card->set_position({(i % 2) * 126.0, (i / 2) * 68.0});
-        cards_.push_back(card);
-    }
+    // The four skill cards at full size, one under another in a list that
+    // scrolls: two show at a time, and every line of them reads.
+    cardList_ = make_child<dl::ScrollContainer>("SkillDescContainer");
+    cardList_->set_position({126, 16});
+    cardList_->set_size({SkillDescItem::WIDTH, 116});
+    auto* cards = cardList_->make_child<dl::VBoxContainer>("Cards");
+    cards->set_separation(2);
+    cards->set_mouse_filter(dl::MouseFilter::Ignore);
+    for (int i = 0; i < 4; ++i)
+        cards_.push_back(cards->make_child<SkillDescItem>(dl::str("SkillDescItem", i)));
     auto* close = make_child<CloseButton>();
     close->set_expand(true);
     close->set_size({12, 12});
@@ -461,6 +474,7 @@ void EnemyDetailContent::render_handbook_item_detail(const std::string& id) {
         if (skillId.rfind(prefix, 0) == 0) hasSkills = true;
     const Record skills = hasSkills ? RoleSkillMth().get_role_skill_list(skill_table_in_force(), id)
                                     : Record::array();
+    cardList_->set_scroll_vertical(0);
     for (size_t k = 0; k < cards_.size(); ++k) {
         SkillDescItem* card = cards_[k];
         card->set_isNull(false);
@@ -550,7 +564,7 @@ void CatalogContent::build_list(const std::string& tab) {
         source = &table("BATTLE_INFO_WEATHER_DATA");
         break;
     }
-    size_t n = 0;
+    std::vector<CatalogCell*> made;
     if (source && source->is_object()) {
         for (const auto& [key, entry] : source->items()) {
             if ((info->kind == CatalogCell::Kind::Buff || info->kind == CatalogCell::Kind::Ground ||
@@ -558,22 +572,28 @@ void CatalogContent::build_list(const std::string& tab) {
                 !dl::rec_bool(entry, "handbook", false))
                 continue;
             auto* cell = container_->add(
-                std::make_unique<CatalogCell>(info->kind, dl::str(info->cellName, n)));
+                std::make_unique<CatalogCell>(info->kind, dl::str(info->cellName, made.size())));
             cell->init_item(key, entry);
-            const double x =
-                1 + static_cast<double>(n % static_cast<size_t>(info->perRow)) * info->colStep;
-            const double y =
-                std::floor(static_cast<double>(n / static_cast<size_t>(info->perRow))) *
-                info->rowStep;
-            cell->set_position({x, y});
             if (BaseButton* b = cell->button())
                 b->pressed.connect(this, "press_cell", [this, cell] { press_cell(*cell); });
-            ++n;
+            made.push_back(cell);
         }
     }
-    const double rows = std::ceil(static_cast<double>(n) / info->perRow);
-    container_->set_min_size({100, rows * info->rowStep + 3});
-    container_->set_size({264, rows * info->rowStep + 3});
+    // Rows at their step, or taller where a cell's description needs more
+    // lines, so that no text reaches into the row below.
+    const size_t perRow = static_cast<size_t>(info->perRow);
+    double y = 0;
+    for (size_t row = 0; row * perRow < made.size(); ++row) {
+        double height = info->rowStep;
+        for (size_t k = row * perRow; k < std::min(made.size(), (row + 1) * perRow); ++k) {
+            made[k]->set_position({1 + static_cast<double>(k % perRow) * info->colStep, y});
+            if (made[k]->desc())
+                height = std::max(height, std::ceil(made[k]->needed_height()) + ROW_GAP);
+        }
+        y += height;
+    }
+    container_->set_min_size({100, y + 3});
+    container_->set_size({264, y + 3});
 }
 
 void CatalogContent::press_cell(CatalogCell& cell) {

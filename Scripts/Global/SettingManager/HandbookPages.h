@@ -122,6 +122,8 @@ public:
 
     void init_item(const std::string& itemKey, const dl::Record& record);
     bool complete() const { return nowNum >= maxNum; }
+    // The height its texts need (a long description takes more lines).
+    double needed_height() const;
     // Road and weather cells: shows a level's values.
     void select_level(int level);
 
@@ -181,6 +183,7 @@ private:
     dl::Label* dew_;
     dl::Label* desc_;
     RoleResistanceLabels* attrs_;
+    dl::ScrollContainer* cardList_;
     std::vector<SkillDescItem*> cards_;
 };
 

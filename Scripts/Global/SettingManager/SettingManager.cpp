@@ -24,10 +24,10 @@
 #include "Scripts/Global/Utils.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/option_list.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "Scripts/Global/TestGame.h"
 #include "Scripts/Global/ToastQueue.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/scene_tree.h"
-#include "engine/platform/paths.h"
-#include "engine/text/rich_text.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/rich_text.h"
 
 #ifndef DEWLANE_TEST_TOOL
 #define DEWLANE_TEST_TOOL 0

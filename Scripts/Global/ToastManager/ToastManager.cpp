@@ -2,8 +2,8 @@
 
 #include "engine/animation/tween.h"
 #include "engine/core/scene_tree.h"
-#include "engine/text/rich_text.h"
 #include "engine/text/translation.h"
+#include "engine/ui/rich_text.h"
 
 using dl::Color;
 using dl::Ease;

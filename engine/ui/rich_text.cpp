@@ -1,14 +1,16 @@
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
 #include "engine/render/assets.h"
+#include "engine/render/outline.h"
 #include "engine/render/renderer.h"
 #include "engine/text/font.h"
+#include "engine/text/line_break.h"
 #include "engine/text/regex.h"
 #include "engine/text/translation.h"
 
@@ -365,42 +367,22 @@ RichLayout layout_rich_text(const RichDocument& doc, int font_size, double wrap_
         out.lines.push_back(line);
     };
 
-    const bool wraps = wrap_width > 0;
-    size_t begin = 0;
-    double w = 0;
-    size_t brk = 0; // the last place a line may start (0: none yet)
+    // Lines break by the text rules; a picture breaks as an ideograph.
+    std::u32string cps(n, U' ');
     for (size_t i = 0; i < n; ++i) {
         const RichItem& it = doc.items[i];
-        if (it.kind == RichItem::Kind::Break) {
-            out.x[i] = w;
-            close_line(begin, i + 1);
-            begin = i + 1;
-            w = 0;
-            brk = 0;
-            continue;
-        }
-        const bool space = it.kind == RichItem::Kind::Glyph && it.cp == ' ';
-        const bool wide = it.kind == RichItem::Kind::Image || is_wide_char(it.cp);
-        if (wide && i > begin) brk = i; // a line may start before it
-        const double a = out.advance[i];
-        // After moving the word at the last break, the word may still not fit
-        // (longer than a line): then it is cut before this character too.
-        while (wraps && !space && i > begin && w + a > wrap_width + 1e-6) {
-            size_t cut = brk > begin ? brk : i; // no place to break: the word is cut
-            close_line(begin, cut);
-            begin = cut;
-            w = 0;
-            for (size_t k = cut; k < i; ++k) {
-                out.x[k] = w;
-                w += out.advance[k];
-            }
-            brk = 0;
-        }
-        out.x[i] = w;
-        w += a;
-        if (space || wide) brk = i + 1;
+        cps[i] = it.kind == RichItem::Kind::Glyph   ? it.cp
+                 : it.kind == RichItem::Kind::Image ? OBJECT_CHAR
+                                                    : U'\n';
     }
-    if (begin < n || doc.items.back().kind == RichItem::Kind::Break) close_line(begin, n);
+    for (const LineSpan& span : break_lines(cps, out.advance, wrap_width)) {
+        double w = 0;
+        for (size_t k = span.begin; k < span.end; ++k) {
+            out.x[k] = w;
+            w += out.advance[k];
+        }
+        close_line(span.begin, span.end);
+    }
 
     double y = 0;
     double widest = 0;
@@ -607,8 +589,8 @@ void RichTextLabel::_draw(const DrawState& state) {
         while (!run.empty() && run.back() == ' ')
             run.pop_back();
         if (run_style >= 0 && !run.empty())
-            r.draw_text(state.transform, {run_x, run_y}, run, font_size_,
-                        colour_of(doc_.styles[run_style]));
+            draw_outlined_text(r, state.transform, {run_x, run_y}, run, font_size_,
+                               colour_of(doc_.styles[run_style]), outline_);
         run.clear();
         run_style = -1;
     };
@@ -637,7 +619,8 @@ void RichTextLabel::_draw(const DrawState& state) {
                 std::string one;
                 utf8_append(one, it.cp);
                 Vec2 d{jitter(frame, i, 0) * s.shake, jitter(frame, i, 1) * s.shake};
-                r.draw_text(state.transform, Vec2{x, y} + d, one, font_size_, colour_of(s));
+                draw_outlined_text(r, state.transform, Vec2{x, y} + d, one, font_size_,
+                                   colour_of(s), outline_);
                 continue;
             }
             if (run_style != it.style) {

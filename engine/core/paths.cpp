@@ -1,4 +1,4 @@
-#include "engine/platform/paths.h"
+#include "engine/core/paths.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -22,9 +22,10 @@
 // what is measured is exactly what is shown.
 //
 // Layout: lines break at line breaks and where they would grow wider than
-// the wrap width: after spaces (a word moves to the next line whole), and
-// before or after any wide character (Chinese and Japanese wrap between
-// any two characters) or picture; a word longer than a line is cut.
+// the wrap width, by the rules of line_break.h: after spaces (a word moves
+// to the next line whole), and before or after any wide character or
+// picture, but never before closing punctuation, after opening punctuation
+// or between a number and its unit; a word longer than a line is cut.
 // Pictures and text stand on the bottom of their line; a line is as tall
 // as its tallest picture or the font, plus what [valign] moves below it.
 
@@ -132,6 +133,9 @@ public:
     void set_font_size(int size);
     Color default_color() const { return color_; }
     void set_default_color(Color c) { color_ = c; }
+    // A dark edge around the glyphs for texts over the scene (transparent: none).
+    Color outline_color() const { return outline_; }
+    void set_outline_color(Color c) { outline_ = c; }
     Color link_color() const { return link_color_; }
     void set_link_color(Color c) { link_color_ = c; }
     int line_spacing() const { return line_spacing_; }
@@ -183,6 +187,7 @@ private:
     int font_size_ = 16;
     Color color_;
     Color link_color_{0.55, 0.75, 0.95, 1};
+    Color outline_{0, 0, 0, 0};
     int line_spacing_ = 0;
     bool autowrap_ = true;
     bool fit_content_ = false;
