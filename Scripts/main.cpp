@@ -10,6 +10,7 @@
 #include "Scripts/Autoplay/Autoplay.h"
 #include "Scripts/Global/App.h"
 #include "Scripts/Global/DesktopWindow.h"
+#include "Scripts/Global/HeadlessWindow.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
@@ -122,12 +123,19 @@ int main(int argc, char** argv) {
         dl::MainLoop loop(tree, platform.get(), lo);
 
         DesktopWindow window;
+        // Headless, the drawn picture takes the window size the archive
+        // holds, so window screenshots come at that size.
+        HeadlessWindow headless_window(
+            {static_cast<double>(po.width), static_cast<double>(po.height)},
+            [&](int w, int h) { platform->set_headless_output_size(tree, w, h); });
         App app;
         app.set_gallery(opt.gallery);
         app.set_start_battle(opt.start_battle);
         app.set_start_fight(opt.start_fight);
         app.set_locale(opt.locale);
-        if (!app.start(tree, &loop, opt.headless ? nullptr : &window, &error)) {
+        if (!app.start(tree, &loop,
+                       opt.headless ? static_cast<GameWindow*>(&headless_window) : &window,
+                       &error)) {
             dl::log::error(dl::str("[Main] the game cannot start: ", error));
             dl::audio::shutdown();
             return 1;

@@ -293,8 +293,9 @@ void Battle::build_gui() {
     gui_.bottomBar = layer->add(std::make_unique<BottomBar>(bm));
     hand_lane_its_parts();
     gui_.speedMultiplier = layer->add(std::make_unique<SpeedMultiplier>());
-    // Right of the bottom bar, over the lane's edge.
-    gui_.speedMultiplier->set_position({266, 106});
+    // In the top right corner, below the settings button: clear of the
+    // lane's last enemy slot and of the map's room cards.
+    gui_.speedMultiplier->set_position({268, 36});
     gui_.speedMultiplier->set_schedule(&gui_.timeline->schedule());
     gui_.tips = layer->add(std::make_unique<TipsContainer>());
     RoomContainer* room = room_;
@@ -317,6 +318,10 @@ void Battle::build_gui() {
     heldPresses_ = std::make_unique<BattleHeldPresses>(*this);
     gui_.dialogue->set_held_presses(heldPresses_.get());
     build_dialogs();
+    // The tips of a held card or prop describe what a dialog offers (the
+    // card choice, the shop, the bag): drawn above the dialogs.
+    gui_.cardDescTip->raise();
+    propTip->raise();
     hand_bottom_bar_its_parts();
 }
 
@@ -410,7 +415,7 @@ void Battle::build_dialogs() {
     roomDialogs_ = std::make_unique<BattleRoomDialogs>(*this);
     gui_.businessDialog = dialog("BusinessDialog");
     gui_.businessDialog->set_panel_rect(
-        {{84, 26}, {BusinessDialog::WIDTH, BusinessDialog::HEIGHT}});
+        {{84, 36}, {BusinessDialog::WIDTH, BusinessDialog::HEIGHT}});
     gui_.business = gui_.businessDialog->set_content(std::make_unique<BusinessDialog>(this));
     gui_.business->set_container(gui_.businessDialog);
     gui_.bottomBar->normal_panel()->set_offer_dialog(NormalPanel::OfferPlace::Shop,

@@ -132,6 +132,12 @@ void SdlPlatform::sync_canvas(SceneTree& tree) {
     if (tree.canvas_size() != canvas) tree.set_canvas_size(canvas);
 }
 
+void SdlPlatform::set_headless_output_size(SceneTree& tree, int width, int height) {
+    if (!options_.headless) return;
+    renderer_->set_output_size(width, height);
+    sync_canvas(tree);
+}
+
 int SdlPlatform::finger_index(int64_t finger, bool down) {
     auto it = fingers_.find(finger);
     if (it != fingers_.end()) return it->second;

@@ -48,6 +48,9 @@ public:
     void handle_event(SceneTree& tree, const SDL_Event& event);
 
     bool headless() const { return options_.headless; }
+    // Headless only: the picture the frames are drawn into becomes w x h
+    // (what a window of that size would show) and the tree gets its canvas.
+    void set_headless_output_size(SceneTree& tree, int width, int height);
     SdlRenderer& renderer() { return *renderer_; }
 
     // Draws the tree and writes a PNG at canvas size or at window size.

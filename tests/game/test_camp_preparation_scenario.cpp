@@ -100,8 +100,12 @@ TEST(CampPreparationScenario, TheHandbookShowsAMetEnemyAFoundCardThePreviewsAndT
                                     {"battleGroundIntro", {{"now", 1}, {"max", 1}}},
                                     {"battleWeatherIntro", {{"now", 1}, {"max", 1}}}};
         });
-    // Reading the handbook and a tutorial again counts nothing.
-    EXPECT_EQ(run.handbookAfter["tutorial"], run.handbookBefore["tutorial"]);
+    // The camp's arrival shows the revive tutorial, read once and closed
+    // before the menu opens; reading the handbook and a tutorial again
+    // counts nothing.
+    dl::Record tutorials = run.handbookBefore["tutorial"];
+    tutorials["homeReviveDialog"]["now"] = 1;
+    EXPECT_EQ(run.handbookAfter["tutorial"], tutorials);
     EXPECT_EQ(run.handbookAfter["tutorial"]["home4003Dialog"]["now"], 1);
     EXPECT_EQ(run.handbookAfter["sacred"], run.handbookBefore["sacred"]);
     // The roads' and the weathers' level buttons are numbers, never looked

@@ -301,8 +301,9 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
               [] { return button(40, 16, wood); });
     cat.image("Assets/Images/GUI/popupMenu/popupMenu-btn-active",
               [] { return button(40, 16, wood, ButtonState::Pressed); });
-    cat.image("Assets/Images/GUI/base-btn-bg-1",
-              [] { return button(40, 16, wood, ButtonState::Disabled); });
+    // The leave button's face: a live wooden button (its light "aaa897"
+    // label reads on it); resting roles grey it with their own dimming.
+    cat.image("Assets/Images/GUI/base-btn-bg-1", [] { return button(40, 16, wood); });
     // A light face: the join button writes its label in dark "4d4c44" on it.
     cat.image("Assets/Images/GUI/base-btn-bg-2", [] { return button(40, 16, hex(0xB8D89A)); });
     // The close button: a bold cross on red. Dialogs squeeze the picture

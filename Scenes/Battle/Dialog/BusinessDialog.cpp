@@ -6,6 +6,7 @@
 #include "Components/Bag/Bag.h"
 #include "Components/Bag/BagPropDescItem.h"
 #include "Components/Bag/MiniBagProp.h"
+#include "Components/Common/Build.h"
 #include "Components/Common/PanelFrame.h"
 #include "Components/Common/Theme.h"
 #include "Components/Dialog/DialogConatiner.h"
@@ -105,7 +106,9 @@ ShopPropItem::ShopPropItem(int selfIdx) : PropDropCell("PropItem", "shop", selfI
     dew_ = make_child<dl::Control>("Dew");
     dew_->set_position({0, SIZE});
     dew_->set_mouse_filter(dl::MouseFilter::Ignore);
+    run_offer::dew_picture(dew_, {1, 1});
     price_ = price_label(dew_);
+    price_->set_position({run_offer::DEW_ICON + 2, 0});
     deleteLine_ = picture_at(dew_, "DeleteLine", {{0, 4}, {SIZE, 1}});
     deleteLine_->set_texture_path(std::string(SHOP_IMAGES) + "delete-line");
     deleteLine_->hide();
@@ -162,22 +165,40 @@ BusinessDialog::BusinessDialog(Battle* battle) : dl::Control("Content"), battle_
     bg->set_patch_margins(4, 4, 4, 4);
     bg->set_size({WIDTH, HEIGHT});
     bg->set_mouse_filter(dl::MouseFilter::Stop);
+    // The shop's name over its wares, a way out in the corner and, under
+    // the wares, how a card is bought.
+    auto* title = build::label(this, "Title", "BattleScene_MapDialog_Card_Sd_Title", {0, 2});
+    title->set_size({WIDTH, HEADER - 2});
+    title->set_align(dl::Label::Align::Center);
+    auto* close = build::texture_button(this, "CloseBtn", "Assets/Images/GUI/icon/close-icon",
+                                        {WIDTH - 13, 1});
+    close->set_size({12, 12});
+    close->set_expand(true);
+    close->pressed.connect(this, "close", [this] {
+        if (container_) container_->close_dialog();
+    });
+    auto* hint = build::label(this, "Hint", "BattleScene_CardRoom_DragHint", {0, HEIGHT - 11});
+    hint->set_size({WIDTH, 9});
+    hint->set_align(dl::Label::Align::Center);
+    // The wares stand below the title.
     cardContainer_ = make_child<dl::Control>("BusinessCardContainer");
+    cardContainer_->set_position({0, HEADER});
     cardContainer_->set_mouse_filter(dl::MouseFilter::Ignore);
     propsContainer_ = make_child<dl::Control>("BusinessBagPropsContainer");
+    propsContainer_->set_position({0, HEADER});
     propsContainer_->set_mouse_filter(dl::MouseFilter::Ignore);
     curtain_ = make_child<dl::AnimatedSprite>("Curtain");
     curtain_->set_frames(curtain_frames());
     curtain_->set_centered(false);
-    curtain_->set_position({14, 4});
+    curtain_->set_position({14, 4 + HEADER});
     curtain_->set_animation("open");
     curtain_->set_frame(0);
 }
 
 void BusinessDialog::set_container(DialogConatiner* container) {
     container_ = container;
-    // The shop has no close button: a press outside its panel leaves it,
-    // as the cancel key does (the room stays on the map).
+    // Its close button, a press outside its panel and the cancel key leave
+    // it (the room stays on the map).
     container->hasPressedMaskToClose = true;
     container->dialog_before_open.connect(this,
                                           &BusinessDialog::_on_BusinessDialog_dialog_before_open);
@@ -311,8 +332,9 @@ void BusinessDialog::_on_BusinessDialog_dialog_before_open() {
             }
         });
     }
+    // The props only while the camp's shop building is open; the curtain
+    // shows, closed, that the stall is shut until then.
     propsContainer_->set_visible(shop_building_open());
-    curtain_->set_visible(shop_building_open());
     if (AudioManager* audio = services().audio) audio->play_once_effect("OpenSd");
 }
 

@@ -109,7 +109,9 @@ private:
 class BusinessDialog : public dl::Control, public PropDragOwner, public CardOfferContent {
 public:
     static constexpr double WIDTH = 200;
-    static constexpr double HEIGHT = 64;
+    // The title's strip above the wares and the hint's line below them.
+    static constexpr double HEADER = 12;
+    static constexpr double HEIGHT = 66;
     static constexpr dl::Vec2 OPEN_FROM{144, 0};
     static constexpr int CARD_COUNT = 4;
     static constexpr int PROP_COUNT = 3;

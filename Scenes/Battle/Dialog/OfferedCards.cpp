@@ -164,13 +164,23 @@ void OfferedCard::_process(double delta) {
 
 // ---------------- the shop's card ----------------
 
+void dew_picture(dl::Node* parent, Vec2 at) {
+    auto* t = parent->make_child<dl::TextureRect>("DewIcon");
+    t->set_expand(true);
+    t->set_texture_path("Assets/Images/Battle/dew");
+    t->set_position(at);
+    t->set_size({DEW_ICON, DEW_ICON});
+    t->set_mouse_filter(dl::MouseFilter::Ignore);
+}
+
 CardItem::CardItem(std::string name, CardOfferContent* owner, const CardDropParts& parts)
     : OfferedCard(std::move(name), owner, parts, REST_SCALE, HELD_SCALE, {24, 30}) {
     picture_->set_position({12, 12});
+    // The price: the dew's picture, then the number.
     auto* price = build::pass_through(this, "Dew", {{0, 22}, {24, 8}});
-    dewLabel_ = build::plain_label(price, "Label", "0", {0, 0});
-    dewLabel_->set_size({24, 8});
-    dewLabel_->set_align(dl::Label::Align::Center);
+    dew_picture(price, {3, 1});
+    dewLabel_ = build::plain_label(price, "Label", "0", {DEW_ICON + 4, 0});
+    dewLabel_->set_size({24 - DEW_ICON - 4, 8});
     deleteLine_ = price->make_child<dl::ColorRect>("DeleteLine", dl::Color{0.9, 0.2, 0.2, 1});
     deleteLine_->set_position({4, 4});
     deleteLine_->set_size({16, 1});

@@ -60,6 +60,10 @@ class Tween;
 
 namespace run_offer {
 
+// The dew's picture beside a price: a square of `DEW_ICON` at a place.
+inline constexpr double DEW_ICON = 6;
+void dew_picture(dl::Node* parent, dl::Vec2 at);
+
 class OfferedCard : public dl::Control {
 public:
     static constexpr double SELECT_TIME = 0.2;

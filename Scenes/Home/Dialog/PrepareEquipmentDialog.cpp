@@ -207,6 +207,11 @@ PrepareEquipmentDialogContent::PrepareEquipmentDialogContent() : dl::Control("Co
     up_->magnifyNum = 1.05;
     up_->pressed.connect(this, &PrepareEquipmentDialogContent::handle_UpButton_pressed);
 
+    // Beside the join button while nobody has joined: Go waits for a role.
+    goHint_ = build::label(bottom, "GoHint", "HomeScene_PrepareEquipmentDialog_GoHint", {56, 8});
+    goHint_->set_size({70, 9});
+    goHint_->hide();
+
     auto* roleSkill = bottom->make_child<dl::Control>("RoleSkill");
     roleSkill->set_position({4, 26});
     roleSkill->set_size({120, 40});
@@ -463,6 +468,7 @@ void PrepareEquipmentDialogContent::render_go_and_shop() {
     const bool someone = roles && !party_roles(*roles).empty();
     tween_->remove_all();
     go_->set_disabled(!someone);
+    goHint_->set_visible(!someone);
     if (someone) {
         tween_->ui(go_, "scale", dl::Vec2{1, 1}, 0.3);
         tween_->ui(shop_, "size", SHOP_SHORT, 0.2);

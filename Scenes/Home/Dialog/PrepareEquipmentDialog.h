@@ -184,6 +184,7 @@ private:
     std::array<EqItem*, 4> eq_{};
     dl::TextureButton* shop_;
     BaseButton* go_;
+    dl::Label* goHint_;
     dl::Tween* tween_;
     dl::CanvasLayer* overlay_;
     DialogConatiner* skillConfig_;

@@ -33,6 +33,7 @@ namespace {
 constexpr dl::Rect2 MENU_PANEL{{94, 22}, {100, 118}};
 constexpr dl::Rect2 SETTINGS_PANEL{{34, 16}, {220, 130}};
 constexpr double ROW = 17;
+constexpr dl::Rect2 BUTTON_RECT{{252, 20}, {34, 12}};
 
 // The battle on show, as the menu sees it.
 BattleStage* battle_stage() {
@@ -61,9 +62,10 @@ std::vector<std::string> SettingManager::resolutions_for_screen(int width, int h
 }
 
 SettingManager::SettingManager() : dl::CanvasLayer("SettingManager", LAYER_SETTINGS) {
-    // The settings button of the camp and the battle, in the top right corner.
-    settingButton_ =
-        menu_parts::button(this, "SettingButton", "MainMenu_Setting", {{252, 146}, {34, 14}});
+    // The settings button of the camp and the battle, in the top right corner
+    // below the battle's bag and map buttons: clear of the bottom bar's skill
+    // items, the dialogue's name and the lane.
+    settingButton_ = menu_parts::button(this, "SettingButton", "MainMenu_Setting", BUTTON_RECT);
     settingButton_->pressed.connect(this, &SettingManager::open_setting_dialog);
     settingButton_->set_visible(false);
     build_menu();
@@ -252,14 +254,29 @@ void SettingManager::_exit_tree() {
     if (services().load) services().load->clear_close_request_answer(this);
 }
 
+bool SettingManager::button_covered() const {
+    LoadManager* load = services().load;
+    if (!load) return false;
+    const dl::Rect2 place = settingButton_->canvas_rect();
+    for (const DialogStack::Entry& entry : load->dialogOpenedCacheList) {
+        const DialogConatiner* dialog = entry.get();
+        if (!dialog || !dialog->is_visible_in_tree() || !dialog->Bg()) continue;
+        if (dialog->Bg()->canvas_rect().intersects(place)) return true;
+    }
+    return false;
+}
+
 void SettingManager::_process(double) {
-    // Acts when the screen changes: the screen's node or its kind.
+    // The button gives way to an open dialog whose panel reaches its place:
+    // drawn above every screen, it would stand over that dialog's own
+    // controls (the menu still opens by the cancel key or the back button).
     dl::Node* scene = tree() ? tree()->current_scene() : nullptr;
     const std::string kind = check_current_root_scene();
+    settingButton_->set_visible(!kind.empty() && !button_covered());
+    // The rest acts when the screen changes: the screen's node or its kind.
     if (scene == lastScene_ && kind == lastKind_) return;
     lastScene_ = scene;
     lastKind_ = kind;
-    settingButton_->set_visible(!kind.empty());
     LoadManager* load = services().load;
     if (!load) return;
     // The close request and the back button open the menu on the game

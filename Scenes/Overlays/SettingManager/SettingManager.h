@@ -80,6 +80,8 @@ public:
     void _enter_tree() override;
     void _exit_tree() override;
     void _process(double delta) override;
+    // Whether an open dialog's panel reaches the settings button's place.
+    bool button_covered() const;
 
 private:
     void build_menu();
