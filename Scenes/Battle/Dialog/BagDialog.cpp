@@ -16,9 +16,9 @@
 #include "Scenes/Battle/Weather/WeatherPanel.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/Services.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
 #include "engine/ui/button.h"
 
 using dl::Record;
