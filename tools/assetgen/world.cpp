@@ -444,7 +444,17 @@ void add_world_assets(Catalog& cat, const Tables& tables) {
         });
     }
     cat.image("Assets/Images/Home/GUI/4004/item-icon/-1", [] {
-        Canvas card(48, 27, hex(0x3A3040));
+        // A slot saved at the camp: the camp's layers as the camp stacks
+        // them, shrunk to a card.
+        Canvas full(W, H);
+        full.draw(home_layer(1), 0, 0);
+        full.draw(home_layer(2), 0, 40);
+        full.draw(home_layer(3), 0, 80);
+        full.draw(home_front(), 0, 142);
+        Canvas card(48, 27);
+        for (int y = 0; y < 27; ++y)
+            for (int x = 0; x < 48; ++x)
+                card.set(x, y, full.get(x * 6, y * 6));
         card.frame(0, 0, 48, 27, hex(0x2A2030));
         return card;
     });

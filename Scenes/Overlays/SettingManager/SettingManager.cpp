@@ -259,7 +259,7 @@ bool SettingManager::button_covered() const {
     if (!load) return false;
     const dl::Rect2 place = settingButton_->canvas_rect();
     for (const DialogStack::Entry& entry : load->dialogOpenedCacheList) {
-        const DialogConatiner* dialog = entry.get();
+        const auto* dialog = dynamic_cast<const DialogConatiner*>(entry.get());
         if (!dialog || !dialog->is_visible_in_tree() || !dialog->Bg()) continue;
         if (dialog->Bg()->canvas_rect().intersects(place)) return true;
     }
