@@ -102,6 +102,9 @@ MapItem::MapItem(MapDialog* parent, int key)
     // are not highlighted.
     name_ = build::label(face_, "Name", "", {0, 56});
     name_->set_size({WIDTH, 10});
+    // A resting card is drawn smaller: the name is a size up, so it is
+    // still read at the game's base size.
+    name_->set_font_size(theme::FONT_SIZE + 1);
     name_->set_align(dl::Label::Align::Center);
     name_->set_mouse_filter(dl::MouseFilter::Ignore);
     // The whole card takes a press (highlighting it); the light's buttons
