@@ -37,8 +37,8 @@ BENCHMARK(BM_ImageFirst)->ArgName("scenes")->Arg(3)->Arg(88)->Unit(benchmark::kM
 void BM_RecordCopy(benchmark::State& state) {
     const Record slot = bench_support::busy_slot(1, int(state.range(0)));
     for (auto _ : state) {
-        Record copy = slot;
-        benchmark::DoNotOptimize(copy.size());
+        Record copy = slot; // the deep copy is what is measured
+        benchmark::DoNotOptimize(copy);
     }
 }
 BENCHMARK(BM_RecordCopy)->ArgName("scenes")->Arg(3)->Arg(88)->Unit(benchmark::kMicrosecond);
