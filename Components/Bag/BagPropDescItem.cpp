@@ -26,6 +26,9 @@ BagPropDescItem::BagPropDescItem(std::string name) : dl::Control(std::move(name)
     title_ = make_child<dl::Label>("Title");
     title_->set_font_size(theme::FONT_SIZE);
     title_->set_position({24, 8});
+    // A name longer than the panel is shortened with an ellipsis.
+    title_->set_size({kWidth - 28, 10});
+    title_->set_clip_text(true);
     title_->set_mouse_filter(dl::MouseFilter::Ignore);
     desc_ = make_child<dl::RichTextLabel>("Desc");
     desc_->set_font_size(theme::FONT_SIZE);

@@ -392,7 +392,10 @@ void Battle::build_dialogs() {
     dl::Control* dialogs = part(layer, "Dialog");
     auto dialog = [&](const char* name) { return dialogs->make_child<DialogConatiner>(name); };
     gui_.mapDialogContainer = dialog("MapDialog");
-    gui_.mapDialogContainer->set_panel_rect({{20, 19}, {248, 124}});
+    // The map's panel stays left of the settings button (x 252 and on) and
+    // clear of it with every card's close button: the in-game menu opens
+    // over the map by a press as by the cancel key.
+    gui_.mapDialogContainer->set_panel_rect({{12, 19}, {236, 124}});
     gui_.mapDialog = gui_.mapDialogContainer->set_content(std::make_unique<MapDialog>(this));
     gui_.mapDialog->set_container(gui_.mapDialogContainer);
     gui_.mapBtn->set_map_dialog(gui_.mapDialogContainer);

@@ -162,7 +162,9 @@ void Home::build_gui() {
     rewardEffects_ = gui->add(std::make_unique<RewardEffectContainer>());
     rewardEffects_->set_targets(topbar_, bottombar_);
     title_ = gui->make_child<SceneTiltle>("SceneTiltle");
-    title_->set_position({72, 30});
+    // The banner spans the canvas and centres its text: it starts at the
+    // left edge, as the battle's does.
+    title_->set_position({0, 30});
 }
 
 void Home::build_dialogs() {

@@ -260,6 +260,7 @@ ArchivePart DataManager::part_of(const Record& record, const ArchivePart& previo
 
 void DataManager::put_slot_records(int cIdx, const Record& game, const Record& handbook) {
     if (!valid_slot(cIdx, "put_slot_records")) return;
+    if (pictureGame_ || pictureHandbook_) flush_saves();
     games_[cIdx] = part_of(game, games_[cIdx]);
     handbooks_[cIdx] = part_of(handbook, handbooks_[cIdx]);
 }
@@ -525,6 +526,9 @@ bool DataManager::to_init_data(int cIdx, SaveDone done) {
         return false;
     }
     if (!can_save("to_init_data", done)) return false;
+    // Saves asked of the records in play are handed over first: handed over
+    // later, they would write the slot's old record over the new one.
+    if (pictureGame_ || pictureHandbook_) flush_saves();
     // One write of both records; the slot is entered at once, and left again
     // for the one entered before when the write is refused.
     games_[cIdx] = part_of(init, games_[cIdx]);

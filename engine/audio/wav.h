@@ -20,7 +20,11 @@ inline std::vector<uint8_t> make_wav(const std::vector<int16_t>& samples, int sa
         w.push_back(static_cast<uint8_t>(v));
         w.push_back(static_cast<uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    // Byte by byte: GCC's optimiser warns (wrongly) about a ranged insert here.
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            w.push_back(static_cast<uint8_t>(t[i]));
+    };
     const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
     const uint32_t rate = static_cast<uint32_t>(sample_rate);
     w.reserve(44 + data);

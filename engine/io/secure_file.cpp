@@ -62,9 +62,11 @@ struct KeyCache {
     std::vector<CachedKey> entries; // newest last
 };
 
+// Never destroyed: the save writer's thread may still seal an archive while
+// the process exits and runs the destructors of statics.
 KeyCache& key_cache() {
-    static KeyCache c;
-    return c;
+    static KeyCache* c = new KeyCache;
+    return *c;
 }
 
 constexpr size_t kMaxCachedKeys = 16;
@@ -148,9 +150,10 @@ struct HookState {
     std::shared_ptr<const FileSystemHooks> hooks = std::make_shared<const FileSystemHooks>();
 };
 
+// Never destroyed, like the key cache.
 HookState& hook_state() {
-    static HookState s;
-    return s;
+    static HookState* s = new HookState;
+    return *s;
 }
 
 std::shared_ptr<const FileSystemHooks> hooks() {

@@ -172,6 +172,8 @@ TEST_F(Trade, ATradeThatIsNotSavedGivesEverythingBack) {
     dl::set_file_system_hooks(hooks);
     LogCapture log;
     tap(*trade().row(3)->trade_button());
+    // The writer's answer reaches the camp at the start of a later frame.
+    s.seconds(0.1);
     dl::set_file_system_hooks({});
     EXPECT_TRUE(log.has(dl::LogLevel::Warning, "given back"));
     EXPECT_EQ(live("coin"), 100);

@@ -434,7 +434,8 @@ TEST_F(EventTest, ARandomPageStaysDrawnAcrossALeaveAndAReload) {
     ASSERT_TRUE(dm.to_init_data(0));
     dm.game_data["scene"] = "battle";
     ASSERT_TRUE(enter_event("15002")); // "1": search (rdmNext 2|4), offer 15 dew, leave
-    auto saved_entry = [] {
+    auto saved_entry = [this] {
+        dm.wait_for_saves(); // what the writer has been handed is on disk
         auto stored = dl::read_record(DataManager::ARCHIVE_PATH, archive_password());
         return stored.status == dl::ReadStatus::Ok
                    ? stored.record["game"][0]["battleData"]["mapInitSacredData"]["2"]

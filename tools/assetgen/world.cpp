@@ -444,7 +444,26 @@ void add_world_assets(Catalog& cat, const Tables& tables) {
         });
     }
     cat.image("Assets/Images/Home/GUI/4004/item-icon/-1", [] {
-        Canvas card(48, 27, hex(0x3A3040));
+        // A slot saved at the camp: the camp's layers as the camp stacks
+        // them, shrunk to a card.
+        Canvas full(W, H);
+        full.draw(home_layer(1), 0, 0);
+        full.draw(home_layer(2), 0, 40);
+        full.draw(home_layer(3), 0, 80);
+        full.draw(home_front(), 0, 142);
+        Canvas card(48, 27);
+        for (int y = 0; y < 27; ++y)
+            for (int x = 0; x < 48; ++x)
+                card.set(x, y, full.get(x * 6, y * 6));
+        // The camp's tent and its fire on the grass, so the card reads as
+        // the camp and not as any meadow.
+        for (int row = 0; row < 7; ++row)
+            card.fill_rect(13 - row, 16 + row, 2 * row + 2, 1,
+                           row == 6 ? hex(0x6B4A2B) : hex(0xC9A46A));
+        card.fill_rect(13, 19, 2, 4, hex(0x3A2A20));
+        card.fill_rect(29, 21, 6, 1, hex(0x6B4A2B));
+        card.fill_rect(30, 18, 4, 3, hex(0xF08A2A));
+        card.fill_rect(31, 16, 2, 2, hex(0xFFD35A));
         card.frame(0, 0, 48, 27, hex(0x2A2030));
         return card;
     });

@@ -25,10 +25,12 @@ using dl::Vec2;
 namespace {
 
 constexpr const char* MAP_IMAGES = "Assets/Images/Battle/map/";
-// The cards' places in the panel (their top left corners).
+// The cards' places in the panel (their top left corners). The panel ends
+// left of the settings button's place (see Battle::build_dialogs), so the
+// menu can be opened over the map.
 constexpr double CARD_Y = 12;
-constexpr double CARD_X[3] = {8, 88, 168};
-constexpr double PANEL_WIDTH = 248;
+constexpr double CARD_X[3] = {6, 82, 158};
+constexpr double PANEL_WIDTH = 236;
 constexpr double PANEL_HEIGHT = 124;
 // The open and close clips slide the card's face by this much.
 constexpr double CLIP_SLIDE = 10;
@@ -96,6 +98,15 @@ MapItem::MapItem(MapDialog* parent, int key)
     picture_->set_position({12, 12});
     picture_->set_size({48, 40});
     picture_->set_mouse_filter(dl::MouseFilter::Ignore);
+    // The room's name where the light's title stands, for the cards that
+    // are not highlighted.
+    name_ = build::label(face_, "Name", "", {0, 56});
+    name_->set_size({WIDTH, 10});
+    // A resting card is drawn smaller: the name is a size up, so it is
+    // still read at the game's base size.
+    name_->set_font_size(theme::FONT_SIZE + 1);
+    name_->set_align(dl::Label::Align::Center);
+    name_->set_mouse_filter(dl::MouseFilter::Ignore);
     // The whole card takes a press (highlighting it); the light's buttons
     // stand over it.
     cardBtn_ = face_->make_child<dl::TextureButton>("TextureButton");
@@ -160,7 +171,7 @@ Record& MapItem::cacheData() {
 void MapItem::set_isActive(bool active) {
     if (active == isActive_) return;
     isActive_ = active;
-    light_->set_visible(active && !closing_);
+    set_light_shown(active && !closing_);
     double s = active ? 1.0 : REST_SCALE;
     tween_->remove_all();
     tween_->interpolate_to(this, "scale", Vec2{s, s}, HIGHLIGHT_TIME, dl::Trans::Cubic,
@@ -193,6 +204,7 @@ void MapItem::set_face(const Record& roomRec) {
         picture_->set_texture_path(MAP_IMAGES + std::string("Mas-") +
                                    dl::rec_str(roomRec, "specId", "-1"));
     title_->set_text(face.titleKey);
+    name_->set_text(face.titleKey);
     closeBtn_->set_visible(face.closeShown);
     openBtn_->set_text(face.openKey);
 }
@@ -226,8 +238,13 @@ void MapItem::_on_TextureButton_pressed() {
     check_tutorial();
 }
 
+void MapItem::set_light_shown(bool shown) {
+    light_->set_visible(shown);
+    name_->set_visible(!shown);
+}
+
 void MapItem::_after_open_anim() {
-    light_->set_visible(isActive_ && !closing_);
+    set_light_shown(isActive_ && !closing_);
     check_tutorial();
 }
 
@@ -236,7 +253,7 @@ void MapItem::_on_CloseBtn_pressed() {
     closing_ = true;
     if (parentNode)
         if (Record* rec = parentNode->find_room(map_id())) (*rec)["closed"] = true;
-    light_->hide();
+    set_light_shown(false);
     clips_->play("close");
     if (AudioManager* audio = services().audio) audio->play_once_repeat_effect("MapItemChange");
 }

@@ -132,12 +132,17 @@ public:
     dl::TextureButton* card_button() const { return cardBtn_; }
     dl::Control* light() const { return light_; }
     dl::Label* title() const { return title_; }
+    // The room's name on the card's face, read at a glance while the card
+    // is not highlighted (its light, with the title, is then hidden).
+    dl::Label* name_label() const { return name_; }
     dl::TextureButton* close_button() const { return closeBtn_; }
     dl::Button* open_button() const { return openBtn_; }
     dl::AnimationPlayer* clips() const { return clips_; }
 
 private:
     void check_tutorial();
+    // Shows or hides the light; the face's name stands in for its title.
+    void set_light_shown(bool shown);
     void set_face(const dl::Record& roomRec);
     void enter_fight_room();
     void collect_resources();
@@ -153,6 +158,7 @@ private:
     dl::TextureButton* cardBtn_;
     dl::Control* light_;
     dl::Label* title_;
+    dl::Label* name_;
     dl::TextureButton* closeBtn_;
     dl::Button* openBtn_;
     dl::Tween* tween_;

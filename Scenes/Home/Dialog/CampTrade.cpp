@@ -217,15 +217,20 @@ bool CampTradeContent::trade(int idx) {
         return false;
     }
     counts->add_props(given, number);
-    if (!flow->save_home_charge_4007_shop_props(idx)) {
-        // Nothing was kept: the counts go back to what the record holds.
+    // Not saved, at once or when the writer is done: the record is put back
+    // by the data service, and the top bar's counts and the offers follow it.
+    dl::Ref<CampTradeContent> self(this);
+    auto giveBack = [self, idx, asked, given, number, price] {
         dl::log::warn(dl::str(ORIGIN, "the trade of offer ", idx,
                               " was not saved; the goods and the price are given back"));
-        counts->reduce_props(given, number);
-        counts->add_props(asked, price);
-        render_offers();
+        if (HomeLiveCounts* live = need_service(SLOT_HOME_COUNTS, "CampTrade")) {
+            live->reduce_props(given, number);
+            live->add_props(asked, price);
+        }
+        if (CampTradeContent* content = self.get()) content->render_offers();
+    };
+    if (!flow->give_back_if_refused(flow->save_home_charge_4007_shop_props(idx), giveBack))
         return false;
-    }
     sound("CoinAdd");
     widget_support::add_toast("ToastInfo_tradeSuccess", "CampTrade");
     render_offers();
