@@ -101,29 +101,38 @@ bool rec_has(const Record& r, std::string_view key) {
 }
 
 void rec_assign_changed(Record& dst, const Record& src) {
+    // The containers are walked directly (the members of a dictionary are
+    // the ordered map's list of pairs), without the iteration proxies: this
+    // walk goes over the whole run at every fight's end.
     if (dst.type() == src.type()) {
-        if (src.is_object() && dst.size() == src.size()) {
-            auto d = dst.items().begin();
+        switch (src.type()) {
+        case Record::value_t::object: {
+            auto& md = static_cast<Record::object_t::Container&>(dst.get_ref<Record::object_t&>());
+            const auto& ms = static_cast<const Record::object_t::Container&>(
+                src.get_ref<const Record::object_t&>());
+            if (md.size() != ms.size()) break;
             bool sameKeys = true;
-            for (const auto& [k, v] : src.items()) {
-                if (d.key() != k) {
-                    sameKeys = false;
-                    break;
-                }
-                ++d;
-            }
-            if (sameKeys) {
-                auto it = dst.begin();
-                for (const auto& [k, v] : src.items())
-                    rec_assign_changed(*it++, v);
-                return;
-            }
-        } else if (src.is_array() && dst.size() == src.size()) {
-            for (size_t i = 0; i < src.size(); ++i)
-                rec_assign_changed(dst[i], src[i]);
+            for (size_t i = 0; i < ms.size() && sameKeys; ++i)
+                sameKeys = md[i].first == ms[i].first;
+            if (!sameKeys) break;
+            for (size_t i = 0; i < ms.size(); ++i)
+                rec_assign_changed(md[i].second, ms[i].second);
             return;
-        } else if (!src.is_structured() && dst == src) {
+        }
+        case Record::value_t::array: {
+            auto& ld = dst.get_ref<Record::array_t&>();
+            const auto& ls = src.get_ref<const Record::array_t&>();
+            if (ld.size() != ls.size()) break;
+            for (size_t i = 0; i < ls.size(); ++i)
+                rec_assign_changed(ld[i], ls[i]);
             return;
+        }
+        case Record::value_t::string:
+            if (dst.get_ref<const std::string&>() == src.get_ref<const std::string&>()) return;
+            break;
+        default:
+            if (dst == src) return;
+            break;
         }
     }
     dst = src;

@@ -115,6 +115,12 @@ TEST(Record, AnUpdateCopiesOnlyWhatChangedAndEndsEqual) {
                                                     R"("b":[1,2],"c":"text","d":{"k":1}})")},
         {"a longer list", Record::parse(R"({"a":{"x":1,"y":[1,2,{"z":"t"},4]},"b":[1.0,2],)"
                                         R"("c":"text","d":{"k":1}})")},
+        {"a text differs", Record::parse(R"({"a":{"x":1,"y":[1,2,{"z":"u"}]},"b":[1.0,2],)"
+                                         R"("c":"txet","d":{"k":1}})")},
+        {"a member fewer", Record::parse(R"({"a":{"x":1,"y":[1,2,{"z":"t"}]},"b":[1.0,2],)"
+                                         R"("c":"text","d":{}})")},
+        {"null for a value", Record::parse(R"({"a":{"x":null,"y":[1,2,{"z":null}]},)"
+                                           R"("b":[null,2],"c":null,"d":{"k":1}})")},
         {"keys in another order", Record::parse(R"({"d":{"k":1},"a":1,"b":[],"c":"text"})")},
         {"another kind", Record::array({1})},
     };
