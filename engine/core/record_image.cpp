@@ -38,8 +38,7 @@ bool same_value(const Record& a, const Record& b) {
         const auto& mb = members(b);
         if (ma.size() != mb.size()) return false;
         for (size_t i = 0; i < ma.size(); ++i)
-            if (ma[i].first != mb[i].first || !same_value(ma[i].second, mb[i].second))
-                return false;
+            if (ma[i].first != mb[i].first || !same_value(ma[i].second, mb[i].second)) return false;
         return true;
     }
     case Record::value_t::array: {
@@ -143,7 +142,8 @@ RecordImagePtr RecordImage::take_array(const Record& live, const RecordImagePtr&
     const bool sameSize = prev && prev->parts_.size() == live.size();
     size_t i = 0;
     for (const Record& value : live) {
-        const RecordImage* before = prev && i < prev->parts_.size() ? prev->parts_[i].get() : nullptr;
+        const RecordImage* before =
+            prev && i < prev->parts_.size() ? prev->parts_[i].get() : nullptr;
         const bool kept = before && before->equals(value);
         if (!made && !(kept && sameSize)) {
             made = std::make_shared<RecordImage>(Kind::Array);
