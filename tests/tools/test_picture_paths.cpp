@@ -187,7 +187,7 @@ std::vector<Family> families() {
     add(img + "Battle/Enemy/",
         join(join(join(with(enemies, "", "/head"), with(enemies, "", "/time-head")),
                   join(with(bosses, "", "/feature"), with(statics, "", "/icon"))),
-             each({"-1/head", "9004/icon-died"})));
+             each({"-1/head", "9004/icon-died", "9005/icon-died"})));
     add(img + "Battle/EventDialog/",
         join(each({"evt-dialog-panel", "evt-btn-bg-red", "evt-btn-bg-green", "evt-btn-bg-gold",
                    "evt-btn-bg-disabled"}),

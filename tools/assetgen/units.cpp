@@ -1056,12 +1056,14 @@ void add_unit_assets(Catalog& cat, const Tables& tables) {
         }
     }
     // Static objects of the lane leave a picture on the ground when the
-    // fight is won ("icon"); the sun tower leaves its rubble when it falls.
+    // fight is won ("icon"); the sun and moon towers leave their rubble when
+    // they fall.
     for (const char* id : {"9001", "9002", "9003", "9004", "9005"})
         cat.image(std::string("Assets/Images/Battle/Enemy/") + id + "/icon",
                   [id] { return ground_picture(id, false); });
-    cat.image("Assets/Images/Battle/Enemy/9004/icon-died",
-              [] { return ground_picture("9004", true); });
+    for (const char* id : {"9004", "9005"})
+        cat.image(std::string("Assets/Images/Battle/Enemy/") + id + "/icon-died",
+                  [id] { return ground_picture(id, true); });
     // Shadow 8401 in its shell (its skill "8401-11"): its sheet under a
     // grey-blue carapace.
     cat.image("Assets/Images/Battle/Enemy/8401/main-shield", [] {
