@@ -46,4 +46,13 @@ dl::Control* pass_through(dl::Node* parent, std::string name, dl::Rect2 rect) {
     return c;
 }
 
+dl::TextureRect* picture(dl::Node* parent, std::string name, dl::Rect2 rect) {
+    auto* t = parent->make_child<dl::TextureRect>(std::move(name));
+    t->set_expand(true);
+    t->set_position(rect.position);
+    t->set_size(rect.size);
+    t->set_mouse_filter(dl::MouseFilter::Ignore);
+    return t;
+}
+
 } // namespace build

@@ -22,6 +22,7 @@ class Control;
 class Label;
 class Node;
 class TextureButton;
+class TextureRect;
 } // namespace dl
 class DialogConatiner;
 
@@ -46,5 +47,9 @@ DialogConatiner* dialog(dl::Node* parent, std::string name, dl::Rect2 panel);
 // A control that groups and places other widgets and lets presses through
 // to what is below it (its children still take theirs).
 dl::Control* pass_through(dl::Node* parent, std::string name, dl::Rect2 rect);
+
+// A picture stretched over a rectangle, taking no presses; its texture is
+// set by the caller.
+dl::TextureRect* picture(dl::Node* parent, std::string name, dl::Rect2 rect);
 
 } // namespace build

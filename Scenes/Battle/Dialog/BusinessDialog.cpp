@@ -79,15 +79,6 @@ void play_sound(const char* name) {
     if (AudioManager* audio = services().audio) audio->play_once_repeat_effect(name);
 }
 
-dl::TextureRect* picture_at(dl::Node* parent, const char* name, dl::Rect2 rect) {
-    auto* t = parent->make_child<dl::TextureRect>(name);
-    t->set_expand(true);
-    t->set_position(rect.position);
-    t->set_size(rect.size);
-    t->set_mouse_filter(dl::MouseFilter::Ignore);
-    return t;
-}
-
 dl::Label* price_label(dl::Node* parent) {
     auto* l = parent->make_child<dl::Label>("Label");
     l->set_auto_translate(false);
@@ -102,14 +93,14 @@ dl::Label* price_label(dl::Node* parent) {
 
 ShopPropItem::ShopPropItem(int selfIdx) : PropDropCell("PropItem", "shop", selfIdx) {
     set_size({SIZE, SIZE});
-    picture_ = picture_at(this, "Picture", {{1, 1}, {SIZE - 2, SIZE - 2}});
+    picture_ = build::picture(this, "Picture", {{1, 1}, {SIZE - 2, SIZE - 2}});
     dew_ = make_child<dl::Control>("Dew");
     dew_->set_position({0, SIZE});
     dew_->set_mouse_filter(dl::MouseFilter::Ignore);
     run_offer::dew_picture(dew_, {1, 1});
     price_ = price_label(dew_);
     price_->set_position({run_offer::DEW_ICON + 2, 0});
-    deleteLine_ = picture_at(dew_, "DeleteLine", {{0, 4}, {SIZE, 1}});
+    deleteLine_ = build::picture(dew_, "DeleteLine", {{0, 4}, {SIZE, 1}});
     deleteLine_->set_texture_path(std::string(SHOP_IMAGES) + "delete-line");
     deleteLine_->hide();
     button_ = make_child<dl::TextureButton>("TextureButton");

@@ -27,15 +27,6 @@ const HandbookCardDetail::RarityStyle RARITY_STYLES[] = {
     {"legendary", "handbook-card-rarity-bg-legendary", "bca26e"},
 };
 
-dl::TextureRect* picture(dl::Node* parent, const char* name, dl::Rect2 rect) {
-    auto* t = parent->make_child<dl::TextureRect>(name);
-    t->set_expand(true);
-    t->set_position(rect.position);
-    t->set_size(rect.size);
-    t->set_mouse_filter(dl::MouseFilter::Ignore);
-    return t;
-}
-
 std::string capitals(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -60,15 +51,15 @@ HandbookCardDetail::HandbookCardDetail() : dl::Control("CardDetailDialog") {
     // The texts stand right of the card's resting place.
     const double left = CARD_CENTRE.x - PANEL.position.x + CARD.x * CARD_SCALE / 2 + 10;
     const double width = PANEL.size.x - left - 8;
-    rarityBg_ = picture(content, "RarityLabel", {{left, 8}, {52, 11}});
+    rarityBg_ = build::picture(content, "RarityLabel", {{left, 8}, {52, 11}});
     rarity_ =
         menu_parts::label(rarityBg_, "Label", "", {{0, 1}, {52, 9}}, dl::Label::Align::Center);
     rarity_->set_auto_translate(false);
-    picture(content, "DewIcon", {{left + 58, 9}, {9, 9}})
+    build::picture(content, "DewIcon", {{left + 58, 9}, {9, 9}})
         ->set_texture_path("Assets/Images/Battle/dew");
     dew_ = build::plain_label(content, "DewLabel", "", {left + 69, 9});
-    head_ = picture(content, "ProfessionHead", {{left, 23}, {14, 14}});
-    skill_ = picture(content, "SkillIcon", {{left + 18, 23}, {14, 14}});
+    head_ = build::picture(content, "ProfessionHead", {{left, 23}, {14, 14}});
+    skill_ = build::picture(content, "SkillIcon", {{left + 18, 23}, {14, 14}});
     title_ = build::label(content, "Title", "", {left, 40});
     desc_ = menu_parts::rich_label(content, "Desc", {{left, 52}, {width, 60}});
     auto* close = content->make_child<CloseButton>();

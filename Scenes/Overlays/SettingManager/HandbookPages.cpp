@@ -62,15 +62,6 @@ dl::Control* group(dl::Node* parent, const char* name, dl::Rect2 rect) {
     return c;
 }
 
-dl::TextureRect* picture(dl::Node* parent, const char* name, dl::Rect2 rect) {
-    auto* t = parent->make_child<dl::TextureRect>(name);
-    t->set_expand(true);
-    t->set_position(rect.position);
-    t->set_size(rect.size);
-    t->set_mouse_filter(dl::MouseFilter::Ignore);
-    return t;
-}
-
 BaseButton* cover_button(dl::Control* cell) {
     auto* b = cell->make_child<BaseButton>("BaseButton");
     b->set_size(cell->size());
@@ -148,7 +139,7 @@ TutorialListItem::TutorialListItem() : dl::Control("TutorialListItem") {
     set_size({64, 46});
     set_min_size({64, 46});
     set_pivot_offset(size() * 0.5);
-    image_ = picture(this, "Image", {{4, 2}, {56, 32}});
+    image_ = build::picture(this, "Image", {{4, 2}, {56, 32}});
     label_ = menu_parts::label(this, "Label", "", {{0, 35}, {64, 10}}, dl::Label::Align::Center);
     button_ = cover_button(this);
 }
@@ -260,16 +251,17 @@ CatalogCell::CatalogCell(Kind k, std::string name) : dl::Control(std::move(name)
     case Kind::Card:
         set_size({26, kind == Kind::Card ? 30.0 : 26.0});
         set_pivot_offset(size() * 0.5);
-        frame_ = picture(this, "Frame", {{0, 0}, size()});
+        frame_ = build::picture(this, "Frame", {{0, 0}, size()});
         // A card's icon keeps the card's proportions (3:4), so the card
         // detail's lifted card covers it exactly.
-        icon_ = kind == Kind::Card ? picture(this, "Icon", {{4, 3}, {18, 24}})
-                                   : picture(this, "Icon", {{3, 3}, size() - dl::Vec2{6, 6}});
+        icon_ = kind == Kind::Card
+                    ? build::picture(this, "Icon", {{4, 3}, {18, 24}})
+                    : build::picture(this, "Icon", {{3, 3}, size() - dl::Vec2{6, 6}});
         button_ = cover_button(this);
         break;
     case Kind::Buff:
         set_size({126, 32});
-        icon_ = picture(this, "Icon", {{0, 2}, {12, 12}});
+        icon_ = build::picture(this, "Icon", {{0, 2}, {12, 12}});
         title_ = build::label(this, "Title", "", {16, 2});
         desc_ = menu_parts::rich_label(this, "Desc", {{16, 12}, {108, 20}});
         break;
@@ -285,7 +277,7 @@ void CatalogCell::build_ground_or_weather() {
     auto* bg = group(this, "Bg", {{0, 0}, {60, 40}});
     holder_ = group(bg, "GroundItem", {{0, 0}, {60, 40}});
     previewAt_ = group(holder_, "Place", {{30, 30}, {0, 0}})->position();
-    icon_ = picture(this, "TitleIcon", {{64, 2}, {10, 10}});
+    icon_ = build::picture(this, "TitleIcon", {{64, 2}, {10, 10}});
     title_ = build::label(this, "Title", "", {76, 2});
     levels_ = group(this, "LevelBtnContainer", {{176, 2}, {80, 12}});
     value_ = build::plain_label(this, "ValueLabel", "", {64, 14});
@@ -433,8 +425,8 @@ void CatalogCell::start_weather_preview() {
 
 EnemyDetailContent::EnemyDetailContent() : dl::Control("Content") {
     set_mouse_filter(dl::MouseFilter::Ignore);
-    frame_ = picture(this, "HeadBorder", {{8, 8}, {28, 28}});
-    head_ = picture(frame_, "Head", {{4, 4}, {20, 20}});
+    frame_ = build::picture(this, "HeadBorder", {{8, 8}, {28, 28}});
+    head_ = build::picture(frame_, "Head", {{4, 4}, {20, 20}});
     name_ = build::plain_label(this, "NameLabel", "", {42, 8});
     dew_ = build::plain_label(this, "DewLabel", "", {42, 20});
     desc_ = build::label(this, "DescLabel", "", {8, 40});
