@@ -6,7 +6,7 @@
 // to register_enemy_behaviours() (Scenes/Battle/Enemy/EnemyBehaviours.cpp).
 // Not built: this folder is outside the game's sources.
 //
-// This header is the family's specification: what each kind does beyond the
+// This header describes the family: what each kind does beyond the
 // enemy template, with the values of level "1" of its skill rows, as the
 // other families' headers (Pig/PigBehaviours.h, Shadow/ShadowBehaviours.h)
 // write it:
