@@ -201,6 +201,16 @@ void Node::queue_free() {
     t->queue_delete(this);
 }
 
+void Node::remove_and_queue_free_children() {
+    // A copy of the list: each removal changes it.
+    std::vector<Node*> old;
+    old.reserve(children_.size());
+    for (const auto& c : children_)
+        old.push_back(c.get());
+    for (Node* c : old)
+        c->remove_and_queue_free();
+}
+
 void Node::remove_and_queue_free() {
     SceneTree* t = tree_ ? tree_ : SceneTree::current();
     if (!t) {

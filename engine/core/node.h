@@ -100,6 +100,9 @@ public:
     // deleted at the end of the frame. A node without a parent is only
     // queued for deletion.
     void remove_and_queue_free();
+    // remove_and_queue_free for every child, in order: the node is empty at
+    // once, and its old children are deleted at the end of the frame.
+    void remove_and_queue_free_children();
 
     // ---- time ----
     // The factor of this node's own time and its subtree's; negative or

@@ -196,6 +196,27 @@ TEST(SceneTreeLifecycle, RemoveAndQueueFreeLeavesAtOnceAndDeletesAtFrameEnd) {
     EXPECT_TRUE(logs.quiet_so_far());
 }
 
+TEST(SceneTreeLifecycle, RemovingEveryChildEmptiesTheNodeAtOnceAndFreesThemAtFrameEnd) {
+    Headless h;
+    std::vector<std::string> j;
+    auto* list = h.root()->make_child<Node>("List");
+    auto* first = list->add(std::make_unique<Probe>("First", &j));
+    list->add(std::make_unique<Probe>("Second", &j));
+    Ref<Node> r1(first), r2(list->get_node("Second"));
+    j.clear();
+    list->remove_and_queue_free_children();
+    EXPECT_EQ(j, (std::vector<std::string>{"exit First", "exit Second"}));
+    EXPECT_EQ(list->child_count(), 0u);
+    // The names are free for the new rows at once; the old ones live until
+    // the frame ends.
+    EXPECT_EQ(list->make_child<Node>("First")->name(), "First");
+    EXPECT_TRUE(r1);
+    h.frames(1);
+    EXPECT_TRUE(r1.gone());
+    EXPECT_TRUE(r2.gone());
+    EXPECT_EQ(list->child_count(), 1u);
+}
+
 TEST(SceneTreeLifecycle, FreedReceiverIsNeverCalled) {
     Headless h;
     auto* emitter = h.root()->make_child<Node>("Emitter");

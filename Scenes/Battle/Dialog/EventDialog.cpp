@@ -602,11 +602,7 @@ void EventDialog::render_event_item(const std::string& requested) {
 }
 
 void EventDialog::clear_buttons() {
-    std::vector<dl::Node*> old;
-    for (const auto& c : btnContainer_->children())
-        old.push_back(c.get());
-    for (dl::Node* n : old)
-        n->remove_and_queue_free();
+    btnContainer_->remove_and_queue_free_children();
     shownButtons_ = 0;
 }
 

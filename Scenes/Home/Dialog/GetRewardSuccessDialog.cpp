@@ -83,11 +83,7 @@ public:
 
 protected:
     void show_figure(int64_t pid) {
-        std::vector<dl::Node*> old;
-        for (const auto& c : figures_->children())
-            old.push_back(c.get());
-        for (dl::Node* c : old)
-            c->remove_and_queue_free();
+        figures_->remove_and_queue_free_children();
         if (const Record* role = game_role(pid))
             HomeRoleMth::generate_role(figures_, *role, {0, 0}, "prepareEquip");
         else

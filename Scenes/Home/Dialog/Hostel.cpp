@@ -168,11 +168,7 @@ void HostelContent::render_hostel() {
     number_->set_text(dl::str("( ", std::min<int64_t>(waiting, PLACES), " / ", PLACES, " )"));
     desc_->set_text(waiting > 0 ? "HomeScene_4005_TipDesc_HasRole"
                                 : "HomeScene_4005_TipDesc_EmptyRole");
-    std::vector<dl::Node*> old;
-    for (const auto& child : places_->children())
-        old.push_back(child.get());
-    for (dl::Node* n : old)
-        n->remove_and_queue_free();
+    places_->remove_and_queue_free_children();
     for (int i = 0; i < PLACES; ++i) {
         auto item = std::make_unique<HostelItem>();
         item->set_name(dl::str("HostelItem", i));

@@ -73,11 +73,7 @@ void RepairDialogContent::render() {
         text.replace(at, mark.size(), dl::tr(dl::rec_str(row, "name", "")));
     desc_->set_text(text);
 
-    std::vector<dl::Node*> old;
-    for (const auto& c : costs_->children())
-        old.push_back(c.get());
-    for (dl::Node* c : old)
-        c->remove_and_queue_free();
+    costs_->remove_and_queue_free_children();
     HomeLiveCounts* counts = need_service(SLOT_HOME_COUNTS, "RepairDialog");
     int64_t n = 0;
     const Record& cost = dl::rec_get(row, "upLevel");

@@ -60,16 +60,6 @@ const Record* role_by_pid(int64_t pid) {
     return nullptr;
 }
 
-// Removes every child now (they leave the tree at once and are freed at the
-// end of the frame).
-void free_children(dl::Node* n) {
-    std::vector<dl::Node*> old;
-    for (const auto& c : n->children())
-        old.push_back(c.get());
-    for (dl::Node* c : old)
-        c->remove_and_queue_free();
-}
-
 dl::Control* group(dl::Node* parent, const char* name, dl::Rect2 rect) {
     auto* c = parent->make_child<dl::Control>(name);
     c->set_position(rect.position);
@@ -217,7 +207,7 @@ void UpRoleLevelDialogContent::on_before_open() {
     attrs1_->parser_role_attr(prof, level);
     attrs2_->parser_role_up_level_attr(prof, roleUpToLevel, {-18, -1});
 
-    free_children(needProps_);
+    needProps_->remove_and_queue_free_children();
     bool enough = true;
     const Record& need = step ? dl::rec_get(*step, "needProps") : Record();
     if (need.is_object()) {
@@ -408,7 +398,7 @@ void RolePanelContent::render_up_button() {
 }
 
 void RolePanelContent::render_skill_list() {
-    free_children(skills_);
+    skills_->remove_and_queue_free_children();
     skillList_->set_scroll_vertical(0);
     const Record* role = active_role();
     const char* kind = activeSwiperIdx_ == 0 ? "skill" : activeSwiperIdx_ == 1 ? "attack" : "move";

@@ -72,16 +72,6 @@ BaseButton* cover_button(dl::Control* cell) {
     return b;
 }
 
-// Removes every child now (they leave the tree at once and are freed at the
-// end of the frame).
-void free_children(dl::Node* n) {
-    std::vector<dl::Node*> old;
-    for (const auto& c : n->children())
-        old.push_back(c.get());
-    for (dl::Node* c : old)
-        c->remove_and_queue_free();
-}
-
 struct TabInfo {
     const char* key;
     const char* tutorial; // "" = always shown
@@ -224,7 +214,7 @@ void TutorialPageContent::set_currentSwiperIdx(int idx) {
     }
     empty_->hide();
     scroll_->show();
-    free_children(grid_);
+    grid_->remove_and_queue_free_children();
     for (const std::string& key : keys) {
         auto* item = grid_->make_child<TutorialListItem>();
         item->render_tutorial_list_item(key);
@@ -324,7 +314,7 @@ void CatalogCell::init_item(const std::string& itemKey, const Record& record) {
             remove_and_queue_free();
             return;
         }
-        free_children(levels_);
+        levels_->remove_and_queue_free_children();
         const Record& lv = dl::rec_get(record, "level");
         const size_t n = lv.is_array() ? lv.size() : 0;
         for (size_t i = 0; i < n; ++i) {
@@ -391,7 +381,7 @@ dl::Node* CatalogCell::preview() const {
 }
 
 void CatalogCell::show_road_preview() {
-    free_children(holder_);
+    holder_->remove_and_queue_free_children();
     std::unique_ptr<dl::Node> made = dl::scene_registry().instance(ROAD_BUFF_EFFECT_FOLDER + key);
     auto* node = dynamic_cast<dl::Node2D*>(made.get());
     auto* road = dynamic_cast<RoadEffectPort*>(made.get());
@@ -403,7 +393,7 @@ void CatalogCell::show_road_preview() {
 
 void CatalogCell::start_weather_preview() {
     const int run = ++previewRun_;
-    free_children(holder_);
+    holder_->remove_and_queue_free_children();
     std::unique_ptr<dl::Node> made = dl::scene_registry().instance(weather_strike_path(key));
     auto* strike = dynamic_cast<dl::Node2D*>(made.get());
     if (!strike) return;
@@ -521,7 +511,7 @@ void CatalogContent::on_before_open() {
 }
 
 void CatalogContent::on_after_close() {
-    free_children(container_);
+    container_->remove_and_queue_free_children();
 }
 
 void CatalogContent::set_activeSwiperIdx(int idx) {
@@ -539,7 +529,7 @@ std::vector<CatalogCell*> CatalogContent::cells() const {
 }
 
 void CatalogContent::build_list(const std::string& tab) {
-    free_children(container_);
+    container_->remove_and_queue_free_children();
     const TabInfo* info = tab_info(tab);
     if (!info) return;
     const Record* source = nullptr;
