@@ -10,34 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/record.h"
 #include "tests/support/scenario_run.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// Runs a camp script in a fresh folder whose archive holds the test record
-// (changed by `edit`) in slot index 3; checks its status, screenshots and
-// expected tree lines, and gives the slot as the game left it.
-dl::Record run_camp_script(const std::string& name, const std::vector<std::string>& shots,
-                           const std::function<void(dl::Record&)>& edit) {
-    const fs::path dir = scenario::fresh_dir(name);
-    if (!scenario::write_camp_archive(dir, [&](dl::Record& game, dl::Record&) { edit(game); }))
-        return {};
-    const fs::path script = scenario::script_path("camp/" + name + ".txt");
-    const scenario::Played run = scenario::play(dir, script);
-    EXPECT_TRUE(run.ok()) << run.log;
-    scenario::expect_screenshots(dir, shots);
-    scenario::expect_tree_lines(script, run.log);
-    dl::Record after = scenario::decoded_root(dir)["game"][3];
-    fs::remove_all(dir);
-    return after;
-}
 
 bool holds(const dl::Record& list, const std::string& id) {
     if (!list.is_array()) return false;
@@ -51,20 +30,21 @@ bool holds(const dl::Record& list, const std::string& id) {
 } // namespace
 
 TEST(CampCutsScenario, TheViewFollowsSwipesThroughTheRealInputPath) {
-    run_camp_script("camp_swipe",
-                    {"camp_swipe_left.png", "camp_swipe_middle.png", "camp_swipe_right.png",
-                     "camp_swipe_menu.png"},
-                    [](dl::Record&) {});
+    scenario::run_camp_script("camp_swipe",
+                              {"camp_swipe_left.png", "camp_swipe_middle.png",
+                               "camp_swipe_right.png", "camp_swipe_menu.png"},
+                              [](dl::Record&) {});
 }
 
 TEST(CampCutsScenario, ARecruitPaidForJoinsEvenWhenTheDialogueIsClosedEarly) {
-    const dl::Record after = run_camp_script("hostel_cut",
-                                             {"hostel_cut_choice.png", "hostel_cut_refused.png",
-                                              "hostel_cut_answer.png", "hostel_cut_recruited.png"},
-                                             [](dl::Record& game) {
-                                                 game["bottomMenu"]["4005"] = 1;
-                                                 game["ground"].push_back("3101");
-                                             });
+    const dl::Record after =
+        scenario::run_camp_script("hostel_cut",
+                                  {"hostel_cut_choice.png", "hostel_cut_refused.png",
+                                   "hostel_cut_answer.png", "hostel_cut_recruited.png"},
+                                  [](dl::Record& game) {
+                                      game["bottomMenu"]["4005"] = 1;
+                                      game["ground"].push_back("3101");
+                                  });
     // One recruitment, paid once: the dialogue cut at its choice took
     // nothing, the one left with the camp gave its coins back, the one cut
     // after the payment still recorded the role.
@@ -76,7 +56,7 @@ TEST(CampCutsScenario, ARecruitPaidForJoinsEvenWhenTheDialogueIsClosedEarly) {
 }
 
 TEST(CampCutsScenario, AStoryDialogueClosedEarlyStillEndsTheStory) {
-    const dl::Record after = run_camp_script(
+    const dl::Record after = scenario::run_camp_script(
         "story_cut",
         {"story_cut_first_line.png", "story_cut_ended.png", "story_cut_board.png",
          "story_cut_again.png"},

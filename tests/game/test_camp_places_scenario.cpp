@@ -7,39 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/record.h"
 #include "tests/support/scenario_run.h"
 
-namespace fs = std::filesystem;
-
-namespace {
-
-// Runs a camp script in a fresh folder whose archive holds the test record
-// (changed by `edit`) in slot index 3; checks its status, screenshots and
-// expected tree lines, and gives the slot as the game left it.
-dl::Record run_camp_script(const std::string& name, const std::vector<std::string>& shots,
-                           const std::function<void(dl::Record&)>& edit) {
-    const fs::path dir = scenario::fresh_dir(name);
-    if (!scenario::write_camp_archive(dir, [&](dl::Record& game, dl::Record&) { edit(game); }))
-        return {};
-    const fs::path script = scenario::script_path("camp/" + name + ".txt");
-    const scenario::Played run = scenario::play(dir, script);
-    EXPECT_TRUE(run.ok()) << run.log;
-    scenario::expect_screenshots(dir, shots);
-    scenario::expect_tree_lines(script, run.log);
-    dl::Record after = scenario::decoded_root(dir)["game"][3];
-    fs::remove_all(dir);
-    return after;
-}
-
-} // namespace
-
 TEST(CampPlacesScenario, ACardMadeInTheWorkshopGoesIntoARolesSlot) {
-    const dl::Record after = run_camp_script(
+    const dl::Record after = scenario::run_camp_script(
         "workshop",
         {"workshop_camp.png", "workshop_list.png", "workshop_detail.png", "workshop_make_end.png",
          "workshop_slot_list.png", "workshop_take_in.png", "workshop_equipped.png"},
@@ -59,14 +34,14 @@ TEST(CampPlacesScenario, ACardMadeInTheWorkshopGoesIntoARolesSlot) {
 }
 
 TEST(CampPlacesScenario, ADrinkAtTheTavernRecruitsTheWaitingProfession) {
-    const dl::Record after =
-        run_camp_script("hostel",
-                        {"hostel_camp_left.png", "hostel_list.png", "hostel_drink.png",
-                         "hostel_dialogue.png", "hostel_choice.png", "hostel_recruited.png"},
-                        [](dl::Record& game) {
-                            game["bottomMenu"]["4005"] = 1;
-                            game["ground"].push_back("3101");
-                        });
+    const dl::Record after = scenario::run_camp_script(
+        "hostel",
+        {"hostel_camp_left.png", "hostel_list.png", "hostel_drink.png", "hostel_dialogue.png",
+         "hostel_choice.png", "hostel_recruited.png"},
+        [](dl::Record& game) {
+            game["bottomMenu"]["4005"] = 1;
+            game["ground"].push_back("3101");
+        });
     ASSERT_EQ(after["roleList"].size(), 6U);
     const dl::Record& added = after["roleList"][5];
     EXPECT_EQ(added["pid"], 7) << "one above the highest pid (6)";

@@ -163,4 +163,18 @@ fs::path script_path(const std::string& relative) {
     return fs::path(DEWLANE_TEST_SOURCE_DIR) / "scenarios" / relative;
 }
 
+dl::Record run_camp_script(const std::string& name, const std::vector<std::string>& shots,
+                           const std::function<void(dl::Record&)>& edit) {
+    const fs::path dir = fresh_dir(name);
+    if (!write_camp_archive(dir, [&](dl::Record& game, dl::Record&) { edit(game); })) return {};
+    const fs::path script = script_path("camp/" + name + ".txt");
+    const Played run = play(dir, script);
+    EXPECT_TRUE(run.ok()) << run.log;
+    expect_screenshots(dir, shots);
+    expect_tree_lines(script, run.log);
+    dl::Record after = decoded_root(dir)["game"][3];
+    fs::remove_all(dir);
+    return after;
+}
+
 } // namespace scenario

@@ -66,4 +66,11 @@ dl::Record decoded_root(const std::filesystem::path& dir);
 // The script under tests/scenarios/ (for example "camp/run_loop.txt").
 std::filesystem::path script_path(const std::string& relative);
 
+// Runs the camp script tests/scenarios/camp/`name`.txt in a fresh folder
+// whose archive holds the test record (changed by `edit`) in slot index 3;
+// checks its status, screenshots and expected tree lines, and gives the slot
+// as the game left it.
+dl::Record run_camp_script(const std::string& name, const std::vector<std::string>& shots,
+                           const std::function<void(dl::Record&)>& edit);
+
 } // namespace scenario
