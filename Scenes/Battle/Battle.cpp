@@ -195,6 +195,14 @@ public:
     void open_business_dialog(MapItem& card, const Record& rule) override {
         if (BusinessDialog* shop = battle_.gui().business) shop->open_business_dialog(card, rule);
     }
+    void close_room_dialogs() override {
+        const BattleGui& gui = battle_.gui();
+        for (DialogConatiner* d :
+             {gui.eventDialog, gui.businessDialog,
+              gui.recoverDialog ? gui.recoverDialog->container() : nullptr,
+              gui.sacredSelectDialog ? gui.sacredSelectDialog->container() : nullptr})
+            if (d && d->visible() && d->tweenType() == "open") d->close_dialog();
+    }
 
 private:
     const Battle& battle_;

@@ -24,6 +24,7 @@
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
 #include "Scripts/Method/BattleMapMth.h"
+#include "engine/animation/tween.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/timer.h"
@@ -295,7 +296,7 @@ void RoomContainer::execute_room_cmd(const std::string& cmd) {
         roomDialogue.erase(roomDialogue.begin());
         gui->dialogue->open_dialogue_dialog(id);
     } else if (cmd == "OpenEvent") {
-        if (gui && gui->eventDialog) gui->eventDialog->open_dialog("center", {0, 0});
+        open_event_over_map();
     } else if (cmd == "PausedFight") {
         if (gui && gui->timeline) gui->timeline->schedule().set_room_cmd_paused_fight_state(true);
         trigger_room_event();
@@ -314,6 +315,31 @@ void RoomContainer::execute_room_cmd(const std::string& cmd) {
         dl::log::error(
             dl::str("[RoomContainer] unknown room command \"", cmd, "\"-mapId: ", mapId));
     }
+}
+
+void RoomContainer::open_event_over_map() {
+    const BattleGui* gui = battle_ ? &battle_->gui() : nullptr;
+    if (!gui || !gui->eventDialog) return;
+    DialogConatiner* event = gui->eventDialog;
+    DialogConatiner* map = gui->mapDialogContainer;
+    // The map that the previous command asked for opens when its button's
+    // animation ends; the event goes on over it, so it waits for the map to
+    // have opened: it then stands above the map on the stack of open dialogs
+    // too, and the cancel key closes the event, not the map under it.
+    const bool mapComing =
+        map && ((gui->mapBtn && gui->mapBtn->hasOpenMapAfterIconAnimEnd) ||
+                (map->visible() && map->tweenType() == "open" && map->tween()->is_active()));
+    if (!mapComing) {
+        event->open_dialog("center", {0, 0});
+        return;
+    }
+    if (map->dialog_after_open.is_connected(this, "open_event_over_map")) return;
+    map->dialog_after_open.connect(
+        this, "open_event_over_map",
+        [event] {
+            event->open_dialog("center", {0, 0});
+        },
+        dl::CONNECT_ONESHOT);
 }
 
 void RoomContainer::map_icon_step(bool opening, dl::Node* callingTimer) {
@@ -540,10 +566,11 @@ void RoomContainer::generate_next_room(int64_t nextRoomMapId) {
     build_next_room(copy);
 }
 
-void RoomContainer::generate_custom_next_room(const Record& roomData) {
+bool RoomContainer::generate_custom_next_room(const Record& roomData) {
     isRoomFromMap = false;
-    if (!set_room_data(roomData)) return;
+    if (!set_room_data(roomData)) return false;
     build_next_room(roomData);
+    return true;
 }
 
 void RoomContainer::build_next_room(const Record& /*roomData*/) {

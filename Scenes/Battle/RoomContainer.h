@@ -131,8 +131,9 @@ public:
     // the current scene as the next room (nothing while canGenRoomProps is
     // false).
     void generate_next_room(int64_t nextRoomMapId);
-    // An event leads to a fight: builds `roomData` as the next room.
-    void generate_custom_next_room(const dl::Record& roomData);
+    // An event leads to a fight: builds `roomData` as the next room; false
+    // when the record cannot be used (reported, nothing built).
+    bool generate_custom_next_room(const dl::Record& roomData);
     // The map has closed: the camera pans to the next room, the party walks.
     void goto_next_room();
     // The room change at the end of the pan.
@@ -150,6 +151,9 @@ private:
 
     void build_next_room(const dl::Record& roomData);
     void map_icon_step(bool opening, dl::Node* callingTimer);
+    // "OpenEvent": the event dialog opens, over the map when the map is
+    // about to open.
+    void open_event_over_map();
     void _handle_and_save_one_fight_end_data();
     bool reopen_map_after_bad_room(const std::string& why);
     void remove_cmds(std::initializer_list<const char*> names);

@@ -379,7 +379,21 @@ bool EventButtonItem::run_command(const std::string& name) {
             skip_bad(name, "needs {specId, type \"Mas\"|\"TsMas\"}");
             return true;
         }
-        room->generate_custom_next_room(param);
+        // The fight is the room chosen on the map: one per showing of the
+        // map button, as for the map's own fight rooms. A second one would
+        // put its enemies on the lane beside those of the first.
+        if (!room->canGenRoomProps) {
+            dl::log::error(dialog_->origin() +
+                           " toFight: a room is already chosen; the event stays on its page");
+            dialog_->reopen();
+            dialog_->render_event_item(dialog_->currentPageId);
+            return false;
+        }
+        if (!room->generate_custom_next_room(param)) {
+            skip_bad(name, "the fight room cannot be built");
+            return true;
+        }
+        room->canGenRoomProps = false;
         room->roomCmd.push_back(Record{{"cmd", "OpenEvent"}});
         dialog_->reOpenHandleNextEventBtnId = btnId;
         skipped_ = false;

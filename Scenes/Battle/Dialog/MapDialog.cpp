@@ -377,8 +377,11 @@ void MapDialog::set_container(DialogConatiner* container) {
     container->dialog_before_open.connect(this, &MapDialog::_on_dialog_before_open);
     container->dialog_after_open.connect(this, &MapDialog::_on_dialog_after_open);
     container->dialog_before_close.connect(this, "before_close", [this] {
-        // Every close that is not an entered room acts as the mask's.
-        if (!closingForRoom_) isCloseMask = true;
+        // Every close that is not an entered room acts as the mask's, and
+        // ends what the rooms opened over the map.
+        if (closingForRoom_) return;
+        isCloseMask = true;
+        if (roomDialogs_) roomDialogs_->close_room_dialogs();
     });
     container->dialog_after_close.connect(this, &MapDialog::_on_dialog_after_close);
 }
@@ -581,6 +584,12 @@ void MapDialog::close_keeping_room() {
 }
 
 void MapDialog::close_for_room() {
+    // A map that is already closed sends no close: the party walks on at
+    // once, so a room built for it is never left standing unreached.
+    if (!passing_ && (!container_ || !container_->visible())) {
+        if (battle_ && battle_->room()) battle_->room()->goto_next_room();
+        return;
+    }
     closingForRoom_ = true;
     isCloseMask = false;
     if (container_) container_->close_dialog();

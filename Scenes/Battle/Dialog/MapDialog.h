@@ -27,7 +27,11 @@
 //                           opens over the map (MapRoomDialogsPort).
 // Shops, card choices and recoveries can be skipped with the close button.
 // A close of the dialog that is not an entered room (its mask, the cancel
-// action) leaves the party where it is and brings the map button back.
+// action) leaves the party where it is and brings the map button back, and
+// closes the room dialog opened over the map with it: the cancel key reaches
+// the map while that dialog is still opening (it is not yet on the stack of
+// open dialogs), and an event left standing over a closed map would send its
+// fight nowhere.
 //
 // Each card carries its room's offer cache (what a shop or card choice drew
 // when first entered): the stored record of `battle_data.mapInitSacredData`
@@ -89,6 +93,9 @@ public:
     virtual void open_recover_dialog(MapItem& card) = 0;
     // Prepares the event `eventId` and opens its dialog in place.
     virtual void open_event_dialog(MapItem& card, const std::string& eventId) = 0;
+    // Closes every one of these dialogs that is open or still opening: the
+    // map is closing under them.
+    virtual void close_room_dialogs() {}
 };
 
 // One room card (`Bg/Content/MapItem1..3`).
