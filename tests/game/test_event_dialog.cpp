@@ -394,6 +394,70 @@ TEST_F(EventTest, AFightFromTheEventComesBackToTheRememberedButton) {
     EXPECT_EQ(ev()->get_reopen_btn_node(), nullptr);
 }
 
+// An event's fight is the room chosen from the map: until the map button
+// shows again no second fight can be built over the first one's enemies,
+// and a fight chosen while the map is already closed still sends the party
+// on to it (a room built and never reached leaves its enemies on the lane).
+TEST_F(EventTest, AnEventFightIsTheOneRoomChosenUntilTheMapButtonShowsAgain) {
+    ASSERT_TRUE(enter_event());
+    const Record fightPages = {
+        {"1", page(Record::array({button(
+                  Record::array({"toFight", "goNext"}),
+                  {{"toFight", {{"specId", "10002"}, {"type", "Mas"}}}, {"goNext", "2"}})}))},
+        {"2", page(Record::array({button(Record::array({"close"}), "-1")}))}};
+    auto enemies = [this] { return BattleRoleMth().get_all_roles(lane(), true).size(); };
+    use_pages(fightPages);
+    const size_t before = enemies();
+    press(0);
+    s.seconds(0.5);
+    const size_t built = enemies();
+    ASSERT_GT(built, before);
+    EXPECT_FALSE(b->room()->canGenRoomProps);
+    EXPECT_FALSE(b->room()->isCurrentRoom) << "the party walks on to the fight";
+
+    // The same event (or another one) asks for a fight again before that
+    // room has been fought: refused, the event stays on its page.
+    LogCapture log;
+    ev()->reopen();
+    use_pages(fightPages);
+    s.seconds(EventDialog::PRESS_GUARD_TIME + 0.1);
+    const std::string waiting = ev()->reOpenHandleNextEventBtnId;
+    press(0);
+    s.seconds(0.5);
+    EXPECT_TRUE(log.has(dl::LogLevel::Error, "toFight"));
+    EXPECT_EQ(enemies(), built) << "no second room's enemies on the lane";
+    EXPECT_EQ(ev()->reOpenHandleNextEventBtnId, waiting);
+    EXPECT_EQ(ev()->currentPageId, "1");
+    EXPECT_TRUE(dialog()->visible());
+    size_t reopenCmds = 0;
+    for (const Record& c : b->room()->roomCmd)
+        if (dl::rec_str(c, "cmd", "") == "OpenEvent") ++reopenCmds;
+    EXPECT_EQ(reopenCmds, 1u);
+}
+
+TEST_F(EventTest, AFightChosenWhileTheMapIsClosedStillSendsThePartyOn) {
+    ASSERT_TRUE(enter_event());
+    dialog()->close_dialog();
+    b->gui().mapDialog->close_keeping_room();
+    s.seconds(1.0);
+    ASSERT_FALSE(b->gui().mapDialogContainer->visible());
+    // A room command opens the event with no map behind it.
+    b->room()->execute_room_cmd("OpenEvent");
+    s.seconds(0.5);
+    ASSERT_TRUE(dialog()->visible());
+    use_pages(
+        {{"1", page(Record::array({button(
+                   Record::array({"toFight", "goNext"}),
+                   {{"toFight", {{"specId", "10002"}, {"type", "Mas"}}}, {"goNext", "2"}})}))},
+         {"2", page(Record::array({button(Record::array({"close"}), "-1")}))}});
+    press(0);
+    s.seconds(0.5);
+    EXPECT_FALSE(b->room()->isCurrentRoom) << "the party walks on to the fight";
+    s.seconds(5.0);
+    EXPECT_TRUE(b->room()->isCurrentRoom);
+    EXPECT_EQ(b->room()->executed_cmds().back(), "Fight");
+}
+
 TEST_F(EventTest, CloseSavesTheRunAndOtherCommandsDoNot) {
     UserDataFolder dir;
     testing_support::FlowService flow;
