@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_canvas.h"
 #include "engine/text/regex.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
@@ -67,7 +68,7 @@ std::vector<RichTextLabel*> make_labels(SceneTree& tree, int n) {
 }
 
 void draw_tree(SceneTree& tree, NullRenderer& r) {
-    for (const DrawItem& item : tree.collect_draw_order()) {
+    for (const DrawItem& item : SceneCanvas::of(tree).collect_draw_order()) {
         DrawState s;
         s.renderer = &r;
         s.transform = item.transform;

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
 #include "engine/render/canvas_item.h"
+#include "engine/render/scene_canvas.h"
 #include "engine/ui/controls.h"
 
 using namespace dl;
@@ -70,7 +71,7 @@ static void BM_DrawOrderOf5000(benchmark::State& state) {
             group->make_child<Node2D>("S")->set_z_index(i % 3);
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(tree.collect_draw_order());
+        benchmark::DoNotOptimize(SceneCanvas::of(tree).collect_draw_order());
 }
 BENCHMARK(BM_DrawOrderOf5000)->Unit(benchmark::kMicrosecond);
 
@@ -150,7 +151,7 @@ static void BM_TreeFrameAndDrawOrder(benchmark::State& state) {
         tree.step(1.0 / 60);
     for (auto _ : state) {
         tree.step(1.0 / 60);
-        benchmark::DoNotOptimize(tree.collect_draw_order().size());
+        benchmark::DoNotOptimize(SceneCanvas::of(tree).collect_draw_order().size());
     }
     const double nodes = double(tree.node_count());
     state.counters["per_node"] = benchmark::Counter(
@@ -174,7 +175,7 @@ static void BM_DrawOrderOfStill5000(benchmark::State& state) {
     }
     for (auto _ : state) {
         tree.step(1.0 / 60);
-        benchmark::DoNotOptimize(tree.collect_draw_order().size());
+        benchmark::DoNotOptimize(SceneCanvas::of(tree).collect_draw_order().size());
     }
 }
 BENCHMARK(BM_DrawOrderOfStill5000)->Unit(benchmark::kMicrosecond);

@@ -42,10 +42,11 @@ Each source file belongs to one module (see `module_of`):
 
 Tests, benchmarks, fuzzers and tools stand above every layer and are not checked.
 
-KNOWN lists today's faults that later work removes: engine folders that
-include a later folder (the services no longer include screen or widget
-code: a new such include fails the check). The list must only shrink: a fault that is not on it fails the check, and so
-does a line of it that is no longer a fault (remove the line).
+KNOWN lists the faults of the day that later work removes; it is empty
+today (the services include no screen or widget code, and no engine folder
+includes a later one: a new such include fails the check). The list must
+only shrink: a fault that is not on it fails the check, and so does a line
+of it that is no longer a fault (remove the line).
 """
 
 import os
@@ -75,9 +76,8 @@ MAY_INCLUDE = {
 }
 
 # Faults known today, "file -> include", each of a kind that later work
-# removes (engine folders including a later folder). Only ever remove lines.
+# removes. None are left; only ever remove lines.
 KNOWN = """
-engine/core/scene_tree.h -> engine/render/canvas_item.h
 """
 
 CHECKED_ROOTS = ("engine", "Scripts", "Scenes", "Components", "ComponentsEffect", "Config")

@@ -12,6 +12,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/platform/automation.h"
 #include "engine/render/canvas_item.h"
+#include "engine/render/scene_canvas.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/press_area.h"
@@ -68,7 +69,7 @@ bool BotView::reachable(dl::CanvasItem* node, BotTarget& out) const {
         p = area->global_transform_with_canvas().xform(area->rect().center());
     else if (!dl::Automation::press_point(*node, p))
         return false;
-    dl::CanvasItem* hit = tree_.pick_at(p);
+    dl::CanvasItem* hit = dl::SceneCanvas::of(tree_).pick_at(p);
     if (!hit || !within(hit, node)) return false;
     out.node = node;
     out.point = p;

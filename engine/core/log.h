@@ -4,6 +4,7 @@
 // written as "[Origin] text" by their callers.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -82,5 +83,22 @@ template <class... A> std::string str(const A&... a) {
     (os << ... << a);
     return os.str();
 }
+
+namespace log {
+
+// Runs `f` and logs an exception it throws as an error, "[Engine] <what>
+// failed: <reason>", instead of letting it out: one failing callback does
+// not stop the rest of the frame.
+template <class F> void guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        error(str("[Engine] ", what, " failed: ", e.what()));
+    } catch (...) {
+        error(str("[Engine] ", what, " failed"));
+    }
+}
+
+} // namespace log
 
 } // namespace dl

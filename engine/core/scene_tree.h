@@ -12,22 +12,22 @@
 //   8. deferred calls;  9. deletion of nodes queued for freeing.
 // Drawing happens after the step, in draw order (canvas layers by layer
 // number, the world at 0; inside a layer by z-index, then tree order).
+//
+// The tree knows nodes, not drawables: its canvas (see Canvas below) is the
+// drawing half that orders, picks and holds presses.
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/input.h"
+#include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
-#include "engine/render/canvas_item.h"
 
 namespace dl {
 
-class Camera2D;
 class SceneTreeTimer;
 
 // Nodes that the tree advances in one of its own phases (timers, tweens,
@@ -42,16 +42,6 @@ public:
     // each time. It changes nothing; the default does nothing.
     static constexpr int PREFETCH_STAGES = 3;
     virtual void engine_prefetch(int /*stage*/) const {}
-};
-
-// One entry of the draw order.
-struct DrawItem {
-    CanvasItem* item;
-    Transform2D transform; // local -> canvas pixels
-    Color modulate;
-    std::optional<Rect2> clip;
-    int layer;
-    int z;
 };
 
 class SceneTree : public Object {
@@ -111,13 +101,26 @@ public:
     // ---- canvas ----
     Vec2 canvas_size() const { return canvas_size_; }
     void set_canvas_size(Vec2 size);
-    Camera2D* current_camera() const;
-    void set_current_camera(Camera2D* camera);
-    // The draw order of every visible drawable node. It is kept from one
-    // call to the next and rebuilt only when the structure, a drawable
-    // node's transform, visibility, tint, clip or z, the camera or the
-    // canvas size changed; the list stays valid until the next call.
-    const std::vector<DrawItem>& collect_draw_order() const;
+    // The drawing half of the tree: the draw order of its drawable nodes,
+    // the pick targets under the pointer, the presses they hold and the
+    // current camera (engine/render/scene_canvas.h, which makes it with the
+    // first drawable node that enters). The tree keeps it like a part and
+    // calls it in its frame; without one it has nothing to pick.
+    class Canvas {
+    public:
+        virtual ~Canvas() = default;
+        // Pass 2 of deliver_input, for a pointer event no listener used.
+        virtual void deliver_pointer(InputEvent& event) = 0;
+        // The window lost the focus: presses under way are taken away.
+        virtual void focus_lost() = 0;
+        // After the canvas size changed, before canvas_resized.
+        virtual void canvas_size_changed() = 0;
+        // A node leaves the tree (after its exit callbacks).
+        virtual void node_exiting(Node* node) = 0;
+    };
+    Canvas* canvas() const { return canvas_.get(); }
+    // Keeps `canvas` when the tree has none yet and gives back the one kept.
+    Canvas* set_canvas(std::unique_ptr<Canvas> canvas);
 
     // ---- input ----
     Input& input() { return input_; }
@@ -132,14 +135,7 @@ public:
     void deliver_input(InputEvent event);
     // Marks the current event as used so no later pass receives it.
     void set_input_as_handled() { input_handled_ = true; }
-    // The pick target holding a press of this touch index.
-    CanvasItem* touch_capture(int index) const;
-    // Takes a press away from the target holding it: the target receives a
-    // TouchCancel and no more events of the touch (a scroll container that
-    // turns the press into a scroll does this).
-    void cancel_touch(int index);
-    // The topmost visible pick target under a canvas point, or null.
-    CanvasItem* pick_at(Vec2 canvas_point) const { return pick(canvas_point, nullptr); }
+    bool input_handled() const { return input_handled_; }
 
     // Window and device notifications, to every node and to the signals.
     void notify_close_request();
@@ -159,6 +155,9 @@ public:
     // Keeps a node taken out of the tree until the end of the frame.
     void hold_until_frame_end(std::unique_ptr<Node> node);
     void structure_changed() { ++structure_version_; }
+    // Grows with every change of the tree's structure (a node entered,
+    // left or moved).
+    uint64_t structure_version() const { return structure_version_; }
     void register_ticker(int kind, Node* node, Ticker* ticker);
     void unregister_ticker(int kind, Node* node);
     // The node's effective time scale changed (its tickers keep a copy).
@@ -185,19 +184,12 @@ private:
     void run_process(double delta);
     void run_frees();
     void refresh_lists();
-    void collect(Node* node, const Transform2D& inherit, const Transform2D& layer_base,
-                 const Color& parent_mod, const std::optional<Rect2>& clip, int layer, int parent_z,
-                 std::vector<DrawItem>& out) const;
-    CanvasItem* pick(Vec2 canvas_point, std::vector<CanvasItem*>* chain) const;
-    void deliver_pointer(InputEvent& event);
 
     std::unique_ptr<Node> root_;
     Ref<Node> current_scene_;
     Input input_;
     std::vector<InputEvent> pending_input_;
     bool input_handled_ = false;
-    std::unordered_map<int, ObjectId> capture_;
-    ObjectId hovered_ = 0;
 
     bool paused_ = false;
     uint64_t frame_ = 0;
@@ -209,11 +201,11 @@ private:
     double fps_time_ = 0;
     int fps_frames_ = 0;
     Vec2 canvas_size_{288, 162};
-    ObjectId camera_ = 0;
 
     std::vector<std::pair<int, StepHook>> physics_hooks_;
     int next_hook_id_ = 1;
     std::unique_ptr<Part> parts_[static_cast<size_t>(PartSlot::Count)];
+    std::unique_ptr<Canvas> canvas_;
 
     // Tickers in registration order; a removed one leaves a hole (null
     // ticker) that the next pass of its kind closes.
@@ -235,15 +227,6 @@ private:
     std::vector<ObjectId> input_list_;
     std::vector<ObjectId> unhandled_list_;
     size_t node_count_ = 0;
-    mutable std::vector<DrawItem> draw_cache_;
-    mutable std::vector<DrawItem> draw_sorted_;
-    mutable std::vector<std::pair<uint64_t, uint32_t>> draw_keys_;
-    mutable std::vector<uint32_t> pick_targets_; // indices into draw_cache_
-    mutable bool draw_valid_ = false;
-    mutable uint64_t draw_structure_ = 0;
-    mutable uint64_t draw_changes_ = 0;
-    mutable Vec2 draw_canvas_;
-    mutable Transform2D draw_world_;
 
     bool quit_requested_ = false;
     int exit_code_ = 0;

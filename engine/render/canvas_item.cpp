@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/effects.h"
+#include "engine/render/scene_canvas.h"
 
 namespace dl {
 
@@ -13,6 +14,10 @@ CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {
 }
 
 CanvasItem::~CanvasItem() = default;
+
+void CanvasItem::_entered_tree_internal() {
+    SceneCanvas::of(*tree());
+}
 
 bool CanvasItem::set_effect(std::string_view kind) {
     if (kind.empty()) {
@@ -103,7 +108,8 @@ int CanvasItem::layer_index() const {
 Transform2D CanvasItem::canvas_transform() const {
     if (CanvasLayer* l = canvas_layer()) return l->canvas_transform();
     if (SceneTree* t = tree())
-        if (Camera2D* cam = t->current_camera()) return cam->view_transform(t->canvas_size());
+        if (Camera2D* cam = SceneCanvas::of(*t).current_camera())
+            return cam->view_transform(t->canvas_size());
     return {};
 }
 
@@ -371,6 +377,7 @@ void Control::_parent_changed() {
     update_layout();
 }
 void Control::_entered_tree_internal() {
+    CanvasItem::_entered_tree_internal();
     update_layout();
 }
 
@@ -488,7 +495,7 @@ bool Control::set_property(std::string_view name, const Value& value) {
 Transform2D CanvasLayer::canvas_transform() const {
     if (follow_camera_)
         if (SceneTree* t = tree())
-            if (Camera2D* cam = t->current_camera())
+            if (Camera2D* cam = SceneCanvas::of(*t).current_camera())
                 return cam->view_transform(t->canvas_size()) * transform();
     return transform();
 }
@@ -532,17 +539,18 @@ bool CanvasLayer::set_property(std::string_view name, const Value& value) {
 // ---------------- Camera2D ----------------
 
 bool Camera2D::is_current() const {
-    return tree() && tree()->current_camera() == this;
+    return tree() && SceneCanvas::of(*tree()).current_camera() == this;
 }
 
 void Camera2D::make_current() {
     want_current_ = true;
-    if (tree()) tree()->set_current_camera(this);
+    if (tree()) SceneCanvas::of(*tree()).set_current_camera(this);
 }
 
 void Camera2D::_entered_tree_internal() {
     Node2D::_entered_tree_internal();
-    if (want_current_ || !tree()->current_camera()) tree()->set_current_camera(this);
+    SceneCanvas& canvas = SceneCanvas::of(*tree());
+    if (want_current_ || !canvas.current_camera()) canvas.set_current_camera(this);
 }
 
 Transform2D Camera2D::view_transform(Vec2 canvas_size) const {

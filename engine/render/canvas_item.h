@@ -136,6 +136,10 @@ public:
 
     Signal<> visibility_changed{this, "visibility_changed"};
 
+protected:
+    // Gives the tree its drawing half (SceneCanvas) when it has none yet.
+    void _entered_tree_internal() override;
+
 private:
     bool visible_ = true;
     Color modulate_;

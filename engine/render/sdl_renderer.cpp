@@ -13,6 +13,7 @@
 #include "engine/render/effects.h"
 #include "engine/render/glyph_cache.h"
 #include "engine/render/layer_compositor.h"
+#include "engine/render/scene_canvas.h"
 #include "engine/render/shelf_packer.h"
 #include "engine/text/font.h"
 
@@ -968,7 +969,7 @@ struct SdlRenderer::Impl {
         SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), 255);
         SDL_RenderClear(r);
 
-        const auto& order = tree.collect_draw_order();
+        const auto& order = SceneCanvas::of(tree).collect_draw_order();
         DrawState state;
         state.renderer = self;
         for (const DrawItem& item : order) {

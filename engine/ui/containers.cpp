@@ -5,6 +5,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/scene_tree.h"
+#include "engine/render/scene_canvas.h"
 
 namespace dl {
 
@@ -298,7 +299,7 @@ void ScrollContainer::_input(const InputEvent& event) {
         if (touch_ >= 0) return; // one touch scrolls at a time
         // Only a press that lands on this container or inside it, not one on
         // something drawn above it.
-        CanvasItem* top = t->pick_at(event.position);
+        CanvasItem* top = SceneCanvas::of(*t).pick_at(event.position);
         if (!top || !(top == this || is_ancestor_of(top))) return;
         touch_ = event.index;
         dragging_ = false;
@@ -316,7 +317,7 @@ void ScrollContainer::_input(const InputEvent& event) {
             if (std::abs(d.x) < threshold_ && std::abs(d.y) < threshold_) return;
             dragging_ = true;
             // The press is a scroll now: whoever took it loses it.
-            t->cancel_touch(touch_);
+            SceneCanvas::of(*t).cancel_touch(touch_);
             scroll_started.emit();
         }
         set_scroll(scroll_at_press_ - d);

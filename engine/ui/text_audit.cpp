@@ -8,6 +8,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_canvas.h"
 #include "engine/text/font.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/controls.h"
@@ -213,13 +214,13 @@ std::string TextFault::describe() const {
 
 DrawSnapshot snapshot_draw_order(const SceneTree& tree) {
     DrawSnapshot snap;
-    for (const DrawItem& item : tree.collect_draw_order())
+    for (const DrawItem& item : SceneCanvas::of(tree).collect_draw_order())
         snap.items[item.item->id()] = {item.transform, item.modulate};
     return snap;
 }
 
 std::vector<TextFault> audit_texts(const SceneTree& tree, const TextAuditRules& rules) {
-    const std::vector<DrawItem>& order = tree.collect_draw_order();
+    const std::vector<DrawItem>& order = SceneCanvas::of(tree).collect_draw_order();
     std::vector<Picture> pictures;
     std::vector<Run> runs;
     const Vec2 canvas = tree.canvas_size();

@@ -12,6 +12,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/core/timer.h"
 #include "engine/render/canvas_item.h"
+#include "engine/render/scene_canvas.h"
 #include "engine/ui/controls.h"
 #include "tests/support/headless.h"
 
@@ -45,7 +46,7 @@ std::string describe(const std::vector<InputEvent>& events) {
 // Everything fresh: the draw order as a new tree walk would make it.
 std::vector<std::pair<const CanvasItem*, std::string>> snapshot(const SceneTree& tree) {
     std::vector<std::pair<const CanvasItem*, std::string>> out;
-    for (const DrawItem& d : tree.collect_draw_order())
+    for (const DrawItem& d : SceneCanvas::of(tree).collect_draw_order())
         out.emplace_back(d.item, str(d.transform.e, ",", d.transform.f, " z", d.z, " l", d.layer,
                                      " a", d.modulate.a, " c", d.clip ? d.clip->size.x : -1));
     return out;
@@ -124,10 +125,10 @@ TEST(DrawOrder, KeptUntilSomethingChangesAndThenLikeAFreshWalk) {
     auto* inner = panel->make_child<Control>("Inner");
     auto* tween = h.root()->make_child<Tween>();
 
-    const auto* first = &h.tree->collect_draw_order();
+    const auto* first = &SceneCanvas::of(*h.tree).collect_draw_order();
     auto kept = snapshot(*h.tree);
     h.frames(2);
-    EXPECT_EQ(&h.tree->collect_draw_order(), first);
+    EXPECT_EQ(&SceneCanvas::of(*h.tree).collect_draw_order(), first);
     EXPECT_EQ(snapshot(*h.tree), kept) << "nothing changed";
 
     // Each change must show in the next order, as a fresh walk gives it.
@@ -186,19 +187,19 @@ TEST(DrawOrder, PickingFollowsMovesAndFiltersWithoutAFreshWalk) {
     Headless h;
     auto* button = h.root()->make_child<Control>("Button");
     button->set_size({10, 10});
-    EXPECT_EQ(h.tree->pick_at({5, 5}), button);
+    EXPECT_EQ(SceneCanvas::of(*h.tree).pick_at({5, 5}), button);
     button->set_position({50, 0});
-    EXPECT_EQ(h.tree->pick_at({5, 5}), nullptr);
-    EXPECT_EQ(h.tree->pick_at({55, 5}), button);
+    EXPECT_EQ(SceneCanvas::of(*h.tree).pick_at({5, 5}), nullptr);
+    EXPECT_EQ(SceneCanvas::of(*h.tree).pick_at({55, 5}), button);
     button->set_mouse_filter(MouseFilter::Ignore);
-    EXPECT_EQ(h.tree->pick_at({55, 5}), nullptr);
+    EXPECT_EQ(SceneCanvas::of(*h.tree).pick_at({55, 5}), nullptr);
     button->set_mouse_filter(MouseFilter::Stop);
     auto* cover = h.root()->make_child<Control>("Cover");
     cover->set_position({50, 0});
     cover->set_size({10, 10});
-    EXPECT_EQ(h.tree->pick_at({55, 5}), cover);
+    EXPECT_EQ(SceneCanvas::of(*h.tree).pick_at({55, 5}), cover);
     cover->hide();
-    EXPECT_EQ(h.tree->pick_at({55, 5}), button);
+    EXPECT_EQ(SceneCanvas::of(*h.tree).pick_at({55, 5}), button);
 }
 
 TEST(ObjectIds, GrowWithCreationAndStayGoneWhenTheirSlotIsTakenAgain) {
@@ -323,7 +324,7 @@ TEST(DrawOrder, PickingFollowsZAndLayersAfterTheOrderIsSorted) {
             all[i]->set_z_index(zs[i]);
         }
         if (!c.c_picks) cc->set_mouse_filter(MouseFilter::Ignore);
-        CanvasItem* top = h.tree->pick_at({5, 5});
+        CanvasItem* top = SceneCanvas::of(*h.tree).pick_at({5, 5});
         ASSERT_NE(top, nullptr);
         EXPECT_EQ(top->name(), c.top)
             << c.za << " " << c.zb << " " << c.zc << " layer " << c.layer_a;

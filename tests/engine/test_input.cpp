@@ -3,6 +3,7 @@
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/render/canvas_item.h"
+#include "engine/render/scene_canvas.h"
 #include "tests/support/headless.h"
 
 using namespace dl;
@@ -157,7 +158,7 @@ TEST(InputRouting, FocusLossCancelsPressesUnderWay) {
     h.frames(1);
     h.tree->notify_focus(false);
     EXPECT_EQ(pad->got.back(), InputType::TouchCancel);
-    EXPECT_EQ(h.tree->touch_capture(0), nullptr);
+    EXPECT_EQ(SceneCanvas::of(*h.tree).touch_capture(0), nullptr);
 }
 
 TEST(Colors, ParsesTheTextsOfTablesAndTexts) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/scene_canvas.h"
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/option_list.h"
@@ -122,8 +123,9 @@ TEST(OptionList, ThePopupOpensAboveEveryLayerAndTheTapChooses) {
         // is the last thing drawn.
         Vec2 at = r.entry(c.entry < 0 ? 2 : c.entry);
         EXPECT_GT(at.y, 30) << c.what;
-        EXPECT_EQ(r.h.tree->collect_draw_order().back().layer, OptionList::POPUP_LAYER);
-        EXPECT_NE(r.h.tree->pick_at(at), r.cover) << c.what;
+        EXPECT_EQ(SceneCanvas::of(*r.h.tree).collect_draw_order().back().layer,
+                  OptionList::POPUP_LAYER);
+        EXPECT_NE(SceneCanvas::of(*r.h.tree).pick_at(at), r.cover) << c.what;
         if (c.cancel_key) {
             struct Unhandled : Node {
                 int keys = 0;
@@ -142,7 +144,7 @@ TEST(OptionList, ThePopupOpensAboveEveryLayerAndTheTapChooses) {
         EXPECT_EQ(r.list->selected(), c.selected) << c.what;
         // A closed popup takes no presses: the cover gets them again.
         r.h.frames(1);
-        EXPECT_EQ(r.h.tree->pick_at(at), r.cover) << c.what;
+        EXPECT_EQ(SceneCanvas::of(*r.h.tree).pick_at(at), r.cover) << c.what;
     }
 }
 

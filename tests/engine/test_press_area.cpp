@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/scene_canvas.h"
 #include "engine/ui/button.h"
 #include "engine/ui/press_area.h"
 #include "tests/support/headless.h"
@@ -103,22 +104,22 @@ TEST(PressArea2D, SignalsOfAPressFollowButtonsOrder) {
 
 TEST(PressArea2D, TheShapeMovesWithItsNodeAndTheCamera) {
     Rig r;
-    EXPECT_EQ(r.h.tree->pick_at(IN), r.area);
+    EXPECT_EQ(SceneCanvas::of(*r.h.tree).pick_at(IN), r.area);
     r.cam->set_position({300, 0}); // the bag now at canvas (0, 100)
-    EXPECT_EQ(r.h.tree->pick_at(IN), nullptr);
-    EXPECT_EQ(r.h.tree->pick_at({5, 105}), r.area);
+    EXPECT_EQ(SceneCanvas::of(*r.h.tree).pick_at(IN), nullptr);
+    EXPECT_EQ(SceneCanvas::of(*r.h.tree).pick_at({5, 105}), r.area);
     r.bag->set_scale({2, 2}); // 40 x 40 on the canvas
-    EXPECT_EQ(r.h.tree->pick_at({35, 135}), r.area);
+    EXPECT_EQ(SceneCanvas::of(*r.h.tree).pick_at({35, 135}), r.area);
     r.bag->hide();
-    EXPECT_EQ(r.h.tree->pick_at({5, 105}), nullptr);
+    EXPECT_EQ(SceneCanvas::of(*r.h.tree).pick_at({5, 105}), nullptr);
     r.bag->show();
 
     // A circle: the corners of its square miss.
     r.area->set_circle({10, 10}, 10);
     r.bag->set_scale({1, 1});
     EXPECT_TRUE(r.area->is_circle());
-    EXPECT_EQ(r.h.tree->pick_at({10, 110}), r.area);
-    EXPECT_EQ(r.h.tree->pick_at({1, 101}), nullptr);
+    EXPECT_EQ(SceneCanvas::of(*r.h.tree).pick_at({10, 110}), r.area);
+    EXPECT_EQ(SceneCanvas::of(*r.h.tree).pick_at({1, 101}), nullptr);
 }
 
 TEST(PressArea2D, CoveredPassingAndFreedAreasBehave) {

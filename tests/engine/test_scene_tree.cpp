@@ -5,6 +5,7 @@
 #include "engine/core/call_queue.h"
 #include "engine/core/timer.h"
 #include "engine/render/canvas_item.h"
+#include "engine/render/scene_canvas.h"
 #include "tests/support/headless.h"
 
 using namespace dl;
@@ -538,7 +539,7 @@ TEST(Coordinates, ALayerThatFollowsTheCameraStaysOverTheWorld) {
         EXPECT_TRUE(mask->global_transform_with_canvas().origin().is_equal_approx(on_canvas)) << x;
         // Drawn where the world point is, in the layer's order.
         bool found = false;
-        for (const DrawItem& d : h.tree->collect_draw_order())
+        for (const DrawItem& d : SceneCanvas::of(*h.tree).collect_draw_order())
             if (d.item == mask) {
                 found = true;
                 EXPECT_TRUE(d.transform.origin().is_equal_approx(on_canvas)) << x;
@@ -546,7 +547,7 @@ TEST(Coordinates, ALayerThatFollowsTheCameraStaysOverTheWorld) {
             }
         EXPECT_TRUE(found);
         // Picked there as well.
-        EXPECT_EQ(h.tree->pick_at(on_canvas + Vec2{5, 5}), hit) << x;
+        EXPECT_EQ(SceneCanvas::of(*h.tree).pick_at(on_canvas + Vec2{5, 5}), hit) << x;
         h.tree->push_input(InputEvent::touch(InputType::TouchPress, on_canvas + Vec2{5, 5}, 0));
         h.tree->push_input(InputEvent::touch(InputType::TouchRelease, on_canvas + Vec2{5, 5}, 0));
         h.frames(1);
@@ -555,6 +556,28 @@ TEST(Coordinates, ALayerThatFollowsTheCameraStaysOverTheWorld) {
     // Switched off, it is a fixed layer again.
     gui->set_follow_camera(false);
     EXPECT_TRUE(mask->global_transform_with_canvas().origin().is_equal_approx({300, 80}));
+}
+
+TEST(Coordinates, ACameraTakenOutOfTheTreeNoLongerPlacesTheWorld) {
+    Headless h;
+    auto* unit = h.root()->make_child<Node2D>("Unit");
+    unit->set_position({50, 20});
+    auto* cam = h.root()->make_child<Camera2D>("Camera");
+    cam->set_position({40, 0});
+    // The first camera that enters is the current one.
+    EXPECT_TRUE(cam->is_current());
+    EXPECT_TRUE(unit->global_transform_with_canvas().origin().is_equal_approx({10, 20}));
+    std::unique_ptr<Node> taken = h.root()->remove_child(cam);
+    EXPECT_EQ(SceneCanvas::of(*h.tree).current_camera(), nullptr);
+    EXPECT_TRUE(unit->global_transform_with_canvas().origin().is_equal_approx({50, 20}));
+    // The next camera takes its place, and keeps it when the first comes back.
+    auto* second = h.root()->make_child<Camera2D>("Second");
+    second->set_position({10, 0});
+    EXPECT_TRUE(second->is_current());
+    h.root()->add_child(std::move(taken));
+    EXPECT_TRUE(second->is_current());
+    EXPECT_FALSE(cam->is_current());
+    EXPECT_TRUE(unit->global_transform_with_canvas().origin().is_equal_approx({40, 20}));
 }
 
 TEST(Coordinates, AnchoredControlsFollowTheCanvasWidth) {

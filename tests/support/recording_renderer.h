@@ -9,6 +9,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_canvas.h"
 #include "engine/text/font.h"
 
 namespace testing_support {
@@ -68,7 +69,7 @@ struct RecordingRenderer : dl::Renderer {
     // Draws the tree's draw order as the platform does.
     void draw(const dl::SceneTree& tree) {
         calls.clear();
-        for (const dl::DrawItem& item : tree.collect_draw_order()) {
+        for (const dl::DrawItem& item : dl::SceneCanvas::of(tree).collect_draw_order()) {
             dl::DrawState state;
             state.renderer = this;
             state.transform = item.transform;
