@@ -62,16 +62,28 @@ bool same_value(const Record& a, const Record& b) {
 
 } // namespace
 
-bool RecordImage::is_leaf_value(const Record& r) {
+namespace {
+
+// Counts `r` and the values nested in it against `budget`; false once the
+// budget is spent (the count stops there).
+bool fits(const Record& r, int& budget) {
+    if (--budget < 0) return false;
     if (!r.is_structured()) return true;
     if (r.is_object()) {
         for (const auto& member : members(r))
-            if (member.second.is_structured()) return false;
+            if (!fits(member.second, budget)) return false;
         return true;
     }
     for (const Record& v : r.get_ref<const Record::array_t&>())
-        if (v.is_structured()) return false;
+        if (!fits(v, budget)) return false;
     return true;
+}
+
+} // namespace
+
+bool RecordImage::is_leaf_value(const Record& r) {
+    int budget = kLeafValues;
+    return fits(r, budget);
 }
 
 RecordImagePtr RecordImage::take(const Record& live, const RecordImagePtr& previous) {

@@ -12,9 +12,15 @@
 // changed costs a walk over the record and a few small allocations; it
 // costs no copy of the rest.
 //
-// The parts: a value with nothing nested in it (text, a number, a list or
-// dictionary of such values only) is one leaf, held as a record; any other
-// list or dictionary is a branch whose members are images of their own.
+// The parts: a value of at most `kLeafValues` values in all (itself and
+// every value nested in it: a room of a run's map, a role's skill, a
+// number) is one leaf, held as a record; a larger list or dictionary is a
+// branch whose members are images of their own. A walk that compares a
+// leaf reads the record's value and the leaf's copy of it; one that
+// compares a branch reads an image part for each member besides, which in a
+// record of a few megabytes that the frame has pushed out of the cache is
+// most of the walk's time. A change inside a leaf copies the leaf, a few
+// dozen values.
 //
 // Images never change once made, so any number of threads may read one. A
 // branch's text (`dump`) of a middling length is kept by the branch once
@@ -37,6 +43,8 @@ using RecordImagePtr = std::shared_ptr<const RecordImage>;
 
 class RecordImage {
 public:
+    static constexpr int kLeafValues = 64;
+
     // The image of `live`. Parts equal to the same part of `previous` (same
     // place, same key, same kind, equal value) are taken from `previous`;
     // when the whole of `live` equals `previous`, `previous` is returned.

@@ -14,11 +14,16 @@ using dl::RecordImagePtr;
 namespace {
 
 Record sample() {
-    return Record::parse(
+    Record r = Record::parse(
         R"({"type":"game","store":{"coin":12,"5001":3},"roles":[{"pid":1,"hp":10.5,)"
         R"("skill":{"101-01":{"level":"1","take":true}}},{"pid":2,"hp":-1,"skill":{}}],)"
         R"("map":[[{"mapId":1,"closed":false,"ctx":["Wait","Fight"]}],[]],)"
         R"("text":"\u00e9\u4e2d \"q\" \\ \n","empty":{},"none":null,"list":[]})");
+    // The first role holds more values than a leaf takes, so it and its
+    // skills are branches of their own; the second role is a leaf.
+    for (int i = 10; i < 40; ++i)
+        r["roles"][0]["skill"]["101-" + std::to_string(i)] = {{"level", "0"}, {"take", false}};
+    return r;
 }
 
 } // namespace
@@ -42,6 +47,10 @@ TEST(RecordImage, ATakeAfterAChangeSharesEverythingElse) {
     Record r = sample();
     RecordImagePtr first = RecordImage::take(r);
     EXPECT_EQ(RecordImage::take(r, first), first) << "nothing changed: the same image";
+    // The parts compared below: a role of many values is a branch, a small
+    // one a leaf.
+    ASSERT_NE(first->part("roles")->part(0)->part("skill"), nullptr);
+    EXPECT_EQ(first->part("roles")->part(1)->kind(), RecordImage::Kind::Leaf);
 
     r["roles"][0]["hp"] = 9.5;
     RecordImagePtr second = RecordImage::take(r, first);
