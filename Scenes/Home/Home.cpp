@@ -455,13 +455,14 @@ bool Home::save_live_counts_before_leaving() {
     if (!dm || !started_ || !topbar_) return true;
     if (!topbar_->differs_from(dl::rec_get(dm->game_data, "baseStoreProps"))) return true;
     HomeTopbar* bar = topbar_;
-    return flow_edit::edit_game(*dm, "save_home_live_counts", [bar](Record& game, const char*) {
-        Record& store = game["baseStoreProps"];
-        if (!store.is_object()) store = Record::object();
-        for (const char* key : HomeTopbar::KEYS)
-            store[key] = bar->get_prop_num(key);
-        return true;
-    });
+    return flow_edit::edit_game(*dm, "save_home_live_counts", {"baseStoreProps"},
+                                [bar](Record& game, const char*) {
+                                    Record& store = game["baseStoreProps"];
+                                    if (!store.is_object()) store = Record::object();
+                                    for (const char* key : HomeTopbar::KEYS)
+                                        store[key] = bar->get_prop_num(key);
+                                    return true;
+                                });
 }
 
 void Home::_exit_tree() {

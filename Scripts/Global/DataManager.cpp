@@ -287,51 +287,20 @@ bool DataManager::set_currentGameDataIdx(int idx) {
     return true;
 }
 
-dl::RecordImagePtr DataManager::game_image() {
-    liveGame_ = dl::RecordImage::take(game_data, liveGame_);
-    return liveGame_;
+dl::MemberImages DataManager::game_members(std::initializer_list<const char*> keys) const {
+    return dl::MemberImages::take(game_data, keys, liveGame_);
 }
 
-dl::RecordImagePtr DataManager::handbook_image() {
-    liveHandbook_ = dl::RecordImage::take(handbook_data, liveHandbook_);
-    return liveHandbook_;
+dl::MemberImages DataManager::handbook_members(std::initializer_list<const char*> keys) const {
+    return dl::MemberImages::take(handbook_data, keys, liveHandbook_);
 }
 
-namespace {
-
-// Puts `live` back to what `image` pictures; the members of a dictionary
-// that are still what they were stay where they are.
-void put_back(Record& live, const dl::RecordImagePtr& image) {
-    if (!image || image->equals(live)) return;
-    const auto& keys = image->keys();
-    bool sameKeys = image->kind() == dl::RecordImage::Kind::Object && live.is_object() &&
-                    live.size() == keys.size();
-    if (sameKeys) {
-        size_t i = 0;
-        for (const auto& [k, v] : live.items())
-            if (k != keys[i++]) {
-                sameKeys = false;
-                break;
-            }
-    }
-    if (!sameKeys) {
-        live = image->thaw();
-        return;
-    }
-    for (size_t i = 0; i < keys.size(); ++i) {
-        Record& member = live[keys[i]];
-        if (!image->part(i)->equals(member)) member = image->part(i)->thaw();
-    }
+void DataManager::put_back_game(const dl::MemberImages& before) {
+    before.put_back(game_data);
 }
 
-} // namespace
-
-void DataManager::put_back_game(const dl::RecordImagePtr& image) {
-    put_back(game_data, image);
-}
-
-void DataManager::put_back_handbook(const dl::RecordImagePtr& image) {
-    put_back(handbook_data, image);
+void DataManager::put_back_handbook(const dl::MemberImages& before) {
+    before.put_back(handbook_data);
 }
 
 // ---------------- saving ----------------

@@ -37,6 +37,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -190,13 +191,16 @@ public:
     void put_slot_records(int cIdx, const Record& game, const Record& handbook);
 
     // ---- the records of the slot in play, for the save operations ----
-    // An image of game_data (handbook_data) as it is now, cheap to take.
-    dl::RecordImagePtr game_image();
-    dl::RecordImagePtr handbook_image();
-    // Puts game_data (handbook_data) back to an image taken earlier; members
-    // that did not change are left where they are.
-    void put_back_game(const dl::RecordImagePtr& image);
-    void put_back_handbook(const dl::RecordImagePtr& image);
+    // Images of the members `keys` of game_data (handbook_data) as they are
+    // now, taken before a change of those members only: what puts the change
+    // back when it is refused. They cost a walk over those members (sharing
+    // what did not change since the last save's image), not over the record.
+    dl::MemberImages game_members(std::initializer_list<const char*> keys) const;
+    dl::MemberImages handbook_members(std::initializer_list<const char*> keys) const;
+    // Puts the members pictured back as they were; the rest of the record,
+    // and what in those members is still as it was, are left where they are.
+    void put_back_game(const dl::MemberImages& before);
+    void put_back_handbook(const dl::MemberImages& before);
 
     // The process is about to end: the records are dropped without being
     // freed one value at a time (the system takes the memory back at once).

@@ -71,7 +71,7 @@ bool FlowManager::save_tutorial_handbook_data(const std::string& tutorialKey) {
                  "\" in the handbook; nothing is counted"));
         return false;
     }
-    dl::RecordImagePtr before = dm.handbook_image();
+    dl::MemberImages before = dm.handbook_members({"tutorial"});
     (*entry)["now"] = dl::rec_int(dl::rec_get(*entry, "now"), 0) + 1;
     // In a battle the count reaches the file with the next handbook save.
     if (dl::rec_str(dm.game_data, "scene", "") != "home") return true;
@@ -79,33 +79,35 @@ bool FlowManager::save_tutorial_handbook_data(const std::string& tutorialKey) {
 }
 
 bool FlowManager::save_current_story_key(const std::string& storyKey) {
-    return edit_game(data(), "save_current_story_key", [&](Record& game, const char* op) {
-        std::string stored = dl::rec_str(game, "currectStoryKey", "");
-        if (stored == storyKey) return false;
-        if (!stored.empty()) {
-            warn(str("[FlowManager] ", op, " 当前已存在key ", stored, " / ", storyKey));
-            return false;
-        }
-        game["currectStoryKey"] = storyKey;
-        return true;
-    });
+    return edit_game(
+        data(), "save_current_story_key", {"currectStoryKey"}, [&](Record& game, const char* op) {
+            std::string stored = dl::rec_str(game, "currectStoryKey", "");
+            if (stored == storyKey) return false;
+            if (!stored.empty()) {
+                warn(str("[FlowManager] ", op, " 当前已存在key ", stored, " / ", storyKey));
+                return false;
+            }
+            game["currectStoryKey"] = storyKey;
+            return true;
+        });
 }
 
 bool FlowManager::clear_current_story_key(const std::string& storyKey) {
-    return edit_game(data(), "clear_current_story_key", [&](Record& game, const char* op) {
-        std::string stored = dl::rec_str(game, "currectStoryKey", "");
-        if (stored != storyKey) {
-            warn(str("[FlowManager] ", op, " 需要清除的key与当前存储的不一致 ", stored, " / ",
-                     storyKey));
-            return false;
-        }
-        game["currectStoryKey"] = "";
-        return true;
-    });
+    return edit_game(data(), "clear_current_story_key", {"currectStoryKey"},
+                     [&](Record& game, const char* op) {
+                         std::string stored = dl::rec_str(game, "currectStoryKey", "");
+                         if (stored != storyKey) {
+                             warn(str("[FlowManager] ", op, " 需要清除的key与当前存储的不一致 ",
+                                      stored, " / ", storyKey));
+                             return false;
+                         }
+                         game["currectStoryKey"] = "";
+                         return true;
+                     });
 }
 
 bool FlowManager::save_add_battle_task(const std::string& taskId) {
-    return edit_game(data(), "save_add_battle_task", [&](Record& game, const char* op) {
+    return edit_game(data(), "save_add_battle_task", {"task"}, [&](Record& game, const char* op) {
         Record* tasks = list_at(game, "task", op);
         if (!tasks) return false;
         tasks->push_back(taskId); // the same task may stand twice
@@ -191,7 +193,8 @@ bool FlowManager::save_main_menu_game_notice() {
 bool FlowManager::save_main_menu_sync_4006_sacred_card_info() {
     const Record& cards = data().tables().get("SACRED_CARD_DATA");
     return edit_game(
-        data(), "save_main_menu_sync_4006_sacred_card_info", [&](Record& game, const char*) {
+        data(), "save_main_menu_sync_4006_sacred_card_info", {"4006"},
+        [&](Record& game, const char*) {
             const Record& current = dl::rec_get(game, "4006");
             Record next = Record::object();
             if (cards.is_object())
@@ -214,32 +217,33 @@ bool FlowManager::save_main_menu_sync_4006_sacred_card_info() {
 
 bool FlowManager::save_home_role_skill_taked(int64_t rolePid, const std::string& roleSkillId,
                                              bool isTake) {
-    return edit_game(data(), "save_home_role_skill_taked", [&](Record& game, const char* op) {
-        Record* role = find_role(game, rolePid);
-        if (!role) {
-            warn(str("[FlowManager] ", op, ": no role with pid ", rolePid));
-            return false;
-        }
-        auto skills = role->find("skill");
-        if (skills == role->end() || !skills->is_object() || !skills->contains(roleSkillId) ||
-            !(*skills)[roleSkillId].is_object()) {
-            warn(str("[FlowManager] ", op, ": role ", rolePid, " has no skill ", roleSkillId));
-            return false;
-        }
-        RoleSkillMth skillMth;
-        const std::string kind = skillMth.get_skill_type(roleSkillId);
-        if (kind == "skill") {
-            // Several skills of this kind may be taken; the run preparation
-            // limits how many.
-            (*skills)[roleSkillId]["take"] = isTake;
-        } else {
-            // Exactly one attack and one move are taken, whatever isTake says.
-            for (auto& [id, skill] : skills->items())
-                if (skill.is_object() && skillMth.get_skill_type(id) == kind)
-                    skill["take"] = (id == roleSkillId);
-        }
-        return true;
-    });
+    return edit_game(
+        data(), "save_home_role_skill_taked", {"roleList"}, [&](Record& game, const char* op) {
+            Record* role = find_role(game, rolePid);
+            if (!role) {
+                warn(str("[FlowManager] ", op, ": no role with pid ", rolePid));
+                return false;
+            }
+            auto skills = role->find("skill");
+            if (skills == role->end() || !skills->is_object() || !skills->contains(roleSkillId) ||
+                !(*skills)[roleSkillId].is_object()) {
+                warn(str("[FlowManager] ", op, ": role ", rolePid, " has no skill ", roleSkillId));
+                return false;
+            }
+            RoleSkillMth skillMth;
+            const std::string kind = skillMth.get_skill_type(roleSkillId);
+            if (kind == "skill") {
+                // Several skills of this kind may be taken; the run preparation
+                // limits how many.
+                (*skills)[roleSkillId]["take"] = isTake;
+            } else {
+                // Exactly one attack and one move are taken, whatever isTake says.
+                for (auto& [id, skill] : skills->items())
+                    if (skill.is_object() && skillMth.get_skill_type(id) == kind)
+                        skill["take"] = (id == roleSkillId);
+            }
+            return true;
+        });
 }
 
 namespace {
@@ -286,8 +290,9 @@ int64_t next_pid(const Record& roles) {
 std::optional<int64_t>
 FlowManager::save_home_invite_role_success_data(const std::string& roleProfessionId) {
     int64_t pid = 0;
-    bool ok =
-        edit_game(data(), "save_home_invite_role_success_data", [&](Record& game, const char* op) {
+    bool ok = edit_game(
+        data(), "save_home_invite_role_success_data", {"4005", "roleList", "baseStoreProps"},
+        [&](Record& game, const char* op) {
             Record* hostel = list_at(game, "4005", op);
             Record* roles = list_at(game, "roleList", op);
             if (!hostel || !roles) return false;
@@ -310,92 +315,99 @@ FlowManager::save_home_invite_role_success_data(const std::string& roleProfessio
 }
 
 bool FlowManager::save_home_uplevel_role(int64_t rolePid, const std::string& roleLevel) {
-    return edit_game(data(), "save_home_uplevel_role", [&](Record& game, const char* op) {
-        auto level = id_number(roleLevel);
-        if (!level || *level < 1) {
-            warn(str("[FlowManager] ", op, ": \"", roleLevel,
-                     "\" is not a level (a whole number from 1)"));
-            return false;
-        }
-        if (!find_role(game, rolePid)) {
-            warn(str("[FlowManager] ", op, ": no role with pid ", rolePid));
-            return false;
-        }
-        if (!_update_home_base_store_props()) return false;
-        (*find_role(game, rolePid))["level"] = roleLevel;
-        return true;
-    });
+    return edit_game(data(), "save_home_uplevel_role", {"roleList", "baseStoreProps"},
+                     [&](Record& game, const char* op) {
+                         auto level = id_number(roleLevel);
+                         if (!level || *level < 1) {
+                             warn(str("[FlowManager] ", op, ": \"", roleLevel,
+                                      "\" is not a level (a whole number from 1)"));
+                             return false;
+                         }
+                         if (!find_role(game, rolePid)) {
+                             warn(str("[FlowManager] ", op, ": no role with pid ", rolePid));
+                             return false;
+                         }
+                         if (!_update_home_base_store_props()) return false;
+                         (*find_role(game, rolePid))["level"] = roleLevel;
+                         return true;
+                     });
 }
 
 bool FlowManager::save_home_unlock_role_skill(const std::string& skillId) {
-    return edit_game(data(), "save_home_unlock_role_skill", [&](Record& game, const char* op) {
-        const std::string profession = skillId.substr(0, skillId.find('-'));
-        Record* role = nullptr;
-        if (Record* roles = list_at(game, "roleList", op))
-            for (Record& r : *roles)
-                if (r.is_object() && dl::rec_str(r, "professionId", "") == profession) {
-                    role = &r;
-                    break;
-                }
-        if (!role) {
-            warn(str("[FlowManager] ", op, " 未找到角色: ", profession));
-            return false;
-        }
-        auto skills = role->find("skill");
-        if (skills == role->end() || !skills->is_object() || !skills->contains(skillId) ||
-            !(*skills)[skillId].is_object()) {
-            warn(str("[FlowManager] ", op, ": the role of profession ", profession,
-                     " has no skill ", skillId));
-            return false;
-        }
-        Record& skill = (*skills)[skillId];
-        if (dl::rec_int(dl::rec_get(skill, "level"), 0) > 0) {
-            warn(str("[FlowManager] ", op, " 技能之前已解锁: ", skillId));
-            return false;
-        }
-        skill["level"] = "1";
-        RoleSkillMth skillMth;
-        int taken = 0;
-        for (const auto& [id, s] : skills->items())
-            if (skillMth.get_skill_type(id) == "skill" && dl::rec_bool(s, "take", false)) ++taken;
-        if (taken < 2) skill["take"] = true;
-        return true;
-    });
+    return edit_game(
+        data(), "save_home_unlock_role_skill", {"roleList"}, [&](Record& game, const char* op) {
+            const std::string profession = skillId.substr(0, skillId.find('-'));
+            Record* role = nullptr;
+            if (Record* roles = list_at(game, "roleList", op))
+                for (Record& r : *roles)
+                    if (r.is_object() && dl::rec_str(r, "professionId", "") == profession) {
+                        role = &r;
+                        break;
+                    }
+            if (!role) {
+                warn(str("[FlowManager] ", op, " 未找到角色: ", profession));
+                return false;
+            }
+            auto skills = role->find("skill");
+            if (skills == role->end() || !skills->is_object() || !skills->contains(skillId) ||
+                !(*skills)[skillId].is_object()) {
+                warn(str("[FlowManager] ", op, ": the role of profession ", profession,
+                         " has no skill ", skillId));
+                return false;
+            }
+            Record& skill = (*skills)[skillId];
+            if (dl::rec_int(dl::rec_get(skill, "level"), 0) > 0) {
+                warn(str("[FlowManager] ", op, " 技能之前已解锁: ", skillId));
+                return false;
+            }
+            skill["level"] = "1";
+            RoleSkillMth skillMth;
+            int taken = 0;
+            for (const auto& [id, s] : skills->items())
+                if (skillMth.get_skill_type(id) == "skill" && dl::rec_bool(s, "take", false))
+                    ++taken;
+            if (taken < 2) skill["take"] = true;
+            return true;
+        });
 }
 
 bool FlowManager::save_home_reset_reduce_rest_time() {
-    return edit_game(data(), "save_home_reset_reduce_rest_time", [](Record& game, const char*) {
-        game["reduceRestTime"] = 0;
-        return true;
-    });
+    return edit_game(data(), "save_home_reset_reduce_rest_time", {"reduceRestTime"},
+                     [](Record& game, const char*) {
+                         game["reduceRestTime"] = 0;
+                         return true;
+                     });
 }
 
 bool FlowManager::save_home_revive_role(int64_t rolePid) {
-    return edit_game(data(), "save_home_revive_role", [&](Record& game, const char* op) {
-        if (!find_role(game, rolePid)) {
-            warn(str("[FlowManager] ", op, " 未找到角色"));
-            return false;
-        }
-        // A paid revival has taken its coins from the top bar.
-        if (!_update_home_base_store_props()) return false;
-        (*find_role(game, rolePid))["diedRestTime"] = 0;
-        return true;
-    });
+    return edit_game(data(), "save_home_revive_role", {"roleList", "baseStoreProps"},
+                     [&](Record& game, const char* op) {
+                         if (!find_role(game, rolePid)) {
+                             warn(str("[FlowManager] ", op, " 未找到角色"));
+                             return false;
+                         }
+                         // A paid revival has taken its coins from the top bar.
+                         if (!_update_home_base_store_props()) return false;
+                         (*find_role(game, rolePid))["diedRestTime"] = 0;
+                         return true;
+                     });
 }
 
 // ---------------- end of a task at the camp ----------------
 
 bool FlowManager::reset_home_success_task_id() {
-    return edit_game(data(), "reset_home_success_task_id", [](Record& game, const char*) {
-        game["battleEndTaskInfo"] =
-            Record{{"taskSource", ""}, {"taskId", "-1"}, {"isSuccess", false}, {"battleNum", 0}};
-        return true;
-    });
+    return edit_game(
+        data(), "reset_home_success_task_id", {"battleEndTaskInfo"}, [](Record& game, const char*) {
+            game["battleEndTaskInfo"] = Record{
+                {"taskSource", ""}, {"taskId", "-1"}, {"isSuccess", false}, {"battleNum", 0}};
+            return true;
+        });
 }
 
 bool FlowManager::clear_anim_effect_list() {
-    return edit_game(data(), "clear_anim_effect_list", [](Record& game, const char*) {
-        game["battleEndRewarsList"] = empty_battle_end_rewards();
-        return true;
-    });
+    return edit_game(data(), "clear_anim_effect_list", {"battleEndRewarsList"},
+                     [](Record& game, const char*) {
+                         game["battleEndRewarsList"] = empty_battle_end_rewards();
+                         return true;
+                     });
 }

@@ -55,16 +55,16 @@ std::string shown(const Record& v) {
     return dl::rec_dump(v);
 }
 
-bool commit_game(DataManager& dm, dl::RecordImagePtr before) {
-    return dm.to_save_game_data([&dm, before](bool written) {
+bool commit_game(DataManager& dm, dl::MemberImages before) {
+    return dm.to_save_game_data([&dm, before = std::move(before)](bool written) {
         if (written) return;
         dm.put_back_game(before);
         tell_refused(dm);
     });
 }
 
-bool commit_handbook(DataManager& dm, dl::RecordImagePtr before) {
-    return dm.to_save_handbook_data([&dm, before](bool written) {
+bool commit_handbook(DataManager& dm, dl::MemberImages before) {
+    return dm.to_save_handbook_data([&dm, before = std::move(before)](bool written) {
         if (written) return;
         dm.put_back_handbook(before);
         tell_refused(dm);

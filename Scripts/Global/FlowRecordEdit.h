@@ -5,6 +5,7 @@
 // edited record that keeps memory and archive in agreement.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -34,12 +35,12 @@ dl::Record* entry_at(dl::Record& list, int64_t idx);
 std::string shown(const dl::Record& v);
 
 // Saves the game (or handbook) record. When the write is refused, at once
-// or when the writer is done, the record goes back to `before` (an image
-// taken before the change), so that what is in memory is what the archive
-// holds, and the player is told (once, see `tell_refused`). False when the
-// save is refused at once.
-bool commit_game(DataManager& dm, dl::RecordImagePtr before);
-bool commit_handbook(DataManager& dm, dl::RecordImagePtr before);
+// or when the writer is done, the members changed go back to `before`
+// (their images taken before the change), so that what is in memory is what
+// the archive holds, and the player is told (once, see `tell_refused`).
+// False when the save is refused at once.
+bool commit_game(DataManager& dm, dl::MemberImages before);
+bool commit_handbook(DataManager& dm, dl::MemberImages before);
 
 // Tells the player that progress could not be saved: a toast, once for a
 // run of refused saves (until a save is written again).
@@ -51,16 +52,21 @@ DataManager::SaveDone told_when_refused(DataManager& dm);
 
 // One save of the game record, named `op` once for all its messages:
 //   1. refused (false, an error naming `op`) when no game is entered;
-//   2. an image of the record is taken (cheap: no copy of the record);
+//   2. images are taken of the members of the record that the edit changes,
+//      `changes` (top-level keys: every one the edit may touch, also through
+//      a helper, must be named); the rest of the record is not walked, so a
+//      camp operation costs the frame the members it changes;
 //   3. `edit(game, op)` checks and changes the game record and answers whether
 //      the change stands; a refusal (false) logs its own reason, and the
-//      record goes back to the image, so a refused save never leaves half a
-//      change behind;
-//   4. the record is saved; a refused write puts it back to the image too,
-//      when the writer is done.
-template <class Edit> bool edit_game(DataManager& dm, const char* op, Edit&& edit) {
+//      members go back to their images, so a refused save never leaves half
+//      a change behind;
+//   4. the record is saved; a refused write puts the members back too, when
+//      the writer is done.
+template <class Edit>
+bool edit_game(DataManager& dm, const char* op, std::initializer_list<const char*> changes,
+               Edit&& edit) {
     if (!game_entered(dm, op)) return false;
-    dl::RecordImagePtr before = dm.game_image();
+    dl::MemberImages before = dm.game_members(changes);
     if (!edit(dm.game_data, op)) {
         dm.put_back_game(before);
         return false;

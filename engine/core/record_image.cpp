@@ -62,16 +62,28 @@ bool same_value(const Record& a, const Record& b) {
 
 } // namespace
 
-bool RecordImage::is_leaf_value(const Record& r) {
+namespace {
+
+// Counts `r` and the values nested in it against `budget`; false once the
+// budget is spent (the count stops there).
+bool fits(const Record& r, int& budget) {
+    if (--budget < 0) return false;
     if (!r.is_structured()) return true;
     if (r.is_object()) {
         for (const auto& member : members(r))
-            if (member.second.is_structured()) return false;
+            if (!fits(member.second, budget)) return false;
         return true;
     }
     for (const Record& v : r.get_ref<const Record::array_t&>())
-        if (v.is_structured()) return false;
+        if (!fits(v, budget)) return false;
     return true;
+}
+
+} // namespace
+
+bool RecordImage::is_leaf_value(const Record& r) {
+    int budget = kLeafValues;
+    return fits(r, budget);
 }
 
 RecordImagePtr RecordImage::take(const Record& live, const RecordImagePtr& previous) {
@@ -232,6 +244,37 @@ bool RecordImage::equals(const Record& live) const {
     return false;
 }
 
+void RecordImage::put_back(Record& live) const {
+    switch (kind_) {
+    case Kind::Leaf:
+        if (!same_value(leaf_, live)) live = leaf_;
+        return;
+    case Kind::Object:
+        if (live.is_object()) {
+            auto& m = static_cast<Record::object_t::Container&>(live.get_ref<Record::object_t&>());
+            bool sameKeys = m.size() == keys_.size();
+            for (size_t i = 0; sameKeys && i < m.size(); ++i)
+                sameKeys = m[i].first == keys_[i];
+            if (sameKeys) {
+                for (size_t i = 0; i < m.size(); ++i)
+                    parts_[i]->put_back(m[i].second);
+                return;
+            }
+        }
+        live = thaw();
+        return;
+    case Kind::Array:
+        if (live.is_array() && live.size() == parts_.size()) {
+            auto& items = live.get_ref<Record::array_t&>();
+            for (size_t i = 0; i < items.size(); ++i)
+                parts_[i]->put_back(items[i]);
+            return;
+        }
+        live = thaw();
+        return;
+    }
+}
+
 RecordImagePtr RecordImage::part(const std::string& key) const {
     if (kind_ != Kind::Object) return nullptr;
     for (size_t i = 0; i < keys_.size(); ++i)
@@ -242,6 +285,74 @@ RecordImagePtr RecordImage::part(const std::string& key) const {
 RecordImagePtr RecordImage::part(size_t index) const {
     if (kind_ == Kind::Leaf || index >= parts_.size()) return nullptr;
     return parts_[index];
+}
+
+MemberImages MemberImages::take(const Record& live, std::initializer_list<const char*> keys,
+                                const RecordImagePtr& previous) {
+    MemberImages out;
+    if (!live.is_object()) {
+        out.whole_ = RecordImage::take(live, previous);
+        return out;
+    }
+    const auto& m = members(live);
+    out.order_.reserve(m.size());
+    for (const auto& member : m)
+        out.order_.push_back(member.first);
+    out.members_.reserve(keys.size());
+    for (const char* key : keys) {
+        bool named = false; // a member named twice is pictured once
+        for (const auto& member : out.members_)
+            named = named || member.first == key;
+        if (named) continue;
+        RecordImagePtr image;
+        auto it = live.find(key);
+        if (it != live.end())
+            image = RecordImage::take(*it, previous ? previous->part(key) : nullptr);
+        out.members_.emplace_back(key, std::move(image));
+    }
+    return out;
+}
+
+void MemberImages::put_back(Record& live) const {
+    if (whole_) {
+        whole_->put_back(live);
+        return;
+    }
+    if (!live.is_object()) live = Record::object();
+    for (const auto& [key, image] : members_) {
+        auto it = live.find(key);
+        if (!image) {
+            if (it != live.end()) live.erase(key);
+        } else if (it == live.end()) {
+            live[key] = image->thaw();
+        } else {
+            image->put_back(*it);
+        }
+    }
+    // A member removed and added again stands at the end: the keys go back
+    // to their order.
+    auto& m = static_cast<Record::object_t::Container&>(live.get_ref<Record::object_t&>());
+    bool inOrder = m.size() == order_.size();
+    for (size_t i = 0; inOrder && i < m.size(); ++i)
+        inOrder = m[i].first == order_[i];
+    if (inOrder) return;
+    auto known = [this](const std::string& key) {
+        for (const std::string& k : order_)
+            if (k == key) return true;
+        return false;
+    };
+    Record ordered = Record::object();
+    auto& out = static_cast<Record::object_t::Container&>(ordered.get_ref<Record::object_t&>());
+    out.reserve(m.size());
+    for (const std::string& key : order_)
+        for (auto& member : m)
+            if (member.first == key) {
+                out.emplace_back(key, std::move(member.second));
+                break;
+            }
+    for (auto& member : m)
+        if (!known(member.first)) out.emplace_back(member.first, std::move(member.second));
+    live = std::move(ordered);
 }
 
 } // namespace dl

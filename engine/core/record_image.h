@@ -12,9 +12,15 @@
 // changed costs a walk over the record and a few small allocations; it
 // costs no copy of the rest.
 //
-// The parts: a value with nothing nested in it (text, a number, a list or
-// dictionary of such values only) is one leaf, held as a record; any other
-// list or dictionary is a branch whose members are images of their own.
+// The parts: a value of at most `kLeafValues` values in all (itself and
+// every value nested in it: a room of a run's map, a role's skill, a
+// number) is one leaf, held as a record; a larger list or dictionary is a
+// branch whose members are images of their own. A walk that compares a
+// leaf reads the record's value and the leaf's copy of it; one that
+// compares a branch reads an image part for each member besides, which in a
+// record of a few megabytes that the frame has pushed out of the cache is
+// most of the walk's time. A change inside a leaf copies the leaf, a few
+// dozen values.
 //
 // Images never change once made, so any number of threads may read one. A
 // branch's text (`dump`) of a middling length is kept by the branch once
@@ -22,8 +28,10 @@
 // cache, so one image must not be dumped by two threads at once (the save
 // writer is the only thread that dumps).
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/record.h"
@@ -35,6 +43,8 @@ using RecordImagePtr = std::shared_ptr<const RecordImage>;
 
 class RecordImage {
 public:
+    static constexpr int kLeafValues = 64;
+
     // The image of `live`. Parts equal to the same part of `previous` (same
     // place, same key, same kind, equal value) are taken from `previous`;
     // when the whole of `live` equals `previous`, `previous` is returned.
@@ -54,6 +64,11 @@ public:
 
     // Whether the record pictured equals `live`, without building anything.
     bool equals(const Record& live) const;
+
+    // Puts `live` back to the record pictured: only what differs is built
+    // again (a dictionary with the same keys in the same order, or a list of
+    // the same length, keeps its members and puts back each that differs).
+    void put_back(Record& live) const;
 
     // The part under a dictionary key, or the i-th part of a dictionary or
     // list (null when this is a leaf or there is no such part).
@@ -79,6 +94,30 @@ private:
     static bool is_leaf_value(const Record& r);
     static RecordImagePtr take_object(const Record& live, const RecordImagePtr& previous);
     static RecordImagePtr take_array(const Record& live, const RecordImagePtr& previous);
+};
+
+// Images of some members of a dictionary, taken before a change that
+// touches those members only, and what puts that change back. Taking them
+// walks the members named, not the whole record, so an operation on a
+// record of a few megabytes that changes a small member of it pays for that
+// member alone. The members named must cover everything the change
+// touches: a member not named is not put back.
+class MemberImages {
+public:
+    // The members `keys` of `live`, each sharing what did not change with
+    // the same member of `previous` (an earlier image of the whole of `live`,
+    // or null). A `live` that is no dictionary is pictured whole.
+    static MemberImages take(const Record& live, std::initializer_list<const char*> keys,
+                             const RecordImagePtr& previous = nullptr);
+
+    // Puts the members named back as they were (a member that was missing
+    // is removed again), and the dictionary's keys in their order.
+    void put_back(Record& live) const;
+
+private:
+    std::vector<std::string> order_; // every key of the dictionary, in order
+    std::vector<std::pair<std::string, RecordImagePtr>> members_; // null: it was missing
+    RecordImagePtr whole_; // the record, when it was no dictionary
 };
 
 } // namespace dl

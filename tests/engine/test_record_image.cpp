@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/record_image.h"
 
 using dl::Record;
@@ -12,11 +14,16 @@ using dl::RecordImagePtr;
 namespace {
 
 Record sample() {
-    return Record::parse(
+    Record r = Record::parse(
         R"({"type":"game","store":{"coin":12,"5001":3},"roles":[{"pid":1,"hp":10.5,)"
         R"("skill":{"101-01":{"level":"1","take":true}}},{"pid":2,"hp":-1,"skill":{}}],)"
         R"("map":[[{"mapId":1,"closed":false,"ctx":["Wait","Fight"]}],[]],)"
         R"("text":"\u00e9\u4e2d \"q\" \\ \n","empty":{},"none":null,"list":[]})");
+    // The first role holds more values than a leaf takes, so it and its
+    // skills are branches of their own; the second role is a leaf.
+    for (int i = 10; i < 40; ++i)
+        r["roles"][0]["skill"]["101-" + std::to_string(i)] = {{"level", "0"}, {"take", false}};
+    return r;
 }
 
 } // namespace
@@ -40,6 +47,10 @@ TEST(RecordImage, ATakeAfterAChangeSharesEverythingElse) {
     Record r = sample();
     RecordImagePtr first = RecordImage::take(r);
     EXPECT_EQ(RecordImage::take(r, first), first) << "nothing changed: the same image";
+    // The parts compared below: a role of many values is a branch, a small
+    // one a leaf.
+    ASSERT_NE(first->part("roles")->part(0)->part("skill"), nullptr);
+    EXPECT_EQ(first->part("roles")->part(1)->kind(), RecordImage::Kind::Leaf);
 
     r["roles"][0]["hp"] = 9.5;
     RecordImagePtr second = RecordImage::take(r, first);
@@ -106,4 +117,90 @@ TEST(RecordImage, SeesEveryKindOfChange) {
         EXPECT_TRUE(after->equals(r));
         EXPECT_FALSE(before->equals(r));
     }
+}
+
+TEST(RecordImage, PutBackBuildsOnlyWhatDiffers) {
+    Record r = sample();
+    RecordImagePtr image = RecordImage::take(r);
+    r["roles"][0]["hp"] = 1.0;
+    r["roles"][1]["skill"]["x"] = 1;
+    r["map"][0][0]["ctx"].push_back("Fight");
+    const Record* store = &r["store"];
+    const Record* role0 = &r["roles"][0];
+    image->put_back(r);
+    EXPECT_EQ(r, sample());
+    EXPECT_EQ(&r["store"], store) << "an unchanged member stays where it is";
+    EXPECT_EQ(&r["roles"][0], role0);
+    // A record of another shape is built again whole.
+    r = Record::array({1, 2});
+    image->put_back(r);
+    EXPECT_EQ(r, sample());
+}
+
+// The images of the members named, taken sharing with an image of the whole.
+template <class... Keys> auto named(Keys... keys) {
+    return [=](const Record& r, const RecordImagePtr& whole) {
+        return dl::MemberImages::take(r, {keys...}, whole);
+    };
+}
+
+TEST(MemberImages, PutTheNamedMembersBackAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::function<dl::MemberImages(const Record&, const RecordImagePtr&)> take;
+        std::function<void(Record&)> change;
+    } cases[] = {
+        {"a deep value of a named member", named("roles"),
+         [](Record& r) { r["roles"][0]["skill"]["101-01"]["take"] = false; }},
+        {"two named members, one named twice", named("store", "map", "store"),
+         [](Record& r) {
+             r["store"]["coin"] = 0;
+             r["map"].push_back(Record::array());
+         }},
+        {"a named member that was missing is added", named("added"),
+         [](Record& r) {
+             r["added"] = Record{{"a", 1}};
+         }},
+        {"a named member is removed", named("store"), [](Record& r) { r.erase("store"); }},
+        {"a named member removed and added again, at the end", named("roles"),
+         [](Record& r) {
+             Record roles = r["roles"];
+             r.erase("roles");
+             r["roles"] = roles;
+             r["roles"].push_back(3);
+         }},
+        {"a named member becomes another kind", named("text", "none"),
+         [](Record& r) {
+             r["text"] = Record::array({1});
+             r["none"] = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record r = sample();
+        dl::MemberImages before = c.take(r, RecordImage::take(r));
+        c.change(r);
+        before.put_back(r);
+        EXPECT_EQ(dl::rec_dump(r), dl::rec_dump(sample()));
+    }
+}
+
+TEST(MemberImages, LeaveTheMembersNotNamedAsTheyAre) {
+    // What a change did to a member it did not name stays: the members named
+    // are the whole of what is put back.
+    Record r = sample();
+    dl::MemberImages before = dl::MemberImages::take(r, {"store"});
+    r["store"]["coin"] = 1;
+    r["list"].push_back(7);
+    before.put_back(r);
+    Record expected = sample();
+    expected["list"].push_back(7);
+    EXPECT_EQ(r, expected);
+
+    // A record that is no dictionary is pictured whole.
+    Record list = Record::array({1, 2});
+    dl::MemberImages all = dl::MemberImages::take(list, {"x"});
+    list.push_back(3);
+    all.put_back(list);
+    EXPECT_EQ(list, Record::array({1, 2}));
 }

@@ -47,12 +47,13 @@ TEST_F(FlowFixture, EditGameRefusesRestoresOrCommits) {
         dl::set_file_system_hooks(hooks);
         LogCapture logs;
         const char* seen = nullptr;
-        bool result = flow_edit::edit_game(dm, "test_op", [&](Record& game, const char* op) {
-            seen = op;
-            game["task"].push_back("9999");
-            game["reduceRestTime"] = 7;
-            return c.keep;
-        });
+        bool result = flow_edit::edit_game(dm, "test_op", {"task", "reduceRestTime"},
+                                           [&](Record& game, const char* op) {
+                                               seen = op;
+                                               game["task"].push_back("9999");
+                                               game["reduceRestTime"] = 7;
+                                               return c.keep;
+                                           });
         dm.wait_for_saves();
         dl::set_file_system_hooks({});
         EXPECT_EQ(result, c.result);

@@ -145,24 +145,50 @@ struct FlowFixture : ::testing::Test {
         return r.record;
     }
 
+    // The starting state of a case, written so that the file holds it too.
+    void start(const SaveCase& c) {
+        LogCapture quiet;
+        dm.game_data = initial;
+        dm.handbook_data = dm.build_new_handbook(0);
+        for (const Value& v : c.start)
+            set(v);
+        Record root = dm.archive_root();
+        root["game"][0] = dm.game_data;
+        root["handbook"][0] = dm.handbook_data;
+        ASSERT_TRUE(dm.to_save_root_data(root));
+        ASSERT_TRUE(dm.wait_for_saves());
+        topbar.counts = kLiveCounts;
+        services().home_counts = c.campShown ? &topbar : nullptr;
+    }
+
+    // Each case that saves is played first with the write refused: the
+    // records in memory go back to what they were before the operation,
+    // every member it changed (the archive still holds them), and the
+    // player is told. The case then runs from that same state.
+    void refuse(const SaveCase& c) {
+        SCOPED_TRACE("the write refused");
+        const Record before = view();
+        const Record file = stored();
+        toasts.shown.clear();
+        dl::FileSystemHooks hooks;
+        hooks.fail = [](dl::FileStep s, const std::string&) { return s == dl::FileStep::Write; };
+        dl::set_file_system_hooks(hooks);
+        LogCapture logs;
+        EXPECT_TRUE(c.op(flow)) << "handed on before the writer refuses";
+        dm.wait_for_saves();
+        dl::set_file_system_hooks({});
+        EXPECT_EQ(view(), before) << "the refused write left a change in memory";
+        EXPECT_EQ(stored(), file);
+        EXPECT_EQ(toasts.shown, std::vector<std::string>{"ToastInfo_saveRefused"});
+        toasts.shown.clear();
+    }
+
     void run(const std::vector<SaveCase>& cases) {
         for (const SaveCase& c : cases) {
             SCOPED_TRACE(c.what);
-            // The starting state, written so that the file holds it too.
-            {
-                LogCapture quiet;
-                dm.game_data = initial;
-                dm.handbook_data = dm.build_new_handbook(0);
-                for (const Value& v : c.start)
-                    set(v);
-                Record root = dm.archive_root();
-                root["game"][0] = dm.game_data;
-                root["handbook"][0] = dm.handbook_data;
-                ASSERT_TRUE(dm.to_save_root_data(root));
-                ASSERT_TRUE(dm.wait_for_saves());
-            }
-            topbar.counts = kLiveCounts;
-            services().home_counts = c.campShown ? &topbar : nullptr;
+            start(c);
+            if (::testing::Test::HasFatalFailure()) return;
+            if (c.saved) refuse(c);
             const Record before = view();
 
             LogCapture logs;
