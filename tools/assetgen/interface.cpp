@@ -353,11 +353,11 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
               [] { return panel(24, 24, hex(0xFFE080, 40), FRAME_LIGHT); });
     // The hostel's places, the commission board's marker, the workshop's light.
     cat.image("Assets/Images/Home/GUI/4005/hostel-item-bg",
-              [] { return panel(116, 34, FILL_LIGHT, FRAME); });
+              [] { return panel(116, 42, FILL_LIGHT, FRAME); });
     cat.image("Assets/Images/Home/GUI/4005/hostel-item-empty", [] {
-        Canvas c = panel(116, 34, hex(0x24212F, 200), FRAME_DARK);
+        Canvas c = panel(116, 42, hex(0x24212F, 200), FRAME_DARK);
         for (int x = 8; x < 108; x += 6)
-            c.fill_rect(x, 17, 3, 1, hex(0x4A4560));
+            c.fill_rect(x, 21, 3, 1, hex(0x4A4560));
         return c;
     });
     cat.image("Assets/Images/Home/task-marker", [] {
