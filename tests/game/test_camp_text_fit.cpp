@@ -139,7 +139,9 @@ TEST_F(CampTextFit, BottomBarTitlesKeepClearOfTheirNeighbours) {
         for (size_t i = 0; i + 1 < items.size(); ++i) {
             const double a = items[i]->position().x + items[i]->size().x / 2;
             const double b = items[i + 1]->position().x + items[i + 1]->size().x / 2;
-            EXPECT_GE(b - a, half[i] + half[i + 1] + 1)
+            // Two titles read apart with nearly three letters between them
+            // (two were reported as one name: "Carriage Repair").
+            EXPECT_GE(b - a, half[i] + half[i + 1] + 11)
                 << items[i]->bottomItemId << " and " << items[i + 1]->bottomItemId << " overlap";
         }
     }
