@@ -10,7 +10,11 @@
 # does; tours that need the test record write it first with the test tool's
 # button (the test build has it). A tour may carry a line "# options: ARGS"
 # (extra options, paths from the repository's root: a battle from a
-# battle-run record for the rooms a new game reaches late).
+# battle-run record for the rooms a new game reaches late). A tour may
+# instead name a scenario of tests/scenarios with a line "# scenario: NAME":
+# that script is played with its own options, its screenshots taken of the
+# window (a run's rooms, map, shop, bag and events, pressed through as the
+# scenario does).
 #
 # Every picture lands in OUT as <tour>_<shot>_<lang>_<size>.png, so one screen
 # in its four forms lies side by side; each run's log is OUT/logs/. The sheet
@@ -56,13 +60,18 @@ play() {
  "handbook": [{}, {}, {}, {}]}
 JSON
     "$archive" encode "$work/root.json" "$work/data/game/game_data.dat" >/dev/null
+    # A tour that names a scenario plays that script, with its options.
+    local script="$tour" scenario
+    scenario="$(sed -n 's/^# scenario: //p' "$tour" | head -1)"
+    [ -z "$scenario" ] || script="$root/tests/scenarios/$scenario.txt"
     local options
-    options="$(sed -n 's/^# options: //p' "$tour" | head -1)"
+    options="$(sed -n 's/^# options: //p' "$script" | head -1)"
+    options="${options//\$SCENARIOS/tests/scenarios}"
     local log="$out/logs/${name}_${lang}_${size}.log"
     local status=ok
     # The options name files from the repository's root.
     (cd "$root" && "$exe" --headless --seed 1 --data-dir "$work/data" $options \
-        --script <(sed "s#^screenshot \([^ ]*\)#screenshot $work/shots/\1#" "$tour") >"$log" 2>&1) ||
+        --script <(sed "s#^screenshot \([^ ]*\).*#screenshot $work/shots/\1#" "$script") >"$log" 2>&1) ||
         status="exit $?"
     if [ "$status" = ok ] && grep -q "no image file" "$log"; then
         status="pictures nothing draws: $(grep -o 'for "[^"]*"' "$log" | sort -u | tr '\n' ' ')"

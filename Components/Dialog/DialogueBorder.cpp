@@ -35,10 +35,12 @@ constexpr const char* BORDER_TEXTURE = "Assets/Images/GUI/Dialogue/dialogue-bord
 // a speaker on the right mirrors them.
 // The name heads the text block on the speaker's side, so that a long name
 // ("Goblin Spear Captain") stays inside the border; the text's three lines
-// follow under it.
-constexpr double HEAD_X = 16, HEAD_Y = 22;
+// follow under it. A line of text is 9.5 pixels tall (the font's 8 and the
+// 1.5 that the lines' vertical shift adds below), so three take 28.5 and end
+// above the frame's bottom edge.
+constexpr double HEAD_X = 16, HEAD_Y = 23;
 constexpr double NAME_Y = 4;
-constexpr double TEXT_X = 34, TEXT_Y = 14, TEXT_W = 224, TEXT_H = 26;
+constexpr double TEXT_X = 34, TEXT_Y = 13, TEXT_W = 224, TEXT_H = 29;
 constexpr double MENU_GAP = 2;
 const dl::Color NAME_COLOR = dl::Color::from8(0xe8, 0xc8, 0x7a);
 const Vec2 COLLAPSED{0, 0.3};

@@ -51,7 +51,7 @@ class PopupMenu;
 class DialogueBorder : public dl::Control {
 public:
     static constexpr double WIDTH = 264;
-    static constexpr double HEIGHT = 44;
+    static constexpr double HEIGHT = 46;
     // Seconds per shown character while a line is typed.
     static constexpr double TYPE_TIME = 0.05;
     static constexpr double OPEN_TIME = 0.2;

@@ -25,9 +25,9 @@ using dl::Record;
 namespace {
 
 constexpr const char* FOLDER = "Assets/Images/Home/GUI/BottomBar/";
-// The row of items ends left of the screen's bottom-right corner, which
-// holds the settings button (the six items span 30 to 248).
-constexpr double ROW_X = -132;
+// The six items stand in the middle of the canvas, clear of the scroll
+// arrows at its edges (they span 29 to 259).
+constexpr double ROW_X = -135;
 constexpr double ROW_Y = 138;
 // The smoke keys of the clip "repair".
 constexpr double SMOKE_AT[] = {0.1, 0.4, 0.7, 1.0};

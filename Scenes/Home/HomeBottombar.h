@@ -33,10 +33,10 @@ class GetRewardSuccessDialogContent;
 
 class BottombarItem : public dl::Control {
 public:
-    // The item is a little wider than a title of three ideographs, so that
-    // the English titles of neighbours ("Carriage", "Tavern") keep two
+    // The item is wider than a title of three ideographs, so that the
+    // English titles of neighbours ("Carriage", "Repair") keep three
     // letters apart; its picture is ICON square in the middle.
-    static constexpr double WIDTH = 28;
+    static constexpr double WIDTH = 30;
     static constexpr double ICON = 16;
 
     BottombarItem();

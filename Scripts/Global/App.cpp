@@ -27,6 +27,10 @@ App::App() = default;
 
 App::~App() {
     services() = Services{};
+    // The start-the-first-fight wish belongs to this run of the game: a game
+    // started after it in the same process (the tests start many) must not
+    // have its rooms' fights start by themselves.
+    set_dev_start_fight(false);
 }
 
 bool App::start(dl::SceneTree& tree, dl::MainLoop* loop, GameWindow* window, std::string* error) {

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "Components/Common/BaseButton.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleMedal.h"
 #include "Components/Role/RoleResistanceLabels.h"
 #include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
+#include "Scenes/Home/Dialog/Hostel.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scenes/Home/Dialog/RolePanel.h"
 #include "Scenes/Home/Dialog/TaskBoard.h"
@@ -137,7 +139,9 @@ TEST_F(CampTextFit, BottomBarTitlesKeepClearOfTheirNeighbours) {
         for (size_t i = 0; i + 1 < items.size(); ++i) {
             const double a = items[i]->position().x + items[i]->size().x / 2;
             const double b = items[i + 1]->position().x + items[i + 1]->size().x / 2;
-            EXPECT_GE(b - a, half[i] + half[i + 1] + 1)
+            // Two titles read apart with nearly three letters between them
+            // (two were reported as one name: "Carriage Repair").
+            EXPECT_GE(b - a, half[i] + half[i + 1] + 11)
                 << items[i]->bottomItemId << " and " << items[i + 1]->bottomItemId << " overlap";
         }
     }
@@ -218,6 +222,37 @@ TEST_F(CampTextFit, RewardNoticeDescriptionsStayInsideTheNotice) {
             if (key.empty()) continue;
             desc.set_text("[center]" + dl::tr(key));
             EXPECT_LE(desc.content_height(desc.size().x), room) << lang << " " << key;
+        }
+    }
+}
+
+TEST_F(CampTextFit, TavernPlacesShowEveryRecruitsWholeNameAndDescription) {
+    // Every profession a player can meet in the tavern.
+    const std::vector<std::string> recruits(std::begin(PROFESSIONS), std::end(PROFESSIONS));
+    HostelContent& hostel = *home->hostel();
+    for (const char* lang : LANGUAGES) {
+        dl::set_locale(lang);
+        // The tavern seats four at a time: each profession once in a place.
+        for (size_t first = 0; first < recruits.size(); first += HostelContent::PLACES) {
+            Record seated = Record::array();
+            for (size_t i = first; i < recruits.size() && i < first + HostelContent::PLACES; ++i)
+                seated.push_back(recruits[i]);
+            dm.game_data["4005"] = seated;
+            hostel.render_hostel();
+            for (size_t i = 0; i < seated.size(); ++i) {
+                const HostelItem& place = *hostel.place(static_cast<int>(i));
+                SCOPED_TRACE(dl::str(lang, " ", place.roleProfessionId));
+                const dl::Label& name = *place.name_label();
+                const dl::Label& desc = *place.desc_label();
+                EXPECT_FALSE(name.shortened()) << name.shown_text();
+                EXPECT_FALSE(desc.shortened()) << "shortened: " << desc.shown_text();
+                EXPECT_LE(desc.position().y + desc.text_size().y, HostelItem::HEIGHT)
+                    << desc.shown_text();
+                // The description stands under the drink button, the name beside it.
+                const dl::Rect2 drink = place.drink_button()->rect();
+                EXPECT_GE(desc.position().y, drink.position.y + drink.size.y);
+                EXPECT_LE(name.position().x + shown_width(name), drink.position.x);
+            }
         }
     }
 }

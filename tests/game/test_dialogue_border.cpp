@@ -777,3 +777,47 @@ TEST_F(Player, PressesWhileTheBorderTurnsOrTheMenuShrinksAreNotCounted) {
               1);
     EXPECT_TRUE(logs.quiet_so_far()) << (logs.lines.empty() ? "" : logs.lines.back().text);
 }
+
+namespace {
+
+// Every line of a conversation, with its speaker, its answers' lines
+// included: the records of the table that hold a "comment".
+void collect_lines(const Record& r, std::vector<const Record*>& out) {
+    if (r.is_object()) {
+        if (r.contains("comment")) out.push_back(&r);
+        for (const auto& [k, v] : r.items())
+            collect_lines(v, out);
+    } else if (r.is_array()) {
+        for (const auto& v : r)
+            collect_lines(v, out);
+    }
+}
+
+} // namespace
+
+TEST_F(Player, EveryLineOfTheTableAndItsSpeakersNameStayInsideTheBorder) {
+    std::vector<const Record*> rows;
+    collect_lines(dialogue_test::GameData::data().tables().get("DIALOGUE_DATA"), rows);
+    ASSERT_GT(rows.size(), 30u);
+    // The frame's edge takes 4 pixels at the bottom.
+    const double bottom = DialogueBorder::HEIGHT - 4;
+    dl::RichTextLabel& text = *border->content_label();
+    dl::Label& name = *border->name_label();
+    for (const char* loc : {"zh", "en"}) {
+        dl::set_locale(loc);
+        for (const Record* row : rows) {
+            const std::string key = dl::rec_str(*row, "comment", "");
+            text.set_text(DialogueBorder::_parser_comment_text(dl::tr(key)));
+            EXPECT_LE(text.position().y + text.content_height(text.size().x), bottom)
+                << loc << " " << key << ": " << text.plain_text();
+            const std::string prof = dl::rec_str(*row, "professionId", "");
+            if (prof.empty()) continue;
+            name.set_text(dl::rec_str(
+                dl::rec_get(dialogue_test::GameData::data().tables().get("ROLE_FIGHT_DIST_DATA"),
+                            prof),
+                "nickname", ""));
+            EXPECT_FALSE(name.shortened()) << loc << " " << prof << ": " << name.shown_text();
+        }
+    }
+    dl::set_locale("zh");
+}

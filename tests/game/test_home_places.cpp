@@ -484,7 +484,7 @@ TEST_F(HomePlaces, TheHostelShowsAtMostFourWaitingProfessions) {
             EXPECT_EQ(place->drink_button()->visible(), want != "-1");
         }
         // Column and row of the places.
-        EXPECT_EQ(hostel.place(3)->position(), dl::Vec2(128, 45));
+        EXPECT_EQ(hostel.place(3)->position(), dl::Vec2(128, 53));
         home->building_dialog("4005")->close_dialog();
         s.frames(30);
     }

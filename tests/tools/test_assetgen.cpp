@@ -301,8 +301,9 @@ TEST(AssetGenInterface, PicturesTakeThePlaceholdersSizeSoNoLayoutMoves) {
     // thrown bottles, the aiming arrow), pictures stretched over a
     // rectangle the widget sets (tutorial pages, map cards and their fight
     // pictures, event pictures, the end of a run's light, the speed switch,
-    // the locked role, the sold line) and frame strips (a placeholder's
-    // width per frame).
+    // the locked role, the sold line, the panels and faces that cover a
+    // description tip or a skill card whole) and frame strips (a
+    // placeholder's width per frame).
     const std::vector<std::string> ownSize = {
         "Assets/Images/Role/",
         "Assets/Images/Battle/Enemy/",
@@ -325,6 +326,11 @@ TEST(AssetGenInterface, PicturesTakeThePlaceholdersSizeSoNoLayoutMoves) {
         "Assets/Images/Battle/speed-x",
         "Assets/Images/Battle/BottomPanel/role-lock",
         "Assets/Images/Battle/BusinessDialog/delete-line",
+        "Assets/Images/GUI/desc-item/card-desc-panel",
+        "Assets/Images/GUI/desc-item/prop-desc-panel",
+        "Assets/Images/GUI/desc-item/skill-desc-panel",
+        "Assets/Images/GUI/desc-item/skill-desc-null",
+        "Assets/Images/GUI/desc-item/skill-desc-lock",
     };
     const std::vector<std::string> strips = {"effect-border-", "medal-sparkle",
                                              "Assets/Images/Battle/GUI/"};

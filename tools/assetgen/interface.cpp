@@ -282,11 +282,14 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
     for (const char* path :
          {"Assets/Images/GUI/Dialog/dialog-panel", "Assets/Images/GUI/Dialog/archive-item-panel",
           "Assets/Images/GUI/MessageBox/msgbox-panel",
-          "Assets/Images/GUI/popupMenu/popupMenu-panel",
-          "Assets/Images/GUI/desc-item/card-desc-panel",
-          "Assets/Images/GUI/desc-item/prop-desc-panel",
-          "Assets/Images/GUI/desc-item/skill-desc-panel"})
+          "Assets/Images/GUI/popupMenu/popupMenu-panel"})
         cat.image(path, [] { return panel(48, 32); });
+    // The description tips and the skill card draw their panel stretched
+    // over the whole item: drawn at the item's size, the frame keeps its
+    // one-pixel line instead of a thick edge that runs under the text.
+    cat.image("Assets/Images/GUI/desc-item/card-desc-panel", [] { return panel(120, 48); });
+    cat.image("Assets/Images/GUI/desc-item/prop-desc-panel", [] { return panel(96, 44); });
+    cat.image("Assets/Images/GUI/desc-item/skill-desc-panel", [] { return panel(120, 66); });
     cat.image("Assets/Images/GUI/Dialogue/dialogue-border",
               [] { return panel(48, 32, hex(0x201C2C, 240), FRAME_LIGHT); });
     cat.image("Assets/Images/GUI/MessageBox/msgbox-badge", [] {
@@ -301,9 +304,10 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
               [] { return button(40, 16, wood); });
     cat.image("Assets/Images/GUI/popupMenu/popupMenu-btn-active",
               [] { return button(40, 16, wood, ButtonState::Pressed); });
-    // The leave button's face: a live wooden button (its light "aaa897"
-    // label reads on it); resting roles grey it with their own dimming.
-    cat.image("Assets/Images/GUI/base-btn-bg-1", [] { return button(40, 16, wood); });
+    // The leave button's face: a live button of dark wood, on which its light
+    // "aaa897" label stands out (on the lighter wood of the other buttons it
+    // read as a disabled one); resting roles grey it with their own dimming.
+    cat.image("Assets/Images/GUI/base-btn-bg-1", [] { return button(40, 16, hex(0x55361E)); });
     // A light face: the join button writes its label in dark "4d4c44" on it.
     cat.image("Assets/Images/GUI/base-btn-bg-2", [] { return button(40, 16, hex(0xB8D89A)); });
     // The close button: a bold cross on red. Dialogs squeeze the picture
@@ -353,11 +357,11 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
               [] { return panel(24, 24, hex(0xFFE080, 40), FRAME_LIGHT); });
     // The hostel's places, the commission board's marker, the workshop's light.
     cat.image("Assets/Images/Home/GUI/4005/hostel-item-bg",
-              [] { return panel(116, 34, FILL_LIGHT, FRAME); });
+              [] { return panel(116, 42, FILL_LIGHT, FRAME); });
     cat.image("Assets/Images/Home/GUI/4005/hostel-item-empty", [] {
-        Canvas c = panel(116, 34, hex(0x24212F, 200), FRAME_DARK);
+        Canvas c = panel(116, 42, hex(0x24212F, 200), FRAME_DARK);
         for (int x = 8; x < 108; x += 6)
-            c.fill_rect(x, 17, 3, 1, hex(0x4A4560));
+            c.fill_rect(x, 21, 3, 1, hex(0x4A4560));
         return c;
     });
     cat.image("Assets/Images/Home/task-marker", [] {
@@ -548,12 +552,27 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
               [] { return panel(24, 24, FILL_LIGHT, FRAME_LIGHT); });
     cat.image("Assets/Images/GUI/desc-item/skill-desc-pos-2",
               [] { return panel(24, 24, FILL, FRAME_DARK); });
-    cat.image("Assets/Images/GUI/desc-item/skill-desc-null",
-              [] { return panel(24, 24, hex(0x202028, 200), hex(0x505058)); });
+    // The skill card's empty and locked faces, at the card's size (120 x 66)
+    // so that their frame keeps its one-pixel line: an empty place is a
+    // dashed outline, a locked one carries a lock in its middle.
+    cat.image("Assets/Images/GUI/desc-item/skill-desc-null", [] {
+        Canvas c = panel(120, 66, hex(0x202028, 200), hex(0x3A3A44));
+        for (int x = 6; x < 112; x += 6) {
+            c.fill_rect(x, 5, 3, 1, hex(0x4A4A56));
+            c.fill_rect(x, 60, 3, 1, hex(0x4A4A56));
+        }
+        for (int y = 8; y < 58; y += 6) {
+            c.fill_rect(5, y, 1, 3, hex(0x4A4A56));
+            c.fill_rect(114, y, 1, 3, hex(0x4A4A56));
+        }
+        return c;
+    });
     cat.image("Assets/Images/GUI/desc-item/skill-desc-lock", [] {
-        Canvas c = panel(24, 24, hex(0x202028, 220), hex(0x505058));
-        c.fill_rect(8, 11, 8, 7, hex(0x9A9AA2));
-        c.frame(9, 6, 6, 6, hex(0x9A9AA2));
+        Canvas c = panel(120, 66, hex(0x202028, 220), hex(0x505058));
+        c.fill_rect(54, 32, 12, 10, hex(0x9A9AA2));
+        c.frame(56, 24, 8, 9, hex(0x9A9AA2));
+        c.frame(57, 25, 6, 8, hex(0x9A9AA2));
+        c.fill_rect(59, 35, 2, 4, hex(0x202028));
         return c;
     });
     cat.image("Assets/Images/GUI/desc-item/arrow-up", [] {

@@ -1075,11 +1075,16 @@ void add_unit_assets(Catalog& cat, const Tables& tables) {
     // Goblin 8602 after its five spears: the same sheet, empty-handed.
     cat.image("Assets/Images/Battle/Enemy/8602/main-no_arrow",
               [] { return unit_sheet("8602-no_arrow"); });
-    // A role's empty head: a party place or a card holder with nobody in it.
+    // A role's empty head: a party place or a card holder with nobody in it,
+    // a dark seat with a faint figure, so that it reads as a free place and
+    // not as a picture that failed to load.
     cat.image("Assets/Images/Role/-1/head", [] {
         Canvas head(16, 16);
-        head.circle(8, 8, 8, hex(0x2A2A32));
-        head.circle(8, 8, 7, hex(0x3C3C46));
+        head.circle(8, 8, 8, hex(0x4A4A58));
+        head.circle(8, 8, 7, hex(0x24242C));
+        head.circle(8, 6.5, 2.5, hex(0x3A3A46));
+        head.fill_rect(4, 10, 8, 3, hex(0x3A3A46));
+        head.fill_rect(5, 9, 6, 1, hex(0x3A3A46));
         return head;
     });
     // The hidden head of an entry not met yet.

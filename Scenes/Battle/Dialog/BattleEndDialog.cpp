@@ -97,9 +97,10 @@ BattleEndDialogContent::BattleEndDialogContent(Battle* battle)
     title_->set_align(dl::Label::Align::Center);
     propList_ = build::pass_through(this, "PropList", {{18, 22}, {CELL_W * CELLS_PER_ROW, CELL_H}});
     emptyTips_ = build::label(this, "EmptyTips", "BattleEndDialog_EmptyTips", {4, 28});
-    // Two lines when one is too short ("Nothing was brought back this time").
+    // Two lines when one is too short ("Nothing was brought back this time"),
+    // both inside the box and above the close button.
     emptyTips_->set_autowrap(true);
-    emptyTips_->set_size({WIDTH - 8, 9});
+    emptyTips_->set_size({WIDTH - 8, 18});
     emptyTips_->set_align(dl::Label::Align::Center);
     emptyTips_->hide();
     close_ = menu_parts::button(this, "CloseButton", "BattleEndDialog_Close",

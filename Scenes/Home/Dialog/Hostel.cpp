@@ -57,16 +57,18 @@ HostelItem::HostelItem() : dl::Control("HostelItem") {
     empty_ = picture(this, "EmptyBg", std::string(GUI_FOLDER) + "hostel-item-empty",
                      {{0, 0}, {WIDTH, HEIGHT}});
     head_ = make_child<RoleHeadIcon>("RoleHeadIcon");
-    head_->set_position({4, 9});
+    head_->set_position({4, 13});
     name_ = build::label(this, "NameLabel", "", {24, 3});
-    desc_ = build::label(this, "DescLabel", "", {24, 13});
-    // Two whole lines: a taller box would show the top of a third line.
-    desc_->set_size({WIDTH - 58, 2 * theme::FONT_SIZE});
+    // The description takes the whole width beside the head, under the name
+    // and the button: three whole lines, room for the longest profession's
+    // text in either language.
+    desc_ = build::label(this, "DescLabel", "", {24, 15});
+    desc_->set_size({WIDTH - 28, 3 * theme::FONT_SIZE});
     desc_->set_autowrap(true);
     desc_->set_clip_text(true);
     desc_->set_font_color(dl::Color(0.8, 0.8, 0.85, 1));
     drink_ = menu_parts::button(this, "DrinkButton", "HomeScene_4005_DrinkBtn",
-                                {{WIDTH - 32, 10}, {28, 14}});
+                                {{WIDTH - 32, 2}, {28, 12}});
     name_->set_size({WIDTH - 58, 10});
     name_->set_clip_text(true);
     drink_->pressed.connect(this, "drink", [this] {
@@ -139,7 +141,8 @@ HostelContent::HostelContent() : dl::Control("Content") {
     desc_ = build::label(tips, "Desc", "", {40, 0});
     desc_->set_size({196, 10});
     desc_->set_clip_text(true);
-    places_ = build::pass_through(this, "Container", {{0, 22}, {PANEL.size.x, 84}});
+    places_ = build::pass_through(this, "Container",
+                                  {{0, 22}, {PANEL.size.x, 2 * HostelItem::HEIGHT + 12}});
     auto* close = make_child<CloseButton>();
     close->set_expand(true);
     close->set_size({12, 12});
@@ -172,7 +175,7 @@ void HostelContent::render_hostel() {
     for (int i = 0; i < PLACES; ++i) {
         auto item = std::make_unique<HostelItem>();
         item->set_name(dl::str("HostelItem", i));
-        item->set_position({8.0 + (i % 2) * 120.0, 7.0 + (i / 2) * 38.0});
+        item->set_position({8.0 + (i % 2) * 120.0, 7.0 + (i / 2) * (HostelItem::HEIGHT + 4)});
         HostelItem* it = places_->add(std::move(item));
         const bool has = i < waiting && list[static_cast<size_t>(i)].is_string();
         it->render(has ? list[static_cast<size_t>(i)].get<std::string>() : "-1");

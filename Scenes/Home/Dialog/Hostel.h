@@ -28,7 +28,7 @@ class RichTextLabel;
 class HostelItem : public dl::Control {
 public:
     static constexpr double WIDTH = 116;
-    static constexpr double HEIGHT = 34;
+    static constexpr double HEIGHT = 42;
 
     HostelItem();
     const char* class_name() const override { return "HostelItem"; }
@@ -85,7 +85,7 @@ private:
 class HostelContent : public dl::Control {
 public:
     static constexpr int PLACES = 4;
-    static constexpr dl::Rect2 PANEL{{16, 12}, {256, 114}};
+    static constexpr dl::Rect2 PANEL{{16, 12}, {256, 124}};
 
     HostelContent();
     const char* class_name() const override { return "HostelContent"; }

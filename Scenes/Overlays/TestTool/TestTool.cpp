@@ -6,6 +6,7 @@
 #include "Components/Common/BaseButton.h"
 #include "Components/Common/Build.h"
 #include "Components/Common/MenuParts.h"
+#include "Components/Common/Theme.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Scripts/Global/BattleStage.h"
 #include "Scripts/Global/DataManager.h"
@@ -36,9 +37,13 @@ bool TestTool::enabled() {
 }
 
 TestTool::TestTool() : dl::CanvasLayer("TestTool", LAYER_TEST_TOOL) {
-    fps_ = build::plain_label(this, "GameInfoLabel", "FPS: 0\n", {2, 2});
-    BaseButton* open =
-        menu_parts::button(this, "TestToolButton", "TestTool_Open", {{2, 14}, {30, 12}});
+    // The frame rate and its line break take two lines; the button stands
+    // under both, and the outline keeps the rate readable over the screens'
+    // top bars.
+    fps_ = build::plain_label(this, "GameInfoLabel", "FPS: 0\n", {2, 1});
+    fps_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
+    BaseButton* open = menu_parts::button(this, "TestToolButton", "TestTool_Open",
+                                          {{2, 2 + 2 * theme::FONT_SIZE}, {30, 12}});
     dialog_ = build::dialog(this, "TestToolDialog", PANEL);
     menu_parts::dialog_panel(dialog_, PANEL);
     open->pressed.connect(this, "_on_TestToolButton_pressed", [this] {
