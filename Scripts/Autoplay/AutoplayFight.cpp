@@ -31,8 +31,17 @@
 
 namespace {
 
-// The share of skill presses that take any paid skill, not the best one.
+// The share of skill presses that take any other paid skill instead of the
+// best one, and the smaller share for a move (a move out of place costs the
+// party its order on the lane: the sturdiest role leaves the front).
 constexpr double EXPLORE_SHARE = 0.1;
+constexpr double EXPLORE_MOVE_SHARE = 0.02;
+
+// A move skill ("101-41"): kind 41 to 49 of the skill id.
+bool is_move(const std::string& skillId) {
+    const size_t dash = skillId.rfind('-');
+    return dash != std::string::npos && skillId.size() == dash + 3 && skillId[dash + 1] == '4';
+}
 
 std::vector<UnitBattle*> lane_units(Battle& battle) {
     auto* lane = dynamic_cast<RoleContainer*>(battle.get_node_or_null("RoleContainer"));
@@ -144,9 +153,14 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
             chosen = best;
         }
     }
+    // Another paid skill now and then, only in place of a cast the bot makes
+    // anyway (not while a role saves its points for its best skill).
     fight_bar::SkillItem* item = chosen;
-    if (!paid.empty() && !fightDragging_ && rng.unit() < EXPLORE_SHARE)
-        item = paid[static_cast<size_t>(rng.pick_index(paid.size()))];
+    if (chosen && !paid.empty() && !fightDragging_ && rng.unit() < EXPLORE_SHARE) {
+        fight_bar::SkillItem* other = paid[static_cast<size_t>(rng.pick_index(paid.size()))];
+        if (!is_move(other->skill()->skillId) || rng.unit() < EXPLORE_MOVE_SHARE / EXPLORE_SHARE)
+            item = other;
+    }
     if (!item)
         return BotAct::wait(20, waiting ? "a skill waits for its points" : "no skill to cast");
     BotTarget t;
