@@ -221,6 +221,21 @@ BotRoomChoice bot_room_choice(const std::string& type, bool shopVisited, const B
     return {false, 10};
 }
 
+int64_t bot_task_weight(const dl::Record& bossIds, const dl::Record& bossTable, size_t scenes) {
+    int64_t highest = 0;
+    for (const auto& [id, row] : bossTable.items())
+        highest = std::max(highest, dl::rec_int(row, "level", 0));
+    int64_t weight = 0;
+    size_t listed = 0;
+    for (const dl::Record& id : bossIds.is_array() ? bossIds : dl::Record::array()) {
+        ++listed;
+        const dl::Record& row = dl::rec_get(bossTable, dl::rec_str(id, ""));
+        weight += row.is_object() ? dl::rec_int(row, "level", highest) : highest;
+    }
+    if (scenes > listed) weight += static_cast<int64_t>(scenes - listed) * highest;
+    return weight;
+}
+
 std::vector<size_t> bot_dearest_cards(const std::vector<int64_t>& prices) {
     std::vector<size_t> out;
     for (size_t i = 0; i < prices.size(); ++i) {

@@ -102,6 +102,13 @@ struct BotRoomChoice {
 // way on to the next scene after everything else.
 BotRoomChoice bot_room_choice(const std::string& type, bool shopVisited, const BotMapState& map);
 
+// How hard a task looks before it is run: the sum of the levels of its
+// bosses (`bossTable` is ROOM_ENEMY_BOSS_DATA); an unknown boss, and each of
+// the `scenes` bosses still to be drawn beyond the listed ones (a carriage
+// route draws its bosses when its map first opens), counts as the table's
+// highest level. A task without a boss weighs 0.
+int64_t bot_task_weight(const dl::Record& bossIds, const dl::Record& bossTable, size_t scenes = 0);
+
 // The offered cards a player takes first: those of the highest dew price
 // (the card table prices a card by its rarity and strength). `prices` holds
 // one price per offered card; the indices of the dearest come back (empty

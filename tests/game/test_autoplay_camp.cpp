@@ -1,7 +1,8 @@
 // The autoplay bot in a camp that offers no run: it says so and ends its
 // play cleanly instead of standing at an empty task board; a camp with a
 // task or an open carriage route keeps it playing; a camp that can pay for
-// its repairs gets them, and its open trade is visited, before the bot ends.
+// its repairs gets them, and its open trade is visited, before the bot ends;
+// a task looks as hard as the levels of its bosses.
 
 #include <gtest/gtest.h>
 
@@ -118,4 +119,25 @@ TEST_F(BotErrands, TheBotRepairsWhatItCanPayForAndTradesBeforeItStops) {
     }
     // The trade is seen to on every visit; the seed chooses how many offers.
     EXPECT_GT(trades, 0);
+}
+
+TEST(AutoplayTasks, ATaskWeighsTheLevelsOfItsBosses) {
+    const Record bosses = {
+        {"13501", {{"level", 3}}}, {"13601", {{"level", 6}}}, {"13701", {{"level", 9}}}};
+    const struct {
+        const char* what;
+        Record ids;
+        size_t scenes;
+        int64_t weight;
+    } cases[] = {
+        {"no boss", Record::array(), 0, 0},
+        {"two of level 3", Record::array({"13501", "13501"}), 0, 6},
+        {"one of level 9", Record::array({"13701"}), 0, 9},
+        {"a boss the table does not hold counts as the highest", Record::array({"99999"}), 0, 9},
+        {"a route with its bosses drawn", Record::array({"13501", "13601", "13701"}), 3, 18},
+        {"a route before the draw", Record::array(), 3, 27},
+        {"no list", Record(), 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bot_task_weight(c.ids, bosses, c.scenes), c.weight) << c.what;
 }
