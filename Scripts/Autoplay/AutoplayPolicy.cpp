@@ -191,8 +191,10 @@ std::optional<BotAct> camp_progress(const BotView& view, dl::Random& rng, bool r
         auto* content = dynamic_cast<RepairDialogContent*>(
             view.shown("Home/GUI/Dialog/RepairDialog/Bg/Content"));
         if (!content) return std::nullopt;
-        if (!content->ok_button()->disabled() && view.reachable(content->ok_button(), t))
+        if (!content->ok_button()->disabled() && view.reachable(content->ok_button(), t)) {
+            dl::log::print("[Autoplay] repairs building " + content->repairId);
             return press(t);
+        }
         if (view.reachable("Home/GUI/Dialog/RepairDialog/Bg/Content/CancelButton", t))
             return press(t);
         return BotAct::wait(10, "the repair dialog");
