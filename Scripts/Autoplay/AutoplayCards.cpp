@@ -26,6 +26,8 @@ namespace {
 // Drops refused in one room before the bot gives the room up.
 constexpr int MAX_TRIES = 4;
 constexpr int DRAG_FRAMES = 12;
+// The share of card choices that take any offered card, not the dearest.
+constexpr double ANY_CARD_SHARE = 0.15;
 
 BotAct press_target(const BotTarget& t) {
     return BotAct::tap(t.point, "press " + t.node->path());
@@ -104,7 +106,16 @@ bool AutoplayPolicy::card_room(const BotView& view, Battle& scene, dl::Random& r
         }
         return give_up();
     }
+    // The dearest card, as a player takes the strongest; a seeded share of
+    // the rooms takes any card, so that the cheaper ones are still swept.
     run_offer::SacredCard* card = cards[static_cast<size_t>(rng.pick_index(cards.size()))];
+    if (rng.unit() >= ANY_CARD_SHARE) {
+        std::vector<int64_t> prices;
+        for (const run_offer::SacredCard* c : cards)
+            prices.push_back(c->dew);
+        const std::vector<size_t> dearest = bot_dearest_cards(prices);
+        card = cards[dearest[static_cast<size_t>(rng.pick_index(dearest.size()))]];
+    }
     const bool recovery = room == static_cast<CardRoomDialog*>(scene.gui().recoverDialog);
     if (recovery) {
         // The card that mends most of what the party lacks; none: the room

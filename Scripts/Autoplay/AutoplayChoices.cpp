@@ -200,7 +200,10 @@ BotRoomChoice bot_room_choice(const std::string& type, bool shopVisited, const B
     constexpr int64_t MUCH = 40; // the recovery is worth a room now
     if (type == "Zy") return {false, 100};
     if (type == "Hf") {
-        if (map.recovery >= MUCH || (map.leaving && map.recovery > 0)) return {false, 95};
+        // Before the boss the party needs all its hp: what the room mends
+        // now counts for more than a role it might bring back afterwards.
+        if (map.recovery >= MUCH || ((map.leaving || map.bossOffered) && map.recovery > 0))
+            return {false, 95};
         // Kept for later (it mends more after the next fight), and skipped
         // only when nothing else is left.
         return {true, 1};
@@ -208,13 +211,39 @@ BotRoomChoice bot_room_choice(const std::string& type, bool shopVisited, const B
     if (type == "Sw") return {false, 80};
     if (type == "Sd") {
         if (shopVisited) return {true, 90};
-        return map.dew >= map.cheapestWare ? BotRoomChoice{false, 70} : BotRoomChoice{true, 2};
+        // After the scene's fights, whose dew it spends, and before its boss.
+        return map.dew >= map.cheapestWare ? BotRoomChoice{false, 35} : BotRoomChoice{true, 2};
     }
     if (type == "Sj") return {false, 50};
     if (type == "Mas" || type == "TsMas") return {false, 40};
     if (type == "Boss") return {false, 30};
     if (type == "NewScene") return {false, 20};
     return {false, 10};
+}
+
+int64_t bot_task_weight(const dl::Record& bossIds, const dl::Record& bossTable, size_t scenes) {
+    int64_t highest = 0;
+    for (const auto& [id, row] : bossTable.items())
+        highest = std::max(highest, dl::rec_int(row, "level", 0));
+    int64_t weight = 0;
+    size_t listed = 0;
+    for (const dl::Record& id : bossIds.is_array() ? bossIds : dl::Record::array()) {
+        ++listed;
+        const dl::Record& row = dl::rec_get(bossTable, dl::rec_str(id, ""));
+        weight += row.is_object() ? dl::rec_int(row, "level", highest) : highest;
+    }
+    if (scenes > listed) weight += static_cast<int64_t>(scenes - listed) * highest;
+    return weight;
+}
+
+std::vector<size_t> bot_dearest_cards(const std::vector<int64_t>& prices) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < prices.size(); ++i) {
+        if (!out.empty() && prices[i] < prices[out.front()]) continue;
+        if (!out.empty() && prices[i] > prices[out.front()]) out.clear();
+        out.push_back(i);
+    }
+    return out;
 }
 
 std::string bot_recovery_card(const std::vector<BotLaneRole>& living, int64_t fallen) {

@@ -84,6 +84,7 @@ struct BotMapState {
     bool leaving = false;     // the way on to the next scene is offered
     int64_t dew = 0;          // the run's dew
     int64_t cheapestWare = 0; // the lowest dew price of the shop's props
+    bool bossOffered = false; // the scene's boss room is on offer
 };
 
 // How the bot takes a room card: entered or skipped by its close button,
@@ -94,7 +95,22 @@ struct BotRoomChoice {
 };
 
 // Resources and the way on are taken at once; a recovery when it mends
-// much (or anything, before the party leaves the scene), else skipped last;
-// then card choices, shops the dew can pay in (others skipped last), events,
-// fights, the boss, and the way on to the next scene after everything else.
+// much (or anything, before the boss or before the party leaves the
+// scene), else skipped last;
+// then card choices, events, fights, shops the dew can pay in (others
+// skipped last; a shop spends the dew the fights brought), the boss, and the
+// way on to the next scene after everything else.
 BotRoomChoice bot_room_choice(const std::string& type, bool shopVisited, const BotMapState& map);
+
+// How hard a task looks before it is run: the sum of the levels of its
+// bosses (`bossTable` is ROOM_ENEMY_BOSS_DATA); an unknown boss, and each of
+// the `scenes` bosses still to be drawn beyond the listed ones (a carriage
+// route draws its bosses when its map first opens), counts as the table's
+// highest level. A task without a boss weighs 0.
+int64_t bot_task_weight(const dl::Record& bossIds, const dl::Record& bossTable, size_t scenes = 0);
+
+// The offered cards a player takes first: those of the highest dew price
+// (the card table prices a card by its rarity and strength). `prices` holds
+// one price per offered card; the indices of the dearest come back (empty
+// for no card).
+std::vector<size_t> bot_dearest_cards(const std::vector<int64_t>& prices);

@@ -1,12 +1,13 @@
 // The autoplay bot in a fight: it presses a role's skill as a player who
-// wants to win would. Each role waits for the skill that takes the most
-// enemy hp per skill point on the lane as it stands (bot_skill_worth_on) and presses it as
-// soon as its points pay for it; a held skill with a target is aimed at the
-// weakest enemy it may pick (or, for a skill on the own side, the most hurt
-// role). A seeded share of its presses takes any paid skill instead, so
-// that moves, armour and the rarer skills are still swept. A fight that
-// drags on gets only skills that hurt enemies, and one that never ends is
-// left through the in-game menu.
+// wants to win would. Of the skills the roles' points pay for now it presses
+// the one that takes the most enemy hp per skill point on the lane as it
+// stands (bot_skill_worth_on), without saving points for a dearer skill; a
+// held skill with a target is aimed at the weakest enemy it may pick (or,
+// for a skill on the own side, the most hurt role). A seeded share of its
+// presses takes any other paid skill instead (a move more rarely), so that
+// moves, armour and the rarer skills are still swept. A fight that drags on
+// gets only skills that hurt enemies, and one that never ends is left
+// through the in-game menu.
 
 #include <algorithm>
 #include <limits>
@@ -31,8 +32,17 @@
 
 namespace {
 
-// The share of skill presses that take any paid skill, not the best one.
+// The share of skill presses that take any other paid skill instead of the
+// best one, and the smaller share for a move (a move out of place costs the
+// party its order on the lane: the sturdiest role leaves the front).
 constexpr double EXPLORE_SHARE = 0.1;
+constexpr double EXPLORE_MOVE_SHARE = 0.02;
+
+// A move skill ("101-41"): kind 41 to 49 of the skill id.
+bool is_move(const std::string& skillId) {
+    const size_t dash = skillId.rfind('-');
+    return dash != std::string::npos && skillId.size() == dash + 3 && skillId[dash + 1] == '4';
+}
 
 std::vector<UnitBattle*> lane_units(Battle& battle) {
     auto* lane = dynamic_cast<RoleContainer*>(battle.get_node_or_null("RoleContainer"));
@@ -115,9 +125,9 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
     const dl::Record& skills = skill_table_in_force();
     const std::vector<BotLaneEnemy> enemies = lane_enemies(*battle);
     std::vector<fight_bar::SkillItem*> paid; // every skill that can be cast now
-    fight_bar::SkillItem* chosen = nullptr;  // the best one a role waited for
+    fight_bar::SkillItem* chosen = nullptr;  // the best of them
     double chosenWorth = 0.0;
-    bool waiting = false; // a role waits for the points of its best skill
+    bool waiting = false; // a skill that hurts waits for its points
     for (RoleControl* c : panel->controls()) {
         fight_bar::SkillItem* best = nullptr;
         double bestWorth = 0.0;
@@ -129,24 +139,31 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
                 dl::rec_get(dl::rec_get(skills, item->skill()->skillId), item->skill()->level);
             if (canCast && (!fightDragging_ || bot_skill_hurts_enemies(row))) paid.push_back(item);
             const double worth = bot_skill_worth_on(row, enemies);
+            // The points go to the best skill they pay for now: a role that
+            // saved them for a dearer one would strike less often.
+            if (!canCast) {
+                waiting = waiting || worth > 0.0;
+                continue;
+            }
             if (worth > bestWorth) {
                 bestWorth = worth;
                 best = item;
             }
         }
         if (!best) continue;
-        if (!(best->can_pay() && !best->button()->disabled())) {
-            waiting = true;
-            continue;
-        }
         if (bestWorth > chosenWorth) {
             chosenWorth = bestWorth;
             chosen = best;
         }
     }
+    // Another paid skill now and then, only in place of a cast the bot makes
+    // anyway.
     fight_bar::SkillItem* item = chosen;
-    if (!paid.empty() && !fightDragging_ && rng.unit() < EXPLORE_SHARE)
-        item = paid[static_cast<size_t>(rng.pick_index(paid.size()))];
+    if (chosen && !paid.empty() && !fightDragging_ && rng.unit() < EXPLORE_SHARE) {
+        fight_bar::SkillItem* other = paid[static_cast<size_t>(rng.pick_index(paid.size()))];
+        if (!is_move(other->skill()->skillId) || rng.unit() < EXPLORE_MOVE_SHARE / EXPLORE_SHARE)
+            item = other;
+    }
     if (!item)
         return BotAct::wait(20, waiting ? "a skill waits for its points" : "no skill to cast");
     BotTarget t;

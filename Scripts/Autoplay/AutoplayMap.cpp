@@ -85,6 +85,7 @@ BotAct AutoplayPolicy::map_card(const BotView& view, Battle& scene, dl::Random& 
         // The way on: a recovery left behind now is lost (before the boss it
         // is kept, as the boss may fell a role it can bring back).
         if (dl::rec_str(room, "type", "") == "NewScene") state.leaving = true;
+        if (dl::rec_str(room, "type", "") == "Boss") state.bossOffered = true;
     }
     if (open.empty()) return any_dialog(view, rng);
     for (Offer& o : open) {

@@ -25,6 +25,7 @@
 #include "Scenes/Home/Dialog/RepairDialog.h"
 #include "Scenes/Home/Dialog/SkillConfigDialog.h"
 #include "Scenes/Home/Dialog/SkillItem.h"
+#include "Scenes/Home/Dialog/TaskBoard.h"
 #include "Scenes/Home/Dialog/Workshop.h"
 #include "Scenes/Home/HomeBottombar.h"
 #include "Scenes/Home/HomeGround.h"
@@ -149,6 +150,28 @@ bool repair_affordable(const std::string& id) {
     return true;
 }
 
+// The share of the camp's task choices that take any task, not the one
+// that looks easiest, so that the harder tasks are still swept.
+constexpr double ANY_TASK_SHARE = 0.2;
+
+// How hard the task of the board's entry `id` looks (bot_task_weight).
+int64_t board_task_weight(const std::string& id) {
+    return bot_task_weight(dl::rec_get(dl::rec_get(table("TASK_DATA"), id), "boss"),
+                           table("ROOM_ENEMY_BOSS_DATA"));
+}
+
+// Whether the carriage's first route looks easier than every task of the
+// board (a route of three scenes has a boss in each). A seeded share of the
+// choices is a coin's throw.
+bool carriage_first(const dl::Record& tasks, const dl::Record& routes, dl::Random& rng) {
+    if (rng.unit() < ANY_TASK_SHARE) return rng.next_u64() % 2 == 0;
+    const int64_t route =
+        bot_task_weight(dl::rec_get(routes[0], "bossData"), table("ROOM_ENEMY_BOSS_DATA"), 3);
+    for (const dl::Record& id : tasks)
+        if (board_task_weight(dl::rec_str(id, "")) <= route) return false;
+    return true;
+}
+
 // The camp's repairs, notices and carriage map. A repairable building the
 // counts pay for is repaired (OK in its dialog, Cancel when it is greyed);
 // a notice or a repair clip is waited out; with the carriage open and a
@@ -168,8 +191,10 @@ std::optional<BotAct> camp_progress(const BotView& view, dl::Random& rng, bool r
         auto* content = dynamic_cast<RepairDialogContent*>(
             view.shown("Home/GUI/Dialog/RepairDialog/Bg/Content"));
         if (!content) return std::nullopt;
-        if (!content->ok_button()->disabled() && view.reachable(content->ok_button(), t))
+        if (!content->ok_button()->disabled() && view.reachable(content->ok_button(), t)) {
+            dl::log::print("[Autoplay] repairs building " + content->repairId);
             return press(t);
+        }
         if (view.reachable("Home/GUI/Dialog/RepairDialog/Bg/Content/CancelButton", t))
             return press(t);
         return BotAct::wait(10, "the repair dialog");
@@ -210,7 +235,7 @@ std::optional<BotAct> camp_progress(const BotView& view, dl::Random& rng, bool r
     const dl::Record& routes = dl::rec_get(dm->game_data, "4004");
     BottombarItem* carriage = bar->item("4004");
     if (carriage && carriage->bottomItemState == 1 && routes.is_array() && !routes.empty() &&
-        (boardEmpty || rng.next_u64() % 2 == 0) && view.reachable(carriage->button(), t))
+        (boardEmpty || carriage_first(tasks, routes, rng)) && view.reachable(carriage->button(), t))
         return press(t);
     return std::nullopt;
 }
@@ -328,14 +353,28 @@ BotAct AutoplayPolicy::camp(const BotView& view, dl::Random& rng, BotRunEvents& 
         return *a;
     }
     if (top && top == view.shown(dialogs + "4003")) {
-        // A task of the board, chosen by the seed.
+        // The task of the board that looks easiest (the fewest and weakest
+        // bosses); a seeded share of the choices takes any task.
         std::vector<BotTarget> tasks = view.buttons(view.shown(dialogs + "4003/Bg/Content"));
         std::erase_if(tasks, [](const BotTarget& t) { return t.node->name() != "OkButton"; });
         if (!tasks.empty()) {
             partySteps_ = 0;
             configured_.clear();
             shopVisited_ = slotTried_ = false;
-            return press(tasks[static_cast<size_t>(rng.pick_index(tasks.size()))]);
+            std::vector<BotTarget> easiest;
+            int64_t least = 0;
+            for (const BotTarget& t : tasks) {
+                const Task* card = nullptr;
+                for (dl::Node* n = t.node; n && !card; n = n->parent())
+                    card = dynamic_cast<const Task*>(n);
+                const int64_t weight = card ? board_task_weight(card->taskId) : 0;
+                if (!easiest.empty() && weight > least) continue;
+                if (easiest.empty() || weight < least) easiest.clear();
+                least = weight;
+                easiest.push_back(t);
+            }
+            if (rng.unit() < ANY_TASK_SHARE) easiest = tasks;
+            return press(easiest[static_cast<size_t>(rng.pick_index(easiest.size()))]);
         }
     }
     if (BotAct a; dialogue_tap(view, "Home/GUI/Dialog/DialogueContainer/Button", a)) return a;

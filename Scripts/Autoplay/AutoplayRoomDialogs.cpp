@@ -186,7 +186,12 @@ std::optional<BotAct> RoomDialogBot::buy_card(const BotView& view, Battle& scene
             choices.emplace_back(c, empty[static_cast<size_t>(rng.pick_index(empty.size()))]);
     }
     if (choices.empty()) return std::nullopt;
-    auto [card, box] = choices[static_cast<size_t>(rng.pick_index(choices.size()))];
+    // The dearest card the dew pays for: the strongest on offer.
+    std::vector<int64_t> prices;
+    for (const auto& choice : choices)
+        prices.push_back(choice.first->dew);
+    const std::vector<size_t> dearest = bot_dearest_cards(prices);
+    auto [card, box] = choices[dearest[static_cast<size_t>(rng.pick_index(dearest.size()))]];
     ++cardTries;
     dl::log::print(
         dl::str("[Autoplay] tries to buy card ", card->cardId, " for ", card->dew, " dew"));

@@ -166,3 +166,43 @@ TEST(AutoplayChoices, TheMapRoomsAreTakenByWhatTheyGive) {
     EXPECT_GT(rank("Mas", false, calm), rank("Boss", false, calm));
     EXPECT_GT(rank("Boss", false, calm), rank("NewScene", false, calm));
 }
+
+TEST(AutoplayChoices, TheDearestOfferedCardsAreTakenFirst) {
+    const struct {
+        const char* what;
+        std::vector<int64_t> prices;
+        std::vector<size_t> dearest;
+    } cases[] = {
+        {"no card", {}, {}},
+        {"one card", {30}, {0}},
+        {"the dearest last", {25, 30, 63}, {2}},
+        {"the dearest first", {63, 30, 25}, {0}},
+        {"a tie", {42, 25, 42}, {0, 2}},
+        {"all alike", {30, 30, 30}, {0, 1, 2}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bot_dearest_cards(c.prices), c.dearest) << c.what;
+}
+
+TEST(AutoplayChoices, AShopWaitsForTheFightsDewAndAMendingComesBeforeTheBoss) {
+    BotMapState rich{0, false, 50, 30};
+    BotMapState bossHurt{20, false, 50, 30, true}; // a little to mend, the boss on offer
+    BotMapState hurt{20, false, 50, 30};           // the same, no boss yet
+    const auto rank = [](const char* type, const BotMapState& m) {
+        return bot_room_choice(type, false, m).rank;
+    };
+    // The shop spends what the scene's fights paid, before the boss.
+    EXPECT_LT(rank("Sd", rich), rank("Mas", rich));
+    EXPECT_LT(rank("Sd", rich), rank("TsMas", rich));
+    EXPECT_GT(rank("Sd", rich), rank("Boss", rich));
+    EXPECT_FALSE(bot_room_choice("Sd", false, rich).skip);
+    // A recovery that mends a little waits while fights remain, and is
+    // taken before the boss.
+    EXPECT_TRUE(bot_room_choice("Hf", false, hurt).skip);
+    EXPECT_LT(rank("Hf", hurt), rank("Mas", hurt));
+    EXPECT_FALSE(bot_room_choice("Hf", false, bossHurt).skip);
+    EXPECT_GT(rank("Hf", bossHurt), rank("Boss", bossHurt));
+    // Nothing to mend: the boss first.
+    BotMapState bossCalm{0, false, 50, 30, true};
+    EXPECT_LT(rank("Hf", bossCalm), rank("Boss", bossCalm));
+}

@@ -1,11 +1,13 @@
-// The autoplay bot in a fight that drags on: after a while it spends its
-// points only on skills that hurt enemies, and a fight that still has not
-// ended is left for the main menu through the in-game menu (a party that
-// armours itself as fast as a healer mends its enemies would fight for
-// ever, and the menu gives no other way out while a fight runs).
+// The autoplay bot in a fight: its points go to the best skill they pay for
+// now; in a fight that drags on, after a while, only to skills that hurt
+// enemies; and a fight that still has not ended is left for the main menu
+// through the in-game menu (a party that armours itself as fast as a healer
+// mends its enemies would fight for ever, and the menu gives no other way
+// out while a fight runs).
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "Components/Common/Build.h"
@@ -39,10 +41,10 @@ struct BotFight : BattleSceneFixture {
 
     // Profession 103 alone on slot 1 with an attack, a strike (103-11), an
     // armour skill for an ally (103-12) and a charge (103-41), against two
-    // slimes.
-    void start() {
+    // slimes; `second` replaces the armour skill.
+    void start(const char* second = "103-12") {
         Record role = battle_test::role("103", 1, 1);
-        for (const char* id : {"103-01", "103-11", "103-12", "103-41"})
+        for (const char* id : {"103-01", "103-11", second, "103-41"})
             role["skill"][id] = {{"level", "1"}, {"take", true}};
         scene = enter(battle_test::run_record(
             Record::array({role}),
@@ -59,8 +61,10 @@ struct BotFight : BattleSceneFixture {
     RoleControl* control() const { return scene->gui().bottomBar->fight_panel()->controls()[0]; }
 
     // The skills the bot presses in `decisions` decisions, the fight's clock
-    // held at `battleTime` and the role's points full each time.
-    std::set<std::string> pressed_skills(double battleTime, int decisions) {
+    // held at `battleTime` and the role's points at `sp` each time (how
+    // often each, into `presses`).
+    std::set<std::string> pressed_skills(double battleTime, int decisions, int64_t sp = 100,
+                                         std::map<std::string, int>* presses = nullptr) {
         AutoplayPolicy policy(false);
         dl::Random rng(5);
         CountRuns events;
@@ -68,15 +72,17 @@ struct BotFight : BattleSceneFixture {
         for (int i = 0; i < decisions; ++i) {
             RoleBattle* unit = control()->RoleIns();
             if (!unit) break;
-            unit->set_sp(100);
+            unit->set_sp(sp);
             unit->set_av(5);
             timeline()->schedule().timeLineBattleTime = battleTime;
             BotAct a = policy.decide(BotView(*s.tree), rng, events);
             for (int n = 1; n <= 3; ++n) {
                 fight_bar::SkillItem* item = control()->skill_item(n);
                 if (item && item->skill() && a.kind == BotAct::Kind::Tap &&
-                    a.what.find(item->button()->path()) != std::string::npos)
+                    a.what.find(item->button()->path()) != std::string::npos) {
                     out.insert(item->skill()->skillId);
+                    if (presses) ++(*presses)[item->skill()->skillId];
+                }
             }
         }
         return out;
@@ -151,4 +157,19 @@ TEST_F(BotFight, AFightThatDragsOnGetsOnlySkillsThatHurtAndIsLeftInTheEnd) {
     EXPECT_EQ(next.kind, BotAct::Kind::Tap);
     EXPECT_NE(next.what.find("CloseModal/Bg/Content/VBoxContainer/MainMenuBtn"), std::string::npos)
         << next.what;
+}
+
+TEST_F(BotFight, PointsGoToTheBestSkillTheyPayForNow) {
+    // The front strike on both slimes (103-13, 30 points) is worth more per
+    // point than the single strike (103-11, 25 points); with 27 points the
+    // single strike is pressed now rather than the points saved.
+    start("103-13");
+    std::map<std::string, int> presses;
+    pressed_skills(10.0, 40, 27, &presses);
+    EXPECT_GE(presses["103-11"], 30) << presses.size() << " skills pressed";
+    EXPECT_EQ(presses["103-13"], 0);
+    // With the points for both, the one worth more per point.
+    presses.clear();
+    pressed_skills(10.0, 40, 100, &presses);
+    EXPECT_GE(presses["103-13"], 30);
 }
