@@ -449,8 +449,7 @@ bool DataManager::to_save_game_and_handbook_data(SaveDone done) {
     return submit("game and handbook", std::move(done));
 }
 
-bool DataManager::to_save_game_and_handbook_data_copying(const char* member,
-                                                         const Record& working,
+bool DataManager::to_save_game_and_handbook_data_copying(const char* member, const Record& working,
                                                          std::initializer_list<const char*> keys,
                                                          SaveDone done) {
     if (!game_data.is_object()) game_data = base_game_data();

@@ -183,6 +183,71 @@ bool same_keys(const std::vector<std::string>& keys, const Record::object_t::Con
     return true;
 }
 
+// Makes `dst` equal to `src` as rec_assign_changed does, and answers
+// whether `src` is the same value as `prev` (same_value), in one walk over
+// the three: the loads of the three records go out together instead of in
+// two walks one after the other.
+bool assign_and_compare(Record& dst, const Record& src, const Record& prev) {
+    const auto type = src.type();
+    if (dst.type() != type) {
+        dst = src;
+        return same_value(prev, src);
+    }
+    if (prev.type() != type) {
+        rec_assign_changed(dst, src);
+        return false;
+    }
+    switch (type) {
+    case Record::value_t::object: {
+        auto& md = static_cast<Record::object_t::Container&>(dst.get_ref<Record::object_t&>());
+        const auto& ms = members(src);
+        const auto& mp = members(prev);
+        bool dstKeys = md.size() == ms.size();
+        bool prevKeys = mp.size() == ms.size();
+        for (size_t i = 0; i < ms.size() && (dstKeys || prevKeys); ++i) {
+            dstKeys = dstKeys && record_compare::same_text(md[i].first, ms[i].first);
+            prevKeys = prevKeys && record_compare::same_text(mp[i].first, ms[i].first);
+        }
+        if (!dstKeys) {
+            const bool same = prevKeys && same_value(prev, src);
+            dst = src;
+            return same;
+        }
+        if (!prevKeys) {
+            rec_assign_changed(dst, src);
+            return false;
+        }
+        bool same = true;
+        for (size_t i = 0; i < ms.size(); ++i)
+            same = assign_and_compare(md[i].second, ms[i].second, mp[i].second) && same;
+        return same;
+    }
+    case Record::value_t::array: {
+        auto& ld = dst.get_ref<Record::array_t&>();
+        const auto& ls = src.get_ref<const Record::array_t&>();
+        const auto& lp = prev.get_ref<const Record::array_t&>();
+        if (ld.size() != ls.size()) {
+            const bool same = same_value(prev, src);
+            dst = src;
+            return same;
+        }
+        if (lp.size() != ls.size()) {
+            rec_assign_changed(dst, src);
+            return false;
+        }
+        bool same = true;
+        for (size_t i = 0; i < ls.size(); ++i)
+            same = assign_and_compare(ld[i], ls[i], lp[i]) && same;
+        return same;
+    }
+    default: {
+        const bool same = record_compare::same_scalar(prev, src);
+        if (!record_compare::same_scalar(dst, src)) dst = src;
+        return same;
+    }
+    }
+}
+
 } // namespace
 
 RecordImagePtr RecordImage::assign_and_take(Record& dst, const Record& src,
@@ -236,7 +301,11 @@ RecordImagePtr RecordImage::assign_and_take(Record& dst, const Record& src,
             return made ? made : previous;
         }
     }
-    rec_assign_changed(dst, src);
+    // A leaf that did not change is the previous leaf itself (a value equal
+    // to a leaf's is as small as it).
+    if (previous && previous->kind_ == Kind::Leaf && assign_and_compare(dst, src, previous->leaf_))
+        return previous;
+    if (!previous || previous->kind_ != Kind::Leaf) rec_assign_changed(dst, src);
     return take(src, previous);
 }
 
