@@ -449,6 +449,36 @@ bool DataManager::to_save_game_and_handbook_data(SaveDone done) {
     return submit("game and handbook", std::move(done));
 }
 
+bool DataManager::to_save_game_and_handbook_data_copying(const char* member, const Record& working,
+                                                         std::initializer_list<const char*> keys,
+                                                         SaveDone done) {
+    if (!game_data.is_object()) game_data = base_game_data();
+    Record& into = game_data[member];
+    if (!into.is_object()) into = Record::object();
+    const bool allowed = !archive_inaccessible_ && dl::writes_allowed_in(dl::user_data_dir());
+    if (!allowed) {
+        // Refused: the copy stands all the same, and can_save tells why.
+        for (const char* key : keys)
+            dl::rec_assign_changed(into[key], dl::rec_get(working, key));
+        return can_save("game and handbook", done);
+    }
+    const dl::RecordImagePtr before = liveGame_ ? liveGame_->part(member) : nullptr;
+    dl::RecordImage::Pictured copied{member, nullptr, {}};
+    for (const char* key : keys)
+        copied.members.push_back(
+            {key,
+             dl::RecordImage::assign_and_take(into[key], dl::rec_get(working, key),
+                                              before ? before->part(key) : nullptr),
+             {}});
+    // Nothing runs between the copy and this image: the members copied are
+    // exactly what their images picture.
+    liveGame_ = dl::RecordImage::take(game_data, liveGame_, {copied});
+    games_[static_cast<size_t>(currentGameDataIdx_)] = ArchivePart{nullptr, liveGame_};
+    pictureGame_ = false;
+    pictureHandbook_ = true;
+    return submit("game and handbook", std::move(done));
+}
+
 bool DataManager::reset_archived_data(int cIdx, SaveDone done) {
     if (!valid_slot(cIdx, "reset_archived_data")) {
         if (done) done(false);

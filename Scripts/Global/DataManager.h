@@ -118,6 +118,17 @@ public:
     bool to_save_handbook_data(SaveDone done = {});
     // The game and the handbook record of the slot in play in one write.
     bool to_save_game_and_handbook_data(SaveDone done = {});
+    // Copies the members `keys` of `working` into the dictionary `member` of
+    // game_data (only what differs, as rec_assign_changed; the copy is made
+    // even when the save is refused at once) and saves the game and the
+    // handbook record as to_save_game_and_handbook_data. The game record is
+    // pictured now, by the walk that copies: the members copied are not
+    // walked again, and the image is the record at the moment of the save.
+    // A save asked later in the frame pictures the record again at the end
+    // of the frame.
+    bool to_save_game_and_handbook_data_copying(const char* member, const Record& working,
+                                                std::initializer_list<const char*> keys,
+                                                SaveDone done = {});
     bool to_save_data(const std::string& dataType, const Record& data, int cIdx,
                       SaveDone done = {});
     bool reset_archived_data(int cIdx, SaveDone done = {});

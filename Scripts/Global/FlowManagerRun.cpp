@@ -125,13 +125,14 @@ bool FlowManager::save_battle_one_fight_end_game_data(Record& working) {
                       "role records are saved as they are");
     }
 
-    // Only what the fight changed is copied: the rooms of a run are many and
-    // a fight closes one.
-    Record& run = object_member(game, "battleData");
-    for (const char* key : {"dew", "roleList", "mapData", "mapInitSacredData", "bossData",
-                            "bagData", "rewardsData", "statisticData", "battleSacredPerpetualData"})
-        dl::rec_assign_changed(run[key], dl::rec_get(working, key));
-    return data().to_save_game_and_handbook_data(flow_edit::told_when_refused(data()));
+    // Only what the fight changed is copied (the rooms of a run are many and
+    // a fight closes one), and the walk that copies pictures the run for the
+    // save.
+    return data().to_save_game_and_handbook_data_copying(
+        "battleData", working,
+        {"dew", "roleList", "mapData", "mapInitSacredData", "bossData", "bagData", "rewardsData",
+         "statisticData", "battleSacredPerpetualData"},
+        flow_edit::told_when_refused(data()));
 }
 
 bool FlowManager::save_battle_go_next_scene(Record& working) {

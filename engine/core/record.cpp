@@ -1,5 +1,7 @@
 #include "engine/core/record.h"
 
+#include "engine/core/record_compare.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -113,7 +115,7 @@ void rec_assign_changed(Record& dst, const Record& src) {
             if (md.size() != ms.size()) break;
             bool sameKeys = true;
             for (size_t i = 0; i < ms.size() && sameKeys; ++i)
-                sameKeys = md[i].first == ms[i].first;
+                sameKeys = record_compare::same_text(md[i].first, ms[i].first);
             if (!sameKeys) break;
             for (size_t i = 0; i < ms.size(); ++i)
                 rec_assign_changed(md[i].second, ms[i].second);
@@ -127,11 +129,8 @@ void rec_assign_changed(Record& dst, const Record& src) {
                 rec_assign_changed(ld[i], ls[i]);
             return;
         }
-        case Record::value_t::string:
-            if (dst.get_ref<const std::string&>() == src.get_ref<const std::string&>()) return;
-            break;
         default:
-            if (dst == src) return;
+            if (record_compare::same_scalar(dst, src)) return;
             break;
         }
     }

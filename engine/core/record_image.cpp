@@ -1,5 +1,7 @@
 #include "engine/core/record_image.h"
 
+#include "engine/core/record_compare.h"
+
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -38,7 +40,9 @@ bool same_value(const Record& a, const Record& b) {
         const auto& mb = members(b);
         if (ma.size() != mb.size()) return false;
         for (size_t i = 0; i < ma.size(); ++i)
-            if (ma[i].first != mb[i].first || !same_value(ma[i].second, mb[i].second)) return false;
+            if (!record_compare::same_text(ma[i].first, mb[i].first) ||
+                !same_value(ma[i].second, mb[i].second))
+                return false;
         return true;
     }
     case Record::value_t::array: {
@@ -49,14 +53,8 @@ bool same_value(const Record& a, const Record& b) {
             if (!same_value(la[i], lb[i])) return false;
         return true;
     }
-    case Record::value_t::string:
-        return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
-    case Record::value_t::number_integer:
-        return a.get<int64_t>() == b.get<int64_t>();
-    case Record::value_t::boolean:
-        return a.get<bool>() == b.get<bool>();
     default:
-        return a == b;
+        return record_compare::same_scalar(a, b);
     }
 }
 
@@ -175,6 +173,171 @@ RecordImagePtr RecordImage::take_array(const Record& live, const RecordImagePtr&
     return made;
 }
 
+namespace {
+
+// Whether the keys of a dictionary's image are the keys of `live`, in order.
+bool same_keys(const std::vector<std::string>& keys, const Record::object_t::Container& live) {
+    if (keys.size() != live.size()) return false;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (!record_compare::same_text(keys[i], live[i].first)) return false;
+    return true;
+}
+
+// Makes `dst` equal to `src` as rec_assign_changed does, and answers
+// whether `src` is the same value as `prev` (same_value), in one walk over
+// the three: the loads of the three records go out together instead of in
+// two walks one after the other.
+bool assign_and_compare(Record& dst, const Record& src, const Record& prev) {
+    const auto type = src.type();
+    if (dst.type() != type) {
+        dst = src;
+        return same_value(prev, src);
+    }
+    if (prev.type() != type) {
+        rec_assign_changed(dst, src);
+        return false;
+    }
+    switch (type) {
+    case Record::value_t::object: {
+        auto& md = static_cast<Record::object_t::Container&>(dst.get_ref<Record::object_t&>());
+        const auto& ms = members(src);
+        const auto& mp = members(prev);
+        bool dstKeys = md.size() == ms.size();
+        bool prevKeys = mp.size() == ms.size();
+        for (size_t i = 0; i < ms.size() && (dstKeys || prevKeys); ++i) {
+            dstKeys = dstKeys && record_compare::same_text(md[i].first, ms[i].first);
+            prevKeys = prevKeys && record_compare::same_text(mp[i].first, ms[i].first);
+        }
+        if (!dstKeys) {
+            const bool same = prevKeys && same_value(prev, src);
+            dst = src;
+            return same;
+        }
+        if (!prevKeys) {
+            rec_assign_changed(dst, src);
+            return false;
+        }
+        bool same = true;
+        for (size_t i = 0; i < ms.size(); ++i)
+            same = assign_and_compare(md[i].second, ms[i].second, mp[i].second) && same;
+        return same;
+    }
+    case Record::value_t::array: {
+        auto& ld = dst.get_ref<Record::array_t&>();
+        const auto& ls = src.get_ref<const Record::array_t&>();
+        const auto& lp = prev.get_ref<const Record::array_t&>();
+        if (ld.size() != ls.size()) {
+            const bool same = same_value(prev, src);
+            dst = src;
+            return same;
+        }
+        if (lp.size() != ls.size()) {
+            rec_assign_changed(dst, src);
+            return false;
+        }
+        bool same = true;
+        for (size_t i = 0; i < ls.size(); ++i)
+            same = assign_and_compare(ld[i], ls[i], lp[i]) && same;
+        return same;
+    }
+    default: {
+        const bool same = record_compare::same_scalar(prev, src);
+        if (!record_compare::same_scalar(dst, src)) dst = src;
+        return same;
+    }
+    }
+}
+
+} // namespace
+
+RecordImagePtr RecordImage::assign_and_take(Record& dst, const Record& src,
+                                            const RecordImagePtr& previous) {
+    // Gone into member by member only where take would go into a branch of
+    // `previous` and rec_assign_changed into `dst`, with the members lined
+    // up in all three; anywhere else the two are done one after the other
+    // (a leaf of a few dozen values, or a part whose shape changed).
+    const bool branch = previous && previous->kind_ != Kind::Leaf && src.is_structured() &&
+                        (previous->kind_ == Kind::Object) == src.is_object() &&
+                        dst.type() == src.type();
+    if (branch && src.is_object()) {
+        auto& md = static_cast<Record::object_t::Container&>(dst.get_ref<Record::object_t&>());
+        const auto& ms = members(src);
+        if (same_keys(previous->keys_, ms) && md.size() == ms.size()) {
+            bool aligned = true;
+            for (size_t i = 0; aligned && i < ms.size(); ++i)
+                aligned = record_compare::same_text(md[i].first, ms[i].first);
+            if (aligned) {
+                std::shared_ptr<RecordImage> made;
+                for (size_t i = 0; i < ms.size(); ++i) {
+                    RecordImagePtr part =
+                        assign_and_take(md[i].second, ms[i].second, previous->parts_[i]);
+                    if (!made && part != previous->parts_[i]) {
+                        made = std::make_shared<RecordImage>(Kind::Object);
+                        made->keys_ = previous->keys_;
+                        made->parts_.reserve(ms.size());
+                        made->parts_.assign(previous->parts_.begin(),
+                                            previous->parts_.begin() + static_cast<long>(i));
+                    }
+                    if (made) made->parts_.push_back(std::move(part));
+                }
+                return made ? made : previous;
+            }
+        }
+    } else if (branch) {
+        auto& ld = dst.get_ref<Record::array_t&>();
+        const auto& ls = src.get_ref<const Record::array_t&>();
+        if (ld.size() == ls.size() && previous->parts_.size() == ls.size()) {
+            std::shared_ptr<RecordImage> made;
+            for (size_t i = 0; i < ls.size(); ++i) {
+                RecordImagePtr part = assign_and_take(ld[i], ls[i], previous->parts_[i]);
+                if (!made && part != previous->parts_[i]) {
+                    made = std::make_shared<RecordImage>(Kind::Array);
+                    made->parts_.reserve(ls.size());
+                    made->parts_.assign(previous->parts_.begin(),
+                                        previous->parts_.begin() + static_cast<long>(i));
+                }
+                if (made) made->parts_.push_back(std::move(part));
+            }
+            return made ? made : previous;
+        }
+    }
+    // A leaf that did not change is the previous leaf itself (a value equal
+    // to a leaf's is as small as it).
+    if (previous && previous->kind_ == Kind::Leaf && assign_and_compare(dst, src, previous->leaf_))
+        return previous;
+    if (!previous || previous->kind_ != Kind::Leaf) rec_assign_changed(dst, src);
+    return take(src, previous);
+}
+
+RecordImagePtr RecordImage::take(const Record& live, const RecordImagePtr& previous,
+                                 const std::vector<Pictured>& pictured) {
+    if (pictured.empty() || !live.is_object()) return take(live, previous);
+    const RecordImage* prev =
+        previous && previous->kind_ == Kind::Object ? previous.get() : nullptr;
+    const auto& m = members(live);
+    auto made = std::make_shared<RecordImage>(Kind::Object);
+    made->keys_.reserve(m.size());
+    made->parts_.reserve(m.size());
+    const bool aligned = prev && same_keys(prev->keys_, m);
+    bool same = aligned;
+    for (size_t i = 0; i < m.size(); ++i) {
+        const std::string& key = m[i].first;
+        RecordImagePtr before = aligned ? prev->parts_[i] : (prev ? prev->part(key) : nullptr);
+        const Pictured* given = nullptr;
+        for (const Pictured& p : pictured)
+            if (p.key == key) given = &p;
+        RecordImagePtr part = !given         ? take(m[i].second, before)
+                              : given->image ? given->image
+                                             : take(m[i].second, before, given->members);
+        same = same && part == before;
+        made->keys_.push_back(key);
+        made->parts_.push_back(std::move(part));
+    }
+    // Nothing changed: the previous image itself, with the text it keeps.
+    if (same) return previous;
+    return made;
+}
+
 Record RecordImage::thaw() const {
     switch (kind_) {
     case Kind::Leaf:
@@ -229,7 +392,8 @@ bool RecordImage::equals(const Record& live) const {
         const auto& m = members(live);
         if (m.size() != parts_.size()) return false;
         for (size_t i = 0; i < m.size(); ++i)
-            if (keys_[i] != m[i].first || !parts_[i]->equals(m[i].second)) return false;
+            if (!record_compare::same_text(keys_[i], m[i].first) || !parts_[i]->equals(m[i].second))
+                return false;
         return true;
     }
     case Kind::Array: {

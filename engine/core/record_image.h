@@ -50,6 +50,28 @@ public:
     // when the whole of `live` equals `previous`, `previous` is returned.
     static RecordImagePtr take(const Record& live, const RecordImagePtr& previous = nullptr);
 
+    // Makes `dst` equal to `src` as rec_assign_changed does (copying only
+    // what differs) and gives the image of `src`, as take(src, previous)
+    // would, in one walk over the three: a copy into a large record that
+    // is then to be saved reads each part once instead of twice.
+    static RecordImagePtr assign_and_take(Record& dst, const Record& src,
+                                          const RecordImagePtr& previous);
+
+    // Members of a dictionary already pictured: `image` pictures the member
+    // `key` as it stands now, or, when null, `members` picture some members
+    // of that member (itself a dictionary).
+    struct Pictured {
+        std::string key;
+        RecordImagePtr image;
+        std::vector<Pictured> members;
+    };
+    // The image of `live` where the members `pictured` are taken as given,
+    // not walked: each must picture that member exactly as it stands (the
+    // caller made it so a moment ago). The other members are taken as by
+    // take(live, previous).
+    static RecordImagePtr take(const Record& live, const RecordImagePtr& previous,
+                               const std::vector<Pictured>& pictured);
+
     // The record pictured (a deep build).
     Record thaw() const;
 

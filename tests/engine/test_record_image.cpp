@@ -119,6 +119,95 @@ TEST(RecordImage, SeesEveryKindOfChange) {
     }
 }
 
+// The copy that pictures: the record copied into ends equal to the source,
+// as rec_assign_changed leaves it, and the image is the source's, sharing
+// what the source did not change, whatever the record copied into held
+// (the source's old value, a change of its own, or the source's new value).
+TEST(RecordImage, ACopyThatPicturesTheSource) {
+    using Change = std::function<void(Record&)>;
+    const struct {
+        const char* what;
+        Change change;
+    } sources[] = {
+        {"nothing changed", [](Record&) {}},
+        {"a number in a leaf", [](Record& r) { r["roles"][1]["hp"] = 3; }},
+        {"a number in a branch",
+         [](Record& r) { r["roles"][0]["skill"]["101-15"]["take"] = true; }},
+        {"a whole number becomes a real", [](Record& r) { r["store"]["coin"] = 12.0; }},
+        {"a member removed", [](Record& r) { r["roles"][0].erase("hp"); }},
+        {"a list grows",
+         [](Record& r) {
+             r["map"][1].push_back(Record{{"mapId", 2}});
+         }},
+        {"a branch becomes a leaf", [](Record& r) { r["roles"][0] = 5; }},
+    };
+    const struct {
+        const char* what;
+        Change change;
+    } copiedInto[] = {
+        {"as pictured", [](Record&) {}},
+        {"changed in a leaf", [](Record& r) { r["roles"][1]["pid"] = 9; }},
+        {"changed in a branch", [](Record& r) { r["roles"][0]["skill"]["101-20"]["level"] = "9"; }},
+        {"a real where a whole number was", [](Record& r) { r["store"]["5001"] = 3.0; }},
+        {"a member added", [](Record& r) { r["roles"][0]["extra"] = 1; }},
+        {"members in another order",
+         [](Record& r) {
+             Record role = Record::object();
+             role["skill"] = r["roles"][0]["skill"];
+             for (auto& [k, v] : r["roles"][0].items())
+                 if (k != "skill") role[k] = v;
+             r["roles"][0] = role;
+         }},
+        {"a list shorter", [](Record& r) { r["map"].erase(1); }},
+        {"another kind", [](Record& r) { r["roles"] = "none"; }},
+    };
+    for (const auto& source : sources) {
+        for (const auto& into : copiedInto) {
+            SCOPED_TRACE(std::string(source.what) + ", copied into a record " + into.what);
+            const Record original = sample();
+            const RecordImagePtr before = RecordImage::take(original);
+            Record src = original;
+            source.change(src);
+            for (bool alreadyNew : {false, true}) {
+                Record dst = original;
+                into.change(dst);
+                if (alreadyNew) dst = src;
+                const RecordImagePtr image = RecordImage::assign_and_take(dst, src, before);
+                EXPECT_EQ(dl::rec_dump(dst), dl::rec_dump(src));
+                EXPECT_EQ(image->dump(), dl::rec_dump(src));
+                EXPECT_TRUE(image->equals(src));
+                if (dl::rec_dump(src) == dl::rec_dump(original))
+                    EXPECT_EQ(image, before) << "the source did not change";
+                else
+                    EXPECT_NE(image, before);
+                EXPECT_EQ(image->part("store") == before->part("store"),
+                          dl::rec_dump(src["store"]) == dl::rec_dump(original["store"]));
+            }
+        }
+    }
+}
+
+// An image that takes some members as already pictured: those are used as
+// they are, the rest is walked as by take.
+TEST(RecordImage, MembersAlreadyPicturedAreNotWalked) {
+    Record r = Record{{"run", sample()}, {"camp", {{"coin", 5}}}, {"scene", "battle"}};
+    const RecordImagePtr first = RecordImage::take(r);
+    const RecordImage::Pictured same{
+        "run", nullptr, {{"map", first->part("run")->part("map"), {}}}};
+    EXPECT_EQ(RecordImage::take(r, first, {same}), first) << "nothing changed";
+
+    r["run"]["map"][0][0]["closed"] = true;
+    r["run"]["store"]["coin"] = 13;
+    r["camp"]["coin"] = 6;
+    const RecordImagePtr map = RecordImage::take(r["run"]["map"]);
+    const RecordImagePtr image =
+        RecordImage::take(r, first, {{"run", nullptr, {{"map", map, {}}}}});
+    EXPECT_EQ(image->part("run")->part("map"), map);
+    EXPECT_EQ(image->dump(), dl::rec_dump(r));
+    EXPECT_EQ(image->part("scene"), first->part("scene"));
+    EXPECT_EQ(image->part("run")->part("roles"), first->part("run")->part("roles"));
+}
+
 TEST(RecordImage, PutBackBuildsOnlyWhatDiffers) {
     Record r = sample();
     RecordImagePtr image = RecordImage::take(r);

@@ -247,6 +247,53 @@ TEST_F(BattleRun, AfterAFightHpAndCardsComeFromTheUnits) {
     EXPECT_EQ(stored()["handbook"][0]["enemy"]["8001"]["now"], 2);
 }
 
+// The after-fight save pictures the run in the walk that copies the working
+// run into the slot's record: what it writes is still the record as it
+// stands, also where a screen changed the record directly since the last
+// save (in a member the fight copies, outside them, or in both records
+// alike), and a save asked later in the same frame writes what changed
+// after it.
+TEST_F(BattleRun, TheAfterFightSaveWritesTheRecordAsItStands) {
+    start_run();
+    working()["dew"] = 20;
+    ASSERT_TRUE(flow.save_battle_one_fight_end_game_data(working()));
+    ASSERT_TRUE(dm.wait_for_saves());
+    const Record run = saved_run();
+
+    // Changed directly, with no save: a copied member the fight did not
+    // change, the same change in both records, and members outside the copy.
+    saved_run()["bossData"] = Record{{"changed", "directly"}};
+    saved_run()["mapInitSacredData"]["7"] = Record{{"isinit", true}};
+    working()["mapInitSacredData"]["7"] = Record{{"isinit", true}};
+    saved_run()["currentBattleSceneIdx"] = 1;
+    dm.game_data["task"] = Record::array({"9999"});
+    dm.handbook_data["enemy"]["8001"]["now"] = 3;
+    working()["mapData"][0][1]["closed"] = true;
+    working()["statisticData"]["battleNum"] = 4;
+
+    ASSERT_TRUE(flow.save_battle_one_fight_end_game_data(working()));
+    ASSERT_TRUE(dm.wait_for_saves());
+    for (const char* key : {"dew", "roleList", "mapData", "mapInitSacredData", "bossData",
+                            "bagData", "rewardsData", "statisticData", "battleSacredPerpetualData"})
+        EXPECT_EQ(saved_run()[key], working()[key]) << key;
+    EXPECT_EQ(saved_run()["bossData"], run["bossData"]) << "the fight's copy stands";
+    EXPECT_EQ(saved_run()["currentBattleSceneIdx"], 1);
+    EXPECT_EQ(stored_game(), dm.game_data);
+    EXPECT_EQ(dl::rec_dump(stored_game()), dl::rec_dump(dm.game_data));
+    EXPECT_EQ(stored()["handbook"][0], dm.handbook_data);
+
+    // A change after the save, and a save of the game asked after it in the
+    // same frame: the write has the change.
+    working()["dew"] = 21;
+    ASSERT_TRUE(flow.save_battle_one_fight_end_game_data(working()));
+    saved_run()["currentBattleSceneIdx"] = 2;
+    ASSERT_TRUE(dm.to_save_game_data());
+    ASSERT_TRUE(dm.wait_for_saves());
+    EXPECT_EQ(stored_game(), dm.game_data);
+    EXPECT_EQ(stored_game()["battleData"]["currentBattleSceneIdx"], 2);
+    EXPECT_EQ(stored_game()["battleData"]["dew"], 21);
+}
+
 TEST_F(BattleRun, TheAfterFightSaveAtTheCampOnlyWarns) {
     camp_slot();
     Record file = stored();
