@@ -1,9 +1,10 @@
 // The autoplay bot in a fight: it presses a role's skill as a player who
 // wants to win would. An enemy's strike announced by intent arrows over role
 // slots is dodged first: the paid move that leaves the fewest roles on the
-// marked slots (bot_dodge_move) is pressed, when one spares anyone. Of the skills the roles' points
-// pay for now it presses the one that takes the most enemy hp per skill point on the lane as it
-// stands (bot_skill_worth_on), without saving points for a dearer skill; a
+// marked slots (bot_dodge_move) is pressed, when one spares anyone. Of the
+// skills the roles' points pay for now it presses the one that takes the
+// most enemy hp per skill point on the lane as it stands
+// (bot_skill_worth_on), without saving points for a dearer skill; a
 // held skill with a target is aimed at the weakest enemy it may pick (or,
 // for a skill on the own side, the most hurt role). A seeded share of its
 // presses takes any other paid skill instead (a move more rarely), so that
