@@ -1,6 +1,7 @@
 #include "Scripts/Autoplay/AutoplayChoices.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Scripts/Global/Utils.h"
 
@@ -252,4 +253,54 @@ std::string bot_recovery_card(const std::vector<BotLaneRole>& living, int64_t fa
     if (best <= 0) return "";
     if (best == v.back) return "2053";
     return best == v.one ? "2051" : "2052";
+}
+
+int64_t bot_move_target(const std::string& professionId, int64_t slot) {
+    int64_t to = 0;
+    if (professionId == "101") to = slot >= 4 ? slot - 1 : slot + 2;
+    if (professionId == "102") to = slot >= 3 ? slot - 1 : slot + 1;
+    if (professionId == "103") to = 1;
+    return to >= 1 && to <= 5 && to != slot ? to : 0;
+}
+
+std::vector<int64_t> bot_slots_after_move(const std::vector<int64_t>& roleSlots, int64_t from,
+                                          int64_t to) {
+    std::array<bool, 7> taken{};
+    for (int64_t s : roleSlots)
+        if (s >= 1 && s <= 5) taken[static_cast<size_t>(s)] = true;
+    if (from < 1 || from > 5 || !taken[static_cast<size_t>(from)] || to < 1 || to > 5 || to == from)
+        return roleSlots;
+    taken[static_cast<size_t>(from)] = false;
+    // The units from the target towards the old slot each step one slot
+    // that way: in the end the first free slot on that way is taken.
+    const int64_t step = from > to ? 1 : -1;
+    int64_t at = to;
+    while (taken[static_cast<size_t>(at)])
+        at += step;
+    taken[static_cast<size_t>(at)] = true;
+    taken[static_cast<size_t>(to)] = true;
+    std::vector<int64_t> out;
+    for (int64_t s = 1; s <= 5; ++s)
+        if (taken[static_cast<size_t>(s)]) out.push_back(s);
+    return out;
+}
+
+int64_t bot_dodge_move(const std::vector<int64_t>& roleSlots, const std::vector<int64_t>& aimed,
+                       const std::vector<std::pair<int64_t, int64_t>>& moves) {
+    auto hit = [&aimed](const std::vector<int64_t>& slots) {
+        int64_t n = 0;
+        for (int64_t s : slots)
+            n += std::count(aimed.begin(), aimed.end(), s) > 0 ? 1 : 0;
+        return n;
+    };
+    int64_t best = -1;
+    int64_t fewest = hit(roleSlots);
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const int64_t n = hit(bot_slots_after_move(roleSlots, moves[i].first, moves[i].second));
+        if (n < fewest) {
+            fewest = n;
+            best = static_cast<int64_t>(i);
+        }
+    }
+    return best;
 }

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/record.h"
@@ -49,6 +50,26 @@ struct BotLaneEnemy {
 double bot_skill_damage_on(const dl::Record& levelRow, const std::vector<BotLaneEnemy>& enemies);
 // The same per skill point of the row's cost.
 double bot_skill_worth_on(const dl::Record& levelRow, const std::vector<BotLaneEnemy>& enemies);
+
+// Where the move skill ("-41") of a role of `professionId` standing on
+// `slot` takes it, without the cards that change the move: "101" one slot
+// forward from slots 4 and 5, else two back; "102" one forward from slot 3
+// on, else one back; "103" to the front slot. 0 for another profession or a
+// move that goes nowhere.
+int64_t bot_move_target(const std::string& professionId, int64_t slot);
+
+// The role slots (1..5) taken after the role on `from` moves to `to`: a
+// unit on the way is shifted one slot towards the mover's old slot, the
+// chain ending at the first free slot.
+std::vector<int64_t> bot_slots_after_move(const std::vector<int64_t>& roleSlots, int64_t from,
+                                          int64_t to);
+
+// An announced strike on the role slots `aimed`: the role (an index into
+// `moves`, each {its slot, where its move takes it}) whose move leaves the
+// fewest roles on those slots, or -1 when no move leaves fewer than stand
+// there now.
+int64_t bot_dodge_move(const std::vector<int64_t>& roleSlots, const std::vector<int64_t>& aimed,
+                       const std::vector<std::pair<int64_t, int64_t>>& moves);
 
 // The skill ids of kind "skill" (ids "-11" to "-19") that `role` should take:
 // its unlocked ones (level not "0") worth most per point against three

@@ -1,7 +1,10 @@
 // The autoplay bot in a fight: it presses a role's skill as a player who
-// wants to win would. Of the skills the roles' points pay for now it presses
-// the one that takes the most enemy hp per skill point on the lane as it
-// stands (bot_skill_worth_on), without saving points for a dearer skill; a
+// wants to win would. An enemy's strike announced by intent arrows over role
+// slots is dodged first: the paid move that leaves the fewest roles on the
+// marked slots (bot_dodge_move) is pressed, when one spares anyone. Of the
+// skills the roles' points pay for now it presses the one that takes the
+// most enemy hp per skill point on the lane as it stands
+// (bot_skill_worth_on), without saving points for a dearer skill; a
 // held skill with a target is aimed at the weakest enemy it may pick (or,
 // for a skill on the own side, the most hurt role). A seeded share of its
 // presses takes any other paid skill instead (a move more rarely), so that
@@ -20,6 +23,7 @@
 #include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/SelectSkill/SelectSkillPanel.h"
+#include "Scenes/Battle/SkillTipArrowPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Autoplay/AutoplayChoices.h"
@@ -73,6 +77,58 @@ double target_worth(Battle& battle, const SelectMaskItem& mask) {
     return worth;
 }
 
+// The role slots an enemy's announced strike aims at: those whose intent
+// holder shows an arrow of an enemy still counting down.
+std::vector<int64_t> aimed_role_slots(Battle& battle) {
+    std::vector<int64_t> out;
+    const SkillTipArrowPanel* panel = battle.gui().skillTipArrows;
+    if (!panel) return out;
+    for (const SkillTipArrowItem* h : panel->holders()) {
+        if (!h || h->isEnemy) continue;
+        for (const ArrowSprite* a : h->arrows())
+            if (a && !a->deleted() && a->currentIsEnemy) {
+                out.push_back(h->posIdx);
+                break;
+            }
+    }
+    return out;
+}
+
+// A move skill that takes a role out of an announced strike: the paid move
+// (of a role the strike would reach) that leaves the fewest roles on the
+// aimed slots, or null when no move spares anyone.
+fight_bar::SkillItem* dodge_move(Battle& battle, FightPanel& panel) {
+    const std::vector<int64_t> aimed = aimed_role_slots(battle);
+    if (aimed.empty()) return nullptr;
+    std::vector<int64_t> slots;
+    std::vector<const UnitBattle*> roles;
+    for (const UnitBattle* u : lane_units(battle))
+        if (!u->is_enemy() && !u->is_big_child() && !u->is_died()) {
+            slots.push_back(u->posIdx);
+            roles.push_back(u);
+        }
+    std::vector<std::pair<int64_t, int64_t>> moves;
+    std::vector<fight_bar::SkillItem*> items;
+    for (RoleControl* c : panel.controls()) {
+        const UnitBattle* unit = nullptr;
+        for (const UnitBattle* u : roles)
+            if (u->get_pid() == c->pid()) unit = u;
+        if (!unit) continue;
+        for (int n = 1; n <= 3; ++n) {
+            fight_bar::SkillItem* item = c->skill_item(n);
+            if (!item || !item->skill() || item->skill()->type != "click" ||
+                !is_move(item->skill()->skillId) || !item->can_pay() || item->button()->disabled())
+                continue;
+            const int64_t to = bot_move_target(c->professionId, unit->posIdx);
+            if (to <= 0) continue;
+            moves.emplace_back(unit->posIdx, to);
+            items.push_back(item);
+        }
+    }
+    const int64_t pick = bot_dodge_move(slots, aimed, moves);
+    return pick < 0 ? nullptr : items[static_cast<size_t>(pick)];
+}
+
 } // namespace
 
 bool AutoplayPolicy::fight_holds(const BotView& view) const {
@@ -121,6 +177,13 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
         dl::log::print(dl::str("[Autoplay] the fight has lasted ", LEAVE_FIGHT_SECONDS,
                                " s of battle time: leaves it for the main menu and enters again"));
         return BotAct::wait(1, "leave the fight");
+    }
+    // An announced strike on the party: a move that takes a role out of it
+    // comes before any other skill.
+    if (fight_bar::SkillItem* dodge = dodge_move(*battle, *panel)) {
+        BotTarget t;
+        if (view.reachable(dodge->button(), t))
+            return BotAct::tap(t.point, "dodge with " + dodge->skill()->skillId);
     }
     const dl::Record& skills = skill_table_in_force();
     const std::vector<BotLaneEnemy> enemies = lane_enemies(*battle);

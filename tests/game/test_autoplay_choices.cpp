@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Scripts/Autoplay/AutoplayChoices.h"
@@ -205,4 +206,49 @@ TEST(AutoplayChoices, AShopWaitsForTheFightsDewAndAMendingComesBeforeTheBoss) {
     // Nothing to mend: the boss first.
     BotMapState bossCalm{0, false, 50, 30, true};
     EXPECT_LT(rank("Hf", bossCalm), rank("Boss", bossCalm));
+}
+
+TEST(AutoplayChoices, AMoveTakesARoleOutOfAnAnnouncedStrike) {
+    using Slots = std::vector<int64_t>;
+    using Moves = std::vector<std::pair<int64_t, int64_t>>;
+    // Where each profession's move goes from a slot.
+    const struct {
+        const char* professionId;
+        int64_t from, to;
+    } targets[] = {{"101", 1, 3}, {"101", 3, 5}, {"101", 4, 3}, {"101", 5, 4},
+                   {"102", 1, 2}, {"102", 2, 3}, {"102", 3, 2}, {"102", 5, 4},
+                   {"103", 3, 1}, {"103", 1, 0}, {"107", 2, 0}};
+    for (const auto& t : targets)
+        EXPECT_EQ(bot_move_target(t.professionId, t.from), t.to) << t.professionId << " " << t.from;
+    // The lane after a move: units on the way step towards the old slot.
+    const struct {
+        const char* what;
+        Slots slots;
+        int64_t from, to;
+        Slots after;
+    } lanes[] = {
+        {"into a free slot", {1, 2, 3}, 3, 5, {1, 2, 5}},
+        {"back through a full line", {1, 2, 3}, 1, 3, {1, 2, 3}},
+        {"back, the chain ends at a gap", {1, 3}, 1, 3, {2, 3}},
+        {"forward, the front steps back", {1, 2, 5}, 5, 1, {1, 2, 3}},
+        {"no role on the slot", {1, 2}, 4, 5, {1, 2}},
+    };
+    for (const auto& l : lanes)
+        EXPECT_EQ(bot_slots_after_move(l.slots, l.from, l.to), l.after) << l.what;
+    // The move chosen against a strike on `aimed`: -1 stands still.
+    const struct {
+        const char* what;
+        Slots slots, aimed;
+        Moves moves;
+        int64_t pick;
+    } dodges[] = {
+        {"the back role steps out of slots 2-3", {1, 2, 3}, {2, 3}, {{1, 3}, {3, 5}}, 1},
+        {"a move that only reshuffles the line spares no one", {1, 2, 3}, {1, 2}, {{1, 3}}, -1},
+        {"a move into the strike is refused", {1, 2, 5}, {3, 4}, {{5, 4}}, -1},
+        {"the move that spares most wins", {1, 2, 3}, {3, 4}, {{1, 3}, {3, 5}}, 1},
+        {"nobody stands in the strike", {1, 2, 3}, {4, 5}, {{3, 5}}, -1},
+        {"no move is paid", {1, 2, 3}, {2, 3}, {}, -1},
+    };
+    for (const auto& d : dodges)
+        EXPECT_EQ(bot_dodge_move(d.slots, d.aimed, d.moves), d.pick) << d.what;
 }

@@ -17,6 +17,7 @@
 #include "Scenes/Battle/BottomBar/RoleControl.h"
 #include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
+#include "Scenes/Battle/SkillTipArrowPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scripts/Autoplay/AutoplayPolicy.h"
 #include "Scripts/Autoplay/BotView.h"
@@ -41,9 +42,9 @@ struct BotFight : BattleSceneFixture {
 
     // Profession 103 alone on slot 1 with an attack, a strike (103-11), an
     // armour skill for an ally (103-12) and a charge (103-41), against two
-    // slimes; `second` replaces the armour skill.
-    void start(const char* second = "103-12") {
-        Record role = battle_test::role("103", 1, 1);
+    // slimes; `second` replaces the armour skill, `slot` the role's slot.
+    void start(const char* second = "103-12", int64_t slot = 1) {
+        Record role = battle_test::role("103", 1, slot);
         for (const char* id : {"103-01", "103-11", second, "103-41"})
             role["skill"][id] = {{"level", "1"}, {"take", true}};
         scene = enter(battle_test::run_record(
@@ -172,4 +173,36 @@ TEST_F(BotFight, PointsGoToTheBestSkillTheyPayForNow) {
     presses.clear();
     pressed_skills(10.0, 40, 100, &presses);
     EXPECT_GE(presses["103-13"], 30);
+}
+
+TEST_F(BotFight, AnAnnouncedStrikeOnTheRoleIsDodgedByItsMove) {
+    // The role on slot 3: its charge (103-41) takes it to the front slot.
+    start("103-12", 3);
+    ASSERT_EQ(control()->RoleIns()->posIdx, 3);
+    const struct {
+        const char* what;
+        const char* first;
+        bool byEnemy;
+        bool dodges;
+    } cases[] = {
+        {"an enemy's strike on slots 3-4", "front-role-3", true, true},
+        {"an enemy's strike on slots 4-5 misses the role", "front-role-4", true, false},
+        {"a role's own arrow is no threat", "front-role-3", false, false},
+    };
+    SkillTipArrowPanel* arrows = scene->gui().skillTipArrows;
+    ASSERT_NE(arrows, nullptr);
+    for (const auto& c : cases) {
+        const std::string second = std::string("front-role-") + char(c.first[11] + 1);
+        arrows->add_skill_arrow("8901-11", 7, c.byEnemy, 1.5, Record::array({c.first, second}));
+        s.frames(1);
+        AutoplayPolicy policy(false);
+        dl::Random rng(5);
+        CountRuns events;
+        control()->RoleIns()->set_sp(0);
+        control()->RoleIns()->set_av(5);
+        const BotAct a = policy.decide(BotView(*s.tree), rng, events);
+        EXPECT_EQ(a.what == "dodge with 103-41", c.dodges) << c.what << ": " << a.what;
+        arrows->clear_all_skill_arrow();
+        s.frames(1);
+    }
 }
