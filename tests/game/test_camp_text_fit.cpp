@@ -13,15 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "Components/Bag/PropItem.h"
 #include "Components/Common/BaseButton.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleMedal.h"
 #include "Components/Role/RoleResistanceLabels.h"
+#include "Scenes/Home/Dialog/CampTrade.h"
 #include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
 #include "Scenes/Home/Dialog/Hostel.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scenes/Home/Dialog/RolePanel.h"
 #include "Scenes/Home/Dialog/TaskBoard.h"
+#include "Scenes/Home/Home.h"
 #include "Scenes/Home/HomeBottombar.h"
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
@@ -252,6 +255,43 @@ TEST_F(CampTextFit, TavernPlacesShowEveryRecruitsWholeNameAndDescription) {
                 const dl::Rect2 drink = place.drink_button()->rect();
                 EXPECT_GE(desc.position().y, drink.position.y + drink.size.y);
                 EXPECT_LE(name.position().x + shown_width(name), drink.position.x);
+            }
+        }
+    }
+}
+
+TEST_F(CampTextFit, TradeCountsStandClearOfTheirIconsAndNeighbours) {
+    // Counts of one to three digits, on every material the trader deals in.
+    dm.game_data["4007"] =
+        Record::array({Record{{"propId", "5001"}, {"propNum", 8}, {"needPropId", "5003"}},
+                       Record{{"propId", "coin"}, {"propNum", 250}, {"needPropId", "5001"}},
+                       Record{{"propId", "5002"}, {"propNum", 3}, {"needPropId", "coin"}},
+                       Record{{"propId", "5003"}, {"propNum", 1}, {"needPropId", "coin"}},
+                       Record{{"propId", "coin"}, {"propNum", 20}, {"needPropId", "5002"}}});
+    CampTradeContent& trade = *home->trade();
+    for (const char* lang : LANGUAGES) {
+        dl::set_locale(lang);
+        trade.render_offers();
+        for (int i = 0; i < 5; ++i) {
+            const TradeOfferItem& row = *trade.row(i);
+            SCOPED_TRACE(dl::str(lang, " row ", i));
+            const dl::Label& forLabel = *row.for_label();
+            const double forStart =
+                forLabel.position().x + (forLabel.size().x - shown_width(forLabel)) / 2;
+            const double buttonStart = row.trade_button()->position().x;
+            const struct {
+                const PropItem* item;
+                double next; // where the next thing on the row begins
+            } sides[] = {{row.goods(), forStart}, {row.price(), buttonStart}};
+            for (const auto& side : sides) {
+                const dl::Label& count = *side.item->num_label_2();
+                ASSERT_TRUE(count.visible());
+                // The icon's outline takes one pixel past the picture; the
+                // count keeps at least one more between.
+                EXPECT_GE(count.position().x, side.item->icon_size() + 2) << count.shown_text();
+                EXPECT_LT(side.item->position().x + count.position().x + shown_width(count),
+                          side.next)
+                    << count.shown_text();
             }
         }
     }

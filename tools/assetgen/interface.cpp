@@ -593,10 +593,14 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
     for (const char* id : {"coin", "5001", "5002", "5003", "prop-icon-map"}) {
         const std::string m = id;
         cat.image("Assets/Images/Props/" + m, [m] { return material(m, 16); });
+        // The top bars' counters show these at 10 px: drawn at that size,
+        // their dark edge stays whole, so they read on the bright day sky.
         if (m != "prop-icon-map")
-            cat.image("Assets/Images/GUI/icon/prop-" + m, [m] { return material(m, 16); });
+            cat.image("Assets/Images/GUI/icon/prop-" + m, [m] { return material(m, 10); });
     }
-    cat.image("Assets/Images/Battle/dew", [] { return dew(24); });
+    // The dew stands at 6 to 10 px beside its counts: drawn at 10 px, its
+    // dark edge stays a line where a larger picture scaled down breaks up.
+    cat.image("Assets/Images/Battle/dew", [] { return dew(10); });
     cat.image("Assets/Images/GUI/bag/bag-bg", [] { return panel(16, 16, FILL, FRAME_DARK); });
     cat.image("Assets/Images/GUI/bag/bag-boder-1", [] {
         Canvas c(16, 16);
