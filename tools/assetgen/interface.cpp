@@ -593,10 +593,15 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
     for (const char* id : {"coin", "5001", "5002", "5003", "prop-icon-map"}) {
         const std::string m = id;
         cat.image("Assets/Images/Props/" + m, [m] { return material(m, 16); });
-        // The top bars' counters show these at 10 px: drawn at that size,
-        // their dark edge stays whole, so they read on the bright day sky.
         if (m != "prop-icon-map")
-            cat.image("Assets/Images/GUI/icon/prop-" + m, [m] { return material(m, 10); });
+            cat.image("Assets/Images/GUI/icon/prop-" + m, [m] {
+                // The battle's top bar shows these at 10 px over the day
+                // sky: the light crystal gets an edge two pixels wide, so
+                // that some of it stays in every row and column scaled down.
+                Canvas c = material(m, 16);
+                if (m == "5003") c.outline(INK);
+                return c;
+            });
     }
     // The dew stands at 6 to 10 px beside its counts: drawn at 10 px, its
     // dark edge stays a line where a larger picture scaled down breaks up.
