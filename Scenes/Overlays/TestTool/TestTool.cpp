@@ -33,7 +33,7 @@ constexpr dl::Rect2 PANEL{{64, 16}, {160, 130}};
 constexpr double FPS_WIDTH = 40;
 // A pixel above the canvas's top: the glyphs end above the close buttons.
 constexpr dl::Vec2 FPS_AT{288 - 2 - FPS_WIDTH, -1};
-constexpr dl::Rect2 OPEN_AT{{288 - 2 - 28, 162 - 1 - 10}, {28, 10}};
+constexpr dl::Rect2 OPEN_AT{{288 - 2 - 26, 162 - 1 - 10}, {26, 10}};
 
 } // namespace
 
