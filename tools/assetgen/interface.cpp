@@ -603,9 +603,16 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
                 return c;
             });
     }
-    // The dew stands at 6 to 10 px beside its counts: drawn at 10 px, its
-    // dark edge stays a line where a larger picture scaled down breaks up.
-    cat.image("Assets/Images/Battle/dew", [] { return dew(10); });
+    // The dew stands at 6 to 10 px beside its counts, scaled down from 24:
+    // its dark edge is three pixels wide, so that some of it stays in every
+    // row and column and it reads as a line on the day sky.
+    cat.image("Assets/Images/Battle/dew", [] {
+        Canvas c(24, 24);
+        c.draw(dew(18), 3, 3);
+        c.outline(INK);
+        c.outline(INK);
+        return c;
+    });
     cat.image("Assets/Images/GUI/bag/bag-bg", [] { return panel(16, 16, FILL, FRAME_DARK); });
     cat.image("Assets/Images/GUI/bag/bag-boder-1", [] {
         Canvas c(16, 16);

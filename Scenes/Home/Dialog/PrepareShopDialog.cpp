@@ -32,8 +32,6 @@ constexpr const char* MATERIAL_IMAGES = "Assets/Images/Props/";
 constexpr const char* MANPOP = "HomeScene_PrepareEquipmentDialog_PrepareShop_Manpop_";
 constexpr int SHOP_COLUMNS = 6;
 constexpr double CELL_GAP = 2;
-// The width of the price's picture in the shopkeeper's bubble.
-constexpr int PRICE_ICON = 12;
 
 void play_effect(const char* name) {
     if (AudioManager* audio = services().audio) audio->play_once_repeat_effect(name);
@@ -138,9 +136,6 @@ ManPop::ManPop() : dl::Control("ManPop") {
     man->set_mouse_filter(dl::MouseFilter::Ignore);
     textLabel_ = bubble(this, "TextPop", textBubble_);
     buyLabel_ = bubble(this, "BuyPop", buyBubble_);
-    // The price holds one line: it stands in the bubble's middle.
-    buyLabel_->set_position({4, (buyBubble_->size().y - PRICE_ICON) / 2});
-    buyLabel_->set_size({76, PRICE_ICON + 2});
     buyBubble_->hide();
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");
     // Each clip swells its bubble in and sets the bubble's text at its key.
@@ -201,13 +196,9 @@ void ManPop::_to_set_buy_pop_info() {
     textBubble_->hide();
     buyBubble_->show();
     const auto [type, num] = PrepareShopDialogContent::price_of(buyProp_);
-    // The price's picture and its number side by side in the middle of the
-    // bubble: the number, which stands on the picture's bottom, is lifted to
-    // the picture's middle.
-    buyLabel_->set_text(dl::str("[center][shake level=2][img=", PRICE_ICON, "]", MATERIAL_IMAGES,
-                                type, "[/img][valign px=", -(PRICE_ICON - theme::FONT_SIZE) / 2,
-                                "] ", buySource_ == "shop" ? "-" : "+", num < 0 ? 0 : num,
-                                "[/valign][/shake][/center]"));
+    buyLabel_->set_text(dl::str("[shake level=2][img=16]", MATERIAL_IMAGES, type,
+                                "[/img][valign px=6] ", buySource_ == "shop" ? "-" : "+",
+                                num < 0 ? 0 : num, "[/valign][/shake]"));
 }
 
 } // namespace prepare_shop
