@@ -12,6 +12,9 @@ namespace {
 constexpr const char* kBorder = "Assets/Images/GUI/bag/bag-boder-1";
 constexpr const char* kBorderLit = "Assets/Images/GUI/bag/bag-boder-actived";
 constexpr double kMargin = 4;
+// The width of the background picture's border (its dark line, its light
+// inner edge and its shade), less than the margin around the cells.
+constexpr int kBgEdge = 3;
 constexpr double kGap = 2;
 constexpr int kColumns = 3;
 } // namespace
@@ -82,9 +85,11 @@ Bag::Bag(std::string name) : dl::Control(std::move(name)) {
     const int rows = (CELL_COUNT + kColumns - 1) / kColumns;
     const double h = kMargin * 2 + BagItem::CELL_SIZE * rows + kGap * (rows - 1);
     set_size({w, h});
-    bg_ = make_child<dl::TextureRect>("Bg");
+    // The frame keeps its width around the grid at any bag size: the
+    // picture is cut in nine, its border a few pixels inside the margin.
+    bg_ = make_child<dl::NinePatchRect>("Bg");
     bg_->set_texture_path("Assets/Images/GUI/bag/bag-bg");
-    bg_->set_expand(true);
+    bg_->set_patch_margins(kBgEdge, kBgEdge, kBgEdge, kBgEdge);
     bg_->set_size(size());
     bg_->set_mouse_filter(dl::MouseFilter::Ignore);
     // It squashes standing on its bottom edge.

@@ -72,7 +72,7 @@ public:
     // The slots the bag shows now (a copy; an empty list when none).
     dl::Record source_slots() const;
 
-    dl::TextureRect* background() const { return bg_; }
+    dl::NinePatchRect* background() const { return bg_; }
     dl::AnimationPlayer* animation_player() const { return player_; }
 
     dl::Signal<int, std::string> press_down{this, "press_down"};
@@ -83,7 +83,7 @@ public:
     void _process(double delta) override;
 
 private:
-    dl::TextureRect* bg_;
+    dl::NinePatchRect* bg_;
     std::vector<BagItem*> cells_;
     dl::AnimationPlayer* player_;
     bool warned_extra_ = false;

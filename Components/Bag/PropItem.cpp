@@ -8,7 +8,13 @@
 #include "engine/animation/animation.h"
 #include "engine/core/timer.h"
 
-namespace {} // namespace
+namespace {
+
+// The icon's outline reaches one pixel past its picture; a count beside it
+// keeps a gap beyond that line.
+constexpr double COUNT_GAP = 3;
+
+} // namespace
 
 std::string PropItem::image_path(const std::string& propId) {
     if (propId == "advMedal") return "Assets/Images/GUI/medal/medal-adv-unlock";
@@ -101,12 +107,12 @@ void PropItem::place_counts() {
             {std::round((icon - num1_->text_width(num1_->shown_text())) / 2), icon - 6});
     else
         num1_->set_position({icon - 4, icon - 6});
-    num2_->set_position({icon + 1, std::round((icon - theme::FONT_SIZE) / 2)});
+    num2_->set_position({icon + COUNT_GAP, std::round((icon - theme::FONT_SIZE) / 2)});
 }
 
 double PropItem::shown_width() const {
     if (!num2_->visible()) return icon_size();
-    return icon_size() + 1 + num2_->text_width(num2_->shown_text());
+    return icon_size() + COUNT_GAP + num2_->text_width(num2_->shown_text());
 }
 
 void PropItem::to_play_delay_anim(double waitTime) {

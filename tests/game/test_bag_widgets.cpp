@@ -144,6 +144,26 @@ TEST_F(BagWidgets, CellsPassTheirPressesOnAndTheBagSquashesOnRequest) {
     EXPECT_NEAR(std::get<double>(bag->background()->effect_param("bulge")), 0.0, 1e-12);
 }
 
+TEST_F(BagWidgets, TheBagsFrameKeepsItsWidthAroundTheCells) {
+    // The background picture is smaller than the bag: cut in nine, its
+    // border keeps the picture's width and stays in the margin around the
+    // cells (a stretched picture grows its border over the first column).
+    auto* bag = s.root()->make_child<Bag>();
+    s.frames(1);
+    const dl::NinePatchRect& bg = *bag->background();
+    EXPECT_EQ(bg.size(), bag->size());
+    for (int i = 0; i < Bag::CELL_COUNT; ++i) {
+        const dl::Rect2 cell = bag->get_bag_item_node(i)->rect();
+        SCOPED_TRACE(i);
+        EXPECT_GE(cell.position.x, bg.patch_margin(0));
+        EXPECT_GE(cell.position.y, bg.patch_margin(1));
+        EXPECT_LE(cell.position.x + cell.size.x, bg.size().x - bg.patch_margin(2));
+        EXPECT_LE(cell.position.y + cell.size.y, bg.size().y - bg.patch_margin(3));
+    }
+    for (int side = 0; side < 4; ++side)
+        EXPECT_GT(bg.patch_margin(side), 0) << side;
+}
+
 TEST_F(BagWidgets, ACellWithAPropThatHasNoRowShowsEmptyAndReportsOnce) {
     dm.game_data["battleBagData"] =
         Record::array({slot("normal", "ghostBottle"), slot("normal", "worm")});

@@ -13,16 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "Components/Bag/PropItem.h"
 #include "Components/Common/BaseButton.h"
 #include "Components/Dialog/DialogConatiner.h"
 #include "Components/Role/RoleMedal.h"
 #include "Components/Role/RoleResistanceLabels.h"
+#include "Scenes/Home/Dialog/CampTrade.h"
 #include "Scenes/Home/Dialog/GetRewardSuccessDialog.h"
 #include "Scenes/Home/Dialog/Hostel.h"
 #include "Scenes/Home/Dialog/PrepareEquipmentDialog.h"
 #include "Scenes/Home/Dialog/RolePanel.h"
 #include "Scenes/Home/Dialog/TaskBoard.h"
+#include "Scenes/Home/Home.h"
 #include "Scenes/Home/HomeBottombar.h"
+#include "Scenes/Overlays/TestTool/TestTool.h"
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/rich_text.h"
@@ -84,6 +88,40 @@ void expect_cells_apart(const RoleResistanceLabels& attrs, const std::string& wh
             EXPECT_LT(row[i]->position().x + shown_width(*row[i]), row[i + 1]->position().x)
                 << where << ": \"" << row[i]->shown_text() << "\" runs into \""
                 << row[i + 1]->shown_text() << "\"";
+    }
+}
+
+// Where a label's text is drawn, on the canvas (its first line's width by
+// its alignment, all its lines' height).
+dl::Rect2 text_rect(const dl::Label& l) {
+    const dl::Rect2 r = l.global_rect();
+    const double w = shown_width(l);
+    double x = r.position.x;
+    if (l.align() == dl::Label::Align::Center) x += (r.size.x - w) / 2;
+    if (l.align() == dl::Label::Align::Right) x += r.size.x - w;
+    return dl::Rect2({x, r.position.y}, {w, l.text_size().y});
+}
+
+// Every shown text and every button under `root` that `area` covers.
+void expect_uncovered(const dl::Node& root, const dl::Rect2& area, const std::string& what,
+                      const std::string& where) {
+    for (const auto& child : root.children()) {
+        const auto* item = dynamic_cast<const dl::CanvasItem*>(child.get());
+        if (item && !item->is_visible_in_tree()) continue;
+        if (const auto* label = dynamic_cast<const dl::Label*>(child.get());
+            label && !label->shown_text().empty()) {
+            EXPECT_FALSE(text_rect(*label).intersects(area))
+                << where << ": the test tool's " << what << " covers \"" << label->shown_text()
+                << "\"";
+        }
+        if (const auto* button = dynamic_cast<const dl::Button*>(child.get())) {
+            EXPECT_FALSE(button->global_rect().intersects(area))
+                << where << ": the test tool's " << what << " covers the button " << button->path()
+                << " at " << button->global_rect().position.x << ","
+                << button->global_rect().position.y << " " << button->global_rect().size.x << "x"
+                << button->global_rect().size.y;
+        }
+        expect_uncovered(*child, area, what, where);
     }
 }
 
@@ -253,6 +291,72 @@ TEST_F(CampTextFit, TavernPlacesShowEveryRecruitsWholeNameAndDescription) {
                 EXPECT_GE(desc.position().y, drink.position.y + drink.size.y);
                 EXPECT_LE(name.position().x + shown_width(name), drink.position.x);
             }
+        }
+    }
+}
+
+TEST_F(CampTextFit, TradeCountsStandClearOfTheirIconsAndNeighbours) {
+    // Counts of one to three digits, on every material the trader deals in.
+    dm.game_data["4007"] =
+        Record::array({Record{{"propId", "5001"}, {"propNum", 8}, {"needPropId", "5003"}},
+                       Record{{"propId", "coin"}, {"propNum", 250}, {"needPropId", "5001"}},
+                       Record{{"propId", "5002"}, {"propNum", 3}, {"needPropId", "coin"}},
+                       Record{{"propId", "5003"}, {"propNum", 1}, {"needPropId", "coin"}},
+                       Record{{"propId", "coin"}, {"propNum", 20}, {"needPropId", "5002"}}});
+    CampTradeContent& trade = *home->trade();
+    for (const char* lang : LANGUAGES) {
+        dl::set_locale(lang);
+        trade.render_offers();
+        for (int i = 0; i < 5; ++i) {
+            const TradeOfferItem& row = *trade.row(i);
+            SCOPED_TRACE(dl::str(lang, " row ", i));
+            const dl::Label& forLabel = *row.for_label();
+            const double forStart =
+                forLabel.position().x + (forLabel.size().x - shown_width(forLabel)) / 2;
+            const double buttonStart = row.trade_button()->position().x;
+            const struct {
+                const PropItem* item;
+                double next; // where the next thing on the row begins
+            } sides[] = {{row.goods(), forStart}, {row.price(), buttonStart}};
+            for (const auto& side : sides) {
+                const dl::Label& count = *side.item->num_label_2();
+                ASSERT_TRUE(count.visible());
+                // The icon's outline takes one pixel past the picture; the
+                // count keeps at least one more between.
+                EXPECT_GE(count.position().x, side.item->icon_size() + 2) << count.shown_text();
+                EXPECT_LT(side.item->position().x + count.position().x + shown_width(count),
+                          side.next)
+                    << count.shown_text();
+            }
+        }
+    }
+}
+
+TEST_F(CampTextFit, TheTestToolsRateAndButtonCoverNoTextNorButtonOfTheCamp) {
+    // The tool of the test build stands over every screen: over the camp,
+    // the run preparation and the trader, in both languages.
+    TestTool tool;
+    tool.GameInfoLabel()->set_text("FPS: 60\n");
+    // The rate's line break ends its text: one line is drawn.
+    dl::Rect2 rate = text_rect(*tool.GameInfoLabel());
+    rate.size.y = tool.GameInfoLabel()->font_size();
+    const dl::Rect2 open = tool.get_node_as<dl::Control>("TestToolButton")->global_rect();
+    for (const char* lang : LANGUAGES) {
+        dl::set_locale(lang);
+        const struct {
+            const char* where;
+            DialogConatiner* dialog;
+        } screens[] = {{"the camp", nullptr},
+                       {"the run preparation", home->prepare()->dialog()},
+                       {"the trader", home->building_dialog("4007")}};
+        for (const auto& screen : screens) {
+            if (screen.dialog) screen.dialog->open_dialog("default");
+            s.seconds(0.6);
+            const std::string where = dl::str(lang, " ", screen.where);
+            expect_uncovered(*home, rate, "rate", where);
+            expect_uncovered(*home, open, "button", where);
+            if (screen.dialog) screen.dialog->close_dialog();
+            s.seconds(0.6);
         }
     }
 }

@@ -594,9 +594,25 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
         const std::string m = id;
         cat.image("Assets/Images/Props/" + m, [m] { return material(m, 16); });
         if (m != "prop-icon-map")
-            cat.image("Assets/Images/GUI/icon/prop-" + m, [m] { return material(m, 16); });
+            cat.image("Assets/Images/GUI/icon/prop-" + m, [m] {
+                // The battle's top bar shows these at 10 px over the day
+                // sky: the light crystal gets an edge two pixels wide, so
+                // that some of it stays in every row and column scaled down.
+                Canvas c = material(m, 16);
+                if (m == "5003") c.outline(INK);
+                return c;
+            });
     }
-    cat.image("Assets/Images/Battle/dew", [] { return dew(24); });
+    // The dew stands at 6 to 10 px beside its counts, scaled down from 24:
+    // its dark edge is three pixels wide, so that some of it stays in every
+    // row and column and it reads as a line on the day sky.
+    cat.image("Assets/Images/Battle/dew", [] {
+        Canvas c(24, 24);
+        c.draw(dew(18), 3, 3);
+        c.outline(INK);
+        c.outline(INK);
+        return c;
+    });
     cat.image("Assets/Images/GUI/bag/bag-bg", [] { return panel(16, 16, FILL, FRAME_DARK); });
     cat.image("Assets/Images/GUI/bag/bag-boder-1", [] {
         Canvas c(16, 16);

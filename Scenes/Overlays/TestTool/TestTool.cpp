@@ -29,6 +29,11 @@ namespace {
 
 constexpr const char* ORIGIN = "[TestTool] ";
 constexpr dl::Rect2 PANEL{{64, 16}, {160, 130}};
+// The corners the tool takes (see the constructor).
+constexpr double FPS_WIDTH = 40;
+// A pixel above the canvas's top: the glyphs end above the close buttons.
+constexpr dl::Vec2 FPS_AT{288 - 2 - FPS_WIDTH, -1};
+constexpr dl::Rect2 OPEN_AT{{288 - 2 - 26, 162 - 1 - 10}, {26, 10}};
 
 } // namespace
 
@@ -37,13 +42,17 @@ bool TestTool::enabled() {
 }
 
 TestTool::TestTool() : dl::CanvasLayer("TestTool", LAYER_TEST_TOOL) {
-    // The frame rate and its line break take two lines; the button stands
-    // under both, and the outline keeps the rate readable over the screens'
-    // top bars.
-    fps_ = build::plain_label(this, "GameInfoLabel", "FPS: 0\n", {2, 1});
+    // The rate stands in the top right corner, right of every top bar's
+    // counters and above the dialogs' close buttons; its outline keeps it
+    // readable over the sky. The button stands in the bottom right corner,
+    // under the last skill item of the battle's panel, right of the camp's
+    // bottom bar and under the run preparation's Go button.
+    fps_ = build::plain_label(this, "GameInfoLabel", "FPS: 0\n", FPS_AT);
+    fps_->set_size({FPS_WIDTH, theme::FONT_SIZE});
+    fps_->set_align(dl::Label::Align::Right);
+    fps_->set_mouse_filter(dl::MouseFilter::Ignore);
     fps_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
-    BaseButton* open = menu_parts::button(this, "TestToolButton", "TestTool_Open",
-                                          {{2, 2 + 2 * theme::FONT_SIZE}, {30, 12}});
+    BaseButton* open = menu_parts::button(this, "TestToolButton", "TestTool_Open", OPEN_AT);
     dialog_ = build::dialog(this, "TestToolDialog", PANEL);
     menu_parts::dialog_panel(dialog_, PANEL);
     open->pressed.connect(this, "_on_TestToolButton_pressed", [this] {
