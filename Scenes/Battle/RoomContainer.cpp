@@ -30,6 +30,7 @@
 #include "engine/core/timer.h"
 #include "engine/io/scene_registry.h"
 #include "engine/render/sprite.h"
+#include <algorithm>
 #include <cmath>
 
 using dl::Record;
@@ -208,6 +209,25 @@ UnitBattle* RoomContainer::add_enemy_midway(bool isEnemy, const Record& roleInfo
     if (!lane || !utils) return nullptr;
     double offsetX = view_offset() + (support ? OFFSET_BASE_POSX / 2 : 0.0);
     int64_t slot = dl::rec_int(roleInfo, "posIdx", -1);
+    if (slot >= 1 && slot <= DataManager::BATTLE_MAX_POSI) {
+        // The asked slot may be held already (the lane shifted since the
+        // caller chose it): two units on one slot would break every later
+        // push there, so the arrival takes the nearest free slot behind it,
+        // else in front of it, and is refused on a full side.
+        std::vector<int64_t> free = BattleRoleMth().get_all_empty_pos_idx(*lane, true);
+        if (std::find(free.begin(), free.end(), slot) == free.end()) {
+            auto behind =
+                std::find_if(free.begin(), free.end(), [&](int64_t s) { return s > slot; });
+            if (behind != free.end()) {
+                slot = *behind;
+            } else if (!free.empty()) {
+                slot = free.back();
+            } else {
+                dl::log::error(dl::str("[add_enemy_midway] 没有空位: ", slot));
+                return nullptr;
+            }
+        }
+    }
     Record enemyData{
         {"id", dl::rec_str(roleInfo, "professionId", "")}, {"idx", slot}, {"eid", roomEnemyEid}};
     double x = utils->get_fight_idx_real_posi(true, slot, offsetX);

@@ -314,9 +314,11 @@ void UnitBattle::tell_road(const char* hook) {
 }
 
 void UnitBattle::role_pos_move(int64_t toPosIdx) {
-    if (toPosIdx < 1) {
+    // No lane slot: the unit settles where it is, so a displacement under
+    // way still ends.
+    if (toPosIdx < 1 || toPosIdx > DataManager::BATTLE_MAX_POSI) {
         dl::log::warn(dl::str("[UnitBattle] role_pos_move 位置有误: ", toPosIdx));
-        return;
+        toPosIdx = posIdx;
     }
     if (toPosIdx == posIdx) {
         role_after_move(false);

@@ -2,6 +2,7 @@
 // headless at a fixed frame time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ComponentsEffect/LeafEffect.h"
@@ -10,6 +11,7 @@
 #include "Scenes/Battle/Dialog/MapDialog.h"
 #include "Scenes/Battle/GroundProps/GroundProp.h"
 #include "Scenes/Battle/RoomContainer.h"
+#include "Scenes/Battle/Rules/BattleRoleMth.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
 #include "Scenes/Battle/Topbar/Topbar.h"
 #include "Scenes/Battle/UnitBehaviour.h"
@@ -440,6 +442,44 @@ TEST_F(RoomFightTest, EnemiesBroughtInMidwayArriveByTheirWay) {
     }
     // The room's own enemy list is untouched: they give no dew.
     EXPECT_EQ(room->roomEnemy.size(), 2u);
+}
+
+TEST_F(RoomFightTest, AnEnemyBroughtInMidwayNeverSharesASlot) {
+    // The caller names a slot that may be held by now (a boulder shifted
+    // onto it, say): the arrival takes the nearest free slot behind it,
+    // else in front of it, and a full side takes no one.
+    ASSERT_TRUE(
+        enter_with({{"mapId", 2}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}, 1));
+    start_fight();
+    RoomContainer* room = b->room();
+    BattleRoleMth mth;
+    std::vector<int64_t> taken;
+    for (UnitBattle* u : mth.get_all_roles(*b->roles(), true))
+        taken.push_back(u->posIdx);
+    ASSERT_FALSE(taken.empty());
+    int64_t held = taken.front();
+    std::vector<int64_t> arrivals;
+    for (int i = 0; i < 6; ++i) {
+        std::vector<int64_t> freeBefore = mth.get_all_empty_pos_idx(*b->roles(), true);
+        LogCapture logs;
+        UnitBattle* u = room->add_enemy_midway(true, {{"professionId", "8001"}, {"posIdx", held}},
+                                               i % 2 ? "support" : "minion");
+        if (freeBefore.empty()) {
+            EXPECT_EQ(u, nullptr);
+            EXPECT_EQ(logs.count(dl::LogLevel::Error, "[add_enemy_midway]"), 1);
+            break;
+        }
+        ASSERT_NE(u, nullptr);
+        auto behind = std::find_if(freeBefore.begin(), freeBefore.end(),
+                                   [&](int64_t slot) { return slot > held; });
+        EXPECT_EQ(u->posIdx, behind != freeBefore.end() ? *behind : freeBefore.back());
+        arrivals.push_back(u->posIdx);
+    }
+    EXPECT_EQ(taken.size() + arrivals.size(), 5u);
+    std::vector<int64_t> all = taken;
+    all.insert(all.end(), arrivals.begin(), arrivals.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "no slot twice";
 }
 
 TEST_F(RoomFightTest, AVictoryLeavesAMidwayMinionBehindAndPaysOnlyTheRoomsDew) {

@@ -81,9 +81,9 @@ struct MoveJournal : BattleUnitPorts, lane_test::FakeTimeline {
 };
 
 // Enemies named by letters on the enemy side ("AMMDE": M a big enemy of
-// two slots), eids 1, 2, ... in letter order; every unit notes its hooks.
-// Behaviours of a test are registered after the lane is made, since making
-// it registers every kind's own.
+// two slots, "OO" the boulder, a static object of two slots), eids 1, 2, ... in letter order; every
+// unit notes its hooks. Behaviours of a test are registered after the lane is made, since making it
+// registers every kind's own.
 struct MoveLane : lane_test::Lane {
     MoveJournal j;
     std::map<char, UnitBattle*> units;
@@ -100,7 +100,8 @@ struct MoveLane : lane_test::Lane {
             char name = layout[i];
             if (name == '.' || units.count(name)) continue;
             bool isBig = i + 1 < layout.size() && layout[i + 1] == name;
-            units[name] = enemy(isBig ? "8404" : "8001", static_cast<int64_t>(i) + 1, eid++);
+            const char* kind = name == 'O' ? "9001" : isBig ? "8404" : "8001";
+            units[name] = enemy(kind, static_cast<int64_t>(i) + 1, eid++);
         }
         frames(1);
     }
@@ -450,4 +451,124 @@ TEST(SlotMoves, ADisplacementAddedFromTheEndHookOfAnotherGoesToItsOwnSlot) {
     EXPECT_EQ(c->posIdx, 2);
     EXPECT_EQ(lane.at('B')->posIdx, 3);
     EXPECT_EQ(c->state(), ActionState::Idle);
+}
+
+namespace {
+
+// Faults of a settled side: a unit still in a move state, two living units
+// on one slot, a unit off the lane or away from its slot, a big unit torn
+// apart (its body not right behind its main).
+std::string lane_faults(const lane_test::Lane& lane) {
+    std::string out;
+    std::map<int64_t, int64_t> holder;
+    for (UnitBattle* u : lane.container->units()) {
+        if (u->state() == ActionState::PosIdxMoveActive ||
+            u->state() == ActionState::PosIdxMovePassive)
+            out += dl::str(" ", u->unit_id(), " still moving;");
+        if (u->is_died()) continue;
+        if (u->posIdx < 1 || u->posIdx > 5) out += dl::str(" ", u->unit_id(), " off the lane;");
+        if (holder.count(u->posIdx))
+            out +=
+                dl::str(" ", u->unit_id(), " and ", holder[u->posIdx], " share ", u->posIdx, ";");
+        holder[u->posIdx] = u->unit_id();
+        // Extra slot bodies that never moved stand where they were made.
+        if (!u->isBigChild && std::abs(u->position().x - u->slot_x(u->posIdx)) > 1e-6)
+            out += dl::str(" ", u->unit_id(), " away from its slot;");
+        if (u->isBigChild) {
+            UnitBattle* main = lane.mth.get_parent_node(*lane.container, u);
+            if (!main || u->posIdx != main->posIdx + 1)
+                out += dl::str(" ", u->unit_id(), " torn from its main;");
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SlotMoves, EveryMoveBesideTheBoulderEndsOnSlotsOfItsOwn) {
+    // The boulder (two slots) anywhere on the side; each other unit is
+    // pushed, moves itself, or is sent to a random slot, into, onto and past
+    // it from either side; some moves are displaced again while sliding.
+    enum Kind { Pushed, Own, Random, PushedTwice };
+    const char* layouts[] = {"OOA..", "OOAB.", ".OOAB", "AOOB.", "ABOOC", "A.BOO", "ABCOO"};
+    for (const char* layout : layouts)
+        for (char name : std::string(layout))
+            for (int64_t to = 1; to <= 5; ++to)
+                for (Kind kind : {Pushed, Own, Random, PushedTwice}) {
+                    if (name == 'O' || name == '.') continue;
+                    SCOPED_TRACE(dl::str(layout, " ", name, ">", to, " kind ", kind));
+                    MoveLane lane(layout);
+                    UnitBattle* mover = lane.at(name);
+                    auto slot = static_cast<double>(to);
+                    if (kind == Random) {
+                        mover->to_random_displacement(Record::array({to}), 999);
+                    } else {
+                        mover->role_buff_add(nullptr, "displacement", 0, slot, kind != Own, 999);
+                    }
+                    if (kind == PushedTwice) {
+                        lane.frames(12);
+                        // Back to where it came from, while it (and the
+                        // boulder) may still slide.
+                        int64_t back = std::string(layout).find(name) + 1;
+                        mover->role_buff_add(nullptr, "displacement", 0, static_cast<double>(back),
+                                             true, 999);
+                    }
+                    lane.seconds(1.0);
+                    EXPECT_EQ(lane_faults(lane), "") << lane.layout();
+                    EXPECT_EQ(mover->state(), ActionState::Idle);
+                }
+}
+
+TEST(SlotMoves, ADisplacementEndsEvenWhenItsSlotIsShared) {
+    // A unit that arrived in a slot already held (a walking-in support on
+    // the boulder's rear slot, say): its displacement must still end, the
+    // other units of its slot stay whole, and the timeline's clock goes on.
+    struct Case {
+        const char* what;
+        const char* layout;
+        int64_t intruderSlot;
+        int64_t to;
+    } cases[] = {
+        {"to its own slot, which the boulder's main holds", "OO...", 1, 1},
+        {"to its own slot, which the boulder's body holds", "OOA..", 2, 2},
+        {"forward onto the boulder it stands in", "OOAB.", 1, 2},
+        {"forward past the boulder, the chain running off the lane", "OOAB.", 1, 3},
+        {"back from the boulder's body", "OOA..", 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoveLane lane(c.layout);
+        auto* tl = lane.root()->make_child<TimeLine>();
+        tl->set_units(lane.container);
+        lane.container->set_timeline(tl);
+        EnemyBattle* intruder = lane.enemy("8001", c.intruderSlot, 50);
+        lane.frames(1);
+        tl->init_time_line();
+        double t = tl->timeLineBattleTime();
+        intruder->role_buff_add(nullptr, "displacement", 0, static_cast<double>(c.to), true, 999);
+        lane.seconds(1.0);
+        // (Its turn may have come since: then it attacks.)
+        for (UnitBattle* u : lane.container->units()) {
+            EXPECT_NE(u->state(), ActionState::PosIdxMovePassive) << u->unit_id();
+            EXPECT_GE(u->posIdx, 1) << u->unit_id();
+            EXPECT_LE(u->posIdx, 5) << u->unit_id();
+        }
+        EXPECT_GT(tl->timeLineBattleTime(), t) << "the clock went on after the move";
+    }
+}
+
+TEST(SlotMoves, AUnitDyingInASlotDoesNotHoldItAgainstTheOneNowThere) {
+    // B dies in slot 2 and a minion appears there while B's death still
+    // plays; C pushed into slot 2 must shift the minion, not the dead B.
+    MoveLane lane("ABC..");
+    lane.at('B')->set_hp(0);
+    lane.frames(1);
+    ASSERT_TRUE(lane.at('B')->is_died());
+    EnemyBattle* minion = lane.enemy("8001", 2, 50);
+    lane.frames(1);
+    lane.at('C')->role_buff_add(nullptr, "displacement", 0, 2, true, 999);
+    lane.seconds(1.0);
+    EXPECT_EQ(lane.at('C')->posIdx, 2);
+    EXPECT_EQ(minion->posIdx, 3);
+    EXPECT_EQ(lane_faults(lane), "");
 }

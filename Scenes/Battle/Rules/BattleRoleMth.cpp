@@ -344,9 +344,12 @@ struct PlanEntry {
 
 class SlotPlan {
 public:
+    // Dead units hold no slot: a unit may already stand in the slot of one
+    // whose death is still playing, and a chain that shifted the dead one
+    // instead would leave two living units on one slot.
     SlotPlan(const RoleContainer& container, bool isEnemy) {
         for (UnitBattle* u : container.units())
-            if (u->is_enemy() == isEnemy) entries_.push_back({u, u->posIdx});
+            if (u->is_enemy() == isEnemy && !u->is_died()) entries_.push_back({u, u->posIdx});
     }
 
     std::vector<PlanEntry>& entries() { return entries_; }
@@ -414,11 +417,17 @@ bool BattleRoleMth::handle_role_pos_move(RoleContainer& nodeContainer, UnitBattl
     if (!slot_ok(posIdx, "handle_role_pos_move", "posIdx") ||
         !slot_ok(toPosIdx, "handle_role_pos_move", "toPosIdx"))
         return false;
-    UnitBattle* mover = get_real_pos_idx_role(nodeContainer, isEnemy, posIdx);
+    // The displaced unit itself when it stands there: should another unit
+    // share its slot, that one must not move (or settle) in its place, or
+    // the displaced unit would keep its move state for good.
+    UnitBattle* mover = needMoveRoleNode && needMoveRoleNode->is_enemy() == isEnemy &&
+                                !needMoveRoleNode->is_died() && needMoveRoleNode->posIdx == posIdx
+                            ? needMoveRoleNode
+                            : get_real_pos_idx_role(nodeContainer, isEnemy, posIdx);
     int64_t volume = mover ? mover->roleVolume : 1;
     int64_t t0 = std::min(toPosIdx, kMaxPos - (volume - 1));
     if (posIdx == t0) {
-        if (UnitBattle* u = get_real_pos_idx_role(nodeContainer, isEnemy, t0)) u->role_pos_move(t0);
+        if (mover) mover->role_pos_move(t0);
         return true;
     }
 
@@ -448,7 +457,15 @@ bool BattleRoleMth::handle_role_pos_move(RoleContainer& nodeContainer, UnitBattl
         }
     }
 
+    // A chain that ran off the lane (only when a slot held two units) leaves
+    // that unit where it is: its move still ends.
     std::vector<PlanEntry>& entries = plan.entries();
+    for (PlanEntry& e : entries)
+        if (e.target < 1 || e.target > kMaxPos) {
+            dl::log::error(dl::str("[BattleRoleMth-handle_role_pos_move]: 位移超出槽位: ",
+                                   e.unit->unit_id(), " -> ", e.target));
+            e.target = e.unit->posIdx;
+        }
     if (PlanEntry* first = plan.entry_of(needMoveRoleNode)) {
         UnitBattle* u = first->unit;
         int64_t target = first->target;
