@@ -169,10 +169,14 @@ int main(int argc, char** argv) {
             }
             loop.add_pre_frame_hook([&](dl::SceneTree& t) { automation->before_frame(t); });
             // After the steps: where things stand now is "the frame before"
-            // of the next screenshot.
+            // of the next screenshot. Only a frame that a screenshot may
+            // follow is taken: walking the draw order every frame doubled the
+            // time of a checked fight.
             if (opt.check_texts)
-                loop.add_pre_frame_hook(
-                    [&](dl::SceneTree& t) { lastFrame = dl::snapshot_draw_order(t); });
+                loop.add_pre_frame_hook([&](dl::SceneTree& t) {
+                    if (automation->screenshot_may_come_next())
+                        dl::snapshot_draw_order(t, lastFrame);
+                });
         }
         code = loop.run();
         // Quitting waits for the last save; then the archive's records are

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -468,6 +469,25 @@ Automation::Result Automation::run(const ScriptStep& s, SceneTree& tree) {
     }
     if (s.op == "quit") return Result::End;
     return fail(str("unknown step \"", s.op, "\""));
+}
+
+bool Automation::screenshot_may_come_next() const {
+    // These steps wait a frame as they start: a press, a key, a touch, or
+    // a wait of some frames. The step under way may end in any frame.
+    auto waits_as_it_starts = [](const ScriptStep& s) {
+        static const std::set<std::string, std::less<>> inputs = {
+            "press", "click", "drag", "touch_down", "touch_up", "key", "action"};
+        if (inputs.count(s.op)) return true;
+        return s.op == "wait" && !s.args.empty() && s.args[0] != "0";
+    };
+    // A wait under way ends in the next frame only when it has no frames left.
+    if (current_ < steps_.size() && steps_[current_].op == "wait" && phase_ > 0 && counter_ > 0)
+        return false;
+    for (size_t k = current_; k < steps_.size(); ++k) {
+        if (steps_[k].op == "screenshot") return true;
+        if (k > current_ && waits_as_it_starts(steps_[k])) return false;
+    }
+    return false;
 }
 
 void Automation::before_frame(SceneTree& tree) {

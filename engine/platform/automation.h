@@ -89,6 +89,11 @@ public:
     // Runs the steps that are due; a pre-frame hook of the main loop.
     void before_frame(SceneTree& tree);
     bool finished() const { return finished_; }
+    // Whether the next frame may take a screenshot: it is the step under way,
+    // or only steps that can end in the frame they start stand before it. A
+    // check that compares a screenshot with the frame before it looks at the
+    // frames only then.
+    bool screenshot_may_come_next() const;
     // 0, EXIT_STEP_FAILED or EXIT_ERRORS_LOGGED once finished.
     int exit_code() const { return exit_code_; }
     const std::string& failure() const { return failure_; }

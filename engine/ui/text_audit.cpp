@@ -212,10 +212,15 @@ std::string TextFault::describe() const {
     return path + " \"" + t + "\": " + detail;
 }
 
+void snapshot_draw_order(const SceneTree& tree, DrawSnapshot& into) {
+    into.items.clear();
+    for (const DrawItem& item : SceneCanvas::of(tree).collect_draw_order())
+        into.items.push_back({item.item->id(), {item.transform, item.modulate}});
+}
+
 DrawSnapshot snapshot_draw_order(const SceneTree& tree) {
     DrawSnapshot snap;
-    for (const DrawItem& item : SceneCanvas::of(tree).collect_draw_order())
-        snap.items[item.item->id()] = {item.transform, item.modulate};
+    snapshot_draw_order(tree, snap);
     return snap;
 }
 
@@ -234,10 +239,19 @@ std::vector<TextFault> audit_texts(const SceneTree& tree, const TextAuditRules& 
                 return true;
         return false;
     };
+    std::vector<std::pair<uint64_t, DrawSnapshot::Place>> before;
+    if (rules.before) {
+        before = rules.before->items;
+        std::stable_sort(before.begin(), before.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     auto moving = [&](const DrawItem& item) {
         if (!rules.before) return false;
-        auto it = rules.before->items.find(item.item->id());
-        if (it == rules.before->items.end()) return true; // new this frame
+        const uint64_t id = item.item->id();
+        // An item drawn twice stands where it was drawn last.
+        auto it = std::upper_bound(before.begin(), before.end(), id,
+                                   [](uint64_t v, const auto& e) { return v < e.first; });
+        if (it == before.begin() || (--it)->first != id) return true; // new this frame
         const Transform2D& a = it->second.transform;
         const Transform2D& b = item.transform;
         const double d = std::abs(a.a - b.a) + std::abs(a.b - b.b) + std::abs(a.c - b.c) +

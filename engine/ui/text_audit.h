@@ -36,7 +36,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -45,15 +45,19 @@ namespace dl {
 
 class SceneTree;
 
-// Where every drawn item stood in one frame, by object id.
+// Where every drawn item stood in one frame, by object id, in draw order.
+// It is taken every frame of a checked script, so it is a flat list that
+// keeps its room from one frame to the next; a lookup sorts a copy once.
 struct DrawSnapshot {
     struct Place {
         Transform2D transform;
         Color modulate;
     };
-    std::unordered_map<uint64_t, Place> items;
+    std::vector<std::pair<uint64_t, Place>> items;
 };
 DrawSnapshot snapshot_draw_order(const SceneTree& tree);
+// The same, refilling `into` in place.
+void snapshot_draw_order(const SceneTree& tree, DrawSnapshot& into);
 
 struct TextAuditRules {
     // The smallest text height a player can read, in canvas pixels (a text

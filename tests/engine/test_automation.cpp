@@ -270,6 +270,52 @@ TEST(Automation, WaitForFindsLateNodesAndTimesOut) {
     EXPECT_TRUE(logs.has(LogLevel::Error, "line 1: press: no node at /root/Nowhere"));
 }
 
+// The text check compares each screenshot with the frame before it, and
+// looks at the frames only when a screenshot may follow: every screenshot
+// must come right after such a frame, and a long wait must not be one.
+TEST(Automation, AScreenshotAlwaysFollowsAFrameThatSaidItMightCome) {
+    struct Case {
+        const char* script;
+        int most_flagged; // frames that may say so, at most
+    };
+    const Case cases[] = {
+        {"wait 30\nscreenshot a.png\n", 2},
+        {"screenshot a.png\nscreenshot b.png\n", 2},
+        {"wait 0\nexpect_no_errors\nscreenshot a.png\n", 2},
+        {"key Escape\ntree Panel\nscreenshot a.png\nwait 20\n", 3},
+        {"click 4 4\nwait_for Panel 60\nscreenshot a.png\n", 3},
+        // A drag under way may end in any of its frames.
+        {"drag 1 1 9 9 6\nscreenshot a.png\naction ui_cancel\nscreenshot b.png\n", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Headless h;
+        h.root()->make_child<Recorder>("Panel")->set_size({8, 8});
+        std::vector<ScriptStep> steps;
+        std::string error;
+        ASSERT_TRUE(parse_script(c.script, steps, error)) << error;
+        // The first frame has no frame before it to compare with.
+        bool flaggedBefore = true;
+        int shots = 0, flagged = 0;
+        Automation::Hooks hooks;
+        hooks.screenshot = [&](const std::string&, bool) {
+            ++shots;
+            EXPECT_TRUE(flaggedBefore) << "screenshot " << shots << " came unannounced";
+            return true;
+        };
+        Automation a(std::move(steps), std::move(hooks));
+        for (int i = 0; i < 200 && !a.finished(); ++i) {
+            a.before_frame(*h.tree);
+            flaggedBefore = a.screenshot_may_come_next();
+            flagged += flaggedBefore;
+            h.frames(1);
+        }
+        EXPECT_TRUE(a.finished());
+        EXPECT_GE(shots, 1);
+        EXPECT_LE(flagged, c.most_flagged);
+    }
+}
+
 TEST(Automation, NotificationsTreeAndErrorCheck) {
     LogCapture logs;
     log::reset_counts();
