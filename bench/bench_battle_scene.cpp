@@ -37,9 +37,9 @@
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Global/BattleManager.h"
 #include "Scripts/Global/DataManager.h"
-#include "Scripts/Global/RecordShapes.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
+#include "bench/support/busiest_run.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_tree.h"
@@ -48,48 +48,8 @@
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
 
-using dl::Record;
 
 namespace {
-
-Record role(const std::string& professionId, int64_t pid, int64_t slot) {
-    return {{"pid", pid},
-            {"level", "1"},
-            {"professionId", professionId},
-            {"fightIdx", slot},
-            {"isDied", false},
-            {"skill", Record::object()},
-            {"currentRoleData", {{"currentHp", -1}}}};
-}
-
-Record run_record() {
-    Record enemies = Record::array();
-    const char* ids[] = {"8001", "8002", "8003", "8011", "8012"};
-    for (int i = 0; i < 5; ++i)
-        enemies.push_back({{"id", ids[i]}, {"idx", i + 1}});
-    // Ground props with behaviour: birds out of the party's reach, grass
-    // tufts and the bystander.
-    struct Prop {
-        const char* id;
-        int x;
-    };
-    constexpr Prop placed[] = {
-        {"19002", 150}, {"19404", 200}, {"19404", 205}, {"19403", 240}, {"19005", 250}};
-    Record props = Record::array();
-    for (const Prop& p : placed)
-        props.push_back({{"id", p.id}, {"posX", p.x}});
-    Record run = base_battle_data();
-    run["taskSource"] = "test";
-    run["roleList"] = Record::array({role("101", 1, 1), role("102", 2, 2), role("103", 3, 3)});
-    run["mapData"] =
-        Record::array({Record::array({{{"mapId", 1},
-                                       {"specId", "-1"},
-                                       {"type", "Ts"},
-                                       {"enemyList", enemies},
-                                       {"propPos", props},
-                                       {"ctx", Record::array({{{"cmd", "Wait"}}})}}})});
-    return run;
-}
 
 // The game's services for a battle, made once.
 struct Game {
@@ -111,7 +71,7 @@ struct Game {
         s.utils = &utils;
         data.game_data = data.tables().get("INIT_INFO_DATA");
         data.game_data["scene"] = "battle";
-        data.game_data["battleData"] = run_record();
+        data.game_data["battleData"] = bench_support::busiest_run_record();
         dl::rng().set_fixed_seed(7);
     }
     // A tree with the scene entered; the scene's stages timed into `ms`.

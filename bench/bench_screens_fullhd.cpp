@@ -28,52 +28,16 @@
 #include "Scenes/Battle/Dialog/BattleEndDialog.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/UnitBattle.h"
-#include "Scripts/Global/RecordShapes.h"
+#include "bench/support/busiest_run.h"
 #include "engine/core/record.h"
 #include "tests/support/game_run.h"
 
-using dl::Record;
 using testing_support::GameRun;
 
 namespace {
 
-Record role(const std::string& professionId, int64_t pid, int64_t slot) {
-    return {{"pid", pid},
-            {"level", "1"},
-            {"professionId", professionId},
-            {"fightIdx", slot},
-            {"isDied", false},
-            {"skill", Record::object()},
-            {"currentRoleData", {{"currentHp", -1}}}};
-}
-
-// Three roles against five enemies in a room with birds, grass and the
-// bystander; the room's fight starts once the party stands.
 std::string busiest_run() {
-    Record enemies = Record::array();
-    const char* ids[] = {"8001", "8002", "8003", "8011", "8012"};
-    for (int i = 0; i < 5; ++i)
-        enemies.push_back({{"id", ids[i]}, {"idx", i + 1}});
-    struct Prop {
-        const char* id;
-        int x;
-    };
-    constexpr Prop placed[] = {
-        {"19002", 150}, {"19404", 200}, {"19404", 205}, {"19403", 240}, {"19005", 250}};
-    Record props = Record::array();
-    for (const Prop& p : placed)
-        props.push_back({{"id", p.id}, {"posX", p.x}});
-    Record run = base_battle_data();
-    run["taskSource"] = "test";
-    run["roleList"] = Record::array({role("101", 1, 1), role("102", 2, 2), role("103", 3, 3)});
-    run["mapData"] =
-        Record::array({Record::array({{{"mapId", 1},
-                                       {"specId", "-1"},
-                                       {"type", "Ts"},
-                                       {"enemyList", enemies},
-                                       {"propPos", props},
-                                       {"ctx", Record::array({{{"cmd", "Wait"}}})}}})});
-    return run.dump();
+    return bench_support::busiest_run_record().dump();
 }
 
 enum class Over { Nothing, Bag, Map, Victory, Defeat, InGameMenu };
