@@ -104,6 +104,16 @@ struct BagTest : BattleSceneFixture {
         drag_to(from, to);
         touch(InputType::TouchRelease, to);
     }
+    // Starts a fight with a healing bottle in the bag (the queue left to the
+    // test) and holds the bottle over role slot 1; returns where the finger is.
+    Vec2 hold_bottle_over_role_slot_1() {
+        start(bag_of({{"normal", "smallHealBottle"}}));
+        schedule().set_room_cmd_paused_fight_state(true);
+        press_cell(0);
+        const Vec2 to = slot_point(false, 1);
+        drag_to(cell_point(0), to);
+        return to;
+    }
     // Throws a prop as the timeline does, held by nothing else.
     void throw_prop(const char* id, int64_t pid, bool isEnemy, int64_t posIdx) {
         bag_dialog()->to_use_battle_prop(id, pid, isEnemy, posIdx);
@@ -182,11 +192,7 @@ TEST_F(BagTest, AReleaseThatUsesNothingKeepsThePropAndRestoresTheSpeed) {
 // back (it stays in its slot, nothing is queued) and the hold is over, so
 // the next fight does not run at the aiming speed.
 TEST_F(BagTest, APropHeldWhenTheFightIsWonStaysInTheBagAndTheSpeedComesBack) {
-    start(bag_of({{"normal", "smallHealBottle"}}));
-    schedule().set_room_cmd_paused_fight_state(true);
-    press_cell(0);
-    const Vec2 to = slot_point(false, 1);
-    drag_to(cell_point(0), to);
+    const Vec2 to = hold_bottle_over_role_slot_1();
     ASSERT_EQ(bag_dialog()->selectArrowIdx, 1);
     ASSERT_DOUBLE_EQ(battle.battleUsedSkillSpeed, 0.1);
     b->room()->handle_fight_success();
@@ -226,11 +232,7 @@ TEST_F(BagTest, ACutHoldThrowsNothingWhenTheFingerLifts) {
     };
     for (const Cut& c : cuts) {
         SCOPED_TRACE(c.what);
-        start(bag_of({{"normal", "smallHealBottle"}}));
-        schedule().set_room_cmd_paused_fight_state(true);
-        press_cell(0);
-        const Vec2 to = slot_point(false, 1);
-        drag_to(cell_point(0), to);
+        const Vec2 to = hold_bottle_over_role_slot_1();
         ASSERT_EQ(bag_dialog()->selectArrowIdx, 1);
         ASSERT_DOUBLE_EQ(battle.battleUsedSkillSpeed, 0.1);
         c.cut(*this);
@@ -313,10 +315,7 @@ TEST_F(BagTest, TheCloseButtonClosesTheBagWithTheButtonSound) {
 }
 
 TEST_F(BagTest, ADialogueOpeningDuringAHoldReleasesItOverItsSlot) {
-    start(bag_of({{"normal", "smallHealBottle"}}));
-    schedule().set_room_cmd_paused_fight_state(true);
-    press_cell(0);
-    drag_to(cell_point(0), slot_point(false, 1));
+    hold_bottle_over_role_slot_1();
     ASSERT_EQ(bag_dialog()->selectArrowIdx, 1);
     // What the dialogue does when it opens.
     bag_dialog()->_on_Bag_press_up();
