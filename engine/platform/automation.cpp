@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -478,7 +479,7 @@ bool Automation::screenshot_may_come_next() const {
         static const std::set<std::string, std::less<>> inputs = {
             "press", "click", "drag", "touch_down", "touch_up", "key", "action"};
         if (inputs.count(s.op)) return true;
-        return s.op == "wait" && !s.args.empty() && s.args[0] != "0";
+        return s.op == "wait" && !s.args.empty() && std::strtol(s.args[0].c_str(), nullptr, 10) > 0;
     };
     // A wait under way ends in the next frame only when it has no frames left.
     if (current_ < steps_.size() && steps_[current_].op == "wait" && phase_ > 0 && counter_ > 0)

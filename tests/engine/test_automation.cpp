@@ -282,6 +282,7 @@ TEST(Automation, AScreenshotAlwaysFollowsAFrameThatSaidItMightCome) {
         {"wait 30\nscreenshot a.png\n", 2},
         {"screenshot a.png\nscreenshot b.png\n", 2},
         {"wait 0\nexpect_no_errors\nscreenshot a.png\n", 2},
+        {"key Escape\nwait 00\nscreenshot a.png\n", 3},
         {"key Escape\ntree Panel\nscreenshot a.png\nwait 20\n", 3},
         {"click 4 4\nwait_for Panel 60\nscreenshot a.png\n", 3},
         // A drag under way may end in any of its frames.
