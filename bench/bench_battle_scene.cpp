@@ -48,7 +48,6 @@
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
 
-
 namespace {
 
 // The game's services for a battle, made once.
