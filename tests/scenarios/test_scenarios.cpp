@@ -71,6 +71,9 @@ struct Scenario {
     std::string options;
     std::vector<std::string> expected;
     bool checks_errors = false;
+    // "# needs: test tool": the script presses the developer's test tool,
+    // which a release build leaves out.
+    bool needs_test_tool = false;
 };
 
 Scenario read_scenario(const std::string& text) {
@@ -82,6 +85,8 @@ Scenario read_scenario(const std::string& text) {
             for (size_t at; (at = args.find("$SCENARIOS")) != std::string::npos;)
                 args.replace(at, 10, scenario_dir().string());
             s.options += " " + args;
+        } else if (line == "# needs: test tool") {
+            s.needs_test_tool = true;
         } else if (line.rfind("#> ", 0) == 0) {
             s.expected.push_back(line.substr(3));
         } else {
@@ -124,6 +129,8 @@ TEST_P(Scenarios, RunsHeadlessWithoutErrorsAndShowsItsTree) {
     const Scenario sc = read_scenario(read_file(file));
     ASSERT_TRUE(sc.checks_errors) << file << " has no expect_no_errors step";
     ASSERT_FALSE(sc.expected.empty()) << file << " expects no tree lines (\"#> ...\")";
+    if (sc.needs_test_tool && !build_paths::has_test_tool())
+        GTEST_SKIP() << file << " needs the test tool, which this build leaves out";
 
     // In each language, looking over the texts of every screenshot; the
     // expected tree lines are the Chinese run's.

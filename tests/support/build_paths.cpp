@@ -4,6 +4,9 @@
 #ifndef DEWLANE_BUILD_ARCHIVE_TOOL
 #define DEWLANE_BUILD_ARCHIVE_TOOL ""
 #endif
+#ifndef DEWLANE_BUILD_HAS_TEST_TOOL
+#define DEWLANE_BUILD_HAS_TEST_TOOL 0
+#endif
 
 namespace build_paths {
 
@@ -21,6 +24,9 @@ const char* executable() {
 }
 const char* archive_tool() {
     return DEWLANE_BUILD_ARCHIVE_TOOL;
+}
+bool has_test_tool() {
+    return DEWLANE_BUILD_HAS_TEST_TOOL != 0;
 }
 
 } // namespace build_paths

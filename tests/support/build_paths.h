@@ -1,7 +1,7 @@
 #pragma once
 // Where the build puts things, for the tests and benchmarks: the source
 // tree's test folder, the resource folder, the build tree, the game and the
-// archive tool. Every file of those targets sees this header (the build
+// archive tool, and whether the game has its test tool. Every file of those targets sees this header (the build
 // includes it first) and its names; only build_paths.cpp is compiled with
 // the folders themselves, so the other files do not depend on where the
 // tree is checked out and a compiler cache shares them between checkouts.
@@ -13,6 +13,8 @@ const char* binary_dir();
 const char* executable();
 // Empty when the build has no archive tool.
 const char* archive_tool();
+// Whether the game was built with the developer's test tool.
+bool has_test_tool();
 } // namespace build_paths
 
 #define DEWLANE_TEST_SOURCE_DIR (::build_paths::test_source_dir())

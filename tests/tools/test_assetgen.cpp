@@ -421,7 +421,11 @@ TEST(AssetGenInterface, NoTwoCardsLookAlike) {
         EXPECT_EQ(l.mark, 0) << "card " << l.id << " looks like an earlier card";
         EXPECT_FALSE(l.signs.empty()) << l.id;
     }
-    std::set<std::vector<uint8_t>> faces;
-    for (const CardLook& l : looks)
-        EXPECT_TRUE(faces.insert(encode_png(card_face(l))).second) << l.id;
+    // Kept as text: GCC 12 at -O3 warns falsely inside the ordering of byte
+    // vectors, and warnings fail the build.
+    std::set<std::string> faces;
+    for (const CardLook& l : looks) {
+        const std::vector<uint8_t> png = encode_png(card_face(l));
+        EXPECT_TRUE(faces.emplace(png.begin(), png.end()).second) << l.id;
+    }
 }
