@@ -473,3 +473,16 @@ TEST(AssetGenInterface, TextsOfAFixedColourStandOutFromThePictureUnderThem) {
             << c.text;
     }
 }
+
+TEST(AssetGenInterface, PanelsOverTheScreenHideTheTextsUnderThem) {
+    // The dialogue's panel stands over the bottom bar's titles and the role
+    // panels: no text under it may show through its lines.
+    for (const char* path : {"Assets/Images/GUI/Dialogue/dialogue-border"}) {
+        const Canvas c = catalog().draw(path);
+        int seeThrough = 0;
+        for (int y = 1; y < c.h - 1; ++y)
+            for (int x = 1; x < c.w - 1; ++x)
+                seeThrough += alpha_of(c.get(x, y)) < 255;
+        EXPECT_EQ(seeThrough, 0) << path;
+    }
+}

@@ -290,8 +290,10 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
     cat.image("Assets/Images/GUI/desc-item/card-desc-panel", [] { return panel(120, 48); });
     cat.image("Assets/Images/GUI/desc-item/prop-desc-panel", [] { return panel(96, 44); });
     cat.image("Assets/Images/GUI/desc-item/skill-desc-panel", [] { return panel(120, 66); });
+    // Opaque: the bottom bar's titles and the role panels under a dialogue
+    // would show through its lines.
     cat.image("Assets/Images/GUI/Dialogue/dialogue-border",
-              [] { return panel(48, 32, hex(0x201C2C, 240), FRAME_LIGHT); });
+              [] { return panel(48, 32, hex(0x201C2C), FRAME_LIGHT); });
     cat.image("Assets/Images/GUI/MessageBox/msgbox-badge", [] {
         Canvas c(24, 24);
         c.circle(12, 12, 6, INK);
