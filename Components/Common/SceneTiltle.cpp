@@ -1,5 +1,6 @@
 #include "Components/Common/SceneTiltle.h"
 
+#include "Components/Common/Theme.h"
 #include "engine/animation/animation.h"
 #include "engine/ui/containers.h"
 
@@ -11,7 +12,9 @@ SceneTiltle::SceneTiltle(std::string name) : dl::Control(std::move(name)) {
     box_->set_anchors_full_rect();
     box_->set_mouse_filter(dl::MouseFilter::Ignore);
     label_ = box_->make_child<dl::Label>("Label");
-    label_->set_font_size(16);
+    label_->set_font_size(theme::TITLE_FONT_SIZE);
+    // Over the sky itself: the dark edge keeps it readable by day and night.
+    label_->set_outline_color(theme::SCENE_TEXT_OUTLINE);
     box_->set_modulate(box_->modulate().with_alpha(0));
 
     player_ = make_child<dl::AnimationPlayer>("AnimationPlayer");

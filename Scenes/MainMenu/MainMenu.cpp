@@ -236,7 +236,8 @@ void MainMenu::build_scenery() {
 
     auto* icons = make_child<dl::Control>("IconContainer");
     icons->set_mouse_filter(dl::MouseFilter::Ignore);
-    icons->set_position({c.x - 40, 4});
+    // Below the top 7 pixels, which the test build's tool takes.
+    icons->set_position({c.x - 40, 9});
     icons->set_size({36, 14});
     auto* notice = menu_parts::button(icons, "NoticeButton", "MainMenu_Notice", {{0, 0}, {36, 14}});
     notice->pressed.connect(this, "_on_NoticeButton_pressed",

@@ -357,9 +357,11 @@ RichLayout layout_rich_text(const RichDocument& doc, int font_size, double wrap_
             if (it.kind == RichItem::Kind::Image) {
                 above = std::max(above, doc.images[it.image].size.y);
             } else if (it.kind == RichItem::Kind::Glyph) {
+                // Lifted text stands higher on the line; lowered text
+                // (a negative lift) reaches below its bottom.
                 double v = doc.styles[it.style].valign;
-                above = std::max(above, fh - v);
-                below = std::max(below, v);
+                above = std::max(above, fh + v);
+                below = std::max(below, -v);
             }
         }
         line.bottom = above;
@@ -562,7 +564,7 @@ Rect2 RichTextLabel::item_rect(size_t item) const {
             Vec2 s = doc_.images[it.image].size;
             return {x, line.top + line.bottom - s.y, s.x, s.y};
         }
-        double y = line.top + line.bottom - fh + doc_.styles[it.style].valign;
+        double y = line.top + line.bottom - fh - doc_.styles[it.style].valign;
         return {x, y, l.advance[item], fh};
     }
     return {};
@@ -612,7 +614,7 @@ void RichTextLabel::_draw(const DrawState& state) {
                 continue;
             }
             const RichStyle& s = doc_.styles[it.style];
-            const double y = line.top + line.bottom - fh + s.valign;
+            const double y = line.top + line.bottom - fh - s.valign;
             if (s.shake > 0) {
                 flush();
                 if (it.cp == ' ') continue;

@@ -11,9 +11,11 @@
 //                            its aspect kept; [img]path[/img] at its own size
 //   [shake] [shake level=N]  the enclosed glyphs jitter by up to N/5 pixels
 //                            (level 5 when not given), anew every frame
-//   [valign px=N]            the enclosed text is moved down by N pixels
-//                            (fractions allowed; negative moves it up);
-//                            pictures keep their place on the line
+//   [valign px=N]            the enclosed text is lifted by N pixels
+//                            (fractions allowed; negative lowers it);
+//                            pictures keep their place on the line, so
+//                            text beside a picture taller than the font
+//                            is lifted towards the picture's middle
 //   [url=address]text[/url]  a link; [url]address[/url] shows the address
 // Anything else in square brackets is text ("[Fireball]" stays as it is).
 // A known tag with a bad value ("[color=#zz]", "[img=-3]", an [img]
@@ -27,7 +29,8 @@
 // picture, but never before closing punctuation, after opening punctuation
 // or between a number and its unit; a word longer than a line is cut.
 // Pictures and text stand on the bottom of their line; a line is as tall
-// as its tallest picture or the font, plus what [valign] moves below it.
+// as its tallest picture or the font lifted by [valign], plus what a
+// negative [valign] lowers below it.
 
 #include <string>
 #include <string_view>

@@ -216,7 +216,7 @@ TEST(RichText, HeightFitsTheContentAtAWidth) {
         // A picture taller than the font makes its line taller (placeholder
         // pictures are 24 x 24, shown 32 wide).
         {"a[img=32]Assets/Images/Other/x[/img]", 100, 32},
-        // Text moved down by [valign] makes room below it; moved up, above.
+        // Text lifted by [valign] makes room above it; lowered, below.
         {"[valign px=4]a[/valign]", 100, 20},
         {"[valign px=-1.5]a[/valign]", 100, 17.5},
     };
@@ -248,6 +248,34 @@ TEST(RichText, HeightFitsTheContentAtAWidth) {
     wide.label->set_autowrap(false);
     EXPECT_EQ(wide.label->size(), Vec2(40, 40));
     EXPECT_EQ(wide.label->unwrapped_width(), 40);
+}
+
+TEST(RichText, ValignLiftsTheTextBesideAPictureThatKeepsItsPlace) {
+    // A 16 px text beside a 32 px picture stands on the line's bottom with
+    // the picture; [valign] lifts it towards the picture's middle (a price
+    // beside its coin), a negative value lowers it.
+    LogCapture logs; // the placeholder picture is reported
+    const struct {
+        const char* text;
+        double textTop;    // of the glyph run
+        double pictureTop; // the picture never moves
+    } cases[] = {
+        {"[img=32]Assets/Images/Other/x[/img]a", 16, 0},
+        {"[img=32]Assets/Images/Other/x[/img][valign px=8]a[/valign]", 8, 0},
+        {"[img=32]Assets/Images/Other/x[/img][valign px=-2]a[/valign]", 18, 0},
+        // Lifted above a line with no picture: the line grows above the text.
+        {"[valign px=4]a[/valign][img=8]Assets/Images/Other/x[/img]", 0, 12},
+    };
+    for (const auto& c : cases) {
+        Shown s(c.text, 100);
+        RecordingRenderer& rec = s.draw();
+        const auto texts = rec.texts();
+        const auto pictures = rec.of(RecordingRenderer::Kind::Texture);
+        ASSERT_EQ(texts.size(), 1u) << c.text;
+        ASSERT_EQ(pictures.size(), 1u) << c.text;
+        EXPECT_DOUBLE_EQ(texts[0].rect.position.y, c.textTop) << c.text;
+        EXPECT_DOUBLE_EQ(pictures[0].rect.position.y, c.pictureTop) << c.text;
+    }
 }
 
 TEST(RichText, VisibleCharactersTypeTheTextWithoutMovingIt) {

@@ -353,6 +353,15 @@ TEST_F(Shop, AShortDragIsATapAndHeldPricesShow) {
     EXPECT_TRUE(shop().man_pop()->buy_bubble()->visible());
     const std::string price = shop().man_pop()->buy_pop()->text();
     EXPECT_NE(price.find("Props/coin[/img][valign px=6] -30"), std::string::npos) << price;
+    // The number stands beside its 16 px coin, in the coin's middle half,
+    // not hanging below it.
+    const dl::RichTextLabel& pop = *shop().man_pop()->buy_pop();
+    const dl::Rect2 coin = pop.item_rect(0);
+    const dl::Rect2 minus = pop.item_rect(2);
+    ASSERT_EQ(coin.size.y, 16);
+    const double middle = minus.position.y + minus.size.y / 2;
+    EXPECT_GE(middle, coin.position.y + 4) << "the price stands above its coin";
+    EXPECT_LE(middle, coin.position.y + 12) << "the price hangs below its coin";
     EXPECT_GT(shop().shop_cell(0)->scale().x, 1.1);
     // A few pixels and a release: nothing changes, the picture shows again.
     touch(dl::InputType::TouchDrag, at + dl::Vec2{4, 3});

@@ -33,6 +33,7 @@
 #include "tests/support/camp_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scenario_run.h"
+#include "tests/support/tool_cover.h"
 
 using dl::Record;
 
@@ -88,40 +89,6 @@ void expect_cells_apart(const RoleResistanceLabels& attrs, const std::string& wh
             EXPECT_LT(row[i]->position().x + shown_width(*row[i]), row[i + 1]->position().x)
                 << where << ": \"" << row[i]->shown_text() << "\" runs into \""
                 << row[i + 1]->shown_text() << "\"";
-    }
-}
-
-// Where a label's text is drawn, on the canvas (its first line's width by
-// its alignment, all its lines' height).
-dl::Rect2 text_rect(const dl::Label& l) {
-    const dl::Rect2 r = l.global_rect();
-    const double w = shown_width(l);
-    double x = r.position.x;
-    if (l.align() == dl::Label::Align::Center) x += (r.size.x - w) / 2;
-    if (l.align() == dl::Label::Align::Right) x += r.size.x - w;
-    return dl::Rect2({x, r.position.y}, {w, l.text_size().y});
-}
-
-// Every shown text and every button under `root` that `area` covers.
-void expect_uncovered(const dl::Node& root, const dl::Rect2& area, const std::string& what,
-                      const std::string& where) {
-    for (const auto& child : root.children()) {
-        const auto* item = dynamic_cast<const dl::CanvasItem*>(child.get());
-        if (item && !item->is_visible_in_tree()) continue;
-        if (const auto* label = dynamic_cast<const dl::Label*>(child.get());
-            label && !label->shown_text().empty()) {
-            EXPECT_FALSE(text_rect(*label).intersects(area))
-                << where << ": the test tool's " << what << " covers \"" << label->shown_text()
-                << "\"";
-        }
-        if (const auto* button = dynamic_cast<const dl::Button*>(child.get())) {
-            EXPECT_FALSE(button->global_rect().intersects(area))
-                << where << ": the test tool's " << what << " covers the button " << button->path()
-                << " at " << button->global_rect().position.x << ","
-                << button->global_rect().position.y << " " << button->global_rect().size.x << "x"
-                << button->global_rect().size.y;
-        }
-        expect_uncovered(*child, area, what, where);
     }
 }
 
@@ -334,13 +301,8 @@ TEST_F(CampTextFit, TradeCountsStandClearOfTheirIconsAndNeighbours) {
 
 TEST_F(CampTextFit, TheTestToolsRateAndButtonCoverNoTextNorButtonOfTheCamp) {
     // The tool of the test build stands over every screen: over the camp,
-    // the run preparation and the trader, in both languages.
+    // the run preparation and each building's dialog, in both languages.
     TestTool tool;
-    tool.GameInfoLabel()->set_text("FPS: 60\n");
-    // The rate's line break ends its text: one line is drawn.
-    dl::Rect2 rate = text_rect(*tool.GameInfoLabel());
-    rate.size.y = tool.GameInfoLabel()->font_size();
-    const dl::Rect2 open = tool.get_node_as<dl::Control>("TestToolButton")->global_rect();
     for (const char* lang : LANGUAGES) {
         dl::set_locale(lang);
         const struct {
@@ -348,13 +310,17 @@ TEST_F(CampTextFit, TheTestToolsRateAndButtonCoverNoTextNorButtonOfTheCamp) {
             DialogConatiner* dialog;
         } screens[] = {{"the camp", nullptr},
                        {"the run preparation", home->prepare()->dialog()},
+                       {"the role panel", home->building_dialog("4001")},
+                       {"the task board", home->building_dialog("4003")},
+                       {"the carriage map", home->building_dialog("4004")},
+                       {"the hostel", home->building_dialog("4005")},
+                       {"the workshop", home->building_dialog("4006")},
                        {"the trader", home->building_dialog("4007")}};
         for (const auto& screen : screens) {
             if (screen.dialog) screen.dialog->open_dialog("default");
             s.seconds(0.6);
             const std::string where = dl::str(lang, " ", screen.where);
-            expect_uncovered(*home, rate, "rate", where);
-            expect_uncovered(*home, open, "button", where);
+            tool_cover::expect_tool_clear_of(tool, *home, where);
             if (screen.dialog) screen.dialog->close_dialog();
             s.seconds(0.6);
         }

@@ -14,6 +14,8 @@
 #include "engine/platform/links.h"
 #include "engine/ui/rich_text.h"
 #include "tests/support/front_end_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/tool_cover.h"
 
 using archive_view::BallFigure;
 using dl::Record;
@@ -271,6 +273,32 @@ TEST_F(MainMenuScreen, TheSettingsButtonOpensTheSettingsDialog) {
     EXPECT_FALSE(settings->SettingButton()->visible());
     EXPECT_TRUE(log.quiet_so_far());
     settings->queue_free();
+    s.frames(1);
+}
+
+TEST_F(MainMenuScreen, TheTestToolCoversNoTextNorButtonOfTheMenuOrItsSaveSlots) {
+    if (!TestTool::enabled()) GTEST_SKIP() << "a build without the test tool";
+    LogCapture quiet;
+    MainMenu* menu = open_menu();
+    ASSERT_NE(menu, nullptr);
+    auto* tool = s.root()->make_child<TestTool>();
+    s.frames(60);
+    while (s.load->has_open_dialog()) {
+        s.load->_check_to_close_dialog();
+        s.frames(15);
+    }
+    for (const char* lang : {"zh", "en"}) {
+        dl::set_locale(lang);
+        s.frames(2);
+        tool_cover::expect_tool_clear_of(*tool, *menu, dl::str(lang, " the main menu"));
+        menu->get_node_as<BaseButton>("HBoxContainer/PlayButton")->pressed.emit();
+        s.frames(40);
+        ASSERT_TRUE(s.load->has_open_dialog());
+        tool_cover::expect_tool_clear_of(*tool, *menu, dl::str(lang, " the save slots"));
+        s.load->_check_to_close_dialog();
+        s.frames(40);
+    }
+    tool->queue_free();
     s.frames(1);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -427,5 +428,65 @@ TEST(AssetGenInterface, NoTwoCardsLookAlike) {
     for (const CardLook& l : looks) {
         const std::vector<uint8_t> png = encode_png(card_face(l));
         EXPECT_TRUE(faces.emplace(png.begin(), png.end()).second) << l.id;
+    }
+}
+
+namespace {
+
+// The relative luminance of a colour and the contrast of two, as the web's
+// accessibility guidelines measure them (1 to 21).
+double luminance(Argb c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((c >> 16) & 255) + 0.7152 * channel((c >> 8) & 255) +
+           0.0722 * channel(c & 255);
+}
+double contrast(Argb a, Argb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST(AssetGenInterface, TextsOfAFixedColourStandOutFromThePictureUnderThem) {
+    // Where the game sets a text's colour and the picture under it is ours,
+    // the picture's face leaves the text readable: 4.5 to 1 for a text
+    // that can be pressed, 3 to 1 for one shown as not pressable.
+    const struct {
+        const char* picture;
+        uint32_t text;
+        double least;
+    } cases[] = {
+        // The tabs of the role panel, the handbook and the tutorial page.
+        {"Assets/Images/GUI/swiper/swiper-item-active", 0xe0dfd6, 4.5},
+        {"Assets/Images/GUI/swiper/swiper-item", 0x575546, 4.5},
+        // The event dialog's buttons.
+        {"Assets/Images/Battle/EventDialog/evt-btn-bg-red", 0xc6a59b, 4.5},
+        {"Assets/Images/Battle/EventDialog/evt-btn-bg-green", 0xa5c2a5, 4.5},
+        {"Assets/Images/Battle/EventDialog/evt-btn-bg-gold", 0xded7a1, 4.5},
+        {"Assets/Images/Battle/EventDialog/evt-btn-bg-disabled", 0x4e4b3f, 3},
+    };
+    for (const auto& c : cases) {
+        const Canvas pic = catalog().draw(c.picture);
+        ASSERT_GT(pic.w, 0) << c.picture;
+        const Argb face = pic.get(pic.w / 2, pic.h / 2);
+        EXPECT_GE(contrast(face, hex(c.text)), c.least)
+            << c.picture << ": its face " << std::hex << (face & 0xFFFFFF) << " under text "
+            << c.text;
+    }
+}
+
+TEST(AssetGenInterface, PanelsOverTheScreenHideTheTextsUnderThem) {
+    // The dialogue's panel stands over the bottom bar's titles and the role
+    // panels: no text under it may show through its lines.
+    for (const char* path : {"Assets/Images/GUI/Dialogue/dialogue-border"}) {
+        const Canvas c = catalog().draw(path);
+        int seeThrough = 0;
+        for (int y = 1; y < c.h - 1; ++y)
+            for (int x = 1; x < c.w - 1; ++x)
+                seeThrough += alpha_of(c.get(x, y)) < 255;
+        EXPECT_EQ(seeThrough, 0) << path;
     }
 }

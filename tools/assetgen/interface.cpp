@@ -290,8 +290,10 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
     cat.image("Assets/Images/GUI/desc-item/card-desc-panel", [] { return panel(120, 48); });
     cat.image("Assets/Images/GUI/desc-item/prop-desc-panel", [] { return panel(96, 44); });
     cat.image("Assets/Images/GUI/desc-item/skill-desc-panel", [] { return panel(120, 66); });
+    // Opaque: the bottom bar's titles and the role panels under a dialogue
+    // would show through its lines.
     cat.image("Assets/Images/GUI/Dialogue/dialogue-border",
-              [] { return panel(48, 32, hex(0x201C2C, 240), FRAME_LIGHT); });
+              [] { return panel(48, 32, hex(0x201C2C), FRAME_LIGHT); });
     cat.image("Assets/Images/GUI/MessageBox/msgbox-badge", [] {
         Canvas c(24, 24);
         c.circle(12, 12, 6, INK);
@@ -327,19 +329,22 @@ void add_interface_assets(Catalog& cat, const Tables& tables) {
                 }
             return c;
         });
+    // The event buttons' labels are light in their colour ("c6a59b" on red
+    // ...) and dark grey when disabled: deep faces under the light labels,
+    // a pale grey one under the dark label, so each reads at a glance.
     for (const char* state : {"red", "green", "gold", "disabled"}) {
         const std::string s = state;
-        const Argb face = s == "red"     ? hex(0x9A3A34)
-                          : s == "green" ? hex(0x3A7A44)
-                          : s == "gold"  ? hex(0xA88A2A)
-                                         : hex(0x5A5A5A);
-        cat.image("Assets/Images/Battle/EventDialog/evt-btn-bg-" + s, [face, s] {
-            return button(48, 32, face,
-                          s == "disabled" ? ButtonState::Disabled : ButtonState::Normal);
-        });
+        const Argb face = s == "red"     ? hex(0x5E201C)
+                          : s == "green" ? hex(0x24502C)
+                          : s == "gold"  ? hex(0x5C4810)
+                                         : hex(0xA4A096);
+        cat.image("Assets/Images/Battle/EventDialog/evt-btn-bg-" + s,
+                  [face] { return button(48, 32, face); });
     }
+    // An inactive tab's label is dark ("575546"): the tab is pale paper, the
+    // active one (light label) the dark panel.
     cat.image("Assets/Images/GUI/swiper/swiper-item",
-              [] { return panel(24, 24, FILL, FRAME_DARK); });
+              [] { return panel(24, 24, hex(0xD4CCB8), FRAME_DARK); });
     cat.image("Assets/Images/GUI/swiper/swiper-item-active",
               [] { return panel(24, 24, FILL_LIGHT, FRAME_LIGHT); });
     // The handbook card detail's rarity labels: a dark band framed in the

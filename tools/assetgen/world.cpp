@@ -71,9 +71,11 @@ Canvas sky(const std::string& type) {
         // Stars, and the moon (and the sun low on the ruins' sky).
         for (int i = 0; i < 40; ++i)
             c.set(d.range(0, W - 1), d.range(0, 70), with_alpha(hex(0xFFFFFF), d.range(90, 220)));
-        // Right of the main menu's title, which stands over these layers.
-        c.circle(250, 26, 10, hex(0xF2F0DC));
-        c.circle(254, 23, 9, type == "4" ? mix(p.skyTop, p.skyBottom, 0.15) : hex(0xF2F0DC));
+        // Right of the main menu's title, which stands over these layers,
+        // and left of the buttons of the top right corner (the menu's
+        // notice, the settings), so that none of them hides it.
+        c.circle(222, 26, 10, hex(0xF2F0DC));
+        c.circle(226, 23, 9, type == "4" ? mix(p.skyTop, p.skyBottom, 0.15) : hex(0xF2F0DC));
         if (type == "3") c.circle(70, 92, 14, hex(0xFFB04A, 230));
     } else {
         if (type == "2") c.circle(60, 40, 12, hex(0xFFF4C0));

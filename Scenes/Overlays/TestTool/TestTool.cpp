@@ -29,11 +29,12 @@ namespace {
 
 constexpr const char* ORIGIN = "[TestTool] ";
 constexpr dl::Rect2 PANEL{{64, 16}, {160, 130}};
-// The corners the tool takes (see the constructor).
-constexpr double FPS_WIDTH = 40;
+// The strip the tool takes (see the constructor): "FPS: 999" at most.
+constexpr double FPS_WIDTH = 32;
 // A pixel above the canvas's top: the glyphs end above the close buttons.
 constexpr dl::Vec2 FPS_AT{288 - 2 - FPS_WIDTH, -1};
-constexpr dl::Rect2 OPEN_AT{{288 - 2 - 26, 162 - 1 - 10}, {26, 10}};
+// One line of text, left of the rate, in the same strip.
+constexpr dl::Rect2 OPEN_AT{{FPS_AT.x - 2 - 24, -1}, {24, 8}};
 
 } // namespace
 
@@ -42,11 +43,12 @@ bool TestTool::enabled() {
 }
 
 TestTool::TestTool() : dl::CanvasLayer("TestTool", LAYER_TEST_TOOL) {
-    // The rate stands in the top right corner, right of every top bar's
-    // counters and above the dialogs' close buttons; its outline keeps it
-    // readable over the sky. The button stands in the bottom right corner,
-    // under the last skill item of the battle's panel, right of the camp's
-    // bottom bar and under the run preparation's Go button.
+    // The rate and the button share the canvas's top 7 pixels at the
+    // right, right of every top bar's counters (the camp's four-digit
+    // stocks, the battle's dew) and above the dialogs' frames and close
+    // buttons and the main menu's notice button; the rate's outline keeps
+    // it readable over the sky. Nothing a player presses in a fight, the
+    // role panels' skill items at the bottom right included, lies there.
     fps_ = build::plain_label(this, "GameInfoLabel", "FPS: 0\n", FPS_AT);
     fps_->set_size({FPS_WIDTH, theme::FONT_SIZE});
     fps_->set_align(dl::Label::Align::Right);
