@@ -101,7 +101,9 @@ std::vector<int64_t> aimed_role_slots(Battle& battle) {
 
 // A move skill that takes a role out of an announced strike: the paid move
 // (of a role the strike would reach) that leaves the fewest roles on the
-// aimed slots, or null when no move spares anyone.
+// aimed slots; when no single move spares anyone, the first of two moves of
+// two roles that do (bot_dodge_first: the second is chosen on the next
+// look, the strike still announced); null when neither helps.
 fight_bar::SkillItem* dodge_move(Battle& battle, FightPanel& panel) {
     const std::vector<int64_t> aimed = aimed_role_slots(battle);
     if (aimed.empty()) return nullptr;
@@ -131,7 +133,21 @@ fight_bar::SkillItem* dodge_move(Battle& battle, FightPanel& panel) {
         }
     }
     const int64_t pick = bot_dodge_move(slots, aimed, moves);
-    return pick < 0 ? nullptr : items[static_cast<size_t>(pick)];
+    if (pick >= 0) return items[static_cast<size_t>(pick)];
+    // No single move escapes: a first of two, when the second then does.
+    std::vector<std::string> professions;
+    std::vector<bool> canMove;
+    std::vector<fight_bar::SkillItem*> moveOf;
+    for (const UnitBattle* u : roles) {
+        professions.push_back(u->profession_id());
+        fight_bar::SkillItem* item = nullptr;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (moves[i].first == u->posIdx) item = items[i];
+        canMove.push_back(item != nullptr);
+        moveOf.push_back(item);
+    }
+    const int64_t first = bot_dodge_first(slots, professions, canMove, aimed);
+    return first < 0 ? nullptr : moveOf[static_cast<size_t>(first)];
 }
 
 } // namespace
