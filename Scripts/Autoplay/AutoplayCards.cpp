@@ -18,6 +18,7 @@
 #include "Scenes/Battle/Role/RoleBattle.h"
 #include "Scripts/Autoplay/AutoplayPolicy.h"
 #include "Scripts/Autoplay/BotView.h"
+#include "engine/animation/tween.h"
 #include "engine/core/random.h"
 #include "engine/ui/button.h"
 
@@ -70,6 +71,13 @@ bool AutoplayPolicy::card_room(const BotView& view, Battle& scene, dl::Random& r
     }
     NormalPanel* panel = scene.gui().bottomBar ? scene.gui().bottomBar->normal_panel() : nullptr;
     BotTarget t;
+    // While the room slides in or away its cards are out of reach: that is
+    // no refusal (a room closed by the cancel key and opened again would
+    // else be given up, and its card or recovery lost).
+    if (room->container()->tween()->is_active() || room->container()->tweenType() == "close") {
+        act = BotAct::wait(6, "the card room moves");
+        return true;
+    }
     if (room->sacredDestroyTime != -1) {
         act = BotAct::wait(10, "the room's cards burn");
         return true;

@@ -285,6 +285,61 @@ std::vector<int64_t> bot_slots_after_move(const std::vector<int64_t>& roleSlots,
     return out;
 }
 
+std::vector<int64_t> bot_roles_after_move(const std::vector<int64_t>& roleSlots, size_t mover,
+                                          int64_t to) {
+    std::vector<int64_t> out = roleSlots;
+    if (mover >= out.size() || to < 1 || to > 5 || to == out[mover]) return out;
+    const int64_t step = out[mover] > to ? 1 : -1;
+    out[mover] = 0; // off the lane while the others make way
+    // The units from the target towards the old slot each step one slot
+    // that way, as far as the first free slot.
+    std::vector<size_t> way;
+    for (int64_t at = to; at >= 1 && at <= 5; at += step) {
+        auto it = std::find(out.begin(), out.end(), at);
+        if (it == out.end()) break;
+        way.push_back(static_cast<size_t>(it - out.begin()));
+    }
+    for (size_t i : way)
+        out[i] += step;
+    out[mover] = to;
+    return out;
+}
+
+int64_t bot_dodge_first(const std::vector<int64_t>& roleSlots,
+                        const std::vector<std::string>& professions,
+                        const std::vector<bool>& canMove, const std::vector<int64_t>& aimed) {
+    auto hit = [&aimed](const std::vector<int64_t>& slots) {
+        int64_t n = 0;
+        for (int64_t s : slots)
+            n += std::count(aimed.begin(), aimed.end(), s) > 0 ? 1 : 0;
+        return n;
+    };
+    const size_t n = std::min({roleSlots.size(), professions.size(), canMove.size()});
+    const int64_t now = hit(roleSlots);
+    int64_t best = -1;
+    int64_t fewest = now;
+    for (size_t first = 0; first < n; ++first) {
+        const int64_t to =
+            canMove[first] ? bot_move_target(professions[first], roleSlots[first]) : 0;
+        if (to <= 0) continue;
+        const std::vector<int64_t> after = bot_roles_after_move(roleSlots, first, to);
+        // The first move may leave as many on the strike as now, never more.
+        if (hit(after) > now) continue;
+        for (size_t second = 0; second < n; ++second) {
+            const int64_t next = second != first && canMove[second]
+                                     ? bot_move_target(professions[second], after[second])
+                                     : 0;
+            if (next <= 0) continue;
+            const int64_t left = hit(bot_roles_after_move(after, second, next));
+            if (left < fewest) {
+                fewest = left;
+                best = static_cast<int64_t>(first);
+            }
+        }
+    }
+    return best;
+}
+
 int64_t bot_dodge_move(const std::vector<int64_t>& roleSlots, const std::vector<int64_t>& aimed,
                        const std::vector<std::pair<int64_t, int64_t>>& moves) {
     auto hit = [&aimed](const std::vector<int64_t>& slots) {

@@ -71,6 +71,20 @@ std::vector<int64_t> bot_slots_after_move(const std::vector<int64_t>& roleSlots,
 int64_t bot_dodge_move(const std::vector<int64_t>& roleSlots, const std::vector<int64_t>& aimed,
                        const std::vector<std::pair<int64_t, int64_t>>& moves);
 
+// Each role's slot (1..5) after role `mover` (an index into `roleSlots`)
+// moves to `to`, the units on the way shifted as for bot_slots_after_move.
+std::vector<int64_t> bot_roles_after_move(const std::vector<int64_t>& roleSlots, size_t mover,
+                                          int64_t to);
+
+// An announced strike on the role slots `aimed` that no single move escapes:
+// the role (an index into `roleSlots`, with its profession and whether its
+// move is paid) whose move should come first, so that the move of another
+// role after it leaves fewer roles on those slots than stand there now (the
+// first move leaving no more); -1 when no two moves do.
+int64_t bot_dodge_first(const std::vector<int64_t>& roleSlots,
+                        const std::vector<std::string>& professions,
+                        const std::vector<bool>& canMove, const std::vector<int64_t>& aimed);
+
 // The skill ids of kind "skill" (ids "-11" to "-19") that `role` should take:
 // its unlocked ones (level not "0") worth most per point against three
 // enemies, at most two, in the order of the role's skill map. `skillTable`

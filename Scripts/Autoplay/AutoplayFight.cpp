@@ -4,13 +4,14 @@
 // marked slots (bot_dodge_move) is pressed, when one spares anyone. Of the
 // skills the roles' points pay for now it presses the one that takes the
 // most enemy hp per skill point on the lane as it stands
-// (bot_skill_worth_on), without saving points for a dearer skill; a
-// held skill with a target is aimed at the weakest enemy it may pick (or,
-// for a skill on the own side, the most hurt role). A seeded share of its
-// presses takes any other paid skill instead (a move more rarely), so that
-// moves, armour and the rarer skills are still swept. A fight that drags on
-// gets only skills that hurt enemies, and one that never ends is left
-// through the in-game menu.
+// (bot_skill_worth_on); a role saves its points instead while a skill it
+// cannot pay yet is worth much more per point (SAVE_FOR_SHARE); a held skill
+// with a target is aimed at the weakest enemy it may pick (or, for a skill
+// on the own side, the most hurt role). A seeded share of its presses takes
+// any other paid skill instead (a move more rarely), so that moves, armour
+// and the rarer skills are still swept. A fight that drags on gets only
+// skills that hurt enemies, and one that never ends is left through the
+// in-game menu.
 
 #include <algorithm>
 #include <limits>
@@ -41,6 +42,12 @@ namespace {
 // party its order on the lane: the sturdiest role leaves the front).
 constexpr double EXPLORE_SHARE = 0.1;
 constexpr double EXPLORE_MOVE_SHARE = 0.02;
+// A role saves its points for a skill it cannot pay yet when that skill is
+// worth this many times as much per point as the best it pays for now: the
+// points come in at the same pace either way, so the dearer skill takes more
+// hp from them (a blow on two enemies against a single strike), while a
+// skill only a little better is not worth the wait.
+constexpr double SAVE_FOR_SHARE = 1.5;
 
 // A move skill ("101-41"): kind 41 to 49 of the skill id.
 bool is_move(const std::string& skillId) {
@@ -96,7 +103,9 @@ std::vector<int64_t> aimed_role_slots(Battle& battle) {
 
 // A move skill that takes a role out of an announced strike: the paid move
 // (of a role the strike would reach) that leaves the fewest roles on the
-// aimed slots, or null when no move spares anyone.
+// aimed slots; when no single move spares anyone, the first of two moves of
+// two roles that do (bot_dodge_first: the second is chosen on the next
+// look, the strike still announced); null when neither helps.
 fight_bar::SkillItem* dodge_move(Battle& battle, FightPanel& panel) {
     const std::vector<int64_t> aimed = aimed_role_slots(battle);
     if (aimed.empty()) return nullptr;
@@ -126,7 +135,21 @@ fight_bar::SkillItem* dodge_move(Battle& battle, FightPanel& panel) {
         }
     }
     const int64_t pick = bot_dodge_move(slots, aimed, moves);
-    return pick < 0 ? nullptr : items[static_cast<size_t>(pick)];
+    if (pick >= 0) return items[static_cast<size_t>(pick)];
+    // No single move escapes: a first of two, when the second then does.
+    std::vector<std::string> professions;
+    std::vector<bool> canMove;
+    std::vector<fight_bar::SkillItem*> moveOf;
+    for (const UnitBattle* u : roles) {
+        professions.push_back(u->profession_id());
+        fight_bar::SkillItem* item = nullptr;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (moves[i].first == u->posIdx) item = items[i];
+        canMove.push_back(item != nullptr);
+        moveOf.push_back(item);
+    }
+    const int64_t first = bot_dodge_first(slots, professions, canMove, aimed);
+    return first < 0 ? nullptr : moveOf[static_cast<size_t>(first)];
 }
 
 } // namespace
@@ -194,6 +217,7 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
     for (RoleControl* c : panel->controls()) {
         fight_bar::SkillItem* best = nullptr;
         double bestWorth = 0.0;
+        double savedFor = 0.0; // the best worth of a skill the points do not pay yet
         for (int n = 1; n <= 3; ++n) {
             fight_bar::SkillItem* item = c->skill_item(n);
             if (!item || !item->skill() || item->skill()->type == "passive") continue;
@@ -202,10 +226,9 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
                 dl::rec_get(dl::rec_get(skills, item->skill()->skillId), item->skill()->level);
             if (canCast && (!fightDragging_ || bot_skill_hurts_enemies(row))) paid.push_back(item);
             const double worth = bot_skill_worth_on(row, enemies);
-            // The points go to the best skill they pay for now: a role that
-            // saved them for a dearer one would strike less often.
             if (!canCast) {
                 waiting = waiting || worth > 0.0;
+                if (!item->button()->disabled()) savedFor = std::max(savedFor, worth);
                 continue;
             }
             if (worth > bestWorth) {
@@ -213,7 +236,7 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
                 best = item;
             }
         }
-        if (!best) continue;
+        if (!best || savedFor > SAVE_FOR_SHARE * bestWorth) continue;
         if (bestWorth > chosenWorth) {
             chosenWorth = bestWorth;
             chosen = best;

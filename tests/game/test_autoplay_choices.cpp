@@ -252,3 +252,45 @@ TEST(AutoplayChoices, AMoveTakesARoleOutOfAnAnnouncedStrike) {
     for (const auto& d : dodges)
         EXPECT_EQ(bot_dodge_move(d.slots, d.aimed, d.moves), d.pick) << d.what;
 }
+
+TEST(AutoplayChoices, TwoMovesTakeARoleOutOfAStrikeNoSingleMoveEscapes) {
+    using Slots = std::vector<int64_t>;
+    // Each role's slot after one of them moves: the units on the way step
+    // towards the mover's old slot, as far as the first gap.
+    const struct {
+        const char* what;
+        Slots slots;
+        size_t mover;
+        int64_t to;
+        Slots after;
+    } lanes[] = {
+        {"into a gap", {2, 3, 4}, 0, 1, {1, 3, 4}},
+        {"past a neighbour, who steps back", {2, 3, 4}, 2, 3, {2, 4, 3}},
+        {"through a full line", {1, 2, 3}, 0, 3, {3, 1, 2}},
+        {"forward, the chain ends at a gap", {1, 3, 5}, 2, 1, {2, 3, 1}},
+        {"to its own slot", {2, 3, 4}, 1, 3, {2, 3, 4}},
+    };
+    for (const auto& l : lanes)
+        EXPECT_EQ(bot_roles_after_move(l.slots, l.mover, l.to), l.after) << l.what;
+    // The party in slots 2-4 (103, 102, 101), the moves paid for by `can`.
+    const std::vector<std::string> party = {"103", "102", "101"};
+    const struct {
+        const char* what;
+        Slots aimed;
+        std::vector<bool> can;
+        int64_t first;
+    } dodges[] = {
+        {"on 3-4: the front charges, then the middle steps into the gap",
+         {3, 4},
+         {true, true, true},
+         0},
+        {"on 3-4 without the charge: no two moves help", {3, 4}, {false, true, true}, -1},
+        {"on 3-4 with one move paid: none", {3, 4}, {true, false, false}, -1},
+        {"on 4-5: the back role can only step forward into the line",
+         {4, 5},
+         {true, true, true},
+         -1},
+    };
+    for (const auto& d : dodges)
+        EXPECT_EQ(bot_dodge_first({2, 3, 4}, party, d.can, d.aimed), d.first) << d.what;
+}

@@ -1,9 +1,8 @@
 // The autoplay bot in a fight: its points go to the best skill they pay for
-// now; in a fight that drags on, after a while, only to skills that hurt
-// enemies; and a fight that still has not ended is left for the main menu
-// through the in-game menu (a party that armours itself as fast as a healer
-// mends its enemies would fight for ever, and the menu gives no other way
-// out while a fight runs).
+// now, or are saved for a dearer one worth much more per point; in a fight that drags on, after a
+// while, only to skills that hurt enemies; and a fight that still has not ended is left for the
+// main menu through the in-game menu (a party that armours itself as fast as a healer mends its
+// enemies would fight for ever, and the menu gives no other way out while a fight runs).
 
 #include <gtest/gtest.h>
 
@@ -17,8 +16,10 @@
 #include "Scenes/Battle/BottomBar/RoleControl.h"
 #include "Scenes/Battle/BottomBar/SkillItem.h"
 #include "Scenes/Battle/Role/RoleBattle.h"
+#include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/SkillTipArrowPanel.h"
 #include "Scenes/Battle/Topbar/TimeLine.h"
+#include "Scenes/Battle/UnitBattle.h"
 #include "Scripts/Autoplay/AutoplayPolicy.h"
 #include "Scripts/Autoplay/BotView.h"
 #include "engine/ui/button.h"
@@ -160,19 +161,29 @@ TEST_F(BotFight, AFightThatDragsOnGetsOnlySkillsThatHurtAndIsLeftInTheEnd) {
         << next.what;
 }
 
-TEST_F(BotFight, PointsGoToTheBestSkillTheyPayForNow) {
-    // The front strike on both slimes (103-13, 30 points) is worth more per
-    // point than the single strike (103-11, 25 points); with 27 points the
-    // single strike is pressed now rather than the points saved.
+TEST_F(BotFight, PointsGoToTheBestSkillTheyPayForNowUnlessADearerOneIsWorthMuchMore) {
+    // The front strike on both slimes (103-13, 30 points) is worth about
+    // twice as much per point as the single strike (103-11, 25 points):
+    // with 27 points they are saved for it rather than spent now.
     start("103-13");
     std::map<std::string, int> presses;
     pressed_skills(10.0, 40, 27, &presses);
-    EXPECT_GE(presses["103-11"], 30) << presses.size() << " skills pressed";
+    EXPECT_EQ(presses["103-11"], 0) << presses.size() << " skills pressed";
     EXPECT_EQ(presses["103-13"], 0);
     // With the points for both, the one worth more per point.
-    presses.clear();
     pressed_skills(10.0, 40, 100, &presses);
     EXPECT_GE(presses["103-13"], 30);
+    // One slime left: the front strike takes little more per point than the
+    // single strike, and 27 points go to the single strike now.
+    auto* lane = dynamic_cast<RoleContainer*>(scene->get_node_or_null("RoleContainer"));
+    ASSERT_NE(lane, nullptr);
+    for (UnitBattle* u : lane->units())
+        if (u->is_enemy() && u->posIdx == 2) u->set_hp(0);
+    s.seconds(2.0);
+    presses.clear();
+    pressed_skills(10.0, 40, 27, &presses);
+    EXPECT_GE(presses["103-11"], 30) << presses.size() << " skills pressed";
+    EXPECT_EQ(presses["103-13"], 0);
 }
 
 TEST_F(BotFight, AnAnnouncedStrikeOnTheRoleIsDodgedByItsMove) {
