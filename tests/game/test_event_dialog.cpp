@@ -394,6 +394,35 @@ TEST_F(EventTest, AFightFromTheEventComesBackToTheRememberedButton) {
     EXPECT_EQ(ev()->get_reopen_btn_node(), nullptr);
 }
 
+// The map reopened after the event's fight and the event's card entered
+// before the room's "OpenEvent" came (a cancel key closed the map while it
+// opened): the card goes on from the remembered button, as "OpenEvent"
+// would, and does not start the event again at its fight page, whose second
+// fight is refused.
+TEST_F(EventTest, EnteringTheCardWhileItsFightIsRememberedGoesOnFromThatButton) {
+    ASSERT_TRUE(enter_event());
+    use_pages(
+        {{"1", page(Record::array({button(
+                   Record::array({"toFight", "goNext"}),
+                   {{"toFight", {{"specId", "10002"}, {"type", "Mas"}}}, {"goNext", "2"}})}))},
+         {"2", page(Record::array({button(Record::array({"close"}), "-1")}))}});
+    MapItem* card = event_card();
+    ASSERT_TRUE(card);
+    const std::string eventId = ev()->eventId;
+    press(0);
+    s.seconds(0.5);
+    ASSERT_NE(ev()->reOpenHandleNextEventBtnId, "-1");
+    ASSERT_FALSE(dialog()->visible());
+
+    LogCapture log;
+    ev()->open_event(card, eventId); // what the map card's press does
+    s.seconds(0.5);
+    EXPECT_TRUE(dialog()->visible());
+    EXPECT_EQ(ev()->currentPageId, "2");
+    EXPECT_EQ(ev()->reOpenHandleNextEventBtnId, "-1");
+    EXPECT_FALSE(log.has(dl::LogLevel::Error, "toFight"));
+}
+
 // An event's fight is the room chosen from the map: until the map button
 // shows again no second fight can be built over the first one's enemies,
 // and a fight chosen while the map is already closed still sends the party

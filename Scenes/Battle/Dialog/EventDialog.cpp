@@ -553,6 +553,15 @@ bool EventDialog::show_kept_page() {
 }
 
 void EventDialog::open_event(MapItem* card, const std::string& id) {
+    // The event's own fight is over and the event not yet back at the
+    // button that chose it (the map was closed before the room's
+    // "OpenEvent" came): its card goes on from that button, as "OpenEvent"
+    // would. Starting again would show the fight's page, whose fight is
+    // refused, and lose what the fight's outcome leads to.
+    if (reOpenHandleNextEventBtnId != "-1" && card == mapItemNode.get() && id == eventId) {
+        reopen();
+        return;
+    }
     init_event_dialog(card, id);
     if (container_) container_->open_dialog("center", {0, 0});
 }

@@ -188,7 +188,9 @@ public:
     // Takes a copy of the event, shows its title and page "1" (the map card
     // then opens the container).
     void init_event_dialog(MapItem* card, const std::string& id);
-    // The map card's way in: init_event_dialog, then the container opens.
+    // The map card's way in: init_event_dialog, then the container opens;
+    // while the event waits for its own fight's end it opens as it stands
+    // and goes on from the remembered button.
     void open_event(MapItem* card, const std::string& id);
     void render_event_item(const std::string& pageId);
     // The pocket choice for `role`: four gold buttons carrying "toRoleEq"
