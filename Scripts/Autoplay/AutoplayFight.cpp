@@ -4,14 +4,15 @@
 // marked slots (bot_dodge_move) is pressed, when one spares anyone. Of the
 // skills the roles' points pay for now it presses the one that takes the
 // most enemy hp per skill point on the lane as it stands
-// (bot_skill_worth_on); a role saves its points instead while a skill it
-// cannot pay yet is worth much more per point (SAVE_FOR_SHARE); a held skill
-// with a target is aimed at the weakest enemy it may pick (or, for a skill
-// on the own side, the most hurt role). A seeded share of its presses takes
-// any other paid skill instead (a move more rarely), so that moves, armour
-// and the rarer skills are still swept. A fight that drags on gets only
-// skills that hurt enemies, and one that never ends is left through the
-// in-game menu.
+// (bot_skill_worth_on; a knock-back on a minion that stands in front of a
+// unit that counts is worth as much as on that unit); a role saves its
+// points instead while a skill it cannot pay yet is worth much more per
+// point (SAVE_FOR_SHARE); a held skill with a target is aimed at the weakest
+// enemy it may pick (or, for a skill on the own side, the most hurt role). A
+// seeded share of its presses takes any other paid skill instead (a move
+// more rarely), so that moves, armour and the rarer skills are still swept.
+// A fight that drags on gets only skills that hurt enemies, and one that
+// never ends is left through the in-game menu.
 
 #include <algorithm>
 #include <limits>
@@ -48,6 +49,28 @@ constexpr double EXPLORE_MOVE_SHARE = 0.02;
 // hp from them (a blow on two enemies against a single strike), while a
 // skill only a little better is not worth the wait.
 constexpr double SAVE_FOR_SHARE = 1.5;
+
+// The strike that knocks its target two slots back (102-11): on a minion in
+// front of a unit that counts for the victory it pushes the minion behind
+// and brings that unit forward, within reach of the party's front strikes.
+bool knocks_back(const std::string& skillId) {
+    return skillId == "102-11";
+}
+
+// The lane as a knock-back sees it: a minion in front of a unit that counts
+// weighs as that unit, since the strike opens the way to it.
+std::vector<BotLaneEnemy> lane_for_knock_back(std::vector<BotLaneEnemy> enemies) {
+    auto front = std::min_element(
+        enemies.begin(), enemies.end(),
+        [](const BotLaneEnemy& a, const BotLaneEnemy& b) { return a.posIdx < b.posIdx; });
+    if (front == enemies.end() || front->counts) return enemies;
+    for (const BotLaneEnemy& e : enemies)
+        if (e.counts && e.posIdx > front->posIdx) {
+            front->counts = true;
+            break;
+        }
+    return enemies;
+}
 
 // A move skill ("101-41"): kind 41 to 49 of the skill id.
 bool is_move(const std::string& skillId) {
@@ -210,6 +233,7 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
     }
     const dl::Record& skills = skill_table_in_force();
     const std::vector<BotLaneEnemy> enemies = lane_enemies(*battle);
+    const std::vector<BotLaneEnemy> pushed = lane_for_knock_back(enemies);
     std::vector<fight_bar::SkillItem*> paid; // every skill that can be cast now
     fight_bar::SkillItem* chosen = nullptr;  // the best of them
     double chosenWorth = 0.0;
@@ -225,7 +249,8 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
             const dl::Record& row =
                 dl::rec_get(dl::rec_get(skills, item->skill()->skillId), item->skill()->level);
             if (canCast && (!fightDragging_ || bot_skill_hurts_enemies(row))) paid.push_back(item);
-            const double worth = bot_skill_worth_on(row, enemies);
+            const double worth =
+                bot_skill_worth_on(row, knocks_back(item->skill()->skillId) ? pushed : enemies);
             if (!canCast) {
                 waiting = waiting || worth > 0.0;
                 if (!item->button()->disabled()) savedFor = std::max(savedFor, worth);
