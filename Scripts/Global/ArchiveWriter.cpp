@@ -1,5 +1,6 @@
 #include "Scripts/Global/ArchiveWriter.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <sys/stat.h>
@@ -13,14 +14,19 @@ namespace {
 // written as that text, not serialised again.
 void append_part(std::string& out, const ArchivePart& part, const char* empty,
                  ArchiveWriter::KeptText* kept) {
-    if (kept && kept->image != part.image) *kept = {};
     if (part.image && kept) {
-        if (!kept->image) {
+        if (kept->image != part.image) {
+            // Written into the kept text's own memory: a text of a slot in
+            // play, written again at every save, takes no new allocation.
+            kept->text.clear();
             part.image->dump(kept->text);
             kept->image = part.image;
         }
         out += kept->text;
-    } else if (part.image) {
+        return;
+    }
+    if (kept) *kept = {};
+    if (part.image) {
         part.image->dump(out);
     } else if (part.text) {
         out += *part.text;
@@ -77,8 +83,10 @@ std::string ArchiveWriter::archive_text(const ArchiveContent& content) {
 std::string ArchiveWriter::archive_text(const ArchiveContent& content, KeptTexts* kept) {
     std::string out;
     const std::string settings = content.settings ? content.settings->dump() : std::string("{}");
-    // The slots follow the settings, as in a fresh archive.
-    out.reserve(settings.size() + 64);
+    // The slots follow the settings, as in a fresh archive. The text is
+    // about as long as the last one: made that long at once, it is not
+    // moved as it grows.
+    out.reserve(std::max(settings.size() + 64, kept ? kept->length : 0));
     out.append(settings, 0, settings.size() - 1);
     if (settings.size() > 2) out += ',';
     for (const char* list : {"game", "handbook"}) {
@@ -93,6 +101,7 @@ std::string ArchiveWriter::archive_text(const ArchiveContent& content, KeptTexts
         out += ']';
     }
     out += '}';
+    if (kept) kept->length = out.size() + out.size() / 16;
     return out;
 }
 

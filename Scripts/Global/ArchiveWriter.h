@@ -99,6 +99,7 @@ public:
     };
     struct KeptTexts {
         std::array<KeptText, ARCHIVE_SLOTS> game, handbook;
+        size_t length = 0; // what the archive's next text is made room for
     };
     // The same, where a slot whose image is the one in `kept` is written as
     // the text kept there; the texts of this content's images are kept.
