@@ -1,5 +1,6 @@
 #include "Scripts/Global/ArchiveWriter.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <sys/stat.h>
@@ -8,13 +9,30 @@
 
 namespace {
 
-void append_part(std::string& out, const ArchivePart& part, const char* empty) {
-    if (part.image)
+// Appends a slot's record. With `kept`, the text of an image is kept
+// there, and an image that is the one kept (images never change) is
+// written as that text, not serialised again.
+void append_part(std::string& out, const ArchivePart& part, const char* empty,
+                 ArchiveWriter::KeptText* kept) {
+    if (part.image && kept) {
+        if (kept->image != part.image) {
+            // Written into the kept text's own memory: a text of a slot in
+            // play, written again at every save, takes no new allocation.
+            kept->text.clear();
+            part.image->dump(kept->text);
+            kept->image = part.image;
+        }
+        out += kept->text;
+        return;
+    }
+    if (kept) *kept = {};
+    if (part.image) {
         part.image->dump(out);
-    else if (part.text)
+    } else if (part.text) {
         out += *part.text;
-    else
+    } else {
         out += empty;
+    }
 }
 
 bool exists(const std::string& path) {
@@ -59,10 +77,16 @@ void ArchiveWriter::wait_idle() {
 }
 
 std::string ArchiveWriter::archive_text(const ArchiveContent& content) {
+    return archive_text(content, nullptr);
+}
+
+std::string ArchiveWriter::archive_text(const ArchiveContent& content, KeptTexts* kept) {
     std::string out;
     const std::string settings = content.settings ? content.settings->dump() : std::string("{}");
-    // The slots follow the settings, as in a fresh archive.
-    out.reserve(settings.size() + 64);
+    // The slots follow the settings, as in a fresh archive. The text is
+    // about as long as the last one: made that long at once, it is not
+    // moved as it grows.
+    out.reserve(std::max(settings.size() + 64, kept ? kept->length : 0));
     out.append(settings, 0, settings.size() - 1);
     if (settings.size() > 2) out += ',';
     for (const char* list : {"game", "handbook"}) {
@@ -71,11 +95,13 @@ std::string ArchiveWriter::archive_text(const ArchiveContent& content) {
         const auto& parts = game ? content.game : content.handbook;
         for (size_t i = 0; i < parts.size(); ++i) {
             if (i) out += ',';
-            append_part(out, parts[i], game ? R"({"type":"empty"})" : "{}");
+            append_part(out, parts[i], game ? R"({"type":"empty"})" : "{}",
+                        kept ? &(game ? kept->game : kept->handbook)[i] : nullptr);
         }
         out += ']';
     }
     out += '}';
+    if (kept) kept->length = out.size() + out.size() / 16;
     return out;
 }
 
@@ -94,7 +120,8 @@ std::vector<ArchiveResult> ArchiveWriter::write(const ArchiveRequest& q) {
         if (!q.aside.empty() && exists(q.aside))
             dl::log::error("[Global DataManager] the archive could not be used; it was kept as " +
                            q.asideShown);
-        written = dl::write_text_at(q.path, archive_text(q.content), password_, &why, q.backup);
+        written =
+            dl::write_text_at(q.path, archive_text(q.content, &kept_), password_, &why, q.backup);
     }
     if (!written && q.round > refusedRound_) refusedRound_ = q.round;
     std::vector<ArchiveResult> out;

@@ -8,7 +8,9 @@
 // slot's game and handbook record as an image (engine/core/record_image.h),
 // or, for a slot not saved since it was read, the slot's text as read from
 // the file. So a save of one slot serialises that slot only; the other
-// slots are written as the text they had.
+// slots are written as the text they had: the writer keeps each slot's text
+// with the image it serialised, and a slot whose image is the same at the
+// next write (images never change) is written as that text.
 //
 // Rules:
 //  - Requests are written in the order they were made, each in one write.
@@ -89,6 +91,20 @@ public:
     // open for tests and benchmarks).
     static std::string archive_text(const ArchiveContent& content);
 
+    // A slot record's text as last written, with the image it was written
+    // from.
+    struct KeptText {
+        dl::RecordImagePtr image;
+        std::string text;
+    };
+    struct KeptTexts {
+        std::array<KeptText, ARCHIVE_SLOTS> game, handbook;
+        size_t length = 0; // what the archive's next text is made room for
+    };
+    // The same, where a slot whose image is the one in `kept` is written as
+    // the text kept there; the texts of this content's images are kept.
+    static std::string archive_text(const ArchiveContent& content, KeptTexts* kept);
+
 private:
     void run();
     // One request's write; the answer for each of its saves.
@@ -102,5 +118,6 @@ private:
     size_t busy_ = 0; // requests taken from the queue and not yet answered
     bool stop_ = false;
     uint64_t refusedRound_ = 0; // the writer's own: the last round with a refused write
+    KeptTexts kept_;            // the writer's own: each slot's text as last serialised
     std::thread thread_;
 };

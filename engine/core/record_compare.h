@@ -13,11 +13,8 @@
 
 namespace dl::record_compare {
 
-inline bool same_text(const std::string& a, const std::string& b) {
-    const size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* p = a.data();
-    const char* q = b.data();
+// The `n` bytes at `p` and at `q` are the same.
+inline bool same_bytes(const char* p, const char* q, size_t n) {
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t x = 0, y = 0;
@@ -28,6 +25,10 @@ inline bool same_text(const std::string& a, const std::string& b) {
     for (; i < n; ++i)
         if (p[i] != q[i]) return false;
     return true;
+}
+
+inline bool same_text(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && same_bytes(a.data(), b.data(), a.size());
 }
 
 // Two values of the same kind that are not containers: equal as the

@@ -3,6 +3,7 @@
 #include "engine/core/record_compare.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -24,39 +25,253 @@ void append_key(std::string& out, const std::string& key) {
     out += ':';
 }
 
-// Equal values of the same kind: the record's own == says 1 equals 1.0, but
-// the text of one is not the text of the other.
 // The members of a dictionary as the ordered map keeps them (a list of
-// pairs): walked directly, without the iteration proxies.
+// pairs), of a record that is a dictionary: walked directly, without the
+// iteration proxies.
 const Record::object_t::Container& members(const Record& r) {
-    return r.get_ref<const Record::object_t&>();
+    return *r.get_ptr<const Record::object_t*>();
 }
 
-bool same_value(const Record& a, const Record& b) {
-    if (a.type() != b.type()) return false;
-    switch (a.type()) {
+// A leaf is held as a code of its value in one block of bytes, not as a
+// record: a walk that compares a leaf reads the record's value and one short
+// run of bytes in order, where a record's copy would be as many scattered
+// allocations as the value has, and a new leaf is one allocation, or none
+// for a small value. The code, in the machine's byte order: a tag, then
+// for a number its 8 bytes, for a text or a byte string its length (4
+// bytes, so a text of up to 4 GiB) and its bytes, for a list its length
+// and its values, for a dictionary its length and each key (length,
+// bytes) with its value.
+namespace leaf_code {
+
+enum Tag : unsigned char {
+    Null,
+    False,
+    True,
+    Whole,
+    Unsigned,
+    Real,
+    Text,
+    List,
+    Dict,
+    Bytes,
+    Other
+};
+
+void put(std::string& out, const void* data, size_t n) {
+    out.append(static_cast<const char*>(data), n);
+}
+
+void put_size(std::string& out, size_t n) {
+    const auto v = static_cast<uint32_t>(n);
+    put(out, &v, sizeof v);
+}
+
+template <class T> T take_raw(const char*& p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
+uint32_t take_size(const char*& p) {
+    return take_raw<uint32_t>(p);
+}
+
+void encode(const Record& r, std::string& out) {
+    switch (r.type()) {
+    case Record::value_t::null:
+        out += char(Null);
+        return;
+    case Record::value_t::boolean:
+        out += char(*r.get_ptr<const Record::boolean_t*>() ? True : False);
+        return;
+    case Record::value_t::number_integer:
+        out += char(Whole);
+        put(out, r.get_ptr<const Record::number_integer_t*>(), sizeof(Record::number_integer_t));
+        return;
+    case Record::value_t::number_unsigned:
+        out += char(Unsigned);
+        put(out, r.get_ptr<const Record::number_unsigned_t*>(), sizeof(Record::number_unsigned_t));
+        return;
+    case Record::value_t::number_float:
+        out += char(Real);
+        put(out, r.get_ptr<const Record::number_float_t*>(), sizeof(Record::number_float_t));
+        return;
+    case Record::value_t::string: {
+        const std::string& text = *r.get_ptr<const Record::string_t*>();
+        out += char(Text);
+        put_size(out, text.size());
+        out += text;
+        return;
+    }
+    case Record::value_t::array: {
+        const auto& items = r.get_ref<const Record::array_t&>();
+        out += char(List);
+        put_size(out, items.size());
+        for (const Record& v : items)
+            encode(v, out);
+        return;
+    }
     case Record::value_t::object: {
-        const auto& ma = members(a);
-        const auto& mb = members(b);
-        if (ma.size() != mb.size()) return false;
-        for (size_t i = 0; i < ma.size(); ++i)
-            if (!record_compare::same_text(ma[i].first, mb[i].first) ||
-                !same_value(ma[i].second, mb[i].second))
-                return false;
+        const auto& m = members(r);
+        out += char(Dict);
+        put_size(out, m.size());
+        for (const auto& [key, value] : m) {
+            put_size(out, key.size());
+            out += key;
+            encode(value, out);
+        }
+        return;
+    }
+    case Record::value_t::binary: {
+        const auto& bytes = *r.get_ptr<const Record::binary_t*>();
+        out += char(Bytes);
+        put_size(out, bytes.size());
+        put(out, bytes.data(), bytes.size());
+        out += char(bytes.has_subtype() ? 1 : 0);
+        const uint64_t subtype = bytes.has_subtype() ? bytes.subtype() : 0;
+        put(out, &subtype, sizeof subtype);
+        return;
+    }
+    case Record::value_t::discarded:
+        break;
+    }
+    out += char(Other); // a discarded value, never equal to anything
+}
+
+Record decode(const char*& p) {
+    switch (Tag(*p++)) {
+    case Null:
+        return Record(nullptr);
+    case False:
+        return Record(false);
+    case True:
+        return Record(true);
+    case Whole:
+        return Record(take_raw<Record::number_integer_t>(p));
+    case Unsigned:
+        return Record(take_raw<Record::number_unsigned_t>(p));
+    case Real:
+        return Record(take_raw<Record::number_float_t>(p));
+    case Text: {
+        const uint32_t n = take_size(p);
+        Record out(std::string(p, n));
+        p += n;
+        return out;
+    }
+    case List: {
+        const uint32_t n = take_size(p);
+        Record out = Record::array();
+        auto& items = out.get_ref<Record::array_t&>();
+        items.reserve(n);
+        for (uint32_t i = 0; i < n; ++i)
+            items.push_back(decode(p));
+        return out;
+    }
+    case Dict: {
+        const uint32_t n = take_size(p);
+        Record out = Record::object();
+        auto& m = static_cast<Record::object_t::Container&>(out.get_ref<Record::object_t&>());
+        m.reserve(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t k = take_size(p);
+            std::string key(p, k);
+            p += k;
+            m.emplace_back(std::move(key), decode(p));
+        }
+        return out;
+    }
+    case Bytes: {
+        const uint32_t n = take_size(p);
+        std::vector<std::uint8_t> bytes(p, p + n);
+        p += n;
+        const bool typed = *p++ != 0;
+        const auto subtype = take_raw<uint64_t>(p);
+        return typed ? Record::binary(std::move(bytes), static_cast<std::uint8_t>(subtype))
+                     : Record::binary(std::move(bytes));
+    }
+    case Other:
+        break;
+    }
+    return Record(Record::value_t::discarded);
+}
+
+bool matches_container(const char*& p, Tag tag, const Record& live);
+
+// Whether `live` is the value coded at `p`: the same kinds and equal values
+// (1 and 1.0 apart, as their texts are), as the record's own == says
+// otherwise. When it is, `p` is moved past the value; when not, `p` is left
+// somewhere inside it. The values that are no containers, most of a
+// record, are compared here, inline in the loops over a container's
+// members.
+inline bool matches(const char*& p, const Record& live) {
+    const Tag tag = Tag(*p++);
+    switch (live.type()) {
+    case Record::value_t::string: {
+        const std::string& text = *live.get_ptr<const Record::string_t*>();
+        if (tag != Text || take_size(p) != text.size()) return false;
+        if (!record_compare::same_bytes(p, text.data(), text.size())) return false;
+        p += text.size();
+        return true;
+    }
+    case Record::value_t::number_integer:
+        return tag == Whole && take_raw<Record::number_integer_t>(p) ==
+                                   *live.get_ptr<const Record::number_integer_t*>();
+    case Record::value_t::number_unsigned:
+        return tag == Unsigned && take_raw<Record::number_unsigned_t>(p) ==
+                                      *live.get_ptr<const Record::number_unsigned_t*>();
+    case Record::value_t::number_float:
+        return tag == Real && take_raw<Record::number_float_t>(p) ==
+                                  *live.get_ptr<const Record::number_float_t*>();
+    case Record::value_t::boolean:
+        return tag == (*live.get_ptr<const Record::boolean_t*>() ? True : False);
+    case Record::value_t::null:
+        return tag == Null;
+    case Record::value_t::discarded:
+        return false;
+    default:
+        return matches_container(p, tag, live);
+    }
+}
+
+bool matches_container(const char*& p, Tag tag, const Record& live) {
+    switch (live.type()) {
+    case Record::value_t::object: {
+        const auto& m = members(live);
+        if (tag != Dict || take_size(p) != m.size()) return false;
+        for (const auto& [key, value] : m) {
+            const uint32_t k = take_size(p);
+            if (k != key.size() || !record_compare::same_bytes(p, key.data(), k)) return false;
+            p += k;
+            if (!matches(p, value)) return false;
+        }
         return true;
     }
     case Record::value_t::array: {
-        const auto& la = a.get_ref<const Record::array_t&>();
-        const auto& lb = b.get_ref<const Record::array_t&>();
-        if (la.size() != lb.size()) return false;
-        for (size_t i = 0; i < la.size(); ++i)
-            if (!same_value(la[i], lb[i])) return false;
+        const auto& items = *live.get_ptr<const Record::array_t*>();
+        if (tag != List || take_size(p) != items.size()) return false;
+        for (const Record& v : items)
+            if (!matches(p, v)) return false;
+        return true;
+    }
+    case Record::value_t::binary: {
+        if (tag != Bytes) return false;
+        const char* at = p - 1;
+        if (decode(at) != live) return false;
+        p = at;
         return true;
     }
     default:
-        return record_compare::same_scalar(a, b);
+        return false;
     }
 }
+
+bool matches(const std::string& code, const Record& live) {
+    const char* p = code.data();
+    return matches(p, live);
+}
+
+} // namespace leaf_code
 
 } // namespace
 
@@ -89,10 +304,10 @@ RecordImagePtr RecordImage::take(const Record& live, const RecordImagePtr& previ
         (previous->kind_ == Kind::Object) == live.is_object())
         return live.is_object() ? take_object(live, previous) : take_array(live, previous);
     if (is_leaf_value(live)) {
-        if (previous && previous->kind_ == Kind::Leaf && same_value(previous->leaf_, live))
+        if (previous && previous->kind_ == Kind::Leaf && leaf_code::matches(previous->code_, live))
             return previous;
         auto leaf = std::make_shared<RecordImage>(Kind::Leaf);
-        leaf->leaf_ = live;
+        leaf_code::encode(live, leaf->code_);
         return leaf;
     }
     return live.is_object() ? take_object(live, previous) : take_array(live, previous);
@@ -184,71 +399,101 @@ bool same_keys(const std::vector<std::string>& keys, const Record::object_t::Con
 }
 
 // Makes `dst` equal to `src` as rec_assign_changed does, and answers
-// whether `src` is the same value as `prev` (same_value), in one walk over
-// the three: the loads of the three records go out together instead of in
-// two walks one after the other.
-bool assign_and_compare(Record& dst, const Record& src, const Record& prev) {
-    const auto type = src.type();
-    if (dst.type() != type) {
+// whether `src` is the value coded at `p` (leaf_code::matches), in one walk
+// over the three: the loads of the three go out together instead of in two
+// walks one after the other. Once `src` is found to differ, the rest is
+// copied without reading the code.
+bool assign_and_match_container(Record& dst, const Record& src, const char*& p);
+
+// The values that are no containers, most of a record, are handled here,
+// inline in the loops over a container's members: one look at the kind
+// serves the copy and the comparison with the code.
+inline bool assign_and_match(Record& dst, const Record& src, const char*& p) {
+    using leaf_code::Tag;
+    const bool sameKind = dst.type() == src.type();
+    switch (src.type()) {
+    case Record::value_t::string: {
+        const std::string& text = *src.get_ptr<const Record::string_t*>();
+        if (!sameKind || !record_compare::same_text(*dst.get_ptr<const Record::string_t*>(), text))
+            dst = src;
+        if (Tag(*p++) != leaf_code::Text || leaf_code::take_size(p) != text.size() ||
+            !record_compare::same_bytes(p, text.data(), text.size()))
+            return false;
+        p += text.size();
+        return true;
+    }
+    case Record::value_t::number_integer: {
+        const auto v = *src.get_ptr<const Record::number_integer_t*>();
+        if (!sameKind || *dst.get_ptr<const Record::number_integer_t*>() != v) dst = src;
+        return Tag(*p++) == leaf_code::Whole &&
+               leaf_code::take_raw<Record::number_integer_t>(p) == v;
+    }
+    case Record::value_t::boolean: {
+        const bool v = *src.get_ptr<const Record::boolean_t*>();
+        if (!sameKind || *dst.get_ptr<const Record::boolean_t*>() != v) dst = src;
+        return Tag(*p++) == (v ? leaf_code::True : leaf_code::False);
+    }
+    case Record::value_t::object:
+    case Record::value_t::array:
+        if (sameKind) return assign_and_match_container(dst, src, p);
         dst = src;
-        return same_value(prev, src);
-    }
-    if (prev.type() != type) {
-        rec_assign_changed(dst, src);
-        return false;
-    }
-    switch (type) {
-    case Record::value_t::object: {
-        auto& md = static_cast<Record::object_t::Container&>(dst.get_ref<Record::object_t&>());
-        const auto& ms = members(src);
-        const auto& mp = members(prev);
-        bool dstKeys = md.size() == ms.size();
-        bool prevKeys = mp.size() == ms.size();
-        for (size_t i = 0; i < ms.size() && (dstKeys || prevKeys); ++i) {
-            dstKeys = dstKeys && record_compare::same_text(md[i].first, ms[i].first);
-            prevKeys = prevKeys && record_compare::same_text(mp[i].first, ms[i].first);
-        }
-        if (!dstKeys) {
-            const bool same = prevKeys && same_value(prev, src);
-            dst = src;
-            return same;
-        }
-        if (!prevKeys) {
-            rec_assign_changed(dst, src);
-            return false;
-        }
-        bool same = true;
-        for (size_t i = 0; i < ms.size(); ++i)
-            same = assign_and_compare(md[i].second, ms[i].second, mp[i].second) && same;
-        return same;
-    }
-    case Record::value_t::array: {
-        auto& ld = dst.get_ref<Record::array_t&>();
-        const auto& ls = src.get_ref<const Record::array_t&>();
-        const auto& lp = prev.get_ref<const Record::array_t&>();
-        if (ld.size() != ls.size()) {
-            const bool same = same_value(prev, src);
-            dst = src;
-            return same;
-        }
-        if (lp.size() != ls.size()) {
-            rec_assign_changed(dst, src);
-            return false;
-        }
-        bool same = true;
-        for (size_t i = 0; i < ls.size(); ++i)
-            same = assign_and_compare(ld[i], ls[i], lp[i]) && same;
-        return same;
-    }
-    default: {
-        const bool same = record_compare::same_scalar(prev, src);
-        if (!record_compare::same_scalar(dst, src)) dst = src;
-        return same;
-    }
+        return leaf_code::matches(p, src);
+    default:
+        if (!sameKind || !record_compare::same_scalar(dst, src)) dst = src;
+        return leaf_code::matches(p, src);
     }
 }
 
+bool assign_and_match_container(Record& dst, const Record& src, const char*& p) {
+    const char* const start = p;
+    if (src.is_object()) {
+        auto& md = const_cast<Record::object_t::Container&>(members(dst));
+        const auto& ms = members(src);
+        // The members are copied one by one while the keys of `dst` are
+        // those of `src`; a dictionary whose keys differ is copied whole.
+        bool keys = md.size() == ms.size();
+        bool same = leaf_code::Tag(*p++) == leaf_code::Dict && leaf_code::take_size(p) == ms.size();
+        for (size_t i = 0; keys && i < ms.size(); ++i) {
+            const std::string& key = ms[i].first;
+            keys = record_compare::same_text(md[i].first, key);
+            if (!keys) break;
+            if (same) {
+                const uint32_t k = leaf_code::take_size(p);
+                same = k == key.size() && record_compare::same_bytes(p, key.data(), k);
+                p += k;
+            }
+            if (same)
+                same = assign_and_match(md[i].second, ms[i].second, p);
+            else
+                rec_assign_changed(md[i].second, ms[i].second);
+        }
+        if (keys) return same;
+        dst = src;
+        p = start;
+        return leaf_code::matches(p, src);
+    }
+    auto& ld = *dst.get_ptr<Record::array_t*>();
+    const auto& ls = *src.get_ptr<const Record::array_t*>();
+    if (ld.size() != ls.size()) {
+        dst = src;
+        return leaf_code::matches(p, src);
+    }
+    bool same = leaf_code::Tag(*p++) == leaf_code::List && leaf_code::take_size(p) == ls.size();
+    for (size_t i = 0; i < ls.size(); ++i) {
+        if (same)
+            same = assign_and_match(ld[i], ls[i], p);
+        else
+            rec_assign_changed(ld[i], ls[i]);
+    }
+    return same;
+}
+
 } // namespace
+
+bool RecordImage::kept_leaf(Record& dst, const Record& src) const {
+    const char* p = code_.data();
+    return assign_and_match(dst, src, p);
+}
 
 RecordImagePtr RecordImage::assign_and_take(Record& dst, const Record& src,
                                             const RecordImagePtr& previous) {
@@ -269,9 +514,19 @@ RecordImagePtr RecordImage::assign_and_take(Record& dst, const Record& src,
             if (aligned) {
                 std::shared_ptr<RecordImage> made;
                 for (size_t i = 0; i < ms.size(); ++i) {
-                    RecordImagePtr part =
-                        assign_and_take(md[i].second, ms[i].second, previous->parts_[i]);
-                    if (!made && part != previous->parts_[i]) {
+                    const RecordImagePtr& before = previous->parts_[i];
+                    RecordImagePtr part;
+                    if (before->kind_ == Kind::Leaf) {
+                        // A leaf is compared here, without a copy of its pointer.
+                        if (before->kept_leaf(md[i].second, ms[i].second)) {
+                            if (made) made->parts_.push_back(before);
+                            continue;
+                        }
+                        part = take(ms[i].second);
+                    } else {
+                        part = assign_and_take(md[i].second, ms[i].second, before);
+                    }
+                    if (!made && part != before) {
                         made = std::make_shared<RecordImage>(Kind::Object);
                         made->keys_ = previous->keys_;
                         made->parts_.reserve(ms.size());
@@ -289,8 +544,18 @@ RecordImagePtr RecordImage::assign_and_take(Record& dst, const Record& src,
         if (ld.size() == ls.size() && previous->parts_.size() == ls.size()) {
             std::shared_ptr<RecordImage> made;
             for (size_t i = 0; i < ls.size(); ++i) {
-                RecordImagePtr part = assign_and_take(ld[i], ls[i], previous->parts_[i]);
-                if (!made && part != previous->parts_[i]) {
+                const RecordImagePtr& before = previous->parts_[i];
+                RecordImagePtr part;
+                if (before->kind_ == Kind::Leaf) {
+                    if (before->kept_leaf(ld[i], ls[i])) {
+                        if (made) made->parts_.push_back(before);
+                        continue;
+                    }
+                    part = take(ls[i]);
+                } else {
+                    part = assign_and_take(ld[i], ls[i], before);
+                }
+                if (!made && part != before) {
                     made = std::make_shared<RecordImage>(Kind::Array);
                     made->parts_.reserve(ls.size());
                     made->parts_.assign(previous->parts_.begin(),
@@ -303,8 +568,10 @@ RecordImagePtr RecordImage::assign_and_take(Record& dst, const Record& src,
     }
     // A leaf that did not change is the previous leaf itself (a value equal
     // to a leaf's is as small as it).
-    if (previous && previous->kind_ == Kind::Leaf && assign_and_compare(dst, src, previous->leaf_))
-        return previous;
+    if (previous && previous->kind_ == Kind::Leaf) {
+        const char* p = previous->code_.data();
+        if (assign_and_match(dst, src, p)) return previous;
+    }
     if (!previous || previous->kind_ != Kind::Leaf) rec_assign_changed(dst, src);
     return take(src, previous);
 }
@@ -340,8 +607,10 @@ RecordImagePtr RecordImage::take(const Record& live, const RecordImagePtr& previ
 
 Record RecordImage::thaw() const {
     switch (kind_) {
-    case Kind::Leaf:
-        return leaf_;
+    case Kind::Leaf: {
+        const char* p = code_.data();
+        return leaf_code::decode(p);
+    }
     case Kind::Object: {
         Record out = Record::object();
         auto& members = static_cast<Record::object_t::Container&>(out.get_ref<Record::object_t&>());
@@ -364,7 +633,7 @@ Record RecordImage::thaw() const {
 
 void RecordImage::dump(std::string& out) const {
     if (kind_ == Kind::Leaf) {
-        out += rec_dump(leaf_);
+        out += rec_dump(thaw());
         return;
     }
     if (text_) {
@@ -386,7 +655,7 @@ void RecordImage::dump(std::string& out) const {
 bool RecordImage::equals(const Record& live) const {
     switch (kind_) {
     case Kind::Leaf:
-        return same_value(leaf_, live);
+        return leaf_code::matches(code_, live);
     case Kind::Object: {
         if (!live.is_object()) return false;
         const auto& m = members(live);
@@ -411,7 +680,7 @@ bool RecordImage::equals(const Record& live) const {
 void RecordImage::put_back(Record& live) const {
     switch (kind_) {
     case Kind::Leaf:
-        if (!same_value(leaf_, live)) live = leaf_;
+        if (!leaf_code::matches(code_, live)) live = thaw();
         return;
     case Kind::Object:
         if (live.is_object()) {

@@ -14,13 +14,14 @@
 //
 // The parts: a value of at most `kLeafValues` values in all (itself and
 // every value nested in it: a room of a run's map, a role's skill, a
-// number) is one leaf, held as a record; a larger list or dictionary is a
-// branch whose members are images of their own. A walk that compares a
-// leaf reads the record's value and the leaf's copy of it; one that
-// compares a branch reads an image part for each member besides, which in a
-// record of a few megabytes that the frame has pushed out of the cache is
-// most of the walk's time. A change inside a leaf copies the leaf, a few
-// dozen values.
+// number) is one leaf, held as a compact code of the value in one block of
+// bytes; a larger list or dictionary is a branch whose members are images
+// of their own. A walk that compares a leaf reads the record's value and
+// that short run of bytes (a record's copy would be as many scattered
+// allocations as the record); one that compares a branch reads an image
+// part for each member besides, which in a record of a few megabytes that
+// the frame has pushed out of the cache is most of the walk's time. A
+// change inside a leaf codes the leaf again, a few dozen values.
 //
 // Images never change once made, so any number of threads may read one. A
 // branch's text (`dump`) of a middling length is kept by the branch once
@@ -107,13 +108,16 @@ public:
 
 private:
     Kind kind_;
-    Record leaf_;                   // a leaf's value
+    std::string code_;              // a leaf's value, coded (see the source)
     std::vector<std::string> keys_; // a dictionary's keys, in order
     std::vector<RecordImagePtr> parts_;
     // A branch's text, written by the first dump of it (see above).
     mutable std::shared_ptr<const std::string> text_;
 
     static bool is_leaf_value(const Record& r);
+    // For a leaf: makes `dst` equal to `src` (as rec_assign_changed) and
+    // answers whether `src` is the value pictured.
+    bool kept_leaf(Record& dst, const Record& src) const;
     static RecordImagePtr take_object(const Record& live, const RecordImagePtr& previous);
     static RecordImagePtr take_array(const Record& live, const RecordImagePtr& previous);
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "engine/core/record_image.h"
 
@@ -206,6 +207,89 @@ TEST(RecordImage, MembersAlreadyPicturedAreNotWalked) {
     EXPECT_EQ(image->dump(), dl::rec_dump(r));
     EXPECT_EQ(image->part("scene"), first->part("scene"));
     EXPECT_EQ(image->part("run")->part("roles"), first->part("run")->part("roles"));
+}
+
+// A leaf holds its value as a code of bytes: every kind of value comes back
+// as it was, and every change of one value, down to a kind, a key of the
+// same length or the last byte of a text, is seen by each walk that
+// compares a leaf (a take, the copy that pictures, equals, put_back).
+TEST(RecordImage, ALeafSeesEveryChangeOfItsValues) {
+    Record leaf = Record::object();
+    leaf["null"] = nullptr;
+    leaf["yes"] = true;
+    leaf["no"] = false;
+    leaf["whole"] = std::numeric_limits<int64_t>::min();
+    leaf["unsigned"] = std::numeric_limits<uint64_t>::max();
+    leaf["real"] = 2.0;
+    leaf["text"] = std::string("a text longer than a word\0with a zero byte", 42);
+    leaf["short"] = "ab";
+    leaf["list"] = Record::array({1, "2", Record::array(), Record::object()});
+    leaf["dict"] = Record{{"ab", 1}, {"cd", Record{{"e", nullptr}}}};
+    leaf["bytes"] = Record::binary({1, 2, 3}, 7);
+    // Beside a list too long for a leaf, so the whole is a branch.
+    Record whole = Record{{"leaf", leaf}, {"other", Record::array()}};
+    for (int i = 0; i < 2 * RecordImage::kLeafValues; ++i)
+        whole["other"].push_back(i);
+    using Change = std::function<void(Record&)>;
+    const struct {
+        const char* what;
+        Change change;
+    } changes[] = {
+        {"null becomes false", [](Record& r) { r["null"] = false; }},
+        {"true becomes false", [](Record& r) { r["yes"] = false; }},
+        {"a whole number becomes unsigned", [](Record& r) { r["list"][0] = uint64_t(1); }},
+        {"a whole number changes", [](Record& r) { r["whole"] = 5; }},
+        {"unsigned changes", [](Record& r) { r["unsigned"] = uint64_t(3); }},
+        {"a real becomes a whole number of the same value", [](Record& r) { r["real"] = 2; }},
+        {"a real changes", [](Record& r) { r["real"] = 2.5; }},
+        {"the last byte of a long text",
+         [](Record& r) { r["text"].get_ref<std::string&>().back() = 'y'; }},
+        {"a text becomes longer", [](Record& r) { r["short"] = "abc"; }},
+        {"a key of the same length",
+         [](Record& r) {
+             r["dict"] = Record{{"ab", 1}, {"cx", Record{{"e", nullptr}}}};
+         }},
+        {"two keys swap places",
+         [](Record& r) {
+             r["dict"] = Record{{"cd", Record{{"e", nullptr}}}, {"ab", 1}};
+         }},
+        {"an empty list becomes an empty dictionary",
+         [](Record& r) { r["list"][2] = Record::object(); }},
+        {"a list grows", [](Record& r) { r["list"].push_back(nullptr); }},
+        {"a member removed", [](Record& r) { r.erase("no"); }},
+        {"bytes change",
+         [](Record& r) {
+             r["bytes"] = Record::binary({1, 2, 4}, 7);
+         }},
+        {"the bytes' subtype changes",
+         [](Record& r) {
+             r["bytes"] = Record::binary({1, 2, 3}, 8);
+         }},
+    };
+    const RecordImagePtr before = RecordImage::take(whole);
+    ASSERT_EQ(before->part("leaf")->kind(), RecordImage::Kind::Leaf);
+    EXPECT_EQ(before->thaw(), whole);
+    EXPECT_EQ(before->dump(), dl::rec_dump(whole));
+    EXPECT_TRUE(before->equals(whole));
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        Record changed = whole;
+        c.change(changed["leaf"]);
+        EXPECT_FALSE(before->equals(changed));
+        const RecordImagePtr after = RecordImage::take(changed, before);
+        EXPECT_NE(after->part("leaf"), before->part("leaf"));
+        EXPECT_EQ(after->part("other"), before->part("other"));
+        EXPECT_EQ(after->dump(), dl::rec_dump(changed));
+        for (const Record& into : {whole, changed}) {
+            Record dst = into;
+            const RecordImagePtr copied = RecordImage::assign_and_take(dst, changed, before);
+            EXPECT_EQ(dl::rec_dump(dst), dl::rec_dump(changed));
+            EXPECT_EQ(copied->dump(), dl::rec_dump(changed));
+        }
+        Record back = changed;
+        before->put_back(back);
+        EXPECT_EQ(dl::rec_dump(back), dl::rec_dump(whole));
+    }
 }
 
 TEST(RecordImage, PutBackBuildsOnlyWhatDiffers) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,63 @@ TEST_F(SaveWriter, TheWritersTextIsTheRecordsOwn) {
                           {"game", root["game"]},
                           {"handbook", root["handbook"]}};
     EXPECT_EQ(ArchiveWriter::archive_text(content), dl::rec_dump(expected));
+}
+
+// The writer keeps each slot's text with the image it serialised: a slot
+// whose image is the same at the next write is written as that text, and
+// one whose image changed, or that became a text or empty, is written as
+// it now stands.
+TEST_F(SaveWriter, TheWriterWritesAnUnchangedSlotAsTheTextItKept) {
+    Record slot = dm.tables().get("INIT_INFO_DATA");
+    ArchiveContent content;
+    content.settings = dl::RecordImage::take(Record{{"version", "0.5.2"}});
+    for (int i = 0; i < DataManager::SLOT_COUNT; ++i) {
+        slot["saves"] = i;
+        content.game[i].image = dl::RecordImage::take(slot);
+        content.handbook[i].image = dl::RecordImage::take(Record{{"slot", i}});
+    }
+    using Step = std::function<void(ArchiveContent&)>;
+    const struct {
+        const char* what;
+        Step step;
+    } steps[] = {
+        {"the first write", [](ArchiveContent&) {}},
+        {"nothing changed", [](ArchiveContent&) {}},
+        {"one slot's image taken again after a change",
+         [&slot](ArchiveContent& c) {
+             slot["saves"] = 9;
+             c.game[1].image = dl::RecordImage::take(slot, c.game[1].image);
+         }},
+        {"a handbook replaced",
+         [](ArchiveContent& c) {
+             c.handbook[3].image = dl::RecordImage::take(Record{{"slot", "new"}});
+         }},
+        {"a slot emptied", [](ArchiveContent& c) { c.game[2] = {}; }},
+        {"a slot given as a text",
+         [](ArchiveContent& c) {
+             c.game[0] = {std::make_shared<const std::string>(R"({"type":"text"})"), nullptr};
+         }},
+        {"a slot pictured again after it was a text",
+         [](ArchiveContent& c) {
+             c.game[0] = {nullptr, dl::RecordImage::take(Record{{"type", "again"}})};
+         }},
+    };
+    ArchiveWriter::KeptTexts kept;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.step(content);
+        EXPECT_EQ(ArchiveWriter::archive_text(content, &kept),
+                  ArchiveWriter::archive_text(content));
+    }
+
+    // The slots whose images did not change are not serialised again: a
+    // text put in the place of the kept one is what is written.
+    kept.handbook[2].text = R"({"kept":true})";
+    const std::string text = ArchiveWriter::archive_text(content, &kept);
+    const auto root = dl::rec_parse(text);
+    ASSERT_TRUE(root) << text;
+    EXPECT_EQ((*root)["handbook"][2], (Record{{"kept", true}}));
+    EXPECT_EQ((*root)["handbook"][1], (Record{{"slot", 1}}));
 }
 
 TEST(SaveWriterEnd, QuittingWaitsForTheLastSave) {
