@@ -1,10 +1,10 @@
 #pragma once
 // Where the build puts things, for the tests and benchmarks: the source
 // tree's test folder, the resource folder, the build tree, the game and the
-// archive tool, and whether the game has its test tool. Every file of those targets sees this header (the build
-// includes it first) and its names; only build_paths.cpp is compiled with
-// the folders themselves, so the other files do not depend on where the
-// tree is checked out and a compiler cache shares them between checkouts.
+// archive tool, and whether the game has its test tool. Every file of those targets sees this
+// header (the build includes it first) and its names; only build_paths.cpp is compiled with the
+// folders themselves, so the other files do not depend on where the tree is checked out and a
+// compiler cache shares them between checkouts.
 
 namespace build_paths {
 const char* test_source_dir();
