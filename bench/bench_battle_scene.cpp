@@ -39,7 +39,6 @@
 #include "Scripts/Global/DataManager.h"
 #include "Scripts/Global/Services.h"
 #include "Scripts/Global/Utils.h"
-#include "bench/support/busiest_run.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_tree.h"
@@ -47,6 +46,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/text/translation.h"
 #include "engine/ui/controls.h"
+#include "tests/support/busiest_run.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ struct Game {
         s.utils = &utils;
         data.game_data = data.tables().get("INIT_INFO_DATA");
         data.game_data["scene"] = "battle";
-        data.game_data["battleData"] = bench_support::busiest_run_record();
+        data.game_data["battleData"] = sample_runs::busiest_run_record();
         dl::rng().set_fixed_seed(7);
     }
     // A tree with the scene entered; the scene's stages timed into `ms`.

@@ -28,8 +28,8 @@
 #include "Scenes/Battle/Dialog/BattleEndDialog.h"
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/UnitBattle.h"
-#include "bench/support/busiest_run.h"
 #include "engine/core/record.h"
+#include "tests/support/busiest_run.h"
 #include "tests/support/game_run.h"
 
 using testing_support::GameRun;
@@ -37,7 +37,7 @@ using testing_support::GameRun;
 namespace {
 
 std::string busiest_run() {
-    return bench_support::busiest_run_record().dump();
+    return sample_runs::busiest_run_record().dump();
 }
 
 enum class Over { Nothing, Bag, Map, Victory, Defeat, InGameMenu };

@@ -14,7 +14,7 @@
 #include "Scenes/Battle/RoleContainer.h"
 #include "Scenes/Battle/UnitBattle.h"
 #include "Scenes/Gallery/Gallery.h"
-#include "Scripts/Global/RecordShapes.h"
+#include "tests/support/busiest_run.h"
 #include "tests/support/game_run.h"
 
 using testing_support::GameRun;
@@ -41,35 +41,9 @@ void expect_same_frame(GameRun& run, const std::string& what) {
     EXPECT_EQ(differ, 0) << layers << " layers";
 }
 
-dl::Record role(const std::string& professionId, int64_t pid, int64_t slot) {
-    return {{"pid", pid},
-            {"level", "1"},
-            {"professionId", professionId},
-            {"fightIdx", slot},
-            {"isDied", false},
-            {"skill", dl::Record::object()},
-            {"currentRoleData", {{"currentHp", -1}}}};
-}
-
 // Three roles against five enemies in a room with ground props.
 std::string busiest_run() {
-    dl::Record enemies = dl::Record::array();
-    const char* ids[] = {"8001", "8002", "8003", "8011", "8012"};
-    for (int i = 0; i < 5; ++i)
-        enemies.push_back({{"id", ids[i]}, {"idx", i + 1}});
-    dl::Record props =
-        dl::Record::array({{{"id", "19002"}, {"posX", 150}}, {{"id", "19404"}, {"posX", 200}}});
-    dl::Record run = base_battle_data();
-    run["taskSource"] = "test";
-    run["roleList"] = dl::Record::array({role("101", 1, 1), role("102", 2, 2), role("103", 3, 3)});
-    run["mapData"] =
-        dl::Record::array({dl::Record::array({{{"mapId", 1},
-                                               {"specId", "-1"},
-                                               {"type", "Ts"},
-                                               {"enemyList", enemies},
-                                               {"propPos", props},
-                                               {"ctx", dl::Record::array({{{"cmd", "Wait"}}})}}})});
-    return run.dump();
+    return sample_runs::busiest_run_record().dump();
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
-// The battle-run record of the busiest fight the benchmarks draw: three
-// level-1 roles (professions 101, 102, 103 in places 1..3) against five
-// enemies in one room with ground props of behaviour (birds out of the
-// party's reach, grass tufts and the bystander); the room waits, so its
-// fight starts once the party stands.
+// The battle-run record of the busiest fight the benchmarks and the frame
+// tests draw: three level-1 roles (professions 101, 102, 103 in places
+// 1..3) against five enemies in one room with ground props of behaviour
+// (birds out of the party's reach, grass tufts and the bystander); the room
+// waits, so its fight starts once the party stands.
 
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@
 #include "Scripts/Global/RecordShapes.h"
 #include "engine/core/record.h"
 
-namespace bench_support {
+namespace sample_runs {
 
 inline dl::Record busiest_run_role(const std::string& professionId, int64_t pid, int64_t slot) {
     return {{"pid", pid},
@@ -52,4 +52,4 @@ inline dl::Record busiest_run_record() {
     return run;
 }
 
-} // namespace bench_support
+} // namespace sample_runs
