@@ -46,10 +46,8 @@ TEST_F(BotCamp, AnEmptyCampEndsThePlayCleanlyAndSaysWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        s.tree = std::make_unique<dl::SceneTree>();
         current = c;
-        SetUp();
+        set_up_again();
         LogCapture log;
         Autoplay bot({.runs = 3, .useTestRecord = false, .seed = 4}, nullptr);
         for (int frame = 0; frame < 60 * 15 && !bot.finished(); ++frame) {
@@ -95,11 +93,7 @@ TEST_F(BotErrands, TheBotRepairsWhatItCanPayForAndTradesBeforeItStops) {
     int trades = 0;
     for (uint64_t seed = 1; seed <= 4; ++seed) {
         SCOPED_TRACE(seed);
-        if (seed > 1) {
-            TearDown();
-            s.tree = std::make_unique<dl::SceneTree>();
-            SetUp();
-        }
+        if (seed > 1) set_up_again();
         LogCapture log;
         const int takenBefore = taken_offers(stored_game());
         Autoplay bot({.runs = 1, .useTestRecord = false, .seed = seed}, nullptr);

@@ -433,11 +433,7 @@ TEST_F(BotPreparation, TheBotConfiguresSkillsAndShopsBeforeGo) {
     bool changed = false, bought = false;
     for (uint64_t seed = 1; seed <= 4 && !(changed && bought); ++seed) {
         SCOPED_TRACE(seed);
-        if (seed > 1) {
-            TearDown();
-            s.tree = std::make_unique<dl::SceneTree>();
-            SetUp();
-        }
+        if (seed > 1) set_up_again();
         LogCapture log;
         const Outcome o = play(seed);
         EXPECT_TRUE(o.started);

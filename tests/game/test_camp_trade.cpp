@@ -58,10 +58,8 @@ struct Trade : camp_test::CampFixture {
     }
     // The camp entered again with another slot.
     void enter_with(const TradeCase& c) {
-        TearDown();
-        s.tree = std::make_unique<dl::SceneTree>();
         current = c;
-        SetUp();
+        set_up_again();
     }
     DialogConatiner& dialog() const { return *home->building_dialog("4007"); }
     CampTradeContent& trade() const { return *home->trade(); }

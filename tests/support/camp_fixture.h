@@ -137,6 +137,14 @@ struct CampServices : ::testing::Test {
         dl::set_file_system_hooks({});
     }
 
+    // Torn down and set up again on a fresh tree: each of a loop's cases
+    // or seeds starts from the same camp.
+    void set_up_again() {
+        TearDown();
+        s.tree = std::make_unique<dl::SceneTree>();
+        SetUp();
+    }
+
     // The camp built and shown, after `settle` frames.
     Home* enter(int settle = 1) {
         home = build_home(s);
