@@ -1,7 +1,9 @@
 #include "engine/core/record_image.h"
 
 #include "engine/core/record_compare.h"
+#include "engine/core/work_share.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -308,9 +310,45 @@ RecordImagePtr RecordImage::take(const Record& live, const RecordImagePtr& previ
             return previous;
         auto leaf = std::make_shared<RecordImage>(Kind::Leaf);
         leaf_code::encode(live, leaf->code_);
+        leaf->coded_ = leaf->code_.size();
         return leaf;
     }
     return live.is_object() ? take_object(live, previous) : take_array(live, previous);
+}
+
+RecordImagePtr RecordImage::finished(std::shared_ptr<RecordImage> made) {
+    for (const RecordImagePtr& part : made->parts_)
+        made->coded_ += part->coded_;
+    return made;
+}
+
+namespace {
+std::atomic<size_t> gShareFrom{RecordImage::kShareFrom};
+} // namespace
+
+size_t RecordImage::share_from() {
+    return gShareFrom.load(std::memory_order_relaxed);
+}
+
+void RecordImage::set_share_from(size_t bytes) {
+    gShareFrom.store(bytes, std::memory_order_relaxed);
+}
+
+bool RecordImage::shares(size_t count) const {
+    if (kind_ == Kind::Leaf || coded_ < share_from() || count < 4 || parts_.size() < count)
+        return false;
+    // A part that holds half of the branch or more is better shared inside
+    // itself: a share here would leave it to one thread.
+    for (const RecordImagePtr& part : parts_)
+        if (part->coded_ * 2 >= coded_) return false;
+    return true;
+}
+
+std::vector<RecordImagePtr>
+RecordImage::shared_parts(size_t count, const std::function<RecordImagePtr(size_t)>& part) {
+    std::vector<RecordImagePtr> parts(count);
+    share_work(count, [&](size_t i) { parts[i] = part(i); });
+    return parts;
 }
 
 // The walk over a record whose parts mostly did not change: each part is
@@ -332,8 +370,31 @@ RecordImagePtr RecordImage::take_object(const Record& live, const RecordImagePtr
         auto it = byKey.find(key);
         return it == byKey.end() ? SIZE_MAX : it->second;
     };
-    std::shared_ptr<RecordImage> made;
     const bool sameSize = prev && prev->keys_.size() == live.size();
+    if (prev && prev->shares(live.size())) {
+        // The previous parts are looked up first (the lookup is not
+        // shared); then each part is taken as below, on any thread.
+        const auto& m = members(live);
+        std::vector<size_t> at(m.size());
+        for (size_t k = 0; k < m.size(); ++k)
+            at[k] = previous_index(k, m[k].first);
+        std::vector<RecordImagePtr> parts = shared_parts(m.size(), [&](size_t k) {
+            if (at[k] == SIZE_MAX) return take(m[k].second);
+            const RecordImagePtr& before = prev->parts_[at[k]];
+            return before->equals(m[k].second) ? before : take(m[k].second, before);
+        });
+        bool same = sameSize;
+        for (size_t k = 0; same && k < m.size(); ++k)
+            same = at[k] == k && parts[k] == prev->parts_[k];
+        if (same) return previous;
+        auto made = std::make_shared<RecordImage>(Kind::Object);
+        made->keys_.reserve(m.size());
+        for (const auto& member : m)
+            made->keys_.push_back(member.first);
+        made->parts_ = std::move(parts);
+        return finished(std::move(made));
+    }
+    std::shared_ptr<RecordImage> made;
     size_t i = 0;
     for (const auto& [key, value] : members(live)) {
         const size_t at = previous_index(i, key);
@@ -358,13 +419,28 @@ RecordImagePtr RecordImage::take_object(const Record& live, const RecordImagePtr
         if (sameSize) return previous;
         made = std::make_shared<RecordImage>(Kind::Object); // an empty dictionary
     }
-    return made;
+    return finished(std::move(made));
 }
 
 RecordImagePtr RecordImage::take_array(const Record& live, const RecordImagePtr& previous) {
     const RecordImage* prev = previous && previous->kind_ == Kind::Array ? previous.get() : nullptr;
-    std::shared_ptr<RecordImage> made;
     const bool sameSize = prev && prev->parts_.size() == live.size();
+    if (prev && prev->shares(std::min(live.size(), prev->parts_.size()))) {
+        const auto& items = live.get_ref<const Record::array_t&>();
+        std::vector<RecordImagePtr> parts = shared_parts(items.size(), [&](size_t k) {
+            if (k >= prev->parts_.size()) return take(items[k]);
+            const RecordImagePtr& before = prev->parts_[k];
+            return before->equals(items[k]) ? before : take(items[k], before);
+        });
+        bool same = sameSize;
+        for (size_t k = 0; same && k < items.size(); ++k)
+            same = parts[k] == prev->parts_[k];
+        if (same) return previous;
+        auto made = std::make_shared<RecordImage>(Kind::Array);
+        made->parts_ = std::move(parts);
+        return finished(std::move(made));
+    }
+    std::shared_ptr<RecordImage> made;
     size_t i = 0;
     for (const Record& value : live) {
         const RecordImage* before =
@@ -385,7 +461,7 @@ RecordImagePtr RecordImage::take_array(const Record& live, const RecordImagePtr&
         if (sameSize) return previous;
         made = std::make_shared<RecordImage>(Kind::Array);
     }
-    return made;
+    return finished(std::move(made));
 }
 
 namespace {
@@ -495,6 +571,28 @@ bool RecordImage::kept_leaf(Record& dst, const Record& src) const {
     return assign_and_match(dst, src, p);
 }
 
+// One part of a branch whose members are lined up in all three, as the
+// loops of assign_and_take below go through them.
+RecordImagePtr RecordImage::assign_and_take_part(Record& dst, const Record& src,
+                                                 const RecordImagePtr& before) {
+    if (before->kind_ != Kind::Leaf) return assign_and_take(dst, src, before);
+    return before->kept_leaf(dst, src) ? before : take(src);
+}
+
+// A branch of `previous`'s kind and keys, with the parts given, or
+// `previous` itself when every part is its own.
+RecordImagePtr RecordImage::gathered(const RecordImagePtr& previous,
+                                     std::vector<RecordImagePtr> parts) {
+    bool same = parts.size() == previous->parts_.size();
+    for (size_t i = 0; same && i < parts.size(); ++i)
+        same = parts[i] == previous->parts_[i];
+    if (same) return previous;
+    auto made = std::make_shared<RecordImage>(previous->kind_);
+    made->keys_ = previous->keys_;
+    made->parts_ = std::move(parts);
+    return finished(std::move(made));
+}
+
 RecordImagePtr RecordImage::assign_and_take(Record& dst, const Record& src,
                                             const RecordImagePtr& previous) {
     // Gone into member by member only where take would go into a branch of
@@ -511,6 +609,12 @@ RecordImagePtr RecordImage::assign_and_take(Record& dst, const Record& src,
             bool aligned = true;
             for (size_t i = 0; aligned && i < ms.size(); ++i)
                 aligned = record_compare::same_text(md[i].first, ms[i].first);
+            if (aligned && previous->shares(ms.size())) {
+                std::vector<RecordImagePtr> parts = shared_parts(ms.size(), [&](size_t i) {
+                    return assign_and_take_part(md[i].second, ms[i].second, previous->parts_[i]);
+                });
+                return gathered(previous, std::move(parts));
+            }
             if (aligned) {
                 std::shared_ptr<RecordImage> made;
                 for (size_t i = 0; i < ms.size(); ++i) {
@@ -535,12 +639,19 @@ RecordImagePtr RecordImage::assign_and_take(Record& dst, const Record& src,
                     }
                     if (made) made->parts_.push_back(std::move(part));
                 }
-                return made ? made : previous;
+                return made ? finished(std::move(made)) : previous;
             }
         }
     } else if (branch) {
         auto& ld = dst.get_ref<Record::array_t&>();
         const auto& ls = src.get_ref<const Record::array_t&>();
+        if (ld.size() == ls.size() && previous->parts_.size() == ls.size() &&
+            previous->shares(ls.size())) {
+            std::vector<RecordImagePtr> parts = shared_parts(ls.size(), [&](size_t i) {
+                return assign_and_take_part(ld[i], ls[i], previous->parts_[i]);
+            });
+            return gathered(previous, std::move(parts));
+        }
         if (ld.size() == ls.size() && previous->parts_.size() == ls.size()) {
             std::shared_ptr<RecordImage> made;
             for (size_t i = 0; i < ls.size(); ++i) {
@@ -563,7 +674,7 @@ RecordImagePtr RecordImage::assign_and_take(Record& dst, const Record& src,
                 }
                 if (made) made->parts_.push_back(std::move(part));
             }
-            return made ? made : previous;
+            return made ? finished(std::move(made)) : previous;
         }
     }
     // A leaf that did not change is the previous leaf itself (a value equal
@@ -602,7 +713,7 @@ RecordImagePtr RecordImage::take(const Record& live, const RecordImagePtr& previ
     }
     // Nothing changed: the previous image itself, with the text it keeps.
     if (same) return previous;
-    return made;
+    return finished(std::move(made));
 }
 
 Record RecordImage::thaw() const {
@@ -652,6 +763,21 @@ void RecordImage::dump(std::string& out) const {
         text_ = std::make_shared<const std::string>(out, start, out.size() - start);
 }
 
+namespace {
+
+// Whether test(i) holds for every i below `count`, shared between threads;
+// the parts not yet looked at are skipped once one fails.
+bool shared_all(size_t count, const std::function<bool(size_t)>& test) {
+    std::atomic<bool> failed{false};
+    share_work(count, [&](size_t i) {
+        if (!failed.load(std::memory_order_relaxed) && !test(i))
+            failed.store(true, std::memory_order_relaxed);
+    });
+    return !failed.load();
+}
+
+} // namespace
+
 bool RecordImage::equals(const Record& live) const {
     switch (kind_) {
     case Kind::Leaf:
@@ -660,6 +786,11 @@ bool RecordImage::equals(const Record& live) const {
         if (!live.is_object()) return false;
         const auto& m = members(live);
         if (m.size() != parts_.size()) return false;
+        if (shares(m.size()))
+            return shared_all(m.size(), [&](size_t i) {
+                return record_compare::same_text(keys_[i], m[i].first) &&
+                       parts_[i]->equals(m[i].second);
+            });
         for (size_t i = 0; i < m.size(); ++i)
             if (!record_compare::same_text(keys_[i], m[i].first) || !parts_[i]->equals(m[i].second))
                 return false;
@@ -669,6 +800,8 @@ bool RecordImage::equals(const Record& live) const {
         if (!live.is_array()) return false;
         const auto& items = live.get_ref<const Record::array_t&>();
         if (items.size() != parts_.size()) return false;
+        if (shares(items.size()))
+            return shared_all(items.size(), [&](size_t i) { return parts_[i]->equals(items[i]); });
         for (size_t i = 0; i < items.size(); ++i)
             if (!parts_[i]->equals(items[i])) return false;
         return true;

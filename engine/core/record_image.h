@@ -23,12 +23,22 @@
 // the frame has pushed out of the cache is most of the walk's time. A
 // change inside a leaf codes the leaf again, a few dozen values.
 //
+// A walk over a branch whose leaves code at least `kShareFrom` bytes (a
+// run's map of many scenes) is shared between threads part by part
+// (engine/core/work_share.h), where no one part holds half of it: the parts
+// of one branch are independent, and a walk of a large record is mostly
+// waiting on memory, which several threads do at once. The figure: the walk
+// reads about 2 KB a microsecond, so a branch of 128 KB takes some 60 us
+// alone, about twice what waking the helpers costs; a slot of a game of
+// the usual size (some 75 KB) is never shared.
+//
 // Images never change once made, so any number of threads may read one. A
 // branch's text (`dump`) of a middling length is kept by the branch once
 // written, for the next dump of an image that shares it: `dump` writes that
 // cache, so one image must not be dumped by two threads at once (the save
 // writer is the only thread that dumps).
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -104,6 +114,15 @@ public:
     enum class Kind : unsigned char { Leaf, Object, Array };
     Kind kind() const { return kind_; }
 
+    // The length of the codes of every leaf under this part (a leaf's own):
+    // a measure of what a walk over it reads.
+    size_t coded_size() const { return coded_; }
+    static constexpr size_t kShareFrom = 128 * 1024;
+    // The size from which walks are shared: kShareFrom, unless a test
+    // lowers it to have the walks over a small record shared.
+    static size_t share_from();
+    static void set_share_from(size_t bytes);
+
     explicit RecordImage(Kind kind) : kind_(kind) {}
 
 private:
@@ -113,8 +132,20 @@ private:
     std::vector<RecordImagePtr> parts_;
     // A branch's text, written by the first dump of it (see above).
     mutable std::shared_ptr<const std::string> text_;
+    size_t coded_ = 0;
 
     static bool is_leaf_value(const Record& r);
+    // A branch made, with its coded size summed from its parts.
+    static RecordImagePtr finished(std::shared_ptr<RecordImage> made);
+    // Whether a walk over `count` parts of this branch is shared (see above).
+    bool shares(size_t count) const;
+    // part(i) for every i below `count`, shared between threads.
+    static std::vector<RecordImagePtr>
+    shared_parts(size_t count, const std::function<RecordImagePtr(size_t)>& part);
+    static RecordImagePtr gathered(const RecordImagePtr& previous,
+                                   std::vector<RecordImagePtr> parts);
+    static RecordImagePtr assign_and_take_part(Record& dst, const Record& src,
+                                               const RecordImagePtr& before);
     // For a leaf: makes `dst` equal to `src` (as rec_assign_changed) and
     // answers whether `src` is the value pictured.
     bool kept_leaf(Record& dst, const Record& src) const;

@@ -14,7 +14,26 @@ using dl::RecordImagePtr;
 
 namespace {
 
-Record sample() {
+// A scene of a run's map: a list of rooms, a leaf each.
+Record long_scene(int scene) {
+    Record rooms = Record::array();
+    for (int room = 0; room < 3; ++room) {
+        Record enemies = Record::array();
+        for (int e = 1; e <= 5; ++e)
+            enemies.push_back({{"id", std::to_string(8000 + e + room)}, {"idx", e}});
+        rooms.push_back({{"mapId", scene * 100 + room},
+                         {"closed", room < 5},
+                         {"type", room % 3 ? "Mas" : "Sj"},
+                         {"enemyList", enemies},
+                         {"ctx", {"Wait", "PlayDialogue", "Fight", "OpenMap"}}});
+    }
+    return rooms;
+}
+
+// The sample, or with `long_members` also a map of many scenes and a
+// dictionary of as many: long enough that the walks over them are shared
+// between threads while a test lowers the size to share from.
+Record sample(bool long_members = false) {
     Record r = Record::parse(
         R"({"type":"game","store":{"coin":12,"5001":3},"roles":[{"pid":1,"hp":10.5,)"
         R"("skill":{"101-01":{"level":"1","take":true}}},{"pid":2,"hp":-1,"skill":{}}],)"
@@ -24,7 +43,40 @@ Record sample() {
     // skills are branches of their own; the second role is a leaf.
     for (int i = 10; i < 40; ++i)
         r["roles"][0]["skill"]["101-" + std::to_string(i)] = {{"level", "0"}, {"take", false}};
+    if (long_members) {
+        for (int scene = 2; scene < 10; ++scene) {
+            r["map"].push_back(long_scene(scene));
+            r["atlas"]["scene" + std::to_string(scene)] = long_scene(scene);
+        }
+    }
     return r;
+}
+
+// A room deep in the long map and one in the long dictionary, or in the
+// short sample the first room of its map.
+Record& deep_room(Record& r) {
+    return r["map"].size() > 5 ? r["map"][7][2] : r["map"][0][0];
+}
+Record& deep_atlas_room(Record& r) {
+    return r.contains("atlas") ? r["atlas"]["scene9"][1] : r["map"][0][0];
+}
+
+// While it lives, walks over parts of a few kilobytes are shared: the long
+// sample's map and dictionary are, the rest of the sample is not.
+struct ShortShares {
+    static constexpr size_t kFrom = 2048;
+    ShortShares() { RecordImage::set_share_from(kFrom); }
+    ~ShortShares() { RecordImage::set_share_from(RecordImage::kShareFrom); }
+};
+
+// Whether the walks over the image's long members are shared.
+bool shared_walk(const RecordImagePtr& image) {
+    const RecordImagePtr map = image->part("map");
+    const RecordImagePtr atlas = image->part("atlas");
+    return map && atlas && map->coded_size() >= ShortShares::kFrom &&
+           atlas->coded_size() >= ShortShares::kFrom &&
+           map->part(7)->coded_size() * 4 < map->coded_size() &&
+           image->part("roles")->coded_size() < ShortShares::kFrom;
 }
 
 } // namespace
@@ -105,19 +157,34 @@ TEST(RecordImage, SeesEveryKindOfChange) {
          [](Record& r) {
              r = Record::array({1, 2});
          }},
+        {"a room deep in a long map", [](Record& r) { deep_room(r)["type"] = "Shop"; }},
+        {"a room deep in a long dictionary",
+         [](Record& r) { deep_atlas_room(r)["type"] = "Shop"; }},
+        {"a scene of a long dictionary removed",
+         [](Record& r) {
+             if (r.contains("atlas"))
+                 r["atlas"].erase("scene5");
+             else
+                 r["map"].erase(0);
+         }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Record r = sample();
-        RecordImagePtr before = RecordImage::take(r);
-        c.change(r);
-        RecordImagePtr after = RecordImage::take(r, before);
-        EXPECT_NE(after, before);
-        EXPECT_EQ(dl::rec_dump(after->thaw()), dl::rec_dump(r));
-        EXPECT_EQ(after->dump(), dl::rec_dump(r));
-        EXPECT_TRUE(after->equals(r));
-        EXPECT_FALSE(before->equals(r));
-    }
+    const ShortShares shares;
+    for (bool long_members : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (long_members ? ", in the long sample" : ""));
+            Record r = sample(long_members);
+            if (long_members) {
+                ASSERT_TRUE(shared_walk(RecordImage::take(r)));
+            }
+            RecordImagePtr before = RecordImage::take(r);
+            c.change(r);
+            RecordImagePtr after = RecordImage::take(r, before);
+            EXPECT_NE(after, before);
+            EXPECT_EQ(dl::rec_dump(after->thaw()), dl::rec_dump(r));
+            EXPECT_EQ(after->dump(), dl::rec_dump(r));
+            EXPECT_TRUE(after->equals(r));
+            EXPECT_FALSE(before->equals(r));
+        }
 }
 
 // The copy that pictures: the record copied into ends equal to the source,
@@ -141,6 +208,12 @@ TEST(RecordImage, ACopyThatPicturesTheSource) {
              r["map"][1].push_back(Record{{"mapId", 2}});
          }},
         {"a branch becomes a leaf", [](Record& r) { r["roles"][0] = 5; }},
+        {"a room deep in a long map", [](Record& r) { deep_room(r)["mapId"] = -5; }},
+        {"rooms deep in a long dictionary and map",
+         [](Record& r) {
+             deep_atlas_room(r)["closed"] = true;
+             deep_room(r)["ctx"].push_back("Complate");
+         }},
     };
     const struct {
         const char* what;
@@ -161,28 +234,39 @@ TEST(RecordImage, ACopyThatPicturesTheSource) {
          }},
         {"a list shorter", [](Record& r) { r["map"].erase(1); }},
         {"another kind", [](Record& r) { r["roles"] = "none"; }},
+        {"changed deep in a long map", [](Record& r) { deep_room(r)["type"] = "Boss"; }},
     };
-    for (const auto& source : sources) {
-        for (const auto& into : copiedInto) {
-            SCOPED_TRACE(std::string(source.what) + ", copied into a record " + into.what);
-            const Record original = sample();
-            const RecordImagePtr before = RecordImage::take(original);
-            Record src = original;
-            source.change(src);
-            for (bool alreadyNew : {false, true}) {
-                Record dst = original;
-                into.change(dst);
-                if (alreadyNew) dst = src;
-                const RecordImagePtr image = RecordImage::assign_and_take(dst, src, before);
-                EXPECT_EQ(dl::rec_dump(dst), dl::rec_dump(src));
-                EXPECT_EQ(image->dump(), dl::rec_dump(src));
-                EXPECT_TRUE(image->equals(src));
-                if (dl::rec_dump(src) == dl::rec_dump(original))
-                    EXPECT_EQ(image, before) << "the source did not change";
-                else
-                    EXPECT_NE(image, before);
-                EXPECT_EQ(image->part("store") == before->part("store"),
-                          dl::rec_dump(src["store"]) == dl::rec_dump(original["store"]));
+    const ShortShares shares;
+    for (bool long_members : {false, true}) {
+        const Record original = sample(long_members);
+        const RecordImagePtr before = RecordImage::take(original);
+        const std::string originalText = dl::rec_dump(original);
+        for (const auto& source : sources) {
+            for (const auto& into : copiedInto) {
+                SCOPED_TRACE(std::string(source.what) + ", copied into a record " + into.what +
+                             (long_members ? ", in the long sample" : ""));
+                Record src = original;
+                source.change(src);
+                const std::string srcText = dl::rec_dump(src);
+                for (bool alreadyNew : {false, true}) {
+                    Record dst = original;
+                    into.change(dst);
+                    if (alreadyNew) dst = src;
+                    const RecordImagePtr image = RecordImage::assign_and_take(dst, src, before);
+                    EXPECT_EQ(dl::rec_dump(dst), srcText);
+                    EXPECT_EQ(image->dump(), srcText);
+                    EXPECT_TRUE(image->equals(src));
+                    if (srcText == originalText)
+                        EXPECT_EQ(image, before) << "the source did not change";
+                    else
+                        EXPECT_NE(image, before);
+                    for (const char* key : {"store", "map", "atlas"})
+                        if (original.contains(key)) {
+                            EXPECT_EQ(image->part(key) == before->part(key),
+                                      dl::rec_dump(src.at(key)) == dl::rec_dump(original.at(key)))
+                                << key;
+                        }
+                }
             }
         }
     }
