@@ -182,16 +182,17 @@ std::optional<BotAct> RoomDialogBot::buy_card(const BotView& view, Battle& scene
         if (c->hasBuy || c->dew > dew || !view.reachable(c->button(), t)) continue;
         std::vector<EquipmentBorderBox*> slots, empty;
         bot_card_slots(panel, *c, slots, empty);
+        if (bot_card_guards(c->cardId)) keep_front_role(empty);
         if (!empty.empty())
             choices.emplace_back(c, empty[static_cast<size_t>(rng.pick_index(empty.size()))]);
     }
     if (choices.empty()) return std::nullopt;
-    // The dearest card the dew pays for: the strongest on offer.
-    std::vector<int64_t> prices;
+    // The card the dew pays for that is worth most to the party.
+    std::vector<int64_t> worths;
     for (const auto& choice : choices)
-        prices.push_back(choice.first->dew);
-    const std::vector<size_t> dearest = bot_dearest_cards(prices);
-    auto [card, box] = choices[dearest[static_cast<size_t>(rng.pick_index(dearest.size()))]];
+        worths.push_back(bot_card_worth(choice.first->cardId, choice.first->dew));
+    const std::vector<size_t> best = bot_best_cards(worths);
+    auto [card, box] = choices[best[static_cast<size_t>(rng.pick_index(best.size()))]];
     ++cardTries;
     dl::log::print(
         dl::str("[Autoplay] tries to buy card ", card->cardId, " for ", card->dew, " dew"));
