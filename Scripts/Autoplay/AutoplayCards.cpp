@@ -47,7 +47,7 @@ bool may_wear(const RoleBattle& role, const run_offer::OfferedCard& card) {
 
 } // namespace
 
-void keep_front_role(std::vector<EquipmentBorderBox*>& slots) {
+void bot_keep_front_role(std::vector<EquipmentBorderBox*>& slots) {
     int64_t front = std::numeric_limits<int64_t>::max();
     for (const EquipmentBorderBox* box : slots)
         if (const RoleBattle* role = box->control()->roleNode())
@@ -167,7 +167,7 @@ bool AutoplayPolicy::card_room(const BotView& view, Battle& scene, dl::Random& r
     }
     const bool once = card->cardType == "once" || card->cardType == "speconce";
     std::vector<EquipmentBorderBox*>& pick = !once && !empty.empty() ? empty : slots;
-    if (!once && bot_card_guards(card->cardId)) keep_front_role(pick);
+    if (!once && bot_card_guards(card->cardId)) bot_keep_front_role(pick);
     ++cardTries_;
     if (pick.empty()) {
         act = BotAct::wait(5, "no role may wear " + card->cardId);

@@ -63,7 +63,7 @@ void bot_card_slots(const NormalPanel* panel, const run_offer::OfferedCard& card
 
 // Of card slots, those of the role that stands furthest forward on the lane
 // (AutoplayCards.cpp): a card that keeps its wearer's hp goes there.
-void keep_front_role(std::vector<EquipmentBorderBox*>& slots);
+void bot_keep_front_role(std::vector<EquipmentBorderBox*>& slots);
 
 // The living roles of the lane with their hp, and the run's fallen roles
 // (AutoplayMap.cpp), as the recovery choices weigh them.

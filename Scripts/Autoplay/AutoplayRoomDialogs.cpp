@@ -191,7 +191,7 @@ std::optional<BotAct> RoomDialogBot::buy_card(const BotView& view, Battle& scene
         if (bot_card_worth(c->cardId, c->dew) < MIN_BUY_WORTH) continue;
         std::vector<EquipmentBorderBox*> slots, empty;
         bot_card_slots(panel, *c, slots, empty);
-        if (bot_card_guards(c->cardId)) keep_front_role(empty);
+        if (bot_card_guards(c->cardId)) bot_keep_front_role(empty);
         if (!empty.empty())
             choices.emplace_back(c, empty[static_cast<size_t>(rng.pick_index(empty.size()))]);
     }
