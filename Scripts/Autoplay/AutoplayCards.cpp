@@ -4,6 +4,7 @@
 // skips its map card) when its drops keep being refused.
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,17 @@ bool may_wear(const RoleBattle& role, const run_offer::OfferedCard& card) {
 }
 
 } // namespace
+
+void bot_keep_front_role(std::vector<EquipmentBorderBox*>& slots) {
+    int64_t front = std::numeric_limits<int64_t>::max();
+    for (const EquipmentBorderBox* box : slots)
+        if (const RoleBattle* role = box->control()->roleNode())
+            front = std::min(front, role->posIdx);
+    std::erase_if(slots, [front](const EquipmentBorderBox* box) {
+        const RoleBattle* role = box->control()->roleNode();
+        return !role || role->posIdx != front;
+    });
+}
 
 void bot_card_slots(const NormalPanel* panel, const run_offer::OfferedCard& card,
                     std::vector<EquipmentBorderBox*>& slots,
@@ -114,15 +126,15 @@ bool AutoplayPolicy::card_room(const BotView& view, Battle& scene, dl::Random& r
         }
         return give_up();
     }
-    // The dearest card, as a player takes the strongest; a seeded share of
-    // the rooms takes any card, so that the cheaper ones are still swept.
+    // The card worth most to the party (bot_card_worth); a seeded share of
+    // the rooms takes any card, so that the others are still swept.
     run_offer::SacredCard* card = cards[static_cast<size_t>(rng.pick_index(cards.size()))];
     if (rng.unit() >= ANY_CARD_SHARE) {
-        std::vector<int64_t> prices;
+        std::vector<int64_t> worths;
         for (const run_offer::SacredCard* c : cards)
-            prices.push_back(c->dew);
-        const std::vector<size_t> dearest = bot_dearest_cards(prices);
-        card = cards[dearest[static_cast<size_t>(rng.pick_index(dearest.size()))]];
+            worths.push_back(bot_card_worth(c->cardId, c->dew));
+        const std::vector<size_t> best = bot_best_cards(worths);
+        card = cards[best[static_cast<size_t>(rng.pick_index(best.size()))]];
     }
     const bool recovery = room == static_cast<CardRoomDialog*>(scene.gui().recoverDialog);
     if (recovery) {
@@ -155,6 +167,7 @@ bool AutoplayPolicy::card_room(const BotView& view, Battle& scene, dl::Random& r
     }
     const bool once = card->cardType == "once" || card->cardType == "speconce";
     std::vector<EquipmentBorderBox*>& pick = !once && !empty.empty() ? empty : slots;
+    if (!once && bot_card_guards(card->cardId)) bot_keep_front_role(pick);
     ++cardTries_;
     if (pick.empty()) {
         act = BotAct::wait(5, "no role may wear " + card->cardId);

@@ -199,12 +199,16 @@ double bot_event_choice_worth(const dl::Record& btnInfo, const std::vector<BotLa
 
 BotRoomChoice bot_room_choice(const std::string& type, bool shopVisited, const BotMapState& map) {
     constexpr int64_t MUCH = 40; // the recovery is worth a room now
+    constexpr int64_t FULL = 60; // about all a recovery card mends
     if (type == "Zy") return {false, 100};
     if (type == "Hf") {
-        // Before the boss the party needs all its hp: what the room mends
-        // now counts for more than a role it might bring back afterwards.
-        if (map.recovery >= MUCH || ((map.leaving || map.bossOffered) && map.recovery > 0))
+        // Mending nearly all it can, the room is worth as much now as later.
+        if (map.recovery >= FULL) return {false, 95};
+        // Before the boss of the run's last scene nothing comes after it.
+        if (map.recovery > 0 && (map.leaving || (map.bossOffered && map.lastScene)))
             return {false, 95};
+        // Before an earlier boss it waits: after the boss it mends more.
+        if (map.recovery >= MUCH && !map.bossOffered) return {false, 95};
         // Kept for later (it mends more after the next fight), and skipped
         // only when nothing else is left.
         return {true, 1};
@@ -237,11 +241,74 @@ int64_t bot_task_weight(const dl::Record& bossIds, const dl::Record& bossTable, 
     return weight;
 }
 
-std::vector<size_t> bot_dearest_cards(const std::vector<int64_t>& prices) {
+namespace {
+
+// The cards the party's play makes worth more (or less) than their price
+// says, about in hp a fight. The enemies of the later scenes strike often
+// for 7 to 17, so a point less damage taken saves about 15 hp a fight;
+// armour at a fight's start is worth its amount; a skill bonus counts by the
+// casts of the skill it raises.
+struct CardWorth {
+    const char* id;
+    int64_t worth;
+    bool guards; // it keeps its wearer's hp
+};
+constexpr CardWorth CARD_WORTHS[] = {
+    {"2413", 60, true},  // damage taken -3
+    {"2219", 50, true},  // once a fight below 20 hp: heal 20
+    {"2742", 70, false}, // in slot 1 or 2 at the start: armour 8 for every role
+    {"2739", 40, false}, // once a fight below 25 hp: armour 24
+    {"2736", 35, false}, // below 40 hp: damage taken -4
+    {"2733", 25, false}, // damage taken -1
+    {"2641", 40, false}, // armour 16 at the start, sleeps 0.5 s longer
+    {"2631", 35, false}, // armour 8 at the start, speed +4
+    {"2410", 30, true},  // asleep 2 s at the start, then 6 hp, 12 sp, armour 14
+    {"2202", 15, true},  // damage taken -2 while asleep
+    {"2208", 30, true},  // armour from the attack's hits
+    {"2716", 35, false}, // armour 10 when 103-13 hits two
+    {"2708", 20, false}, // armour 6 after 103-11
+    {"2509", 40, false}, // 101-11 deals 10 more
+    {"2703", 35, false}, // 103-01 deals 8 more
+    {"2612", 30, false}, // 102-12 naps 0.2 s instead of 1 s
+    {"2506", 25, false}, // 101-11 costs 5 sp less
+    {"2718", 25, false}, // 103-13 costs 5 sp less
+    {"2531", 25, false}, // speed +7
+    {"2201", 20, false}, // speed +5
+    {"2204", 5, false},  // skill damage +4, damage taken +4
+    {"2205", 5, false},  // speed +9, damage taken +2
+    {"2724", 10, false}, // 103-14 deals 8 more, damage taken +2
+    {"2704", 5, false},  // damage taken +1
+    {"2206", 5, false},  // speed -8
+    {"2221", 0, false},  // speed -4 until 20 moves in the run
+    {"2602", 10, false}, // speed -8
+    {"2707", 0, false},  // 103-11 no longer by hand
+    {"2502", 0, false},  // the attack deals 1 a hit
+    {"2701", 10, false}, // the attack deals nothing
+};
+
+const CardWorth* card_worth_row(const std::string& cardId) {
+    for (const CardWorth& c : CARD_WORTHS)
+        if (cardId == c.id) return &c;
+    return nullptr;
+}
+
+} // namespace
+
+int64_t bot_card_worth(const std::string& cardId, int64_t dew) {
+    const CardWorth* row = card_worth_row(cardId);
+    return row ? row->worth : dew / 2;
+}
+
+bool bot_card_guards(const std::string& cardId) {
+    const CardWorth* row = card_worth_row(cardId);
+    return row && row->guards;
+}
+
+std::vector<size_t> bot_best_cards(const std::vector<int64_t>& worths) {
     std::vector<size_t> out;
-    for (size_t i = 0; i < prices.size(); ++i) {
-        if (!out.empty() && prices[i] < prices[out.front()]) continue;
-        if (!out.empty() && prices[i] > prices[out.front()]) out.clear();
+    for (size_t i = 0; i < worths.size(); ++i) {
+        if (!out.empty() && worths[i] < worths[out.front()]) continue;
+        if (!out.empty() && worths[i] > worths[out.front()]) out.clear();
         out.push_back(i);
     }
     return out;

@@ -120,6 +120,7 @@ struct BotMapState {
     int64_t dew = 0;          // the run's dew
     int64_t cheapestWare = 0; // the lowest dew price of the shop's props
     bool bossOffered = false; // the scene's boss room is on offer
+    bool lastScene = false;   // the run ends with this scene's boss
 };
 
 // How the bot takes a room card: entered or skipped by its close button,
@@ -130,8 +131,11 @@ struct BotRoomChoice {
 };
 
 // Resources and the way on are taken at once; a recovery when it mends
-// much (or anything, before the boss or before the party leaves the
-// scene), else skipped last;
+// nearly all a card can (any time), much while fights remain, anything
+// before the party leaves the scene or before the last scene's boss, else
+// skipped last (before the boss of an earlier scene it waits for the way
+// on: the boss takes more hp than the room mends, and a role it fells can
+// come back there);
 // then card choices, events, fights, shops the dew can pay in (others
 // skipped last; a shop spends the dew the fights brought), the boss, and the
 // way on to the next scene after everything else.
@@ -144,8 +148,18 @@ BotRoomChoice bot_room_choice(const std::string& type, bool shopVisited, const B
 // highest level. A task without a boss weighs 0.
 int64_t bot_task_weight(const dl::Record& bossIds, const dl::Record& bossTable, size_t scenes = 0);
 
-// The offered cards a player takes first: those of the highest dew price
-// (the card table prices a card by its rarity and strength). `prices` holds
-// one price per offered card; the indices of the dearest come back (empty
-// for no card).
-std::vector<size_t> bot_dearest_cards(const std::vector<int64_t>& prices);
+// What a card is worth to this party, about in hp a fight: the cards that
+// keep hp (less damage taken, armour at the start of a fight, a heal when
+// low) and those that add to the skills the party leans on are weighed by
+// what they save or add; any other card by half its dew price (the card
+// table prices a card by its rarity and strength).
+int64_t bot_card_worth(const std::string& cardId, int64_t dew);
+
+// Whether a card keeps its wearer's hp (less damage taken, armour, a heal):
+// the wearer should be the role the enemies strike most, the front one.
+bool bot_card_guards(const std::string& cardId);
+
+// The offered cards a player takes first: those worth most. `worths` holds
+// one worth per offered card (bot_card_worth); the indices of the best come
+// back (empty for no card).
+std::vector<size_t> bot_best_cards(const std::vector<int64_t>& worths);

@@ -1,6 +1,6 @@
 // The autoplay bot in a fight: it presses a role's skill as a player who
-// wants to win would. An enemy's strike announced by intent arrows over role
-// slots is dodged first: the paid move that leaves the fewest roles on the
+// wants to win would. An enemy's strike or a weather strike announced by
+// intent arrows over role slots is dodged first: the paid move that leaves the fewest roles on the
 // marked slots (bot_dodge_move) is pressed, when one spares anyone. Of the
 // skills the roles' points pay for now it presses the one that takes the
 // most enemy hp per skill point on the lane as it stands
@@ -107,8 +107,16 @@ double target_worth(Battle& battle, const SelectMaskItem& mask) {
     return worth;
 }
 
-// The role slots an enemy's announced strike aims at: those whose intent
-// holder shows an arrow of an enemy still counting down.
+// Whether an intent arrow warns of harm to the slot it stands over: an
+// enemy's announced skill, or a weather strike (every weather the lane
+// meets hurts or tires the unit it falls on; the weather's arrows carry no
+// unit of their own).
+bool warns_of_harm(const ArrowSprite& arrow) {
+    return arrow.currentIsEnemy || arrow.delayType.rfind("weather-", 0) == 0;
+}
+
+// The role slots an enemy's announced strike or a weather strike aims at:
+// those whose intent holder shows such an arrow still counting down.
 std::vector<int64_t> aimed_role_slots(Battle& battle) {
     std::vector<int64_t> out;
     const SkillTipArrowPanel* panel = battle.gui().skillTipArrows;
@@ -116,7 +124,7 @@ std::vector<int64_t> aimed_role_slots(Battle& battle) {
     for (const SkillTipArrowItem* h : panel->holders()) {
         if (!h || h->isEnemy) continue;
         for (const ArrowSprite* a : h->arrows())
-            if (a && !a->deleted() && a->currentIsEnemy) {
+            if (a && !a->deleted() && warns_of_harm(*a)) {
                 out.push_back(h->posIdx);
                 break;
             }

@@ -73,6 +73,11 @@ BotAct AutoplayPolicy::map_card(const BotView& view, Battle& scene, dl::Random& 
     state.recovery = bot_recovery_value(bot_lane_roles(scene), bot_fallen_roles());
     state.dew = scene.gui().rewards ? scene.gui().rewards->realDewNum() : 0;
     state.cheapestWare = cheapest_ware();
+    if (const BattleManager* bm = services().battle) {
+        const dl::Record& scenes = dl::rec_get(bm->battle_data, "mapData");
+        const int64_t idx = dl::rec_int(bm->battle_data, "currentBattleSceneIdx", 0);
+        state.lastScene = !scenes.is_array() || idx + 1 >= static_cast<int64_t>(scenes.size());
+    }
     for (int n = 1; n <= 3; ++n) {
         const dl::Record& slot = map->map_item_contaienr_data(n);
         MapItem* card = map->card(n);

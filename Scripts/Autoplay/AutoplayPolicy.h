@@ -61,6 +61,10 @@ void bot_card_slots(const NormalPanel* panel, const run_offer::OfferedCard& card
                     std::vector<EquipmentBorderBox*>& slots,
                     std::vector<EquipmentBorderBox*>& empty);
 
+// Of card slots, those of the role that stands furthest forward on the lane
+// (AutoplayCards.cpp): a card that keeps its wearer's hp goes there.
+void bot_keep_front_role(std::vector<EquipmentBorderBox*>& slots);
+
 // The living roles of the lane with their hp, and the run's fallen roles
 // (AutoplayMap.cpp), as the recovery choices weigh them.
 std::vector<BotLaneRole> bot_lane_roles(Battle& scene);

@@ -30,10 +30,14 @@
 
 namespace {
 
-// How often a fight's frame opens the bag, and the drags a shop may try (of
-// props and of cards each).
+// How often a fight's frame opens the bag, and the drags a shop may try at
+// one opening (of props and of cards each; it sells four cards).
 constexpr double BAG_CHANCE = 0.02;
-constexpr int SHOP_TRIES = 3;
+constexpr int SHOP_TRIES = 4;
+// Cards worth less than this (bot_card_worth) are not bought: those whose
+// drawback outweighs what they give (every other card is worth at least
+// half the lowest price, 20).
+constexpr int64_t MIN_BUY_WORTH = 10;
 // The share of event pages on which any enabled choice is taken.
 constexpr double EVENT_WHIM = 0.1;
 // Waits of 6 frames for the shop (and the bag) to finish opening, at most.
@@ -101,7 +105,7 @@ std::optional<BotAct> RoomDialogBot::shop(const BotView& view, Battle& scene, dl
     }
     const int64_t dew = scene.gui().rewards ? scene.gui().rewards->realDewNum() : 0;
     if (MapItem* card = shop->businessCardNode.get())
-        if (visitedShops.insert(card->map_id()).second)
+        if (seenShops.insert(card->map_id()).second)
             dl::log::print(
                 dl::str("[Autoplay] shop in room ", card->map_id(), " with ", dew, " dew"));
     dl::CanvasItem* top = view.top_dialog();
@@ -137,6 +141,9 @@ std::optional<BotAct> RoomDialogBot::shop(const BotView& view, Battle& scene, dl
     };
     if (auto a = cardsFirst ? cards() : props()) return a;
     if (auto a = cardsFirst ? props() : cards()) return a;
+    // Done here: the room is skipped on the map from now on. A shop closed
+    // before (the cancel key under a drag) is entered again.
+    if (MapItem* card = shop->businessCardNode.get()) visitedShops.insert(card->map_id());
     return BotAct::key_action("ui_cancel", "leave the shop");
 }
 
@@ -180,18 +187,21 @@ std::optional<BotAct> RoomDialogBot::buy_card(const BotView& view, Battle& scene
     for (run_offer::CardItem* c : shop.cards()) {
         BotTarget t;
         if (c->hasBuy || c->dew > dew || !view.reachable(c->button(), t)) continue;
+        // A card that costs the party more than it gives stays in the shop.
+        if (bot_card_worth(c->cardId, c->dew) < MIN_BUY_WORTH) continue;
         std::vector<EquipmentBorderBox*> slots, empty;
         bot_card_slots(panel, *c, slots, empty);
+        if (bot_card_guards(c->cardId)) bot_keep_front_role(empty);
         if (!empty.empty())
             choices.emplace_back(c, empty[static_cast<size_t>(rng.pick_index(empty.size()))]);
     }
     if (choices.empty()) return std::nullopt;
-    // The dearest card the dew pays for: the strongest on offer.
-    std::vector<int64_t> prices;
+    // The card the dew pays for that is worth most to the party.
+    std::vector<int64_t> worths;
     for (const auto& choice : choices)
-        prices.push_back(choice.first->dew);
-    const std::vector<size_t> dearest = bot_dearest_cards(prices);
-    auto [card, box] = choices[dearest[static_cast<size_t>(rng.pick_index(dearest.size()))]];
+        worths.push_back(bot_card_worth(choice.first->cardId, choice.first->dew));
+    const std::vector<size_t> best = bot_best_cards(worths);
+    auto [card, box] = choices[best[static_cast<size_t>(rng.pick_index(best.size()))]];
     ++cardTries;
     dl::log::print(
         dl::str("[Autoplay] tries to buy card ", card->cardId, " for ", card->dew, " dew"));

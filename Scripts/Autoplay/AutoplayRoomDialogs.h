@@ -1,9 +1,12 @@
 #pragma once
 // What the autoplay bot does in the run's event, shop and bag dialogs: an
 // event's page takes one of its enabled choices; a shop buys a prop it can
-// pay by dragging it into a free bag cell and a card it can pay by dragging
-// it onto an empty card slot of a role that may wear it, then closes, and
-// its room is skipped on the map afterwards; in a fight the bag opens now
+// pay by dragging it into a free bag cell and the cards it can pay, best
+// first (bot_card_worth; none whose drawback outweighs what it gives), by
+// dragging each onto an empty card slot of a role that may wear it, then
+// closes, and
+// its room is skipped on the map afterwards (a shop closed before the bot
+// was done, by a cut, is entered again); in a fight the bag opens now
 // and then and a prop is aimed onto a lit lane slot. Presses and drags
 // only, through the same input path as a player's. The first opening of
 // each event and shop and every purchase tried are logged ("[Autoplay]
@@ -26,8 +29,10 @@ class Random;
 }
 
 struct RoomDialogBot {
-    // Shop rooms already visited: skipped on the map from then on.
+    // Shop rooms the bot is done with (it left them itself, having bought
+    // what it could): skipped on the map from then on.
     std::set<int64_t> visitedShops;
+    std::set<int64_t> seenShops;  // shop rooms opened (for the log)
     std::set<int64_t> seenEvents; // event rooms met (for the log)
     int buyTries = 0;             // prop drags tried at this opening of the shop
     int cardTries = 0;            // card drags likewise

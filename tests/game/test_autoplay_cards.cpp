@@ -1,7 +1,9 @@
 // The autoplay bot in the run's card rooms: a room it opens again after a
 // close without a card (the cancel key closes it, and the room stays on the
 // map) slides in with its cards out of reach for a moment; the bot waits for
-// them instead of giving the room up, and takes its card.
+// them instead of giving the room up, and takes its card. In the card choice
+// it takes the card worth most to the party, and one that keeps hp onto the
+// front role.
 
 #include <gtest/gtest.h>
 
@@ -50,9 +52,55 @@ struct BotCardRoom : BattleSceneFixture {
         ASSERT_NE(unit, nullptr);
         unit->set_hp(unit->hpMax() - 50);
     }
+
+    // Roles 103 (pid 1) in front and 101 (pid 2) behind it, then a card
+    // choice offering `cards` and a fight.
+    void enter_card_choice(std::initializer_list<const char*> cards) {
+        Record offer = Record::array();
+        for (const char* id : cards)
+            offer.push_back({{"id", id}, {"type", "sacred"}});
+        Record choice = room(2, "Sw");
+        choice["cardList"] = offer;
+        choice["probabilityRule"] = nullptr;
+        Record run = battle_test::run_record(
+            Record::array({battle_test::role("103", 1, 1), battle_test::role("101", 2, 2)}),
+            Record::array());
+        run["mapData"] =
+            Record::array({Record::array({run["mapData"][0][0], choice, room(3, "Mas")})});
+        b = enter(run);
+        ASSERT_NE(b, nullptr);
+        s.seconds(2.5);
+        b->gui().mapBtn->show_battle_map_icon(true);
+        s.seconds(1.0);
+        battle_test::enter_card(*b, 1);
+        s.seconds(1.5);
+        ASSERT_TRUE(b->gui().sacredSelectDialog->container()->visible());
+    }
+
+    // The bot's acts in the room until it drags a card (at most 60).
+    std::string acts_until_a_card() {
+        AutoplayPolicy policy(false);
+        dl::Random rng(5);
+        NoRunEvents events;
+        std::string acts;
+        for (int i = 0; i < 60 && acts.find("take card") == std::string::npos; ++i) {
+            const BotAct a = policy.decide(BotView(*s.tree), rng, events);
+            acts += a.what + "; ";
+            s.frames(a.kind == BotAct::Kind::Wait ? a.frames : 1);
+        }
+        return acts;
+    }
 };
 
 } // namespace
+
+TEST_F(BotCardRoom, ACardThatKeepsHpIsTakenOntoTheFrontRole) {
+    // Less damage taken beside a dearer card of the role behind: the first,
+    // onto the front role (pid 1 on slot 1).
+    enter_card_choice({"2214", "2413", "2534"});
+    const std::string acts = acts_until_a_card();
+    EXPECT_NE(acts.find("take card 2413 onto a slot of role 1"), std::string::npos) << acts;
+}
 
 TEST_F(BotCardRoom, ARoomOpenedAgainIsWaitedForAndItsCardTaken) {
     enter_hurt_party();

@@ -168,27 +168,43 @@ TEST(AutoplayChoices, TheMapRoomsAreTakenByWhatTheyGive) {
     EXPECT_GT(rank("Boss", false, calm), rank("NewScene", false, calm));
 }
 
-TEST(AutoplayChoices, TheDearestOfferedCardsAreTakenFirst) {
+TEST(AutoplayChoices, TheOfferedCardsWorthMostAreTakenFirst) {
     const struct {
         const char* what;
-        std::vector<int64_t> prices;
-        std::vector<size_t> dearest;
+        std::vector<int64_t> worths;
+        std::vector<size_t> best;
     } cases[] = {
         {"no card", {}, {}},
         {"one card", {30}, {0}},
-        {"the dearest last", {25, 30, 63}, {2}},
-        {"the dearest first", {63, 30, 25}, {0}},
+        {"the best last", {25, 30, 63}, {2}},
+        {"the best first", {63, 30, 25}, {0}},
         {"a tie", {42, 25, 42}, {0, 2}},
         {"all alike", {30, 30, 30}, {0, 1, 2}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(bot_dearest_cards(c.prices), c.dearest) << c.what;
+        EXPECT_EQ(bot_best_cards(c.worths), c.best) << c.what;
 }
 
-TEST(AutoplayChoices, AShopWaitsForTheFightsDewAndAMendingComesBeforeTheBoss) {
+TEST(AutoplayChoices, ACardIsWorthWhatItKeepsOrAddsNotItsPrice) {
+    // Less damage taken beats a dearer card that only adds damage, and one
+    // that adds damage at the price of more damage taken is worth little.
+    EXPECT_GT(bot_card_worth("2413", 42), bot_card_worth("2534", 63));
+    EXPECT_LT(bot_card_worth("2204", 35), bot_card_worth("2201", 22));
+    // Armour for the whole party at every fight's start is worth more than
+    // any card by its price alone.
+    EXPECT_GT(bot_card_worth("2742", 28), bot_card_worth("9999", 65));
+    // A card the party's play does not weigh counts by half its price.
+    EXPECT_EQ(bot_card_worth("9999", 40), 20);
+    EXPECT_EQ(bot_card_worth("9999", 30), 15);
+    // Only what keeps the wearer's own hp goes to the front role.
+    EXPECT_TRUE(bot_card_guards("2413"));
+    EXPECT_FALSE(bot_card_guards("2742"));
+    EXPECT_FALSE(bot_card_guards("9999"));
+}
+
+TEST(AutoplayChoices, AShopWaitsForTheFightsDewAndAMendingWaitsForTheWayOn) {
     BotMapState rich{0, false, 50, 30};
-    BotMapState bossHurt{20, false, 50, 30, true}; // a little to mend, the boss on offer
-    BotMapState hurt{20, false, 50, 30};           // the same, no boss yet
+    BotMapState hurt{20, false, 50, 30}; // a little to mend, no boss yet
     const auto rank = [](const char* type, const BotMapState& m) {
         return bot_room_choice(type, false, m).rank;
     };
@@ -197,15 +213,34 @@ TEST(AutoplayChoices, AShopWaitsForTheFightsDewAndAMendingComesBeforeTheBoss) {
     EXPECT_LT(rank("Sd", rich), rank("TsMas", rich));
     EXPECT_GT(rank("Sd", rich), rank("Boss", rich));
     EXPECT_FALSE(bot_room_choice("Sd", false, rich).skip);
-    // A recovery that mends a little waits while fights remain, and is
-    // taken before the boss.
+    // A recovery that mends a little waits while fights remain.
     EXPECT_TRUE(bot_room_choice("Hf", false, hurt).skip);
     EXPECT_LT(rank("Hf", hurt), rank("Mas", hurt));
-    EXPECT_FALSE(bot_room_choice("Hf", false, bossHurt).skip);
-    EXPECT_GT(rank("Hf", bossHurt), rank("Boss", bossHurt));
-    // Nothing to mend: the boss first.
-    BotMapState bossCalm{0, false, 50, 30, true};
-    EXPECT_LT(rank("Hf", bossCalm), rank("Boss", bossCalm));
+    // With the boss on offer, what the recovery would mend now decides, and
+    // whether a scene follows the boss: a recovery after the boss mends what
+    // the boss took, one before it only what is missing now.
+    const struct {
+        const char* what;
+        int64_t recovery;
+        bool lastScene;
+        bool before; // taken before the boss
+    } cases[] = {
+        {"a little to mend, a scene follows", 20, false, false},
+        {"much to mend, a scene follows", 45, false, false},
+        {"nearly a card's worth, a scene follows", 60, false, true},
+        {"a little to mend, the last scene", 20, true, true},
+        {"nothing to mend, the last scene", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        BotMapState boss{c.recovery, false, 50, 30, true, c.lastScene};
+        EXPECT_EQ(rank("Hf", boss) > rank("Boss", boss), c.before) << c.what;
+        EXPECT_EQ(!bot_room_choice("Hf", false, boss).skip, c.before) << c.what;
+    }
+    // After the boss of a scene that is not the last, the way on is offered:
+    // the recovery comes first then.
+    BotMapState after{20, true, 50, 30, false, false};
+    EXPECT_GT(rank("Hf", after), rank("NewScene", after));
+    EXPECT_FALSE(bot_room_choice("Hf", false, after).skip);
 }
 
 TEST(AutoplayChoices, AMoveTakesARoleOutOfAnAnnouncedStrike) {

@@ -186,25 +186,31 @@ TEST_F(BotFight, PointsGoToTheBestSkillTheyPayForNowUnlessADearerOneIsWorthMuchM
     EXPECT_EQ(presses["103-13"], 0);
 }
 
-TEST_F(BotFight, AnAnnouncedStrikeOnTheRoleIsDodgedByItsMove) {
+TEST_F(BotFight, AnAnnouncedStrikeOrWeatherOnTheRoleIsDodgedByItsMove) {
     // The role on slot 3: its charge (103-41) takes it to the front slot.
     start("103-12", 3);
     ASSERT_EQ(control()->RoleIns()->posIdx, 3);
     const struct {
         const char* what;
+        const char* kind;
         const char* first;
         bool byEnemy;
         bool dodges;
     } cases[] = {
-        {"an enemy's strike on slots 3-4", "front-role-3", true, true},
-        {"an enemy's strike on slots 4-5 misses the role", "front-role-4", true, false},
-        {"a role's own arrow is no threat", "front-role-3", false, false},
+        {"an enemy's strike on slots 3-4", "8901-11", "front-role-3", true, true},
+        {"an enemy's strike on slots 4-5 misses the role", "8901-11", "front-role-4", true, false},
+        {"a role's own arrow is no threat", "8901-11", "front-role-3", false, false},
+        // A weather strike's arrows belong to no unit.
+        {"a tentacle mark on slots 3-4", "weather-8204-01", "front-role-3", false, true},
+        {"a tentacle mark on slots 4-5 misses the role", "weather-8204-01", "front-role-4", false,
+         false},
     };
     SkillTipArrowPanel* arrows = scene->gui().skillTipArrows;
     ASSERT_NE(arrows, nullptr);
     for (const auto& c : cases) {
         const std::string second = std::string("front-role-") + char(c.first[11] + 1);
-        arrows->add_skill_arrow("8901-11", 7, c.byEnemy, 1.5, Record::array({c.first, second}));
+        arrows->add_skill_arrow(c.kind, c.byEnemy ? 7 : -1, c.byEnemy, 1.5,
+                                Record::array({c.first, second}));
         s.frames(1);
         AutoplayPolicy policy(false);
         dl::Random rng(5);

@@ -371,7 +371,9 @@ TEST_F(ShopTest, TheOffersAndTheirMarksComeBackAfterAReload) {
 // The autoplay bot in a shop selling only cards (the camp's shop building
 // closed), with dew for some of them: it drags one it can pay onto an empty
 // card slot, as a player would, and then leaves the shop; over a few seeds
-// the card is paid, worn and marked bought, and nothing logs an error.
+// the card is paid, worn and marked bought, and nothing logs an error. Of
+// the two it can pay, at one price, it takes the one that gives more than it
+// costs (speed +5), never the other (speed +9 but damage taken +2).
 TEST_F(ShopTest, TheBotBuysACardItCanPayOntoAnEmptySlotAndLeaves) {
     for (uint64_t seed = 1; seed <= 3; ++seed) {
         SCOPED_TRACE(seed);
@@ -380,7 +382,9 @@ TEST_F(ShopTest, TheBotBuysACardItCanPayOntoAnEmptySlotAndLeaves) {
         // The stack of open dialogs, which the bot's back key closes.
         auto* load = s.root()->make_child<LoadManager>();
         services().load = load;
-        enter_shop(run_with_shop(30));
+        Record run = run_with_shop(30);
+        run["sacredPool"] = Record::array({"2201", "2203", "2204", "2205"});
+        enter_shop(run);
         Autoplay bot({.runs = 1, .useTestRecord = true, .seed = seed}, nullptr);
         for (int frame = 0; frame < 60 * 20 && b->gui().businessDialog->visible(); ++frame) {
             bot.before_frame(*s.tree);
@@ -391,6 +395,7 @@ TEST_F(ShopTest, TheBotBuysACardItCanPayOntoAnEmptySlotAndLeaves) {
         for (run_offer::CardItem* c : shop()->cards())
             if (c->hasBuy) bought.push_back(c);
         ASSERT_EQ(bought.size(), 1u) << "one card for 30 dew";
+        EXPECT_EQ(bought[0]->cardId, "2201");
         EXPECT_EQ(dew(), 30 - bought[0]->dew);
         RoleBattle* front = b->gui().bottomBar->normal_panel()->control_of(1)->roleNode();
         int worn = 0;
