@@ -111,6 +111,11 @@ double bot_skill_worth_on(const dl::Record& levelRow, const std::vector<BotLaneE
     return bot_skill_damage_on(levelRow, enemies) / double(cost);
 }
 
+bool bot_saves_points(double paidWorth, double waitingWorth) {
+    constexpr double SAVE_FOR_SHARE = 1.2;
+    return waitingWorth > SAVE_FOR_SHARE * paidWorth;
+}
+
 std::vector<std::string> bot_skill_choice(const dl::Record& role, const dl::Record& skillTable) {
     struct Option {
         std::string id;

@@ -51,6 +51,17 @@ double bot_skill_damage_on(const dl::Record& levelRow, const std::vector<BotLane
 // The same per skill point of the row's cost.
 double bot_skill_worth_on(const dl::Record& levelRow, const std::vector<BotLaneEnemy>& enemies);
 
+// Whether a role keeps its points for a skill it cannot pay yet, worth
+// `waitingWorth` per point on the lane, instead of casting the best it pays
+// for now, worth `paidWorth`: when the dearer skill is worth a fifth more per
+// point. The points come in at the same pace either way, so the dearer skill
+// takes more hp from them (a blow on the whole lane against a strike on two
+// units), while the cast now lands sooner and a skill better by less is not
+// worth the wait. Sweeps of the bot's runs put the line there: waiting for
+// half more lost a tenth of the arrivals in the route's last scene, never
+// waiting lost a third.
+bool bot_saves_points(double paidWorth, double waitingWorth);
+
 // Where the move skill ("-41") of a role of `professionId` standing on
 // `slot` takes it, without the cards that change the move: "101" one slot
 // forward from slots 4 and 5, else two back; "102" one forward from slot 3

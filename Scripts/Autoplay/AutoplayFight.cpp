@@ -7,7 +7,7 @@
 // (bot_skill_worth_on; a knock-back on a minion that stands in front of a
 // unit that counts is worth as much as on that unit); a role saves its
 // points instead while a skill it cannot pay yet is worth much more per
-// point (SAVE_FOR_SHARE); a held skill with a target is aimed at the weakest
+// point (bot_saves_points); a held skill with a target is aimed at the weakest
 // enemy it may pick (or, for a skill on the own side, the most hurt role). A
 // seeded share of its presses takes any other paid skill instead (a move
 // more rarely), so that moves, armour and the rarer skills are still swept.
@@ -43,12 +43,6 @@ namespace {
 // party its order on the lane: the sturdiest role leaves the front).
 constexpr double EXPLORE_SHARE = 0.1;
 constexpr double EXPLORE_MOVE_SHARE = 0.02;
-// A role saves its points for a skill it cannot pay yet when that skill is
-// worth this many times as much per point as the best it pays for now: the
-// points come in at the same pace either way, so the dearer skill takes more
-// hp from them (a blow on two enemies against a single strike), while a
-// skill only a little better is not worth the wait.
-constexpr double SAVE_FOR_SHARE = 1.5;
 
 // The strike that knocks its target two slots back (102-11): on a minion in
 // front of a unit that counts for the victory it pushes the minion behind
@@ -269,7 +263,7 @@ BotAct AutoplayPolicy::fight(const BotView& view, dl::Random& rng) {
                 best = item;
             }
         }
-        if (!best || savedFor > SAVE_FOR_SHARE * bestWorth) continue;
+        if (!best || bot_saves_points(bestWorth, savedFor)) continue;
         if (bestWorth > chosenWorth) {
             chosenWorth = bestWorth;
             chosen = best;

@@ -99,6 +99,40 @@ TEST(AutoplayChoices, ASkillIsWorthTheHpItTakesFromTheUnitsItReachesOnTheLane) {
     }
 }
 
+TEST(AutoplayChoices, ARoleSavesItsPointsOnlyForASkillWorthAFifthMorePerPoint) {
+    // A strike on the two front units against a blow on the whole lane
+    // that costs more points, on lanes where the blow is worth more or less.
+    const Record pair =
+        skill_row("16-16", 1, Record::array({"front-enemy-1", "front-enemy-2"}), 30);
+    const Record wide = skill_row("22-22", 1,
+                                  Record::array({"front-enemy-1", "front-enemy-2", "front-enemy-3",
+                                                 "front-enemy-4", "front-enemy-5"}),
+                                  38);
+    const struct {
+        const char* what;
+        std::vector<BotLaneEnemy> lane;
+        bool saves;
+    } cases[] = {
+        {"three whole units: the blow is worth over half more",
+         {{1, 1, 90, true}, {2, 1, 90, true}, {3, 1, 90, true}},
+         true},
+        {"the third nearly down: the blow is still worth over a fifth more",
+         {{1, 1, 90, true}, {2, 1, 90, true}, {3, 1, 8, true}},
+         true},
+        {"two units: the blow is worth less than a tenth more",
+         {{1, 1, 90, true}, {2, 1, 90, true}},
+         false},
+        {"one unit: the blow is worth less", {{1, 1, 90, true}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            bot_saves_points(bot_skill_worth_on(pair, c.lane), bot_skill_worth_on(wide, c.lane)),
+            c.saves)
+            << c.what;
+    EXPECT_FALSE(bot_saves_points(1.0, 1.2)) << "exactly a fifth more is not worth the wait";
+    EXPECT_TRUE(bot_saves_points(1.0, 1.25));
+}
+
 TEST(AutoplayChoices, TheRecoveryCardMendsWhatThePartyLacksMost) {
     const struct {
         const char* what;
