@@ -18,18 +18,14 @@
 #include "engine/animation/tween.h"
 #include "engine/core/random.h"
 #include "tests/support/battle_scene_fixture.h"
+#include "tests/support/bot_events.h"
 #include "tests/support/map_card_picker.h"
 
 using battle_test::BattleSceneFixture;
+using bot_test::NoRunEvents;
 using dl::Record;
 
 namespace {
-
-class NoRunEvents : public BotRunEvents {
-public:
-    void run_started() override {}
-    void run_ended(bool) override {}
-};
 
 Record room(int64_t id, const char* type) {
     return {{"mapId", id}, {"closed", false}, {"specId", "-1"}, {"type", type}};
@@ -69,11 +65,7 @@ struct BotCardRoom : BattleSceneFixture {
             Record::array({Record::array({run["mapData"][0][0], choice, room(3, "Mas")})});
         b = enter(run);
         ASSERT_NE(b, nullptr);
-        s.seconds(2.5);
-        b->gui().mapBtn->show_battle_map_icon(true);
-        s.seconds(1.0);
-        battle_test::enter_card(*b, 1);
-        s.seconds(1.5);
+        walk_in_and_enter_card(*b, 1, 1.5);
         ASSERT_TRUE(b->gui().sacredSelectDialog->container()->visible());
     }
 

@@ -24,18 +24,14 @@
 #include "Scripts/Autoplay/BotView.h"
 #include "engine/ui/button.h"
 #include "tests/support/battle_scene_fixture.h"
+#include "tests/support/bot_events.h"
 #include "tests/support/log_capture.h"
 
 using battle_test::BattleSceneFixture;
+using bot_test::NoRunEvents;
 using dl::Record;
 
 namespace {
-
-class CountRuns : public BotRunEvents {
-public:
-    void run_started() override {}
-    void run_ended(bool) override {}
-};
 
 struct BotFight : BattleSceneFixture {
     Battle* scene = nullptr;
@@ -69,7 +65,7 @@ struct BotFight : BattleSceneFixture {
                                          std::map<std::string, int>* presses = nullptr) {
         AutoplayPolicy policy(false);
         dl::Random rng(5);
-        CountRuns events;
+        NoRunEvents events;
         std::set<std::string> out;
         for (int i = 0; i < decisions; ++i) {
             RoleBattle* unit = control()->RoleIns();
@@ -140,7 +136,7 @@ TEST_F(BotFight, AFightThatDragsOnGetsOnlySkillsThatHurtAndIsLeftInTheEnd) {
     button->set_size({34, 14});
     AutoplayPolicy policy(false);
     dl::Random rng(5);
-    CountRuns events;
+    NoRunEvents events;
     timeline()->schedule().timeLineBattleTime = AutoplayPolicy::LEAVE_FIGHT_SECONDS + 1;
     std::string acts;
     for (int i = 0; i < 4 && acts.find("SettingButton") == std::string::npos; ++i)
@@ -214,7 +210,7 @@ TEST_F(BotFight, AnAnnouncedStrikeOrWeatherOnTheRoleIsDodgedByItsMove) {
         s.frames(1);
         AutoplayPolicy policy(false);
         dl::Random rng(5);
-        CountRuns events;
+        NoRunEvents events;
         control()->RoleIns()->set_sp(0);
         control()->RoleIns()->set_av(5);
         const BotAct a = policy.decide(BotView(*s.tree), rng, events);

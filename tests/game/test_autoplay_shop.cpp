@@ -15,18 +15,14 @@
 #include "engine/core/random.h"
 #include "engine/ui/button.h"
 #include "tests/support/battle_scene_fixture.h"
+#include "tests/support/bot_events.h"
 #include "tests/support/map_card_picker.h"
 
 using battle_test::BattleSceneFixture;
+using bot_test::NoRunEvents;
 using dl::Record;
 
 namespace {
-
-class NoRunEvents : public BotRunEvents {
-public:
-    void run_started() override {}
-    void run_ended(bool) override {}
-};
 
 struct BotShop : BattleSceneFixture {
     Battle* b = nullptr;
@@ -46,11 +42,7 @@ struct BotShop : BattleSceneFixture {
         run["dew"] = 200;
         b = enter(run);
         ASSERT_NE(b, nullptr);
-        s.seconds(2.5);
-        b->gui().mapBtn->show_battle_map_icon(true);
-        s.seconds(1.0);
-        battle_test::enter_card(*b, 1);
-        s.seconds(0.8);
+        walk_in_and_enter_card(*b, 1, 0.8);
         ASSERT_TRUE(b->gui().businessDialog->visible());
     }
     BotAct decide() { return policy.decide(BotView(*s.tree), rng, events); }

@@ -78,11 +78,7 @@ struct RescueRoom : battle_test::BattleSceneFixture {
              {{"mapId", 3}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}});
         b = enter(run);
         if (!b) return false;
-        s.seconds(2.5); // the walk-in
-        b->gui().mapBtn->show_battle_map_icon(true);
-        s.seconds(1.0);
-        battle_test::enter_card(*b, 1);
-        s.seconds(0.5);
+        walk_in_and_enter_card(*b, 1, 0.5);
         if (!b->gui().eventDialog->visible() || ev()->buttons().empty()) return false;
         ev()->buttons()[0]->_on_TextureButton_pressed();
         return true;

@@ -73,11 +73,7 @@ struct ShopTest : BattleSceneFixture {
     void enter_shop(const Record& run) {
         b = enter(run);
         ASSERT_NE(b, nullptr);
-        s.seconds(2.5);
-        b->gui().mapBtn->show_battle_map_icon(true);
-        s.seconds(1.0);
-        battle_test::enter_card(*b, 1);
-        s.seconds(0.8);
+        walk_in_and_enter_card(*b, 1, 0.8);
         ASSERT_TRUE(b->gui().businessDialog->visible());
     }
     BusinessDialog* shop() const { return b->gui().business; }

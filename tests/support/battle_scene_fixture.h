@@ -24,6 +24,7 @@
 #include "engine/core/random.h"
 #include "engine/io/scene_registry.h"
 #include "tests/support/headless.h"
+#include "tests/support/map_card_picker.h"
 #include "tests/support/per_test.h"
 #include "tests/support/recording_tutorials.h"
 
@@ -157,6 +158,17 @@ struct BattleSceneFixture : ::testing::Test {
         auto* scene = static_cast<Battle*>(s.root()->add_child(std::move(b.root)));
         s.tree->set_current_scene(scene);
         return scene;
+    }
+
+    // After the party's walk-in, the map shown by its button (as it shows
+    // once a room is done) and the room of card `n` entered through the
+    // map's buttons; then `settle` seconds for the room to open.
+    void walk_in_and_enter_card(Battle& scene, int n, double settle) {
+        s.seconds(2.5);
+        scene.gui().mapBtn->show_battle_map_icon(true);
+        s.seconds(1.0);
+        enter_card(scene, n);
+        s.seconds(settle);
     }
 };
 
