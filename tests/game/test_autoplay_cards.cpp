@@ -96,10 +96,7 @@ TEST_F(BotCardRoom, ACardThatKeepsHpIsTakenOntoTheFrontRole) {
 
 TEST_F(BotCardRoom, ARoomOpenedAgainIsWaitedForAndItsCardTaken) {
     enter_hurt_party();
-    b->gui().mapBtn->show_battle_map_icon(true);
-    s.seconds(1.0);
-    battle_test::enter_card(*b, 1);
-    s.seconds(0.6);
+    enter_card_by_map(*b, 1, 0.6);
     RecoverDialog* recovery = b->gui().recoverDialog;
     ASSERT_TRUE(recovery->container()->visible());
     // Closed without a card, as the cancel key does, and opened again.

@@ -75,11 +75,7 @@ struct EventTest : BattleSceneFixture {
              {{"mapId", 3}, {"closed", false}, {"specId", "10002"}, {"type", "Mas"}}});
         b = enter(run);
         if (!b) return nullptr;
-        s.seconds(2.5); // the walk-in
-        b->gui().mapBtn->show_battle_map_icon(true);
-        s.seconds(1.0);
-        battle_test::enter_card(*b, 1);
-        s.seconds(0.5);
+        walk_in_and_enter_card(*b, 1, 0.5);
         return b;
     }
     // The event's pages replaced by `pages` ("1" first), page "1" shown.

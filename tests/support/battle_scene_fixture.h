@@ -160,15 +160,19 @@ struct BattleSceneFixture : ::testing::Test {
         return scene;
     }
 
-    // After the party's walk-in, the map shown by its button (as it shows
-    // once a room is done) and the room of card `n` entered through the
-    // map's buttons; then `settle` seconds for the room to open.
-    void walk_in_and_enter_card(Battle& scene, int n, double settle) {
-        s.seconds(2.5);
+    // The map shown by its button (as it shows once a room is done) and the
+    // room of card `n` entered through the map's buttons; then `settle`
+    // seconds for the room to open.
+    void enter_card_by_map(Battle& scene, int n, double settle) {
         scene.gui().mapBtn->show_battle_map_icon(true);
         s.seconds(1.0);
         enter_card(scene, n);
         s.seconds(settle);
+    }
+    // The same after the party's walk-in.
+    void walk_in_and_enter_card(Battle& scene, int n, double settle) {
+        s.seconds(2.5);
+        enter_card_by_map(scene, n, settle);
     }
 };
 
